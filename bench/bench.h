@@ -1,0 +1,78 @@
+// The bench: the power flag, the event operations of the bench window and
+// the recalculation that turns the bench's inputs into its five readings.
+//
+// The bench touches its window only through the five operations declared
+// pure virtual here; the Qt window and the command-line host each provide
+// them. Every event operation runs to its end or throws one of the errors of
+// bench/errors.h; the code that runs the window's handlers catches it.
+//
+// With the window's initial texts "26", "0,2", "44", "90", the voltage
+// slider at 100, the rheostat at 100 and the load box checked:
+//   Button1Click() -> labels "100", "1,21", "35,86", "0,36", "83,71"
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "bench/checked-arithmetic.h"
+
+namespace twoport {
+
+// The controls the bench reads and writes, named as on the window.
+enum class Field { r1in, l1in, rin, c1in };
+enum class Box { kzcheck, hhcheck, c0check, obratnoecheck };
+enum class Slider { U1track, rntrack };
+enum class Label { Label7, Label11, Label12, Label13, Label14 };  // U1, I1, U2, I2, P
+enum class Lamp { Shape1, Shape2 };                               // green, red
+
+// What the model step of a connection yields (see direct-connection.h).
+struct Impedances {
+  Real Rin, Xin;  // Zin, seen by the source; Xin > 0 when inductive
+  Real Rm, Xm;    // Zm, from the middle node to the common rail
+  Real Zb;        // |Zb|, the load-side branch with Rн
+};
+using ModelStep = Impedances (*)(Real R1, Real XL1, Real R2, Real XC1, Real Rn);
+
+// The bench's constants.
+inline constexpr float kAngularFrequency = 314;       // rad/s; not 100π
+inline constexpr float kMicrofaradScale = 1e6f;       // C1 is typed in µF
+inline constexpr long double kOpenCircuitResistance = 100000;  // Rн, load circuit open
+// XC0, the 80-bit value nearest to 10^5 / 314: a 10 µF capacitor at 314 rad/s.
+inline constexpr long double kXC0 = 0x9.f3c54ca30eacd74p+5L;
+
+class Bench {
+ public:
+  virtual ~Bench() = default;
+
+  // The bench window operations.
+  virtual std::string ReadText(Field field) = 0;
+  virtual bool ReadChecked(Box box) = 0;
+  virtual std::int32_t ReadPosition(Slider slider) = 0;
+  virtual void WriteText(Label label, const std::string& text) = 0;
+  virtual void SetVisible(Lamp lamp, bool visible) = 0;
+
+  // Event operations. FormCreate clears the flag and nothing else.
+  void FormCreate();
+  void Button1Click();  // ON: flag 1, green lamp on, red off, dispatch
+  void Button2Click();  // OFF: flag 0, green lamp off, red on, dispatch
+  void c0checkClick() { Dispatch(); }
+  void hhcheckClick() { Dispatch(); }
+  void kzcheckClick() { Dispatch(); }
+  void obratnoecheckClick() { Dispatch(); }
+  void rntrackChange() { Dispatch(); }
+  void U1trackChange() { Dispatch(); }
+
+  // The recalculations of the direct and the reverse connection.
+  void direct();
+  void inverse();
+
+  std::uint8_t poweron() const { return poweron_; }
+
+ private:
+  void Dispatch();  // reads obratnoecheck once, runs inverse or direct
+  void Recalculate(ModelStep step);
+
+  std::uint8_t poweron_ = 0;  // 0 off, 1 on; nothing else ever
+};
+
+}  // namespace twoport
