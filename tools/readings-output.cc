@@ -1,0 +1,122 @@
+#include "tools/readings-output.h"
+
+#include <cstdio>
+
+namespace twoport {
+
+namespace {
+
+constexpr std::array<const char*, 5> kReadingNames = {"U1", "I1", "U2", "I2", "P"};
+
+// The state's columns: name and value.
+std::array<std::array<std::string, 2>, 5> StateColumns(const StateReadings& row) {
+  return {{{"connection", row.reverse ? "reverse" : "direct"},
+           {"power", row.power_on ? "on" : "off"},
+           {"load", row.load ? "closed" : "open"},
+           {"short", row.short_circuit ? "closed" : "open"},
+           {"c0", row.c0 ? "on" : "off"}}};
+}
+
+// Length of the UTF-8 sequence starting at text[i], or 0 when it is not one.
+std::size_t Utf8Length(const std::string& text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k)
+    if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return 0;
+  return length;
+}
+
+void WriteText(const std::vector<StateReadings>& rows, std::ostream& out) {
+  for (const StateReadings& row : rows) {
+    const auto columns = StateColumns(row);
+    out << columns[0][1] << " " << columns[1][1];
+    for (std::size_t c = 2; c < columns.size(); ++c) out << " " << columns[c][0] << "=" << columns[c][1];
+    out << ":";
+    for (std::size_t r = 0; r < kReadingNames.size(); ++r) out << " " << kReadingNames[r] << "=" << row.labels[r];
+    if (row.error) out << " (" << *row.error << ")";
+    out << "\n";
+  }
+}
+
+void WriteCsv(const std::vector<StateReadings>& rows, std::ostream& out) {
+  for (const auto& column : StateColumns({})) out << column[0] << ",";
+  for (const char* name : kReadingNames) out << name << ",";
+  out << "error\r\n";
+  for (const StateReadings& row : rows) {
+    for (const auto& column : StateColumns(row)) out << CsvField(column[1]) << ",";
+    for (const std::string& label : row.labels) out << CsvField(label) << ",";
+    out << (row.error ? CsvField(*row.error) : "") << "\r\n";
+  }
+}
+
+void WriteJson(const std::vector<StateReadings>& rows, std::ostream& out) {
+  out << "[";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const StateReadings& row = rows[i];
+    out << (i == 0 ? "\n  {" : ",\n  {");
+    const char* comma = "";
+    for (const auto& column : StateColumns(row)) {
+      out << comma << JsonString(column[0]) << ": " << JsonString(column[1]);
+      comma = ", ";
+    }
+    for (std::size_t r = 0; r < kReadingNames.size(); ++r)
+      out << ", " << JsonString(kReadingNames[r]) << ": " << JsonString(row.labels[r]);
+    if (row.error) out << ", \"error\": " << JsonString(*row.error);
+    out << "}";
+  }
+  out << "\n]\n";
+}
+
+}  // namespace
+
+std::string CsvField(const std::string& field) {
+  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
+  std::string quoted = "\"";
+  for (char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string JsonString(const std::string& text) {
+  std::string json = "\"";
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    const std::size_t length = Utf8Length(text, i);
+    if (length == 0) {
+      json += "\\ufffd";
+      ++i;
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (c == '\n') {
+      json += "\\n";
+    } else if (c == '\r') {
+      json += "\\r";
+    } else if (c == '\t') {
+      json += "\\t";
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+      json += escaped;
+    } else {
+      json.append(text, i, length);
+    }
+    i += length;
+  }
+  return json + "\"";
+}
+
+void WriteReadings(const std::vector<StateReadings>& rows, OutputFormat format, std::ostream& out) {
+  switch (format) {
+    case OutputFormat::kText: WriteText(rows, out); break;
+    case OutputFormat::kCsv: WriteCsv(rows, out); break;
+    case OutputFormat::kJson: WriteJson(rows, out); break;
+  }
+}
+
+}  // namespace twoport

@@ -1,0 +1,41 @@
+// The readings of bench states, written for people, for spreadsheets or for
+// programs.
+//
+// text: "direct on load=closed short=open C0=off: U1=100 I1=1.21 U2=35.86 I2=0.36 P=83.71"
+// csv:  connection,power,load,short,c0,U1,I1,U2,I2,P,error
+//       direct,on,closed,open,off,100,"1,21","35,86","0,36","83,71",
+// json: [{"connection":"direct","power":"on","load":"closed","short":"open","c0":"off",
+//         "U1":"100","I1":"1.21","U2":"35.86","I2":"0.36","P":"83.71"}]
+#pragma once
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/readings-options.h"
+
+namespace twoport {
+
+struct StateReadings {
+  bool reverse = false;
+  bool power_on = false;
+  bool load = false;
+  bool short_circuit = false;
+  bool c0 = false;
+  std::array<std::string, 5> labels;  // U1, I1, U2, I2, P as the labels show them
+  std::optional<std::string> error;   // the error box text of a failed recalculation
+};
+
+void WriteReadings(const std::vector<StateReadings>& rows, OutputFormat format, std::ostream& out);
+
+// One CSV field, quoted when it holds a comma, a quote or a line break.
+//   "1,21" -> "\"1,21\"",  "100" -> "100",  "a\"b" -> "\"a\"\"b\""
+std::string CsvField(const std::string& field);
+
+// A JSON string literal; bytes that are not UTF-8 become U+FFFD.
+//   "a\"b\n" -> "\"a\\\"b\\n\""
+std::string JsonString(const std::string& text);
+
+}  // namespace twoport

@@ -1,0 +1,97 @@
+// twoport-readings: the bench without a window. Prints the readings the
+// window would show for the states given on the command line.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "bench/errors.h"
+#include "bench/memory-bench.h"
+#include "bench/number-text.h"
+#include "tools/readings-options.h"
+#include "tools/readings-output.h"
+
+namespace twoport {
+namespace {
+
+constexpr int kExitFault = 1;
+constexpr int kExitUsage = 2;
+// The worked tables are read at 100 V.
+constexpr std::int32_t kTableVoltage = 100;
+
+struct SwitchState {
+  bool power_on, load, short_circuit, c0;
+};
+
+// The switch states of the worked tables, in their order.
+constexpr SwitchState kTableStates[] = {
+    {false, true, false, false}, {true, true, false, false}, {true, false, false, false},
+    {true, true, true, false},   {true, true, false, true},  {true, true, true, true},
+    {true, false, false, true},
+};
+
+StateReadings Recalculate(const ReadingsOptions& options, bool reverse, const SwitchState& state,
+                          std::int32_t voltage) {
+  MemoryBench bench;
+  for (std::size_t i = 0; i < options.fields.size(); ++i)
+    if (options.fields[i]) bench.field_text[i] = *options.fields[i];
+  bench.position[Index(Slider::U1track)] = voltage;
+  if (options.rheostat) bench.position[Index(Slider::rntrack)] = *options.rheostat;
+  bench.checked = {state.short_circuit, state.load, state.c0, reverse};
+
+  StateReadings row{.reverse = reverse, .power_on = state.power_on, .load = state.load,
+                    .short_circuit = state.short_circuit, .c0 = state.c0, .labels = {}, .error = {}};
+  try {
+    if (state.power_on) {
+      bench.Button1Click();
+    } else {
+      bench.Button2Click();
+    }
+  } catch (const Exception& error) {
+    row.error = ErrorBoxText(error);
+  }
+  row.labels = bench.text;
+  return row;
+}
+
+int Run(const std::vector<std::string>& arguments) {
+  ReadingsOptions options;
+  try {
+    options = ParseReadingsOptions(arguments);
+  } catch (const UsageError& error) {
+    std::cerr << "twoport-readings: " << error.what() << " (see --help)\n";
+    return kExitUsage;
+  }
+  if (options.help) {
+    std::cout << kReadingsHelp;
+    return 0;
+  }
+  if (options.separator) {
+    SetDecimalSeparator(*options.separator);
+  } else {
+    LoadUserDecimalSeparator();
+  }
+
+  std::vector<StateReadings> rows;
+  if (options.table) {
+    const std::int32_t voltage = options.voltage.value_or(kTableVoltage);
+    for (bool reverse : {false, true})
+      for (const SwitchState& state : kTableStates) rows.push_back(Recalculate(options, reverse, state, voltage));
+  } else {
+    const SwitchState state{options.power_on, options.load, options.short_circuit, options.c0};
+    rows.push_back(Recalculate(options, options.reverse, state, options.voltage.value_or(kInitialVoltage)));
+  }
+
+  WriteReadings(rows, options.format, std::cout);
+  int status = 0;
+  for (const StateReadings& row : rows) {
+    if (!row.error) continue;
+    std::cerr << *row.error << "\n";
+    status = kExitFault;
+  }
+  return status;
+}
+
+}  // namespace
+}  // namespace twoport
+
+int main(int argc, char** argv) { return twoport::Run(std::vector<std::string>(argv + 1, argv + argc)); }
