@@ -21,11 +21,14 @@ double NarrowToDouble(Real x) {
 }
 
 std::int64_t RoundToInt64(Real x) {
-  // rintl rounds in the current mode, which the bench never changes from
+  // Below 2^63 the 80-bit values step by 1/2: 2^63 - 1/2 is a tie that goes
+  // to the even 2^63, the first value that does not fit. -2^63 + 1/2 goes to
+  // -2^63, which does.
+  const long double q = x.value();
+  if (!(q >= kInt64Low && q < kInt64End - 0.5L)) RaiseInvalidOp();
+  // llrint rounds in the current mode, which the bench never changes from
   // its default: to nearest, ties to even.
-  const long double rounded = std::rint(x.value());
-  if (!(rounded >= kInt64Low && rounded < kInt64End)) RaiseInvalidOp();
-  return static_cast<std::int64_t>(rounded);
+  return std::llrint(q);
 }
 
 }  // namespace twoport

@@ -1,10 +1,12 @@
 #include "bench/number-text.h"
 
 #include <array>
+#include <cassert>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "bench/errors.h"
 
@@ -47,6 +49,27 @@ long double ScaleByPowerOfTen(long double x, std::int64_t k) {
     return ScaleByPowerOfTen(ScaleByPowerOfTen(x, half), k - half);
   }
   return k < 0 ? x / PowerOfTen(magnitude) : x * PowerOfTen(magnitude);
+}
+
+// 10^0 to 10^19, the powers that fit 64 bits.
+constexpr std::array<std::uint64_t, 20> kIntegerPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// floor(log2 x) for finite x > 0, read from the exponent field; subnormals,
+// whose field is zero, go the long way.
+int BinaryExponent(long double x) {
+  constexpr int kExponentBias = 16383;
+  std::uint16_t sign_and_exponent;
+  std::memcpy(&sign_and_exponent, reinterpret_cast<const char*>(&x) + sizeof(std::uint64_t), sizeof sign_and_exponent);
+  const int field = sign_and_exponent & 0x7FFF;
+  return field != 0 ? field - kExponentBias : std::ilogb(x);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -129,12 +152,13 @@ std::string FormatGeneral(long double v, int precision) {
   // floor(e2 * log10(2)) for binary exponents of the 80-bit range.
   constexpr int kLog10Of2Times2To18 = 78913;
 
+  assert(precision >= 1 && precision <= kFormedDigits);
   if (v == 0) return "0";
   const long double magnitude = std::fabs(v);
 
   // decade = floor(log10 |v|); the estimate from the binary exponent may be
-  // one too low, the first scaling tells.
-  int decade = (std::ilogb(magnitude) * kLog10Of2Times2To18) >> 18;
+  // one too low, and the first scaling tells.
+  int decade = (BinaryExponent(magnitude) * kLog10Of2Times2To18) >> 18;
   long double scaled = ScaleByPowerOfTen(magnitude, kFormedDigits - 1 - decade);
   if (scaled >= kFormedEnd) {
     ++decade;
@@ -144,58 +168,83 @@ std::string FormatGeneral(long double v, int precision) {
     scaled = ScaleByPowerOfTen(magnitude, kFormedDigits - 1 - decade);
   }
 
-  // The rounded integer normally has 18 digits; rounding up to 10^18 gives 19.
-  char formed[24];
-  int count = 0;
-  for (auto n = static_cast<std::uint64_t>(std::rint(scaled)); n != 0; n /= 10) formed[count++] = static_cast<char>('0' + n % 10);
-  for (int a = 0, b = count - 1; a < b; ++a, --b) std::swap(formed[a], formed[b]);
+  // The 18 leading digits as one integer. Rounding may reach 10^18, a digit
+  // more; a scaling of a value beyond the exact powers may fall short of 10^17.
+  auto digits = static_cast<std::uint64_t>(std::llrint(scaled));
+  int count = kFormedDigits + (digits >= kIntegerPowersOfTen[kFormedDigits]) -
+              (digits < kIntegerPowersOfTen[kFormedDigits - 1]);
   int exponent = decade + 1 + (count - kFormedDigits);
 
+  // The first digit dropped decides: 5 or more raises the last digit kept.
+  // A carry out of the first digit leaves a lone 1 and raises the exponent.
   if (count > precision) {
-    const bool round_up = formed[precision] >= '5';
+    // Division by constants only: a 64-bit division by a variable costs as
+    // much as the rest of the formatting.
+    std::uint64_t with_next = digits;
+    for (int dropped = count - precision - 1; dropped > 0; --dropped) with_next /= 10;
+    digits = with_next / 10 + (with_next % 10 >= 5 ? 1 : 0);
     count = precision;
-    if (round_up) {
-      int j = count - 1;
-      while (j >= 0 && formed[j] == '9') formed[j--] = '0';
-      if (j >= 0) {
-        ++formed[j];
-      } else {
-        formed[0] = '1';
-        count = 1;
-        ++exponent;
-      }
+    if (digits == kIntegerPowersOfTen[precision]) {
+      digits = 1;
+      count = 1;
+      ++exponent;
     }
   }
-  while (count > 1 && formed[count - 1] == '0') --count;
+  // Trailing zeros go in steps of 8, 4, 2 and 1: at most 15 of them.
+  auto strip = [&](int step, std::uint64_t power) {
+    if (count > step && digits % power == 0) {
+      digits /= power;
+      count -= step;
+    }
+  };
+  strip(8, 100000000);
+  strip(4, 10000);
+  strip(2, 100);
+  strip(1, 10);
 
-  std::string text;
-  if (v < 0) text += '-';
+  char formed[kFormedDigits + 2];
+  for (int i = count - 1; i >= 0; --i, digits /= 10) formed[i] = static_cast<char>('0' + digits % 10);
+
+  // Longest text: sign, "0", separator, three zeros and 18 digits; or a sign,
+  // 18 digits, separator, "E-" and the exponent.
+  char text[48];
+  char* out = text;
   const char separator = g_separator;
+  if (v < 0) *out++ = '-';
   if (exponent >= kFixedLowestExponent && exponent <= kFixedHighestExponent) {
     if (exponent > 0) {
-      for (int j = 0; j < exponent; ++j) text += j < count ? formed[j] : '0';
+      for (int j = 0; j < exponent; ++j) *out++ = j < count ? formed[j] : '0';
       if (count > exponent) {
-        text += separator;
-        text.append(formed + exponent, formed + count);
+        *out++ = separator;
+        for (int j = exponent; j < count; ++j) *out++ = formed[j];
       }
     } else {
-      text += '0';
-      text += separator;
-      text.append(static_cast<std::size_t>(-exponent), '0');
-      text.append(formed, formed + count);
+      *out++ = '0';
+      *out++ = separator;
+      for (int j = exponent; j < 0; ++j) *out++ = '0';
+      for (int j = 0; j < count; ++j) *out++ = formed[j];
     }
   } else {
-    text += formed[0];
+    *out++ = formed[0];
     if (count > 1) {
-      text += separator;
-      text.append(formed + 1, formed + count);
+      *out++ = separator;
+      for (int j = 1; j < count; ++j) *out++ = formed[j];
     }
-    text += 'E';
-    const int shown = exponent - 1;
-    if (shown < 0) text += '-';
-    text += std::to_string(std::abs(shown));
+    *out++ = 'E';
+    int shown = exponent - 1;
+    if (shown < 0) {
+      *out++ = '-';
+      shown = -shown;
+    }
+    char reversed[8];
+    int length = 0;
+    do {
+      reversed[length++] = static_cast<char>('0' + shown % 10);
+      shown /= 10;
+    } while (shown != 0);
+    while (length > 0) *out++ = reversed[--length];
   }
-  return text;
+  return std::string(text, out);
 }
 
 std::string FormatReading(Real reading) {

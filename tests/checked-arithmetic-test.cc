@@ -93,13 +93,15 @@ TEST(CheckedArithmeticTest, RoundingToInt64) {
     long double x;
     std::int64_t rounded;
   };
-  const Row rows[] = {{2.5L, 2}, {3.5L, 4}, {-2.5L, -2}, {-0.5L, 0}, {0.5000000001L, 1}, {-0x1p63L, INT64_MIN},
-                      {0x1p63L - 1, INT64_MAX}};
+  const Row rows[] = {{2.5L, 2},           {3.5L, 4},           {-2.5L, -2},
+                      {-0.5L, 0},          {0.5000000001L, 1},  {-0x1p63L, INT64_MIN},
+                      {0x1p63L - 1, INT64_MAX}, {-0x1p63L + 0.5L, INT64_MIN}, {-0x1p63L + 1.5L, -0x7ffffffffffffffe}};
   for (const Row& row : rows) {
     SCOPED_TRACE(Hex(row.x));
     EXPECT_EQ(RoundToInt64(Opaque(row.x)), row.rounded);
   }
   EXPECT_EQ(OutcomeOf([] { RoundToInt64(Opaque(0x1p63L)); }), Outcome::kInvalidOp);
+  EXPECT_EQ(OutcomeOf([] { RoundToInt64(Opaque(0x1p63L - 0.5L)); }), Outcome::kInvalidOp);  // a tie to 2^63
   EXPECT_EQ(OutcomeOf([] { RoundToInt64(Opaque(-0x1p63L - 1)); }), Outcome::kInvalidOp);
   EXPECT_EQ(OutcomeOf([] { RoundToInt64(Opaque(LDBL_MAX)); }), Outcome::kInvalidOp);
 }

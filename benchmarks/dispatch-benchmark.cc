@@ -1,0 +1,59 @@
+// One full dispatch: four field texts parsed, the model step, five readings
+// formatted and written, on the in-memory window.
+#include <benchmark/benchmark.h>
+
+#include "bench/memory-bench.h"
+#include "bench/number-text.h"
+
+namespace twoport {
+namespace {
+
+MemoryBench WorkedBench(bool reverse) {
+  SetDecimalSeparator('.');
+  MemoryBench bench;
+  bench.checked[Index(Box::hhcheck)] = true;
+  bench.checked[Index(Box::obratnoecheck)] = reverse;
+  bench.position[Index(Slider::U1track)] = 100;
+  bench.Button1Click();
+  return bench;
+}
+
+void BM_DirectDispatch(benchmark::State& state) {
+  MemoryBench bench = WorkedBench(false);
+  for (auto _ : state) {
+    bench.U1trackChange();
+    benchmark::DoNotOptimize(bench.text);
+  }
+}
+BENCHMARK(BM_DirectDispatch);
+
+void BM_ReverseDispatch(benchmark::State& state) {
+  MemoryBench bench = WorkedBench(true);
+  for (auto _ : state) {
+    bench.U1trackChange();
+    benchmark::DoNotOptimize(bench.text);
+  }
+}
+BENCHMARK(BM_ReverseDispatch);
+
+void BM_ParseParameter(benchmark::State& state) {
+  SetDecimalSeparator('.');
+  const std::string text = "0.2";
+  for (auto _ : state) benchmark::DoNotOptimize(ParseParameter(text));
+}
+BENCHMARK(BM_ParseParameter);
+
+void BM_FormatReading(benchmark::State& state) {
+  SetDecimalSeparator('.');
+  Real reading = 35.8574L;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(reading);
+    benchmark::DoNotOptimize(FormatReading(reading));
+  }
+}
+BENCHMARK(BM_FormatReading);
+
+}  // namespace
+}  // namespace twoport
+
+BENCHMARK_MAIN();

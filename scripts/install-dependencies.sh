@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what building and testing twoport-bench needs on Debian 12, and
+# generates the Russian locale the comma-separator tests use. Safe to run
+# again: it installs only what is missing.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkgconf
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-svg-dev libqt6svg6 libgl1-mesa-dev
+  fonts-wine fonts-dejavu-core
+  xvfb xauth imagemagick
+  desktop-file-utils appstream
+  libmpfr-dev libgmp-dev
+  clang libclang-rt-14-dev
+  valgrind locales
+)
+
+sudo_if_needed() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  sudo_if_needed apt-get update -qq
+  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+  echo "generating the ru_RU.UTF-8 locale"
+  sudo_if_needed sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' | sudo_if_needed tee -a /etc/locale.gen >/dev/null
+  sudo_if_needed locale-gen >/dev/null
+fi
