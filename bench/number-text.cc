@@ -72,6 +72,12 @@ int BinaryExponent(long double x) {
   return field != 0 ? field - kExponentBias : std::ilogb(x);
 }
 
+// "00" to "99": two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -203,32 +209,42 @@ std::string FormatGeneral(long double v, int precision) {
   strip(1, 10);
 
   char formed[kFormedDigits + 2];
-  for (int i = count - 1; i >= 0; --i, digits /= 10) formed[i] = static_cast<char>('0' + digits % 10);
+  for (int i = count; i > 1; i -= 2, digits /= 100) std::memcpy(formed + i - 2, kDigitPairs + 2 * (digits % 100), 2);
+  if (count % 2 == 1) formed[0] = static_cast<char>('0' + digits);
 
   // Longest text: sign, "0", separator, three zeros and 18 digits; or a sign,
   // 18 digits, separator, "E-" and the exponent.
   char text[48];
   char* out = text;
+  auto copy = [&out](const char* from, int length) {
+    std::memcpy(out, from, static_cast<std::size_t>(length));
+    out += length;
+  };
+  auto zeros = [&out](int length) {
+    std::memset(out, '0', static_cast<std::size_t>(length));
+    out += length;
+  };
   const char separator = g_separator;
   if (v < 0) *out++ = '-';
   if (exponent >= kFixedLowestExponent && exponent <= kFixedHighestExponent) {
-    if (exponent > 0) {
-      for (int j = 0; j < exponent; ++j) *out++ = j < count ? formed[j] : '0';
-      if (count > exponent) {
-        *out++ = separator;
-        for (int j = exponent; j < count; ++j) *out++ = formed[j];
-      }
-    } else {
+    if (exponent <= 0) {
       *out++ = '0';
       *out++ = separator;
-      for (int j = exponent; j < 0; ++j) *out++ = '0';
-      for (int j = 0; j < count; ++j) *out++ = formed[j];
+      zeros(-exponent);
+      copy(formed, count);
+    } else if (count <= exponent) {
+      copy(formed, count);
+      zeros(exponent - count);
+    } else {
+      copy(formed, exponent);
+      *out++ = separator;
+      copy(formed + exponent, count - exponent);
     }
   } else {
     *out++ = formed[0];
     if (count > 1) {
       *out++ = separator;
-      for (int j = 1; j < count; ++j) *out++ = formed[j];
+      copy(formed + 1, count - 1);
     }
     *out++ = 'E';
     int shown = exponent - 1;
