@@ -1,0 +1,765 @@
+// The bench window on real widgets: its initial state, its controls
+// reaching their handlers and the labels, and errors reaching the student.
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFrame>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSvgRenderer>
+#include <QSvgWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "bench/memory-bench.h"
+#include "bench/number-text.h"
+#include "tests/ui/ui-test-support.h"
+#include "ui/Unit3.h"
+#include "ui/bench-font.h"
+#include "ui/track-bar.h"
+
+using twoport::Box;
+using twoport::Field;
+using twoport::Index;
+using twoport::Label;
+using twoport::Slider;
+
+namespace {
+
+const char* const kReadingLabels[] = {"Label7", "Label11", "Label12", "Label13", "Label14"};
+const char kSentinel[] = "-";
+const QString kConvertTail = QStringLiteral("' is not a valid floating point value.");
+
+// The bench model itself, set as the window is: what the labels must show.
+QStringList ModelReadings(const std::array<std::string, 4>& fields, bool hh, int voltage, int rheostat) {
+  twoport::MemoryBench model;
+  model.field_text = fields;
+  model.checked[Index(Box::hhcheck)] = hh;
+  model.position = {voltage, rheostat};
+  model.Button1Click();
+  QStringList texts;
+  for (const std::string& text : model.text) texts << QString::fromStdString(text);
+  return texts;
+}
+
+// Sets LC_ALL for the test and puts the environment and the C locale back.
+class LocaleGuard {
+ public:
+  LocaleGuard() {
+    if (const char* value = std::getenv("LC_ALL")) saved_ = value;
+  }
+  ~LocaleGuard() {
+    if (saved_) {
+      setenv("LC_ALL", saved_->c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+    std::setlocale(LC_ALL, "C");
+    twoport::SetDecimalSeparator('.');
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+}  // namespace
+
+class BenchWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    // Fixed before any window is built, so that l1in reads "0.2".
+    std::setlocale(LC_ALL, "C");
+    twoport::SetDecimalSeparator('.');
+  }
+
+  void init() {
+    window_ = std::make_unique<TForm3>();
+    Form3 = window_.get();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+  void cleanup() { window_.reset(); }
+
+  void initialState() {
+    QCOMPARE(Readings(), QStringList(5, QStringLiteral("0")));
+    QVERIFY(W("Shape1")->isHidden());
+    QVERIFY(W("Shape2")->isHidden());
+    QCOMPARE(window_->poweron(), 0);
+    QCOMPARE(Track("U1track")->value(), 0);
+    QCOMPARE(Track("rntrack")->value(), 100);
+    for (const char* name : {"kzcheck", "hhcheck", "c0check", "obratnoecheck"}) {
+      QVERIFY2(!Child<QCheckBox>(window_.get(), name)->isChecked(), name);
+    }
+    QCOMPARE(FieldTexts(), QStringList({"26", "0.2", "44", "90"}));
+    QCOMPARE(QApplication::focusWidget(), W("kzcheck"));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Исследование четырехполюсника"));
+    QCOMPARE(window_->centralWidget()->size(), QSize(926, 577));
+    QCOMPARE(W("U1track")->toolTip(), QStringLiteral("Напряжение ЛАТР"));
+    QCOMPARE(W("rntrack")->toolTip(), QStringLiteral("Rнагр"));
+    // 0 at the top: the voltage thumb sits at the top of its slider, the
+    // rheostat's a little over half-way down.
+    const double u1 = double(HandleRect(*Track("U1track")).center().y()) / W("U1track")->height();
+    const double rn = double(HandleRect(*Track("rntrack")).center().y()) / W("rntrack")->height();
+    QVERIFY2(u1 < 0.15, qPrintable(QString::number(u1)));
+    QVERIFY2(rn > 0.5 && rn < 0.7, qPrintable(QString::number(rn)));
+  }
+
+  void textsAreTahoma11px() {
+    if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")) && !QFile::exists(QString::fromLatin1(kWineTahomaPath))) {
+      QSKIP("neither fontconfig nor fonts-wine has Tahoma here");
+    }
+    for (const char* name : {"Label15", "Label7", "r1in", "obratnoecheck", "Button1"}) {
+      const QFontInfo face(W(name)->font());
+      QCOMPARE(face.family(), QStringLiteral("Tahoma"));
+      QCOMPARE(face.pixelSize(), 11);
+    }
+  }
+
+  void controlGeometry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("U1track") << "U1track" << QRect(56, 40, 45, 217);
+    QTest::newRow("rntrack") << "rntrack" << QRect(800, 40, 45, 217);
+    QTest::newRow("Image1") << "Image1" << QRect(176, 40, 577, 217);
+    QTest::newRow("c0check") << "c0check" << QRect(368, 120, 17, 25);
+    QTest::newRow("kzcheck") << "kzcheck" << QRect(696, 80, 17, 25);
+    QTest::newRow("hhcheck") << "hhcheck" << QRect(607, 200, 17, 25);
+    QTest::newRow("obratnoecheck") << "obratnoecheck" << QRect(552, 282, 201, 16);
+    QTest::newRow("r1in") << "r1in" << QRect(544, 368, 57, 21);
+    QTest::newRow("l1in") << "l1in" << QRect(607, 368, 50, 21);
+    QTest::newRow("rin") << "rin" << QRect(663, 368, 58, 21);
+    QTest::newRow("c1in") << "c1in" << QRect(727, 368, 58, 21);
+    QTest::newRow("Shape1") << "Shape1" << QRect(552, 440, 17, 25);
+    QTest::newRow("Button1") << "Button1" << QRect(575, 440, 75, 25);
+    QTest::newRow("Shape2") << "Shape2" << QRect(688, 440, 17, 25);
+    QTest::newRow("Button2") << "Button2" << QRect(711, 440, 75, 25);
+  }
+
+  void controlGeometry() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QWidget* control = W(name.toLatin1().constData());
+    QCOMPARE(control->parentWidget(), window_->centralWidget());
+    QCOMPARE(control->geometry(), geometry);
+  }
+
+  // Labels keep their top-left corner and size themselves to their text.
+  void labelPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Label15") << "Label15" << QPoint(56, 24) << "ЛАТР";
+    QTest::newRow("Label17") << "Label17" << QPoint(24, 244) << "180";
+    QTest::newRow("Label20") << "Label20" << QPoint(781, 244) << "max";
+    QTest::newRow("papametr") << "papametr" << QPoint(552, 304) << "параметры четырехполюсника";
+    QTest::newRow("Label4") << "Label4" << QPoint(663, 336) << "R";
+    QTest::newRow("Label10") << "Label10" << QPoint(400, 408) << "P";
+    QTest::newRow("Label12") << "Label12" << QPoint(248, 448) << "0";
+  }
+
+  void labelPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QPoint, place);
+    QFETCH(QString, text);
+    auto* label = Child<QLabel>(window_.get(), name.toLatin1().constData());
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->pos(), place);
+    QCOMPARE(label->size(), label->sizeHint());
+  }
+
+  void writtenReadingResizesItsLabel() {
+    auto* label = Child<QLabel>(window_.get(), "Label14");
+    const int narrow = label->width();
+    window_->WriteText(Label::Label14, "12345678901234.3");
+    QCOMPARE(label->text(), QStringLiteral("12345678901234.3"));
+    QVERIFY(label->width() > narrow);
+    QCOMPARE(label->size(), label->sizeHint());
+  }
+
+  void schematicIsDrawnAndClipped() {
+    auto* schematic = Child<QSvgWidget>(window_.get(), "schematic");
+    QVERIFY(schematic->renderer()->isValid());
+    QCOMPARE(schematic->parentWidget(), W("Image1"));
+    QCOMPARE(schematic->geometry(), QRect(0, 0, 574, 219));
+    const QImage image = W("Image1")->grab().toImage();
+    QCOMPARE(image.size() / image.devicePixelRatio(), QSize(577, 217));
+    // The picture's flat background at its top-left, the window's grey in
+    // the strip that the picture leaves at the right.
+    QCOMPARE(QColor(image.pixel(2, 2)), QColor(217, 217, 217));
+    QCOMPARE(image.pixel(576, 100), window_->palette().color(QPalette::Window).rgb());
+  }
+
+  // Each switch box is filled over its whole rectangle, so the drawn switch
+  // beneath does not show through.
+  void switchBoxesHideTheSchematic_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("c0check") << "c0check";
+    QTest::newRow("kzcheck") << "kzcheck";
+    QTest::newRow("hhcheck") << "hhcheck";
+  }
+
+  void switchBoxesHideTheSchematic() {
+    QFETCH(QString, name);
+    QWidget* box = W(name.toLatin1().constData());
+    const QImage image = window_->centralWidget()->grab(box->geometry()).toImage();
+    const QRgb fill = box->palette().color(QPalette::Window).rgb();
+    QVERIFY(fill != qRgb(217, 217, 217));
+    // The corners lie outside the check square.
+    QCOMPARE(image.pixel(0, 0), fill);
+    QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), fill);
+    QCOMPARE(image.pixel(image.width() - 1, 0), fill);
+  }
+
+  void tabOrder() {
+    const QStringList expected = {"hhcheck", "obratnoecheck", "U1track", "rntrack",
+                                  "r1in",    "l1in",          "rin",     "c1in",
+                                  "c0check", "Button1",       "Button2", "kzcheck"};
+    QStringList order;
+    for (int i = 0; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, expected);
+  }
+
+  void sliderKeys_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("U1track Down raises") << "U1track" << 0 << int(Qt::Key_Down) << 1;
+    QTest::newRow("U1track Up lowers") << "U1track" << 5 << int(Qt::Key_Up) << 4;
+    QTest::newRow("U1track Right raises") << "U1track" << 5 << int(Qt::Key_Right) << 6;
+    QTest::newRow("U1track Left lowers") << "U1track" << 5 << int(Qt::Key_Left) << 4;
+    QTest::newRow("U1track Page Down") << "U1track" << 5 << int(Qt::Key_PageDown) << 7;
+    QTest::newRow("U1track Page Up") << "U1track" << 5 << int(Qt::Key_PageUp) << 3;
+    QTest::newRow("U1track Home") << "U1track" << 50 << int(Qt::Key_Home) << 0;
+    QTest::newRow("U1track End") << "U1track" << 50 << int(Qt::Key_End) << 180;
+    QTest::newRow("U1track Up at 0") << "U1track" << 0 << int(Qt::Key_Up) << 0;
+    QTest::newRow("rntrack Down at 180") << "rntrack" << 180 << int(Qt::Key_Down) << 180;
+    QTest::newRow("rntrack Page Down") << "rntrack" << 100 << int(Qt::Key_PageDown) << 102;
+    QTest::newRow("rntrack Home") << "rntrack" << 100 << int(Qt::Key_Home) << 0;
+  }
+
+  // The handler runs on the key and reads the new position: with the load
+  // closed and the source on, the labels show the model's readings for it.
+  void sliderKeys() {
+    QFETCH(QString, name);
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    QTest::mouseClick(W("hhcheck"), Qt::LeftButton);
+    QTest::mouseClick(W("Button1"), Qt::LeftButton);
+    TrackBar* track = Track(name.toLatin1().constData());
+    track->setValue(start);
+    SetReadings(kSentinel);
+    QTest::keyClick(track, Qt::Key(key));
+    QCOMPARE(track->value(), expected);
+    const int voltage = Track("U1track")->value();
+    const int rheostat = Track("rntrack")->value();
+    QCOMPARE(Readings(), ModelReadings({"26", "0.2", "44", "90"}, true, voltage, rheostat));
+  }
+
+  // A bad field makes every handler run visible as one report.
+  void sliderReportsPerKey_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("reports");
+    QTest::newRow("Down from 0: the step and the release") << 0 << int(Qt::Key_Down) << 2;
+    QTest::newRow("Page Down from 100") << 100 << int(Qt::Key_PageDown) << 2;
+    QTest::newRow("End at 180: the release only") << 180 << int(Qt::Key_End) << 1;
+    QTest::newRow("Up at 0: the release only") << 0 << int(Qt::Key_Up) << 1;
+    QTest::newRow("a letter: nothing") << 50 << int(Qt::Key_A) << 0;
+  }
+
+  void sliderReportsPerKey() {
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, reports);
+    TrackBar* track = Track("U1track");
+    track->setValue(start);
+    Field("r1in")->setText(QStringLiteral("x"));
+    RecordedErrors errors;
+    QTest::keyClick(track, Qt::Key(key));
+    QCOMPARE(int(errors.texts.size()), reports);
+  }
+
+  // A held key repeats its step; its release reports once, at the end.
+  void heldKeyReportsOnceAtTheEnd() {
+    TrackBar* track = Track("U1track");
+    Field("r1in")->setText(QStringLiteral("x"));
+    RecordedErrors errors;
+    const auto send = [track](QEvent::Type type, bool repeat) {
+      QKeyEvent event(type, Qt::Key_Down, Qt::NoModifier, QString(), repeat);
+      QApplication::sendEvent(track, &event);
+    };
+    send(QEvent::KeyPress, false);
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+    QCOMPARE(int(errors.texts.size()), 3);
+    send(QEvent::KeyRelease, false);
+    QCOMPARE(track->value(), 3);
+    QCOMPARE(int(errors.texts.size()), 4);
+  }
+
+  // Dragging the voltage thumb down raises the voltage; every step reports,
+  // and the release once more.
+  void sliderDrag() {
+    TrackBar* track = Track("U1track");
+    QTest::mouseClick(W("hhcheck"), Qt::LeftButton);
+    QTest::mouseClick(W("Button1"), Qt::LeftButton);
+    QSignalSpy reports(track, &TrackBar::positionReported);
+    QPoint at = HandleRect(*track).center();
+    QTest::mousePress(track, Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(track->isSliderDown());
+    for (int step = 0; step < 5; ++step) {
+      at += QPoint(0, 12);
+      QTest::mouseMove(track, at);
+    }
+    const int moved = reports.count();
+    QVERIFY(track->value() > 0);
+    QCOMPARE(moved, 5);
+    QTest::mouseRelease(track, Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(!track->isSliderDown());
+    QCOMPARE(reports.count(), moved + 1);
+    QCOMPARE(Readings(), ModelReadings({"26", "0.2", "44", "90"}, true, track->value(), 100));
+  }
+
+  void channelClick_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("below");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("U1track below the thumb") << "U1track" << 0 << true << 2;
+    QTest::newRow("rntrack below the thumb") << "rntrack" << 100 << true << 102;
+    QTest::newRow("rntrack above the thumb") << "rntrack" << 100 << false << 98;
+  }
+
+  void channelClick() {
+    QFETCH(QString, name);
+    QFETCH(int, start);
+    QFETCH(bool, below);
+    QFETCH(int, expected);
+    TrackBar* track = Track(name.toLatin1().constData());
+    track->setValue(start);
+    QSignalSpy reports(track, &TrackBar::positionReported);
+    const QRect handle = HandleRect(*track);
+    const QPoint at(handle.center().x(), below ? handle.bottom() + 15 : handle.top() - 15);
+    QTest::mouseClick(track, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(track->value(), expected);
+    QCOMPARE(reports.count(), 2);  // the step, then the release
+  }
+
+  // A channel click held while an error box is up must not go on stepping.
+  void cancelModeStopsAHeldChannelClick() {
+    TrackBar* track = Track("rntrack");
+    QSignalSpy reports(track, &TrackBar::positionReported);
+    const QRect handle = HandleRect(*track);
+    const QPoint below(handle.center().x(), handle.bottom() + 15);
+    QTest::mousePress(track, Qt::LeftButton, Qt::NoModifier, below);
+    QCOMPARE(track->value(), 102);
+    track->CancelMode();
+    QTest::qWait(800);  // past the auto-repeat delay
+    QTest::mouseRelease(track, Qt::LeftButton, Qt::NoModifier, below);
+    QCOMPARE(track->value(), 102);
+    QCOMPARE(reports.count(), 1);
+  }
+
+  void checkBoxes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("by_space");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("kzcheck by mouse") << "kzcheck" << false << QPoint(8, 12);
+    QTest::newRow("hhcheck by mouse") << "hhcheck" << false << QPoint(8, 12);
+    QTest::newRow("c0check by mouse") << "c0check" << false << QPoint(8, 12);
+    QTest::newRow("obratnoecheck on its caption") << "obratnoecheck" << false << QPoint(120, 8);
+    QTest::newRow("kzcheck by Space right after start") << "kzcheck" << true << QPoint();
+  }
+
+  // With the source off, the handler writes "0" five times.
+  void checkBoxes() {
+    QFETCH(QString, name);
+    QFETCH(bool, by_space);
+    QFETCH(QPoint, at);
+    auto* box = Child<QCheckBox>(window_.get(), name.toLatin1().constData());
+    SetReadings(kSentinel);
+    if (by_space) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    } else {
+      QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    QVERIFY(box->isChecked());
+    QCOMPARE(Readings(), QStringList(5, QStringLiteral("0")));
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    QVERIFY(!box->isChecked());
+  }
+
+  void clickingTheSchematicElsewhereDoesNothing() {
+    SetReadings(kSentinel);
+    QTest::mouseClick(W("Image1"), Qt::LeftButton, Qt::NoModifier, QPoint(300, 100));
+    QCOMPARE(Readings(), QStringList(5, QString::fromLatin1(kSentinel)));
+  }
+
+  void powerButtons_data() {
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<bool>("green");
+    QTest::addColumn<bool>("red");
+    QTest::addColumn<int>("flag");
+    QTest::newRow("ON") << QStringList{"Button1"} << true << false << 1;
+    QTest::newRow("OFF") << QStringList{"Button2"} << false << true << 0;
+    QTest::newRow("ON twice") << QStringList{"Button1", "Button1"} << true << false << 1;
+    QTest::newRow("ON then OFF") << QStringList{"Button1", "Button2"} << false << true << 0;
+    QTest::newRow("OFF then ON") << QStringList{"Button2", "Button1"} << true << false << 1;
+  }
+
+  void powerButtons() {
+    QFETCH(QStringList, presses);
+    QFETCH(bool, green);
+    QFETCH(bool, red);
+    QFETCH(int, flag);
+    for (const QString& button : presses) {
+      SetReadings(kSentinel);
+      QTest::mouseClick(W(button.toLatin1().constData()), Qt::LeftButton);
+      QCOMPARE(Readings(), QStringList(5, QStringLiteral("0")));  // voltage 0
+    }
+    QCOMPARE(!W("Shape1")->isHidden(), green);
+    QCOMPARE(!W("Shape2")->isHidden(), red);
+    QCOMPARE(int(window_->poweron()), flag);
+  }
+
+  void buttonsAreNotDefault() {
+    for (const char* name : {"Button1", "Button2"}) {
+      auto* button = Child<QPushButton>(window_.get(), name);
+      QVERIFY2(!button->isDefault() && !button->autoDefault(), name);
+      QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(0, 128, 0));
+    }
+    SetReadings(kSentinel);
+    QTest::keyClick(W("r1in"), Qt::Key_Return);
+    QCOMPARE(Readings(), QStringList(5, QString::fromLatin1(kSentinel)));
+  }
+
+  // The load box, ON, then the voltage slider down to 100.
+  void roadOfOneEvent() {
+    QTest::mouseClick(W("hhcheck"), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
+    QCOMPARE(Readings(), QStringList(5, QStringLiteral("0")));
+    QTest::mouseClick(W("Button1"), Qt::LeftButton);
+    QCOMPARE(Readings(), QStringList(5, QStringLiteral("0")));
+    QVERIFY(!W("Shape1")->isHidden());
+    QVERIFY(W("Shape2")->isHidden());
+    TrackBar* track = Track("U1track");
+    QTest::keyClick(track, Qt::Key_End);
+    for (int i = 0; i < 40; ++i) QTest::keyClick(track, Qt::Key_PageUp);
+    QCOMPARE(track->value(), 100);
+    QCOMPARE(Readings(), QStringList({"100", "1.21", "35.86", "0.36", "83.71"}));
+    QCOMPARE(Accessible("Label11", QAccessible::Name), QStringLiteral("I1, А: 1.21"));
+  }
+
+  void typingChangesNoReading() {
+    QTest::mouseClick(W("hhcheck"), Qt::LeftButton);
+    QTest::mouseClick(W("Button1"), Qt::LeftButton);
+    Track("U1track")->setValue(100);
+    const QStringList before = Readings();
+    QLineEdit* r1 = Field("r1in");
+    r1->selectAll();
+    QTest::keyClicks(r1, QStringLiteral("30"));
+    QCOMPARE(r1->text(), QStringLiteral("30"));
+    QCOMPARE(Readings(), before);
+    QTest::mouseClick(W("Button1"), Qt::LeftButton);
+    QCOMPARE(Readings(), ModelReadings({"30", "0.2", "44", "90"}, true, 100, 100));
+    QVERIFY(Readings() != before);
+  }
+
+  void errorsReachTheReporter_data() {
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("R1 not a number and C1 zero: R1 is named")
+        << QStringList{"x", "0.2", "44", "0"} << "'x" + kConvertTail;
+    QTest::newRow("L1 written with a comma under a point")
+        << QStringList{"26", "0,2", "44", "90"} << "'0,2" + kConvertTail;
+    QTest::newRow("R empty") << QStringList{"26", "0.2", "", "90"} << "'" + kConvertTail;
+    QTest::newRow("blanks kept as typed")
+        << QStringList{" 2 6", "0.2", "44", "90"} << "' 2 6" + kConvertTail;
+    QTest::newRow("markup stays text")
+        << QStringList{"26", "<b>1</b>&amp;", "44", "90"} << "'<b>1</b>&amp;" + kConvertTail;
+    QTest::newRow("C1 zero") << QStringList{"26", "0.2", "44", "0"}
+                             << QStringLiteral("Floating point division by zero.");
+  }
+
+  // ON sets the flag and the lamps before the failing recalculation; the
+  // readings keep their texts; the window stays in use.
+  void errorsReachTheReporter() {
+    QFETCH(QStringList, fields);
+    QFETCH(QString, box);
+    SetFields(fields);
+    SetReadings(kSentinel);
+    {
+      RecordedErrors errors;
+      QTest::mouseClick(W("Button1"), Qt::LeftButton);
+      QCOMPARE(int(errors.texts.size()), 1);
+      QCOMPARE(QString::fromStdString(errors.texts[0]), box);
+      QCOMPARE(Readings(), QStringList(5, QString::fromLatin1(kSentinel)));
+      QVERIFY(!W("Shape1")->isHidden());
+      QCOMPARE(int(window_->poweron()), 1);
+
+      SetFields({"26", "0.2", "44", "90"});
+      QTest::mouseClick(W("Button2"), Qt::LeftButton);
+      QCOMPARE(int(errors.texts.size()), 1);
+      QCOMPARE(Readings(), QStringList(5, QStringLiteral("0")));
+    }
+  }
+
+  // The input impedance is so small that I1 reaches 2^63 hundredths: U1 is
+  // written, the fault comes with I1, the rest keep their texts.
+  void errorWhileWritingTheReadings() {
+    SetFields({"0", "0", "1e-15", "90"});
+    Track("U1track")->setValue(100);
+    SetReadings(kSentinel);
+    RecordedErrors errors;
+    QTest::mouseClick(W("Button1"), Qt::LeftButton);
+    QCOMPARE(int(errors.texts.size()), 1);
+    QCOMPARE(errors.texts[0], std::string("Invalid floating point operation."));
+    QCOMPARE(Readings(), QStringList({"100", "-", "-", "-", "-"}));
+  }
+
+  void realErrorBox_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("markup fixture") << "<b>1</b>&amp;" << "'<b>1</b>&amp;" << true;
+    QTest::newRow("10,000 characters") << QString(10000, u'x') << "'xxxxxxxxxx" << false;
+  }
+
+  // The box itself: plain text, stop icon, the title, one OK button, modal,
+  // owned by the active window, on the screen; OK closes it and the window
+  // goes on working.
+  void realErrorBox() {
+    QFETCH(QString, text);
+    QFETCH(QString, head);
+    QFETCH(bool, whole);
+    Field("l1in")->setText(text);
+    QCOMPARE(QString::fromStdString(window_->ReadText(Field::l1in)), text);
+
+    struct Seen {
+      bool found = false;
+      QString text, title;
+      Qt::TextFormat format = Qt::AutoText;
+      QMessageBox::Icon icon = QMessageBox::NoIcon;
+      QList<QAbstractButton*>::size_type buttons = 0;
+      bool ok = false, modal = false, fits = false;
+      QWidget* owner = nullptr;
+    } seen;
+    QTimer::singleShot(0, this, [&seen] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        seen.found = true;
+        seen.text = box->text();
+        seen.title = box->windowTitle();
+        seen.format = box->textFormat();
+        seen.icon = box->icon();
+        seen.buttons = box->buttons().size();
+        seen.ok = box->button(QMessageBox::Ok) != nullptr;
+        seen.modal = box->windowModality() == Qt::ApplicationModal;
+        seen.owner = box->parentWidget();
+        seen.fits = box->screen()->availableGeometry().contains(box->frameGeometry());
+        if (seen.ok) {
+          QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+          return;
+        }
+      }
+      if (modal != nullptr) modal->close();
+    });
+    QTest::mouseClick(W("Button1"), Qt::LeftButton);
+
+    QVERIFY(seen.found);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    if (whole) {
+      QCOMPARE(seen.text, head + kConvertTail);
+    } else {
+      // The start and the end of a text too long to show, in short lines.
+      QVERIFY(seen.text.startsWith(head));
+      QVERIFY(QString(seen.text).remove(u'\n').endsWith(QStringLiteral("xxxxxxxxxx") + kConvertTail));
+      QVERIFY(seen.text.contains(u'…'));
+    }
+    QCOMPARE(seen.format, Qt::PlainText);
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.title, QStringLiteral("Исследование четырехполюсника"));
+    QCOMPARE(int(seen.buttons), 1);
+    QVERIFY(seen.ok);
+    QVERIFY(seen.modal);
+    QCOMPARE(seen.owner, static_cast<QWidget*>(window_.get()));
+    QVERIFY(seen.fits);
+
+    Field("l1in")->setText(QStringLiteral("0.2"));
+    RecordedErrors errors;
+    QTest::mouseClick(W("Button2"), Qt::LeftButton);
+    QVERIFY(errors.texts.empty());
+    QVERIFY(!W("Shape2")->isHidden());
+  }
+
+  void boxEndsMouseModes_data() {
+    QTest::addColumn<bool>("drag");
+    QTest::newRow("a slider being dragged") << true;
+    QTest::newRow("a widget holding the mouse") << false;
+  }
+
+  void boxEndsMouseModes() {
+    QFETCH(bool, drag);
+    TrackBar* track = Track("U1track");
+    Field("l1in")->setText(QStringLiteral("x"));
+    bool found = false, dragging = true, grabbed = true;
+    QTimer::singleShot(0, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      found = box != nullptr;
+      dragging = track->isSliderDown();
+      grabbed = QWidget::mouseGrabber() != nullptr;
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    QPoint at = HandleRect(*track).center();
+    if (drag) {
+      QTest::mousePress(track, Qt::LeftButton, Qt::NoModifier, at);
+      QVERIFY(track->isSliderDown());
+      QTest::mouseMove(track, at + QPoint(0, 20));  // a step, a report, the box
+    } else {
+      W("Image1")->grabMouse();
+      QCOMPARE(QWidget::mouseGrabber(), W("Image1"));
+      Child<QPushButton>(window_.get(), "Button1")->click();
+    }
+    QVERIFY(found);
+    QVERIFY(!dragging);
+    QVERIFY(!grabbed);
+    if (drag) {
+      RecordedErrors errors;
+      QTest::mouseRelease(track, Qt::LeftButton, Qt::NoModifier, at + QPoint(0, 20));
+      QVERIFY(errors.texts.empty());  // the drag had already ended
+    }
+  }
+
+  void localeChangeReadsTheSeparatorAgain_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<char>("before");
+    QTest::addColumn<char>("after");
+    QTest::newRow("to a comma locale") << "ru_RU.UTF-8" << '.' << ',';
+    QTest::newRow("back to C") << "C" << ',' << '.';
+  }
+
+  void localeChangeReadsTheSeparatorAgain() {
+    QFETCH(QString, locale);
+    QFETCH(char, before);
+    QFETCH(char, after);
+    const QByteArray name = locale.toLatin1();
+    LocaleGuard guard;
+    if (std::setlocale(LC_ALL, name.constData()) == nullptr) {
+      QSKIP(qPrintable(QStringLiteral("locale %1 is not installed").arg(locale)));
+    }
+    std::setlocale(LC_ALL, "C");
+    setenv("LC_ALL", name.constData(), 1);
+    twoport::SetDecimalSeparator(before);
+
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(window_.get(), &change);
+    QCOMPARE(twoport::DecimalSeparator(), after);
+
+    // Both directions follow: L1 is read and I1 written with the new one.
+    const QString sep(QLatin1Char{after});
+    Field("l1in")->setText("0" + sep + "2");
+    QTest::mouseClick(W("hhcheck"), Qt::LeftButton);
+    Track("U1track")->setValue(100);
+    RecordedErrors errors;
+    QTest::mouseClick(W("Button1"), Qt::LeftButton);
+    QVERIFY(errors.texts.empty());
+    QCOMPARE(Readings().at(1), "1" + sep + "21");
+  }
+
+  void accessibleNames_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("U1track") << "U1track" << "Напряжение ЛАТР";
+    QTest::newRow("rntrack") << "rntrack" << "Сопротивление нагрузки Rн";
+    QTest::newRow("c0check") << "c0check" << "Ключ C0";
+    QTest::newRow("kzcheck") << "kzcheck" << "Короткое замыкание Rн";
+    QTest::newRow("hhcheck") << "hhcheck" << "Нагрузка";
+    QTest::newRow("obratnoecheck") << "obratnoecheck" << "Обратное включение";
+    QTest::newRow("r1in") << "r1in" << "R1, Ом";
+    QTest::newRow("l1in") << "l1in" << "L1, Гн";
+    QTest::newRow("rin") << "rin" << "R2, Ом";
+    QTest::newRow("c1in") << "c1in" << "C1, мкФ";
+    QTest::newRow("Label7") << "Label7" << "U1, В: 0";
+    QTest::newRow("Label11") << "Label11" << "I1, А: 0";
+    QTest::newRow("Label12") << "Label12" << "U2, В: 0";
+    QTest::newRow("Label13") << "Label13" << "I2, А: 0";
+    QTest::newRow("Label14") << "Label14" << "P, Вт: 0";
+    QTest::newRow("Shape1") << "Shape1" << "Источник включён";
+    QTest::newRow("Shape2") << "Shape2" << "Источник выключен";
+    QTest::newRow("Button1") << "Button1" << "Включить источник";
+    QTest::newRow("Button2") << "Button2" << "Выключить источник";
+    QTest::newRow("Image1") << "Image1" << "Схема стенда";
+  }
+
+  void accessibleNames() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    const QByteArray object = control.toLatin1();
+    QCOMPARE(Accessible(object.constData(), QAccessible::Name), name);
+    QVERIFY(!Accessible(object.constData(), QAccessible::Description).isEmpty());
+  }
+
+ private:
+  QWidget* W(const char* name) { return Child(window_.get(), name); }
+  TrackBar* Track(const char* name) { return Child<TrackBar>(window_.get(), name); }
+  QLineEdit* Field(const char* name) { return Child<QLineEdit>(window_.get(), name); }
+
+  QStringList Readings() {
+    QStringList texts;
+    for (const char* name : kReadingLabels) texts << Child<QLabel>(window_.get(), name)->text();
+    return texts;
+  }
+
+  void SetReadings(const char* text) {
+    for (Label label : {Label::Label7, Label::Label11, Label::Label12, Label::Label13, Label::Label14}) {
+      window_->WriteText(label, text);
+    }
+  }
+
+  QStringList FieldTexts() {
+    QStringList texts;
+    for (const char* name : {"r1in", "l1in", "rin", "c1in"}) texts << Field(name)->text();
+    return texts;
+  }
+
+  void SetFields(const QStringList& texts) {
+    const char* const names[] = {"r1in", "l1in", "rin", "c1in"};
+    for (int i = 0; i < 4; ++i) Field(names[i])->setText(texts.at(i));
+  }
+
+  QString Accessible(const char* name, QAccessible::Text text) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(W(name));
+    return face != nullptr ? face->text(text) : QString();
+  }
+
+  std::unique_ptr<TForm3> window_;
+};
+
+QTEST_MAIN(BenchWindowTest)
+#include "bench-window-test.moc"

@@ -1,0 +1,63 @@
+// Helpers of the window tests: a reporter that records instead of showing a
+// box, and the places on a slider that a mouse acts on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QPoint>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWidget>
+
+#include "bench/errors.h"
+#include "ui/report-error.h"
+
+// Records the box text of every reported error while it lives.
+class RecordedErrors {
+ public:
+  RecordedErrors()
+      : previous_(twoport::SetErrorReporter(
+            [this](const twoport::Exception& error) { texts.push_back(twoport::ErrorBoxText(error)); })) {}
+  ~RecordedErrors() { twoport::SetErrorReporter(previous_); }
+  RecordedErrors(const RecordedErrors&) = delete;
+  RecordedErrors& operator=(const RecordedErrors&) = delete;
+
+  std::vector<std::string> texts;
+
+ private:
+  twoport::ErrorReporter previous_;
+};
+
+// The style's idea of the slider, as QSlider builds it for painting.
+inline QStyleOptionSlider SliderOption(const QSlider& slider) {
+  QStyleOptionSlider option;
+  option.initFrom(&slider);
+  option.subControls = QStyle::SC_All;
+  option.orientation = slider.orientation();
+  option.maximum = slider.maximum();
+  option.minimum = slider.minimum();
+  option.tickPosition = slider.tickPosition();
+  option.tickInterval = slider.tickInterval();
+  option.upsideDown = !slider.invertedAppearance();  // vertical sliders
+  option.direction = Qt::LeftToRight;
+  option.sliderPosition = slider.sliderPosition();
+  option.sliderValue = slider.value();
+  option.singleStep = slider.singleStep();
+  option.pageStep = slider.pageStep();
+  return option;
+}
+
+inline QRect HandleRect(const QSlider& slider) {
+  const QStyleOptionSlider option = SliderOption(slider);
+  return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+}
+
+template <typename T = QWidget>
+T* Child(QObject* window, const char* name) {
+  T* child = window->findChild<T*>(QString::fromLatin1(name));
+  if (child == nullptr) qFatal("no control %s", name);
+  return child;
+}

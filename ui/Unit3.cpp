@@ -1,0 +1,373 @@
+#include "ui/Unit3.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QColor>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QSvgWidget>
+#include <limits>
+
+#include "bench/memory-bench.h"
+#include "bench/number-text.h"
+#include "ui/Unit1.h"
+#include "ui/application-title.h"
+#include "ui/bench-font.h"
+#include "ui/run-handler.h"
+#include "ui/track-bar.h"
+
+TForm3* Form3 = nullptr;
+
+namespace {
+
+using twoport::Box;
+using twoport::Field;
+using twoport::Index;
+using twoport::Label;
+using twoport::Lamp;
+using twoport::Slider;
+
+// Qt knows no colours of window borders: neutral greys stand in for the
+// window's background ("active border") and the check boxes' fill
+// ("inactive border"), the latter lighter so that each switch shows as a
+// box over the schematic's own grey.
+constexpr QRgb kWindowColour = qRgb(212, 212, 212);
+constexpr QRgb kBoxColour = qRgb(240, 240, 240);
+constexpr QRgb kButtonCaption = qRgb(0, 128, 0);
+constexpr QRgb kLampOutline = qRgb(0, 128, 0);  // the red lamp's too
+constexpr QRgb kGreenLamp = qRgb(0, 255, 0);
+constexpr QRgb kRedLamp = qRgb(255, 0, 0);
+
+const char kSchematic[] = ":/twoport-bench/schematic.svg";
+constexpr QRect kImage1(176, 40, 577, 217);
+// The picture is drawn at its natural size; Image1 cuts off its bottom two
+// rows and leaves a strip of window background at its right.
+constexpr QSize kSchematicSize(574, 219);
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+struct Caption {
+  const char* name;
+  int left, top;
+  const char* text;
+};
+
+// Labels with fixed texts; each sizes itself to its text.
+constexpr Caption kCaptions[] = {
+    {"Label15", 56, 24, "ЛАТР"},
+    {"Label16", 30, 40, "0"},
+    {"Label17", 24, 244, "180"},
+    {"Label18", 808, 24, "Rн"},
+    {"Label19", 781, 40, "0"},
+    {"Label20", 781, 244, "max"},
+    {"papametr", 552, 304, "параметры четырехполюсника"},
+    {"Label2", 544, 336, "R1"},
+    {"Label3", 607, 336, "L1"},
+    {"Label4", 663, 336, "R"},
+    {"Label5", 727, 336, "C1"},
+    {"Label1", 72, 408, "U1"},
+    {"Label6", 160, 408, "I1"},
+    {"Label8", 240, 408, "U2"},
+    {"Label9", 323, 408, "I2"},
+    {"Label10", 400, 408, "P"},
+};
+
+struct Control {
+  const char* name;
+  QRect geometry;
+  const char* accessible_name;
+  const char* description;
+};
+
+// In the order of the enums of bench/bench.h.
+const Control kFields[] = {
+    {"r1in", {544, 368, 57, 21}, "R1, Ом", "Сопротивление резистора R1 четырехполюсника, Ом"},
+    {"l1in", {607, 368, 50, 21}, "L1, Гн", "Индуктивность катушки L1 четырехполюсника, Гн"},
+    {"rin", {663, 368, 58, 21}, "R2, Ом", "Сопротивление резистора R2 четырехполюсника, Ом"},
+    {"c1in", {727, 368, 58, 21}, "C1, мкФ", "Ёмкость конденсатора C1 четырехполюсника, мкФ"},
+};
+const char* const kFieldCaptions[] = {"Label2", "Label3", "Label4", "Label5"};
+
+const Control kBoxes[] = {
+    {"kzcheck", {696, 80, 17, 25}, "Короткое замыкание Rн",
+     "Ключ, замыкающий реостат Rн накоротко; отмечен — ключ замкнут"},
+    {"hhcheck", {607, 200, 17, 25}, "Нагрузка",
+     "Ключ в обратном проводе цепи нагрузки; отмечен — цепь нагрузки замкнута"},
+    {"c0check", {368, 120, 17, 25}, "Ключ C0",
+     "Ключ конденсатора C0; отмечен — C0 подключён к входным зажимам 1–1'"},
+    {"obratnoecheck", {552, 282, 201, 16}, "Обратное включение",
+     "Отмечен — четырехполюсник включён в обратном направлении"},
+};
+const char kReverseCaption[] = "обратное включение";
+
+struct Track {
+  Control control;
+  const char* hint;
+};
+const Track kTracks[] = {
+    {{"U1track", {56, 40, 45, 217}, "Напряжение ЛАТР",
+      "Выходное напряжение автотрансформатора, В, от 0 вверху до 180 внизу"},
+     "Напряжение ЛАТР"},
+    {{"rntrack", {800, 40, 45, 217}, "Сопротивление нагрузки Rн",
+      "Сопротивление реостата нагрузки Rн, Ом, от 0 вверху до 180 внизу"},
+     "Rнагр"},
+};
+
+struct Reading {
+  const char* name;
+  int left, top;
+  const char* quantity;  // the accessible name, followed by the reading
+  const char* description;
+};
+const Reading kReadings[] = {
+    {"Label7", 72, 448, "U1, В", "Показание вольтметра V1, напряжение на входе"},
+    {"Label11", 160, 448, "I1, А", "Показание амперметра A1, ток на входе"},
+    {"Label12", 248, 448, "U2, В", "Показание вольтметра V2, напряжение на выходе"},
+    {"Label13", 323, 448, "I2, А", "Показание амперметра A2, ток нагрузки"},
+    {"Label14", 400, 448, "P, Вт", "Показание ваттметра W, активная мощность"},
+};
+const char kInitialReading[] = "0";
+
+struct LampLook {
+  Control control;
+  QRgb fill;
+};
+const LampLook kLamps[] = {
+    {{"Shape1", {552, 440, 17, 25}, "Источник включён", "Зелёная лампа: горит, пока источник включён"},
+     kGreenLamp},
+    {{"Shape2", {688, 440, 17, 25}, "Источник выключен",
+      "Красная лампа: горит после выключения источника"},
+     kRedLamp},
+};
+
+struct Button {
+  Control control;
+  const char* text;
+};
+const Button kButton1 = {
+    {"Button1", {575, 440, 75, 25}, "Включить источник", "Включает источник и пересчитывает показания"},
+    "ON"};
+const Button kButton2 = {
+    {"Button2", {711, 440, 75, 25}, "Выключить источник", "Выключает источник и пересчитывает показания"},
+    "OFF"};
+
+void Place(QWidget* widget, const Control& control) {
+  widget->setObjectName(Utf8(control.name));
+  widget->setGeometry(control.geometry);
+  widget->setAccessibleName(Utf8(control.accessible_name));
+  widget->setAccessibleDescription(Utf8(control.description));
+}
+
+QString ReadingName(const Reading& reading, const QString& text) {
+  return Utf8(reading.quantity) + QStringLiteral(": ") + text;
+}
+
+QPushButton* MakeButton(QWidget* client, const Button& look) {
+  auto* button = new QPushButton(Utf8(look.text), client);
+  Place(button, look.control);
+  // Neither is the window's default button: Enter presses neither.
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  QPalette colours = button->palette();
+  colours.setColor(QPalette::ButtonText, QColor(kButtonCaption));
+  button->setPalette(colours);
+  return button;
+}
+
+}  // namespace
+
+TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Form3"));
+  setWindowTitle(Utf8(kApplicationTitle));
+  setFont(BenchFont());
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor(kWindowColour));
+  colours.setColor(QPalette::WindowText, Qt::black);
+  setPalette(colours);
+
+  // Fixed places, no layout and no scroll area: a smaller window simply
+  // hides what lies beyond its edge.
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  client->setAutoFillBackground(true);
+  setCentralWidget(client);
+  BuildControls(client);
+  BuildMenu();
+  const int menu_height = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
+  resize(kClientWidth, kClientHeight + menu_height);
+
+  BindEvents();
+  twoport::RunHandler([this] { FormCreate(); });
+}
+
+TForm3::~TForm3() {
+  if (Form3 == this) Form3 = nullptr;
+}
+
+void TForm3::BuildControls(QWidget* client) {
+  for (const Caption& caption : kCaptions) {
+    auto* label = new QLabel(Utf8(caption.text), client);
+    label->setObjectName(Utf8(caption.name));
+    label->move(caption.left, caption.top);
+    label->adjustSize();
+  }
+
+  for (std::size_t i = 0; i < readings_.size(); ++i) {
+    const Reading& reading = kReadings[i];
+    auto* label = new QLabel(client);
+    label->setObjectName(Utf8(reading.name));
+    label->move(reading.left, reading.top);
+    label->setAccessibleDescription(Utf8(reading.description));
+    readings_[i] = label;
+    WriteText(static_cast<Label>(i), kInitialReading);
+  }
+
+  auto* image = new QWidget(client);
+  image->setObjectName(QStringLiteral("Image1"));
+  image->setGeometry(kImage1);
+  image->setAccessibleName(QStringLiteral("Схема стенда"));
+  image->setAccessibleDescription(QStringLiteral(
+      "ЛАТР, амперметр A1, вольтметр V1, ваттметр W, конденсатор C0 с ключом, "
+      "четырехполюсник R1, L1, R2, C1, амперметр A2, вольтметр V2 и реостат Rн"));
+  // A vector picture, so it stays sharp at any screen scale; the parent
+  // clips what lies outside Image1.
+  auto* schematic = new QSvgWidget(Utf8(kSchematic), image);
+  schematic->setObjectName(QStringLiteral("schematic"));
+  schematic->setGeometry(QRect(QPoint(0, 0), kSchematicSize));
+
+  // Built after Image1, so the switch boxes lie over the schematic.
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    auto* box = new QCheckBox(client);
+    Place(box, kBoxes[i]);
+    QPalette fill = box->palette();
+    fill.setColor(QPalette::Window, QColor(kBoxColour));
+    box->setPalette(fill);
+    box->setBackgroundRole(QPalette::Window);
+    box->setAutoFillBackground(true);
+    boxes_[i] = box;
+  }
+  boxes_[Index(Box::obratnoecheck)]->setText(Utf8(kReverseCaption));
+
+  const auto initial_texts = twoport::InitialFieldTexts();
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    auto* field = new QLineEdit(QString::fromStdString(initial_texts[i]), client);
+    Place(field, kFields[i]);
+    // Free text: as long as the student likes.
+    field->setMaxLength(std::numeric_limits<int>::max());
+    client->findChild<QLabel*>(Utf8(kFieldCaptions[i]))->setBuddy(field);
+    fields_[i] = field;
+  }
+
+  const std::int32_t initial_positions[] = {twoport::kInitialVoltage, twoport::kInitialRheostat};
+  for (std::size_t i = 0; i < tracks_.size(); ++i) {
+    auto* track = new TrackBar(client);
+    Place(track, kTracks[i].control);
+    track->setToolTip(Utf8(kTracks[i].hint));
+    track->setValue(initial_positions[i]);  // events are bound later: no report
+    tracks_[i] = track;
+  }
+
+  for (std::size_t i = 0; i < lamps_.size(); ++i) {
+    auto* lamp = new QFrame(client);
+    Place(lamp, kLamps[i].control);
+    lamp->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lamp->setLineWidth(1);
+    QPalette look = lamp->palette();
+    look.setColor(QPalette::Window, QColor(kLamps[i].fill));
+    look.setColor(QPalette::WindowText, QColor(kLampOutline));
+    lamp->setPalette(look);
+    lamp->setAutoFillBackground(true);
+    lamp->hide();
+    lamps_[i] = lamp;
+  }
+
+  button1_ = MakeButton(client, kButton1);
+  button2_ = MakeButton(client, kButton2);
+
+  QWidget* const tab_order[] = {
+      boxes_[Index(Box::kzcheck)],      boxes_[Index(Box::hhcheck)],
+      boxes_[Index(Box::obratnoecheck)], tracks_[Index(Slider::U1track)],
+      tracks_[Index(Slider::rntrack)],  fields_[Index(Field::r1in)],
+      fields_[Index(Field::l1in)],      fields_[Index(Field::rin)],
+      fields_[Index(Field::c1in)],      boxes_[Index(Box::c0check)],
+      button1_,                         button2_,
+  };
+  for (std::size_t i = 1; i < std::size(tab_order); ++i) {
+    setTabOrder(tab_order[i - 1], tab_order[i]);
+  }
+  tab_order[0]->setFocus();
+}
+
+void TForm3::BuildMenu() {
+  // No shortcut keys and no accelerator letters.
+  QMenu* n1 = menuBar()->addMenu(QStringLiteral("Файл"));
+  n1->setObjectName(QStringLiteral("N1"));
+  n3_ = n1->addAction(QStringLiteral("Выход"));
+  n3_->setObjectName(QStringLiteral("N3"));
+  QMenu* n2 = menuBar()->addMenu(QStringLiteral("Информация"));
+  n2->setObjectName(QStringLiteral("N2"));
+  n5_ = n2->addAction(QStringLiteral("Об авторах"));
+  n5_->setObjectName(QStringLiteral("N5"));
+}
+
+void TForm3::BindEvents() {
+  const auto run = [this](void (TForm3::*operation)()) {
+    return [this, operation] { twoport::RunHandler([this, operation] { (this->*operation)(); }); };
+  };
+  connect(button1_, &QPushButton::clicked, this, run(&TForm3::Button1Click));
+  connect(button2_, &QPushButton::clicked, this, run(&TForm3::Button2Click));
+  // clicked, not toggled: only the student's own toggling runs a handler.
+  connect(boxes_[Index(Box::c0check)], &QCheckBox::clicked, this, run(&TForm3::c0checkClick));
+  connect(boxes_[Index(Box::hhcheck)], &QCheckBox::clicked, this, run(&TForm3::hhcheckClick));
+  connect(boxes_[Index(Box::kzcheck)], &QCheckBox::clicked, this, run(&TForm3::kzcheckClick));
+  connect(boxes_[Index(Box::obratnoecheck)], &QCheckBox::clicked, this,
+          run(&TForm3::obratnoecheckClick));
+  connect(tracks_[Index(Slider::rntrack)], &TrackBar::positionReported, this,
+          run(&TForm3::rntrackChange));
+  connect(tracks_[Index(Slider::U1track)], &TrackBar::positionReported, this,
+          run(&TForm3::U1trackChange));
+  connect(n3_, &QAction::triggered, this, run(&TForm3::N3Click));
+  connect(n5_, &QAction::triggered, this, run(&TForm3::N5Click));
+}
+
+std::string TForm3::ReadText(Field field) { return fields_[Index(field)]->text().toStdString(); }
+
+bool TForm3::ReadChecked(Box box) { return boxes_[Index(box)]->isChecked(); }
+
+std::int32_t TForm3::ReadPosition(Slider slider) { return tracks_[Index(slider)]->value(); }
+
+void TForm3::WriteText(Label label, const std::string& text) {
+  QLabel* reading = readings_[Index(label)];
+  const QString shown = QString::fromStdString(text);
+  reading->setText(shown);
+  reading->adjustSize();
+  reading->setAccessibleName(ReadingName(kReadings[Index(label)], shown));
+}
+
+void TForm3::SetVisible(Lamp lamp, bool visible) { lamps_[Index(lamp)]->setVisible(visible); }
+
+void TForm3::N3Click() { close(); }
+
+void TForm3::N5Click() {
+  auto* about = new TForm1(this);
+  Form1 = about;
+  about->setWindowModality(Qt::ApplicationModal);
+  QEventLoop until_closed;
+  connect(about, &QObject::destroyed, &until_closed, &QEventLoop::quit);
+  about->show();
+  until_closed.exec();
+}
+
+void TForm3::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) twoport::LoadUserDecimalSeparator();
+  QMainWindow::changeEvent(event);
+}

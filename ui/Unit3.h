@@ -1,0 +1,75 @@
+// The bench window: the schematic, the controls laid over and around it, the
+// five reading labels, the two lamps and the main menu.
+//
+// The window holds no state of the bench. It provides the bench window
+// operations on its controls and binds each control event to its event
+// operation, run through RunHandler. Building it runs FormCreate once and
+// nothing else: the readings show "0" until the first user action.
+//
+//   TForm3 window;                    // U1track 0, rntrack 100, boxes clear
+//   window.ReadText(Field::l1in)      -> "0,2" (with the separator in force)
+//   window.WriteText(Label::Label7, "100");  // Label7 shows "100", resized
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <QMainWindow>
+
+#include "bench/bench.h"
+
+class QAction;
+class QCheckBox;
+class QEvent;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TrackBar;
+
+class TForm3 : public QMainWindow, public twoport::Bench {
+  Q_OBJECT
+
+ public:
+  // The client area below the menu bar.
+  static constexpr int kClientWidth = 926;
+  static constexpr int kClientHeight = 577;
+
+  explicit TForm3(QWidget* parent = nullptr);
+  ~TForm3() override;
+
+  std::string ReadText(twoport::Field field) override;
+  bool ReadChecked(twoport::Box box) override;
+  std::int32_t ReadPosition(twoport::Slider slider) override;
+  void WriteText(twoport::Label label, const std::string& text) override;
+  void SetVisible(twoport::Lamp lamp, bool visible) override;
+
+  // The menu commands: "Выход" closes the window, which ends the program;
+  // "Об авторах" shows a new about window modally and returns once it has
+  // been closed and destroyed.
+  void N3Click();
+  void N5Click();
+
+ protected:
+  // The system's regional settings changed: read the separator again.
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildControls(QWidget* client);
+  void BuildMenu();
+  void BindEvents();
+
+  std::array<QLineEdit*, 4> fields_{};
+  std::array<QCheckBox*, 4> boxes_{};
+  std::array<TrackBar*, 2> tracks_{};
+  std::array<QLabel*, 5> readings_{};
+  std::array<QFrame*, 2> lamps_{};
+  QPushButton* button1_ = nullptr;
+  QPushButton* button2_ = nullptr;
+  QAction* n3_ = nullptr;
+  QAction* n5_ = nullptr;
+};
+
+// The bench window, the program's main window.
+extern TForm3* Form3;
