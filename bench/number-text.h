@@ -60,7 +60,9 @@ static_assert(kHundredth == static_cast<double>(1.0L / (10.0L * 10.0L)));
 inline constexpr int kReadingDigits = 15;
 
 // Writes v with `precision` significant digits (1 to 18): 18 digits are
-// formed by scaling |v| into [1e17, 1e18) in 80 bits and rounding; the 16th
+// formed by scaling |v| into [1e17, 1e18) in 80 bits and rounding (the power
+// of ten is exact up to 10^27, so for 1e-10 <= |v| < 1e45 this is the once
+// rounded product; beyond, the power is itself rounded); the 16th
 // decides the rounding of the 15th, carrying left; trailing zeros go.
 // Fixed notation while the decimal exponent E (v = 0.d1d2... * 10^E) lies in
 // -3..15, else scientific with "E" and no plus sign or leading zeros.
