@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -88,7 +89,8 @@ ErrorReporter SetErrorReporter(ErrorReporter reporter) {
 
 void ShowErrorBox(const Exception& error) {
   CancelMouseModes();
-  QMessageBox box(BoxOwner());
+  const QPointer<QWidget> owner = BoxOwner();
+  QMessageBox box(owner);
   box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
   box.setIcon(QMessageBox::Critical);
   box.setTextFormat(Qt::PlainText);
@@ -97,6 +99,9 @@ void ShowErrorBox(const Exception& error) {
   box.setDefaultButton(QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
+  // Not every window system gives the activation back to the owner; with
+  // it, the owner's focus widget gets the keyboard again.
+  if (owner != nullptr) owner->activateWindow();
 }
 
 }  // namespace twoport

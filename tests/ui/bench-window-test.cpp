@@ -656,6 +656,29 @@ class BenchWindowTest : public QObject {
     }
   }
 
+  // A key on a slider with a bad field: one box for the step and one for
+  // the release, and the focus goes back to the slider after each.
+  void oneBoxPerFailingRunThenFocusReturns() {
+    TrackBar* track = Track("U1track");
+    track->setFocus();
+    Field("l1in")->setText(QStringLiteral("x"));
+    int boxes = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&boxes] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++boxes;
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+      }
+    });
+    closer.start(10);
+    QTest::keyClick(track, Qt::Key_Down);
+    closer.stop();
+    QCOMPARE(boxes, 2);
+    QCOMPARE(track->value(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(track));
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window_.get()));
+  }
+
   void localeChangeReadsTheSeparatorAgain_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<char>("before");
