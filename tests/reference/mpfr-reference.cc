@@ -69,7 +69,9 @@ class Integer {
 };
 
 // A result just rounded to 64 bits under the extended range becomes the
-// extended result: subnormals lose their low bits here, once.
+// extended result: subnormals lose their low bits here, once. Callers form
+// the ternary value before the call: the order in which arguments are
+// evaluated is unspecified.
 Extended Finish(Extended result, int ternary) {
   ternary = mpfr_check_range(result.get(), ternary, MPFR_RNDN);
   mpfr_subnormalize(result.get(), ternary, MPFR_RNDN);
@@ -198,19 +200,22 @@ long double Extended::ToLongDouble() const { return mpfr_get_ld(value_, MPFR_RND
 Extended operator+(const Extended& a, const Extended& b) {
   ExtendedRange range;
   Extended result;
-  return Finish(result, mpfr_add(result.get(), a.get(), b.get(), MPFR_RNDN));
+  const int ternary = mpfr_add(result.get(), a.get(), b.get(), MPFR_RNDN);
+  return Finish(result, ternary);
 }
 
 Extended operator-(const Extended& a, const Extended& b) {
   ExtendedRange range;
   Extended result;
-  return Finish(result, mpfr_sub(result.get(), a.get(), b.get(), MPFR_RNDN));
+  const int ternary = mpfr_sub(result.get(), a.get(), b.get(), MPFR_RNDN);
+  return Finish(result, ternary);
 }
 
 Extended operator*(const Extended& a, const Extended& b) {
   ExtendedRange range;
   Extended result;
-  return Finish(result, mpfr_mul(result.get(), a.get(), b.get(), MPFR_RNDN));
+  const int ternary = mpfr_mul(result.get(), a.get(), b.get(), MPFR_RNDN);
+  return Finish(result, ternary);
 }
 
 Extended operator/(const Extended& a, const Extended& b) {
@@ -220,7 +225,8 @@ Extended operator/(const Extended& a, const Extended& b) {
   }
   ExtendedRange range;
   Extended result;
-  return Finish(result, mpfr_div(result.get(), a.get(), b.get(), MPFR_RNDN));
+  const int ternary = mpfr_div(result.get(), a.get(), b.get(), MPFR_RNDN);
+  return Finish(result, ternary);
 }
 
 Extended operator-(const Extended& a) {
@@ -233,7 +239,8 @@ Extended SquareRoot(const Extended& a) {
   if (mpfr_sgn(a.get()) < 0) RaiseInvalidOp();
   ExtendedRange range;
   Extended result;
-  return Finish(result, mpfr_sqrt(result.get(), a.get(), MPFR_RNDN));
+  const int ternary = mpfr_sqrt(result.get(), a.get(), MPFR_RNDN);
+  return Finish(result, ternary);
 }
 
 Extended NearestExtended(const char* decimal) {
