@@ -320,23 +320,22 @@ void TForm3::BuildMenu() {
 }
 
 void TForm3::BindEvents() {
-  const auto run = [this](void (TForm3::*operation)()) {
-    return [this, operation] { twoport::RunHandler([this, operation] { (this->*operation)(); }); };
-  };
-  connect(button1_, &QPushButton::clicked, this, run(&TForm3::Button1Click));
-  connect(button2_, &QPushButton::clicked, this, run(&TForm3::Button2Click));
+  // Every handler goes through RunHandler: nothing may unwind into Qt.
+  const auto run = [](auto handler) { return [handler] { twoport::RunHandler(handler); }; };
+  connect(button1_, &QPushButton::clicked, this, run([this] { Button1Click(); }));
+  connect(button2_, &QPushButton::clicked, this, run([this] { Button2Click(); }));
   // clicked, not toggled: only the student's own toggling runs a handler.
-  connect(boxes_[Index(Box::c0check)], &QCheckBox::clicked, this, run(&TForm3::c0checkClick));
-  connect(boxes_[Index(Box::hhcheck)], &QCheckBox::clicked, this, run(&TForm3::hhcheckClick));
-  connect(boxes_[Index(Box::kzcheck)], &QCheckBox::clicked, this, run(&TForm3::kzcheckClick));
+  connect(boxes_[Index(Box::c0check)], &QCheckBox::clicked, this, run([this] { c0checkClick(); }));
+  connect(boxes_[Index(Box::hhcheck)], &QCheckBox::clicked, this, run([this] { hhcheckClick(); }));
+  connect(boxes_[Index(Box::kzcheck)], &QCheckBox::clicked, this, run([this] { kzcheckClick(); }));
   connect(boxes_[Index(Box::obratnoecheck)], &QCheckBox::clicked, this,
-          run(&TForm3::obratnoecheckClick));
+          run([this] { obratnoecheckClick(); }));
   connect(tracks_[Index(Slider::rntrack)], &TrackBar::positionReported, this,
-          run(&TForm3::rntrackChange));
+          run([this] { rntrackChange(); }));
   connect(tracks_[Index(Slider::U1track)], &TrackBar::positionReported, this,
-          run(&TForm3::U1trackChange));
-  connect(n3_, &QAction::triggered, this, run(&TForm3::N3Click));
-  connect(n5_, &QAction::triggered, this, run(&TForm3::N5Click));
+          run([this] { U1trackChange(); }));
+  connect(n3_, &QAction::triggered, this, run([this] { N3Click(); }));
+  connect(n5_, &QAction::triggered, this, run([this] { N5Click(); }));
 }
 
 std::string TForm3::ReadText(Field field) { return fields_[Index(field)]->text().toStdString(); }

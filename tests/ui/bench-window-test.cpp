@@ -22,6 +22,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QSvgWidget>
@@ -185,6 +187,28 @@ class BenchWindowTest : public QObject {
     QCOMPARE(label->text(), text);
     QCOMPARE(label->pos(), place);
     QCOMPARE(label->size(), label->sizeHint());
+  }
+
+  // Fixed places: a smaller window hides what lies beyond its edge, a
+  // larger one leaves the extra space empty; no scroll bars either way.
+  void resizingMovesNoControl_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("smaller than the client area") << QSize(500, 300);
+    QTest::newRow("larger") << QSize(1200, 900);
+  }
+
+  void resizingMovesNoControl() {
+    QFETCH(QSize, size);
+    window_->resize(size);
+    QTRY_COMPARE(window_->size(), size);
+    QCOMPARE(W("rntrack")->geometry(), QRect(800, 40, 45, 217));
+    QCOMPARE(W("Button2")->geometry(), QRect(711, 440, 75, 25));
+    QCOMPARE(window_->centralWidget()->width(), size.width());
+    for (const QWidget* child : window_->findChildren<QWidget*>()) {
+      QVERIFY2(qobject_cast<const QAbstractScrollArea*>(child) == nullptr &&
+                   qobject_cast<const QScrollBar*>(child) == nullptr,
+               qPrintable(child->objectName()));
+    }
   }
 
   void writtenReadingResizesItsLabel() {
