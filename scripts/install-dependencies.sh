@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev libqt6svg6 libgl1-mesa-dev
   fonts-wine fonts-dejavu-core
-  xvfb xauth imagemagick
+  xvfb xauth x11-utils xdotool imagemagick
   desktop-file-utils appstream
   libmpfr-dev libgmp-dev
   clang libclang-rt-14-dev
