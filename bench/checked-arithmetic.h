@@ -68,11 +68,27 @@ class Real {
 // or zero.
 //   NarrowToDouble(0x1p1024L) -> throws EOverflow
 //   NarrowToDouble(0x1p-1080L) -> 0.0
-double NarrowToDouble(Real x);
+// Inline: every reading passes here and through RoundToInt64.
+inline double NarrowToDouble(Real x) {
+  const double narrowed = static_cast<double>(x.value());
+  if (std::isinf(narrowed)) RaiseOverflow();
+  return narrowed;
+}
 
 // Rounds to the nearest integer, ties to even, as a signed 64-bit integer.
 // Throws EInvalidOp when the rounded value does not fit.
 //   RoundToInt64(2.5L) -> 2,  RoundToInt64(0x1p63L) -> throws EInvalidOp
-std::int64_t RoundToInt64(Real x);
+inline std::int64_t RoundToInt64(Real x) {
+  // Below 2^63 the 80-bit values step by 1/2: 2^63 - 1/2 is a tie that goes
+  // to the even 2^63, the first value that does not fit. -2^63 + 1/2 goes to
+  // -2^63, which does.
+  constexpr long double kInt64Low = -0x1p63L;  // the smallest int64
+  constexpr long double kInt64End = 0x1p63L;   // the first value past the largest
+  const long double q = x.value();
+  if (!(q >= kInt64Low && q < kInt64End - 0.5L)) RaiseInvalidOp();
+  // llrint rounds in the current mode, which the bench never changes from
+  // its default: to nearest, ties to even.
+  return std::llrint(q);
+}
 
 }  // namespace twoport

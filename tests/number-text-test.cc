@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -181,6 +182,44 @@ TEST(FormatReadingTest, ReadingsBeyondTheRoundingOrTheDoubleRange) {
   ExpectThrowMessage<EOverflow>([] { FormatReading(Nearest("1e309")); }, "Floating point overflow");
   // Just under 2^63 hundredths still shows.
   EXPECT_EQ(FormatReading(Nearest("9.2e16")), "9,2E16");
+}
+
+// Readings below 10^13 are written straight from their count of hundredths;
+// the text must be the one the general formatting gives for the rounded
+// double. Every count up to 10^6, the counts on either side of each power of
+// ten and of the limit, and a spread of pseudo-random counts.
+TEST(FormatReadingTest, ShortReadingsMatchTheGeneralFormatting) {
+  SeparatorGuard guard(',');
+  const auto expect_same = [](long double reading) {
+    const std::string general = FormatGeneral(RoundToHundredths(NarrowToDouble(reading)));
+    const std::string shown = FormatReading(reading);
+    if (shown != general) ADD_FAILURE() << "reading " << Hex(reading) << ": " << shown << " != " << general;
+    return shown == general;
+  };
+  const auto hundredths = [](long double count) { return Opaque(count) / 100; };
+  int failures = 0;
+  for (long count = -1'000'000; count <= 1'000'000 && failures < 10; ++count) {
+    failures += !expect_same(hundredths(count));
+  }
+  for (long double power = 1e6L; power <= 1e15L; power *= 10) {
+    for (long step = -2000; step <= 2000; ++step) {
+      failures += !expect_same(hundredths(power + step));
+      failures += !expect_same(-hundredths(power + step));
+    }
+  }
+  std::uint64_t state = 0x9e3779b97f4a7c15u;  // xorshift64, a fixed sequence
+  for (int i = 0; i < 2'000'000 && failures < 10; ++i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    // Counts of 1 to 15 digits, equally often.
+    const auto digits = static_cast<int>(state % 15) + 1;
+    const std::uint64_t limit = static_cast<std::uint64_t>(std::pow(10.0L, digits));
+    failures += !expect_same(hundredths(static_cast<long double>((state >> 4) % limit)));
+    // And readings between the hundredths, where the rounding decides.
+    failures += !expect_same(static_cast<long double>(state >> 11) * 0x1p-53L * std::pow(10.0L, digits - 2));
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 TEST(RoundToHundredthsTest, ExactTiesGoToTheEvenCount) {

@@ -1,0 +1,141 @@
+// A long mouse drag of a slider on a shown window, repainting after every
+// step, as a user's drag does.
+//
+//   drag_probe bench [steps]  drags U1track of the bench window with the
+//                             source on: every step recalculates
+//   drag_probe bare [steps]   the baseline: the same drag of a bare QSlider
+//                             of the same size, connected to nothing
+//
+// Prints the steps per second, the reports (recalculations) and paint
+// events per second, and the median, 99th percentile and worst step time;
+// a step is one mouse move plus the event processing that paints it.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include "bench/number-text.h"
+#include "ui/Unit3.h"
+#include "ui/track-bar.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QRect HandleRect(const QSlider& slider) {
+  QStyleOptionSlider option;
+  option.initFrom(&slider);
+  option.subControls = QStyle::SC_All;
+  option.orientation = slider.orientation();
+  option.maximum = slider.maximum();
+  option.minimum = slider.minimum();
+  option.tickPosition = slider.tickPosition();
+  option.tickInterval = slider.tickInterval();
+  option.upsideDown = !slider.invertedAppearance();
+  option.sliderPosition = slider.sliderPosition();
+  option.sliderValue = slider.value();
+  return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+}
+
+// Counts paint events anywhere in one window.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        (watched == window_ || window_->isAncestorOf(static_cast<QWidget*>(watched)))) {
+      ++paints;
+    }
+    return false;
+  }
+  long paints = 0;
+
+ private:
+  QWidget* window_;
+};
+
+// Drags `slider` down and up its channel, one pixel a step, for `steps`
+// steps, painting after each.
+int Drag(QWidget& window, QSlider& slider, long& reports, int steps) {
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return 1;
+  QCoreApplication::processEvents();
+  const QRect handle = HandleRect(slider);
+  const int top = handle.center().y();
+  const int travel = slider.height() - handle.height();
+  QPoint at = handle.center();
+  PaintCounter counter(&window);
+  const long reports_before = reports;
+  std::vector<double> step_ms;
+  step_ms.reserve(static_cast<std::size_t>(steps));
+
+  const Clock::time_point start = Clock::now();
+  QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, at);
+  int direction = 1;
+  for (int step = 0; step < steps; ++step) {
+    const Clock::time_point before = Clock::now();
+    if (at.y() >= top + travel) direction = -1;
+    if (at.y() <= top) direction = 1;
+    at.ry() += direction;
+    QTest::mouseMove(&slider, at);
+    QCoreApplication::processEvents();
+    step_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+  }
+  QTest::mouseRelease(&slider, Qt::LeftButton, Qt::NoModifier, at);
+  QCoreApplication::processEvents();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+  std::sort(step_ms.begin(), step_ms.end());
+  const auto percentile = [&](double p) { return step_ms[static_cast<std::size_t>(p * (step_ms.size() - 1))]; };
+  std::printf("steps %d seconds %.3f steps_per_s %.0f reports_per_s %.0f paints_per_s %.0f "
+              "step_median_ms %.3f step_p99_ms %.3f step_max_ms %.3f\n",
+              steps, seconds, steps / seconds, (reports - reports_before) / seconds, counter.paints / seconds,
+              percentile(0.5), percentile(0.99), step_ms.back());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+  const int steps = argc > 2 ? std::atoi(argv[2]) : 2000;
+  int qt_argc = 1;
+  QApplication application(qt_argc, argv);
+  long reports = 0;
+  if (bare) {
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("Menu"));
+    auto* client = new QWidget(&window);
+    window.setCentralWidget(client);
+    auto* slider = new QSlider(Qt::Vertical, client);
+    slider->setRange(TrackBar::kMinimum, TrackBar::kMaximum);
+    slider->setTickPosition(QSlider::TicksLeft);
+    slider->setTickInterval(TrackBar::kTickInterval);
+    slider->setInvertedAppearance(true);  // 0 at the top, as on the bench
+    slider->setInvertedControls(true);
+    slider->setGeometry(56, 40, 45, 217);
+    QObject::connect(slider, &QSlider::valueChanged, [&reports] { ++reports; });
+    window.resize(926, 577 + window.menuBar()->sizeHint().height());
+    return Drag(window, *slider, reports, steps);
+  }
+  twoport::LoadUserDecimalSeparator();
+  TForm3 window;
+  Form3 = &window;
+  auto* track = window.findChild<TrackBar*>(QStringLiteral("U1track"));
+  QObject::connect(track, &TrackBar::positionReported, [&reports] { ++reports; });
+  window.show();
+  QTest::mouseClick(window.findChild<QCheckBox*>(QStringLiteral("hhcheck")), Qt::LeftButton);
+  QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+  return Drag(window, *track, reports, steps);
+}
