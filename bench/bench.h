@@ -44,11 +44,13 @@ class Bench {
  public:
   virtual ~Bench() = default;
 
-  // The bench window operations.
-  virtual std::string ReadText(Field field) = 0;
+  // The bench window operations. ReadText gives the field's text as typed,
+  // in bytes (UTF-8); the reference holds until the next ReadText of the
+  // same field, which is all a recalculation needs and spares a copy.
+  virtual const std::string& ReadText(Field field) = 0;
   virtual bool ReadChecked(Box box) = 0;
   virtual std::int32_t ReadPosition(Slider slider) = 0;
-  virtual void WriteText(Label label, const std::string& text) = 0;
+  virtual void WriteText(Label label, std::string text) = 0;
   virtual void SetVisible(Lamp lamp, bool visible) = 0;
 
   // Event operations. FormCreate clears the flag and nothing else.

@@ -35,10 +35,10 @@ class MemoryBench : public Bench {
  public:
   MemoryBench();
 
-  std::string ReadText(Field field) override { return field_text[Index(field)]; }
+  const std::string& ReadText(Field field) override { return field_text[Index(field)]; }
   bool ReadChecked(Box box) override { return checked[Index(box)]; }
   std::int32_t ReadPosition(Slider slider) override { return position[Index(slider)]; }
-  void WriteText(Label label, const std::string& value) override { text[Index(label)] = value; }
+  void WriteText(Label label, std::string value) override { text[Index(label)] = std::move(value); }
   void SetVisible(Lamp lamp, bool visible) override { lamp_visible[Index(lamp)] = visible; }
 
   std::array<std::string, 4> field_text;

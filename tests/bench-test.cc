@@ -269,7 +269,7 @@ TEST(BenchFaultTest, ThePointSeparatorRejectsACommaText) {
 // in which order.
 class RecordingBench : public MemoryBench {
  public:
-  std::string ReadText(Field field) override {
+  const std::string& ReadText(Field field) override {
     log.push_back(std::array{"r1in", "l1in", "rin", "c1in"}[Index(field)]);
     return MemoryBench::ReadText(field);
   }
@@ -281,9 +281,9 @@ class RecordingBench : public MemoryBench {
     log.push_back(std::array{"U1track", "rntrack"}[Index(slider)]);
     return MemoryBench::ReadPosition(slider);
   }
-  void WriteText(Label label, const std::string& value) override {
+  void WriteText(Label label, std::string value) override {
     log.push_back(std::array{"Label7", "Label11", "Label12", "Label13", "Label14"}[Index(label)]);
-    MemoryBench::WriteText(label, value);
+    MemoryBench::WriteText(label, std::move(value));
   }
   std::vector<std::string> log;
 };

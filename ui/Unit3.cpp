@@ -338,13 +338,17 @@ void TForm3::BindEvents() {
   connect(n5_, &QAction::triggered, this, run([this] { N5Click(); }));
 }
 
-std::string TForm3::ReadText(Field field) { return fields_[Index(field)]->text().toStdString(); }
+const std::string& TForm3::ReadText(Field field) {
+  std::string& bytes = field_bytes_[Index(field)];
+  bytes = fields_[Index(field)]->text().toStdString();
+  return bytes;
+}
 
 bool TForm3::ReadChecked(Box box) { return boxes_[Index(box)]->isChecked(); }
 
 std::int32_t TForm3::ReadPosition(Slider slider) { return tracks_[Index(slider)]->value(); }
 
-void TForm3::WriteText(Label label, const std::string& text) {
+void TForm3::WriteText(Label label, std::string text) {
   QLabel* reading = readings_[Index(label)];
   const QString shown = QString::fromStdString(text);
   reading->setText(shown);

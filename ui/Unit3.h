@@ -39,10 +39,10 @@ class TForm3 : public QMainWindow, public twoport::Bench {
   explicit TForm3(QWidget* parent = nullptr);
   ~TForm3() override;
 
-  std::string ReadText(twoport::Field field) override;
+  const std::string& ReadText(twoport::Field field) override;
   bool ReadChecked(twoport::Box box) override;
   std::int32_t ReadPosition(twoport::Slider slider) override;
-  void WriteText(twoport::Label label, const std::string& text) override;
+  void WriteText(twoport::Label label, std::string text) override;
   void SetVisible(twoport::Lamp lamp, bool visible) override;
 
   // The menu commands: "Выход" closes the window, which ends the program;
@@ -61,6 +61,7 @@ class TForm3 : public QMainWindow, public twoport::Bench {
   void BindEvents();
 
   std::array<QLineEdit*, 4> fields_{};
+  std::array<std::string, 4> field_bytes_;  // the last text ReadText gave of each field
   std::array<QCheckBox*, 4> boxes_{};
   std::array<TrackBar*, 2> tracks_{};
   std::array<QLabel*, 5> readings_{};
