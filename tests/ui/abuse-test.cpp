@@ -303,8 +303,7 @@ class WindowAbuseTest : public QObject {
 
  private slots:
   void initTestCase() {
-    std::setlocale(LC_ALL, "C");
-    twoport::SetDecimalSeparator('.');
+    UsePointSeparator();
     MessageLog::Install();
     std::set_terminate([] {
       std::fprintf(stderr, "window-abuse-test: terminate at event %d (%s), seed %llu\n", g_where.event,
@@ -316,10 +315,7 @@ class WindowAbuseTest : public QObject {
   void cleanupTestCase() { MessageLog::Remove(); }
 
   void init() {
-    window_ = std::make_unique<TForm3>();
-    Form3 = window_.get();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(ShowBenchWindow(window_));
     closer_ = std::make_unique<ModalCloser>();
     MessageLog::TakeFailures();
     MessageLog::TakeWarnings();

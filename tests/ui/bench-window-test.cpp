@@ -87,17 +87,10 @@ class BenchWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    // Fixed before any window is built, so that l1in reads "0.2".
-    std::setlocale(LC_ALL, "C");
-    twoport::SetDecimalSeparator('.');
-  }
+  void initTestCase() { UsePointSeparator(); }
 
   void init() {
-    window_ = std::make_unique<TForm3>();
-    Form3 = window_.get();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(ShowBenchWindow(window_));
   }
 
   void cleanup() { window_.reset(); }

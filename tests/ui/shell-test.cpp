@@ -19,16 +19,10 @@ class ShellTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    std::setlocale(LC_ALL, "C");
-    twoport::SetDecimalSeparator('.');
-  }
+  void initTestCase() { UsePointSeparator(); }
 
   void init() {
-    window_ = std::make_unique<TForm3>();
-    Form3 = window_.get();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(ShowBenchWindow(window_));
   }
 
   void cleanup() { window_.reset(); }

@@ -2,6 +2,8 @@
 // box, and the places on a slider that a mouse acts on.
 #pragma once
 
+#include <clocale>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,25 @@
 #include <QWidget>
 
 #include "bench/errors.h"
+#include "bench/number-text.h"
+#include "ui/Unit3.h"
 #include "ui/report-error.h"
+
+// The C locale and the point separator, fixed before any window is built so
+// that l1in starts as "0.2".
+inline void UsePointSeparator() {
+  std::setlocale(LC_ALL, "C");
+  twoport::SetDecimalSeparator('.');
+}
+
+// Builds the bench window as the program does and shows it. False when it
+// never became active.
+[[nodiscard]] inline bool ShowBenchWindow(std::unique_ptr<TForm3>& window) {
+  window = std::make_unique<TForm3>();
+  Form3 = window.get();
+  window->show();
+  return QTest::qWaitForWindowActive(window.get());
+}
 
 // Records the box text of every reported error while it lives.
 class RecordedErrors {
