@@ -97,11 +97,11 @@ double HundredthsToDouble(std::int64_t count) {
 // The label of `count` hundredths, |count| < kShortReadingHundredths, the
 // same text FormatGeneral gives for HundredthsToDouble(count):
 //   -6 -> "-0,06"   250 -> "2,5"   10000 -> "100"   0 -> "0"
-// Why it is the same: that double is within 1.7e-16 of count/100 relative
-// (0.56e-16 from f, 2^-64 from the product, 2^-53 from the narrowing), and
+// Why it is the same: that double is within 1.4e-16 of count/100 relative
+// (0.21e-16 from f, 2^-64 from the product, 2^-53 from the narrowing), and
 // the 18 digits FormatGeneral forms add 2^-64 and half a unit. count/100 has
 // at most 15 significant digits, so in the 18-digit frame it ends in 000 and
-// the digits formed lie within 180 of it: the 16th digit is 0, 1, 8 or 9,
+// the digits formed lie within 150 of it: the 16th digit is 0, 1, 8 or 9,
 // never the 5 at which its rounding could go the other way, and 15 digits
 // bring back count/100 exactly.
 std::string FormatHundredths(std::int64_t count) {
