@@ -27,26 +27,12 @@
 
 #include "bench/number-text.h"
 #include "ui/Unit3.h"
+#include "tests/ui/ui-test-support.h"
 #include "ui/track-bar.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-QRect HandleRect(const QSlider& slider) {
-  QStyleOptionSlider option;
-  option.initFrom(&slider);
-  option.subControls = QStyle::SC_All;
-  option.orientation = slider.orientation();
-  option.maximum = slider.maximum();
-  option.minimum = slider.minimum();
-  option.tickPosition = slider.tickPosition();
-  option.tickInterval = slider.tickInterval();
-  option.upsideDown = !slider.invertedAppearance();
-  option.sliderPosition = slider.sliderPosition();
-  option.sliderValue = slider.value();
-  return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
-}
 
 // Counts paint events anywhere in one window.
 class PaintCounter : public QObject {

@@ -1,0 +1,23 @@
+#include "ui/start-up.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QString>
+
+#include "bench/number-text.h"
+
+void PrepareApplication() {
+  // QApplication's constructor has already made the user's locale current,
+  // so the separator read here is the user's.
+  twoport::LoadUserDecimalSeparator();
+
+  QApplication::setApplicationName(QStringLiteral("twoport-bench"));
+  QApplication::setApplicationVersion(QStringLiteral(TWOPORT_VERSION));
+  QGuiApplication::setDesktopFileName(QStringLiteral(TWOPORT_APP_ID));
+  // The title goes to the bench window's caption, which the task bar shows.
+  // It is not made the application's display name: Qt would append that to
+  // the about window's caption.
+  QIcon icon(QStringLiteral(":/twoport-bench/twoport-bench.svg"));
+  icon.addFile(QStringLiteral(":/twoport-bench/twoport-bench-32.png"), QSize(32, 32));
+  QApplication::setWindowIcon(icon);
+}
