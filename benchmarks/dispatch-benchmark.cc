@@ -18,23 +18,15 @@ MemoryBench WorkedBench(bool reverse) {
   return bench;
 }
 
-void BM_DirectDispatch(benchmark::State& state) {
-  MemoryBench bench = WorkedBench(false);
+void BM_Dispatch(benchmark::State& state, bool reverse) {
+  MemoryBench bench = WorkedBench(reverse);
   for (auto _ : state) {
     bench.U1trackChange();
     benchmark::DoNotOptimize(bench.text);
   }
 }
-BENCHMARK(BM_DirectDispatch);
-
-void BM_ReverseDispatch(benchmark::State& state) {
-  MemoryBench bench = WorkedBench(true);
-  for (auto _ : state) {
-    bench.U1trackChange();
-    benchmark::DoNotOptimize(bench.text);
-  }
-}
-BENCHMARK(BM_ReverseDispatch);
+BENCHMARK_CAPTURE(BM_Dispatch, direct, false);
+BENCHMARK_CAPTURE(BM_Dispatch, reverse, true);
 
 void BM_ParseParameter(benchmark::State& state) {
   SetDecimalSeparator('.');

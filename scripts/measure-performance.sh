@@ -30,7 +30,7 @@ bench_json=$(mktemp)
 "$bin/dispatch_benchmark" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
   --benchmark_format=json >"$bench_json" 2>/dev/null
 ns() { python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print([b['real_time'] for b in d['benchmarks'] if b['name']==sys.argv[2]+'_median'][0])" "$bench_json" "$1"; }
-d_ns=$(ns BM_DirectDispatch); r_ns=$(ns BM_ReverseDispatch); p_ns=$(ns BM_ParseParameter); f_ns=$(ns BM_FormatReading)
+d_ns=$(ns BM_Dispatch/direct); r_ns=$(ns BM_Dispatch/reverse); p_ns=$(ns BM_ParseParameter); f_ns=$(ns BM_FormatReading)
 base_ns=$(awk -v p="$p_ns" -v f="$f_ns" 'BEGIN { printf "%.1f", 4 * p + 5 * f }')
 printf 'direct %.1f ns  reverse %.1f ns  baseline 4x%.1f + 5x%.1f = %s ns  ratio %s\n' \
   "$d_ns" "$r_ns" "$p_ns" "$f_ns" "$base_ns" "$(ratio "$d_ns" "$base_ns")"
