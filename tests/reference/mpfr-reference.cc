@@ -30,25 +30,6 @@ constexpr int kFixedHighestExponent = 15;
 [[noreturn]] void RaiseZeroDivide() { Raise(FaultKind::kZeroDivide, kZeroDivideMessage); }
 [[noreturn]] void RaiseOverflow() { Raise(FaultKind::kOverflow, kOverflowMessage); }
 
-// Puts any exponent range in force for its lifetime.
-class RangeGuard {
- public:
-  RangeGuard(mpfr_exp_t emin, mpfr_exp_t emax) : saved_emin_(mpfr_get_emin()), saved_emax_(mpfr_get_emax()) {
-    mpfr_set_emin(emin);
-    mpfr_set_emax(emax);
-  }
-  ~RangeGuard() {
-    mpfr_set_emin(saved_emin_);
-    mpfr_set_emax(saved_emax_);
-  }
-  RangeGuard(const RangeGuard&) = delete;
-  RangeGuard& operator=(const RangeGuard&) = delete;
-
- private:
-  mpfr_exp_t saved_emin_;
-  mpfr_exp_t saved_emax_;
-};
-
 // An exact GMP integer.
 class Integer {
  public:
@@ -163,12 +144,12 @@ bool Increment(std::string& digits) {
 
 }  // namespace
 
-ExtendedRange::ExtendedRange() : saved_emin_(mpfr_get_emin()), saved_emax_(mpfr_get_emax()) {
-  mpfr_set_emin(kExtendedEmin);
-  mpfr_set_emax(kExtendedEmax);
+RangeGuard::RangeGuard(mpfr_exp_t emin, mpfr_exp_t emax) : saved_emin_(mpfr_get_emin()), saved_emax_(mpfr_get_emax()) {
+  mpfr_set_emin(emin);
+  mpfr_set_emax(emax);
 }
 
-ExtendedRange::~ExtendedRange() {
+RangeGuard::~RangeGuard() {
   mpfr_set_emin(saved_emin_);
   mpfr_set_emax(saved_emax_);
 }

@@ -43,17 +43,23 @@ struct Fault {
   std::string message;
 };
 
-// Puts the extended exponent range in force for its lifetime.
-class ExtendedRange {
+// Puts an exponent range in force for its lifetime.
+class RangeGuard {
  public:
-  ExtendedRange();
-  ~ExtendedRange();
-  ExtendedRange(const ExtendedRange&) = delete;
-  ExtendedRange& operator=(const ExtendedRange&) = delete;
+  RangeGuard(mpfr_exp_t emin, mpfr_exp_t emax);
+  ~RangeGuard();
+  RangeGuard(const RangeGuard&) = delete;
+  RangeGuard& operator=(const RangeGuard&) = delete;
 
  private:
   mpfr_exp_t saved_emin_;
   mpfr_exp_t saved_emax_;
+};
+
+// Puts the extended exponent range in force for its lifetime.
+class ExtendedRange : public RangeGuard {
+ public:
+  ExtendedRange() : RangeGuard(kExtendedEmin, kExtendedEmax) {}
 };
 
 // One extended value. Operations below throw Fault; underflow and inexact
