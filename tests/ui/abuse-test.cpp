@@ -506,7 +506,7 @@ class WindowAbuseTest : public QObject {
   }
 
   // Every loop of the parser takes a character at most once: twice the
-  // text, about twice the time.
+  // text, at most about twice the time.
   void parseTimeIsLinear() {
     QFETCH(QString, head);
     QFETCH(QString, body);
@@ -541,7 +541,10 @@ class WindowAbuseTest : public QObject {
     }
     qInfo("%.3f ms for %zu bytes, %.3f ms for %zu, ratio %.2f", t1, million.size(), t2, two_million.size(), t2 / t1);
     QVERIFY2(t1 < 200 * kTimeScale, qPrintable(QString::number(t1)));
-    if (read_through) QVERIFY2(t2 / t1 > 1.5 && t2 / t1 < 3, qPrintable(QString::number(t2 / t1)));
+    // A parser that goes back over the text would take about four times as
+    // long for twice the text. Less than twice is no fault (the machine's
+    // load and its caches decide it), so only the upper bound is checked.
+    if (read_through) QVERIFY2(t2 / t1 < 3, qPrintable(QString::number(t2 / t1)));
   }
 
   // A million characters in a field: the box comes up and goes promptly and
