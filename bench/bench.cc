@@ -1,7 +1,11 @@
 #include "bench/bench.h"
 
+#include <algorithm>
+
 #include "bench/direct-connection.h"
+#include "bench/errors.h"
 #include "bench/number-text.h"
+#include "bench/phasors.h"
 #include "bench/reverse-connection.h"
 
 namespace twoport {
@@ -10,43 +14,100 @@ void Bench::FormCreate() { poweron_ = 0; }
 
 void Bench::Button1Click() {
   poweron_ = 1;
-  SetVisible(Lamp::Shape1, true);
-  SetVisible(Lamp::Shape2, false);
+  SetVisible(Lamp::kOn, true);
+  SetVisible(Lamp::kOff, false);
   Dispatch();
 }
 
 void Bench::Button2Click() {
   poweron_ = 0;
-  SetVisible(Lamp::Shape1, false);
-  SetVisible(Lamp::Shape2, true);
+  SetVisible(Lamp::kOn, false);
+  SetVisible(Lamp::kOff, true);
   Dispatch();
 }
 
 void Bench::Dispatch() {
-  if (ReadChecked(Box::obratnoecheck)) {
+  if (ReadChecked(Switch::kReverse)) {
     inverse();
   } else {
     direct();
   }
 }
 
-void Bench::direct() { Recalculate(DirectModelStep); }
+void Bench::direct() { Recalculate(DirectModelStep, Connection::kDirect); }
 
-void Bench::inverse() { Recalculate(ReverseModelStep); }
+void Bench::inverse() { Recalculate(ReverseModelStep, Connection::kReverse); }
+
+void Bench::AddObserver(RecalculationObserver* observer) { observers_.push_back(observer); }
+
+void Bench::RemoveObserver(RecalculationObserver* observer) {
+  std::erase(observers_, observer);
+}
+
+void Bench::Recalculate(ModelStep step, Connection connection) {
+  // Reset in place: the strings keep their buffers from one drag step to the
+  // next, unless a long text made them large.
+  constexpr std::size_t kKeptCapacity = 256;
+  const auto reset = [](std::string& text) {
+    if (text.capacity() > kKeptCapacity) {
+      std::string().swap(text);
+    } else {
+      text.clear();
+    }
+  };
+  RecalculationInputs& in = last_.inputs;
+  in.connection = connection;
+  in.separator = separator_.value_or(DecimalSeparator());
+  for (std::string& text : in.texts) reset(text);
+  in.elements.reset();
+  in.short_circuit = in.load = in.c0 = false;
+  in.rheostat.reset();
+  in.voltage.reset();
+  in.power_on = poweron_ == 1;
+  last_.phasors = {};
+  for (std::string& label : last_.labels) reset(label);
+  last_.labels_written = 0;
+  last_.error.reset();
+  recalculated_ = true;
+  try {
+    Compute(step);
+  } catch (const Exception& error) {
+    last_.error = ErrorBoxText(error);
+    for (RecalculationObserver* observer : observers_) observer->Recalculated(last_);
+    throw;
+  }
+  for (RecalculationObserver* observer : observers_) observer->Recalculated(last_);
+}
 
 // Reads, faults and writes happen in exactly this order: the fields in the
 // order R1, L1, R, C1 decide which bad text is named, and nothing is written
 // until every reading has been computed.
-void Bench::Recalculate(ModelStep step) {
-  const Real R1 = ParseParameter(ReadText(Field::r1in));
-  const Real XL1 = Real(ParseParameter(ReadText(Field::l1in))) * kAngularFrequency;
-  const Real R2 = ParseParameter(ReadText(Field::rin));
+void Bench::Compute(ModelStep step) {
+  RecalculationInputs& in = last_.inputs;
+  const char separator = in.separator;
+  auto parse = [&](Field field) {
+    std::string& text = in.texts[Index(field)];
+    text = ReadText(field);
+    return ParseParameter(text, separator);
+  };
+  Elements elements;
+  elements.R1 = parse(Field::kR1);
+  const Real R1 = elements.R1;
+  elements.L1 = parse(Field::kL1);
+  const Real XL1 = Real(elements.L1) * kAngularFrequency;
+  elements.R2 = parse(Field::kR2);
+  const Real R2 = elements.R2;
+  elements.C1 = parse(Field::kC1);
   // The product first, then the quotient.
-  const Real XC1 = Real(kMicrofaradScale) / (Real(ParseParameter(ReadText(Field::c1in))) * kAngularFrequency);
+  const Real XC1 = Real(kMicrofaradScale) / (Real(elements.C1) * kAngularFrequency);
+  in.elements = elements;
 
   // An open load circuit overrides both the short-circuit wire and the rheostat.
-  Real Rn = ReadChecked(Box::kzcheck) ? Real(0) : Real(ReadPosition(Slider::rntrack));
-  if (!ReadChecked(Box::hhcheck)) Rn = kOpenCircuitResistance;
+  in.short_circuit = ReadChecked(Switch::kShortCircuit);
+  if (!in.short_circuit) in.rheostat = ReadPosition(Slider::kRheostat);
+  Real Rn = in.short_circuit ? Real(0) : Real(*in.rheostat);
+  in.load = ReadChecked(Switch::kLoad);
+  if (!in.load) Rn = kOpenCircuitResistance;
 
   const Impedances z = step(R1, XL1, R2, XC1, Rn);
   const Real Zin = Sqrt(z.Rin * z.Rin + z.Xin * z.Xin);
@@ -54,10 +115,12 @@ void Bench::Recalculate(ModelStep step) {
   const Real G = z.Rin / (Zin * Zin);
   const Real B = z.Xin / (Zin * Zin);
 
-  const Real U = poweron_ == 1 ? Real(ReadPosition(Slider::U1track)) : Real(0);
+  if (poweron_ == 1) in.voltage = ReadPosition(Slider::kVoltage);
+  const Real U = in.voltage ? Real(*in.voltage) : Real(0);
   // C0's current leads the voltage; with a lagging current counted positive
   // it enters with the sign opposite to a lagging U·B.
-  const Real IC0 = ReadChecked(Box::c0check) ? -U / kXC0 : Real(0);
+  in.c0 = ReadChecked(Switch::kC0);
+  const Real IC0 = in.c0 ? -U / kXC0 : Real(0);
 
   const Real Ia = U * G;
   const Real UB = U * B;
@@ -71,15 +134,26 @@ void Bench::Recalculate(ModelStep step) {
   const Real Um = I * Zm;
   const Real I2 = Um / z.Zb;
   const Real P = U * Ia;
-  const Real U2 = ReadChecked(Box::hhcheck) ? I2 * Rn : Um;
+  const bool load = ReadChecked(Switch::kLoad);  // read again, as the load rule did
+  const Real U2 = load ? I2 * Rn : Um;
 
   // Each reading is written before the next is formatted, so a reading that
   // cannot be shown leaves the earlier ones standing.
-  WriteText(Label::Label7, FormatReading(U));
-  WriteText(Label::Label11, FormatReading(I1));
-  WriteText(Label::Label12, FormatReading(U2));
-  WriteText(Label::Label13, FormatReading(I2));
-  WriteText(Label::Label14, FormatReading(P));
+  const Real values[kReadingCount] = {U, I1, U2, I2, P};
+  for (std::size_t i = 0; i < kReadingCount; ++i) {
+    std::string& label = last_.labels[i];
+    label = FormatReading(values[i], separator);
+    WriteText(static_cast<Reading>(i), label);
+    last_.labels_written = i + 1;
+  }
+
+  last_.phasors = ComputePhasors({
+      .connection = in.connection,
+      .R1 = R1.value(), .XL1 = XL1.value(), .R2 = R2.value(), .XC1 = XC1.value(), .Rn = Rn.value(),
+      .Rm = z.Rm.value(), .Xm = z.Xm.value(),
+      .U = U.value(), .Ia = Ia.value(), .UB = UB.value(), .IC0 = IC0.value(),
+      .load = load,
+  });
 }
 
 }  // namespace twoport

@@ -5,6 +5,8 @@
 // pure virtual here; the Qt window and the command-line host each provide
 // them. Every event operation runs to its end or throws one of the errors of
 // bench/errors.h; the code that runs the window's handlers catches it.
+// Every recalculation is also given as values (bench/recalculation.h) to
+// the observers added, and kept as last_recalculation().
 //
 // With the window's initial texts "26", "0,2", "44", "90", the voltage
 // slider at 100, the rheostat at 100 and the load box checked:
@@ -12,18 +14,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/checked-arithmetic.h"
+#include "bench/recalculation.h"
 
 namespace twoport {
-
-// The controls the bench reads and writes, named as on the window.
-enum class Field { r1in, l1in, rin, c1in };
-enum class Box { kzcheck, hhcheck, c0check, obratnoecheck };
-enum class Slider { U1track, rntrack };
-enum class Label { Label7, Label11, Label12, Label13, Label14 };  // U1, I1, U2, I2, P
-enum class Lamp { Shape1, Shape2 };                               // green, red
 
 // What the model step of a connection yields (see direct-connection.h).
 struct Impedances {
@@ -48,9 +46,9 @@ class Bench {
   // in bytes (UTF-8); the reference holds until the next ReadText of the
   // same field, which is all a recalculation needs and spares a copy.
   virtual const std::string& ReadText(Field field) = 0;
-  virtual bool ReadChecked(Box box) = 0;
+  virtual bool ReadChecked(Switch box) = 0;
   virtual std::int32_t ReadPosition(Slider slider) = 0;
-  virtual void WriteText(Label label, std::string text) = 0;
+  virtual void WriteText(Reading reading, std::string text) = 0;
   virtual void SetVisible(Lamp lamp, bool visible) = 0;
 
   // Event operations. FormCreate clears the flag and nothing else.
@@ -70,11 +68,28 @@ class Bench {
 
   std::uint8_t poweron() const { return poweron_; }
 
+  // Observers are told of every recalculation from the next one on, in the
+  // order they were added; the bench does not own them.
+  void AddObserver(RecalculationObserver* observer);
+  void RemoveObserver(RecalculationObserver* observer);
+  // The last recalculation; nothing before the first (recalculated() false).
+  const Recalculation& last_recalculation() const { return last_; }
+  bool recalculated() const { return recalculated_; }
+
+  // A separator for this bench alone, instead of the one in force for the
+  // whole program (nothing: that one, read at each recalculation).
+  void UseSeparator(std::optional<char> separator) { separator_ = separator; }
+
  private:
-  void Dispatch();  // reads obratnoecheck once, runs inverse or direct
-  void Recalculate(ModelStep step);
+  void Dispatch();  // reads the reverse-connection box once, runs inverse or direct
+  void Recalculate(ModelStep step, Connection connection);
+  void Compute(ModelStep step);
 
   std::uint8_t poweron_ = 0;  // 0 off, 1 on; nothing else ever
+  std::optional<char> separator_;
+  Recalculation last_;
+  bool recalculated_ = false;
+  std::vector<RecalculationObserver*> observers_;
 };
 
 }  // namespace twoport

@@ -1,51 +1,91 @@
-// A bench whose window is a handful of variables: for the command-line host,
-// the tests and the benchmarks.
+// A bench whose window is a handful of variables, and the one way to set up
+// a state of the bench on it: for the command-line host, the tests, the
+// fuzzers and the benchmarks.
 //
-// It starts as the real window does: fields "26", "0,2" (written with the
-// separator in force), "44", "90"; voltage 0; rheostat 100; boxes clear;
-// readings "0"; lamps hidden; FormCreate run.
+// A MemoryBench starts as the real window does: fields "26", "0,2" (written
+// with the separator in force), "44", "90"; voltage 0; rheostat 100; boxes
+// clear; readings "0"; lamps hidden; FormCreate run.
 //
-//   MemoryBench bench;
-//   bench.checked[Index(Box::hhcheck)] = true;
-//   bench.position[Index(Slider::U1track)] = 100;
-//   bench.Button1Click();
-//   bench.text[Index(Label::Label7)]  -> "100"
+//   MemoryBench bench(BenchState{.load = true, .voltage = 100});
+//   bench.SwitchSource();            // ON, as the state's power_on says
+//   bench.text[Index(Reading::kU1)]  -> "100"
+//
+//   RunState({.load = true, .voltage = 100}).labels -> "100", "1,21", …
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "bench/bench.h"
+#include "bench/number-text.h"
 
 namespace twoport {
-
-template <typename Enum>
-constexpr std::size_t Index(Enum e) {
-  return static_cast<std::size_t>(e);
-}
 
 // The window's initial state.
 inline constexpr std::int32_t kInitialVoltage = 0;
 inline constexpr std::int32_t kInitialRheostat = 100;
-// The initial field texts in the order r1in, l1in, rin, c1in; L1 is "0,2"
-// with the separator in force.
-std::array<std::string, 4> InitialFieldTexts();
+// The initial field texts in Field order; L1 is "0,2" with the separator.
+std::array<std::string, kFieldCount> InitialFieldTexts(char separator = DecimalSeparator());
+
+// Field texts to set, in Field order; unset ones keep the initial text.
+//   FieldTexts{.R2 = "0"}   FieldTexts{"-26", {}, {}, "1E18"}
+struct FieldTexts {
+  std::optional<std::string> R1, L1, R2, C1;
+
+  std::optional<std::string>& operator[](Field field) { return *Members()[Index(field)]; }
+  const std::optional<std::string>& operator[](Field field) const {
+    return *const_cast<FieldTexts*>(this)->Members()[Index(field)];
+  }
+
+ private:
+  std::array<std::optional<std::string>*, kFieldCount> Members() { return {&R1, &L1, &R2, &C1}; }
+};
+
+// Everything the bench reads, as one value. Defaults: the window's initial
+// controls, with the source to be switched on.
+struct BenchState {
+  bool power_on = true;  // SwitchSource presses ON, else OFF
+  bool load = false;
+  bool short_circuit = false;
+  bool c0 = false;
+  bool reverse = false;
+  std::int32_t voltage = kInitialVoltage;
+  std::int32_t rheostat = kInitialRheostat;
+  FieldTexts fields;
+  std::optional<char> separator;  // unset: the one in force for the program
+};
 
 class MemoryBench : public Bench {
  public:
   MemoryBench();
+  // A fresh bench with the controls of `state`; nothing is recalculated yet.
+  explicit MemoryBench(const BenchState& state);
 
   const std::string& ReadText(Field field) override { return field_text[Index(field)]; }
-  bool ReadChecked(Box box) override { return checked[Index(box)]; }
+  bool ReadChecked(Switch which) override { return checked[Index(which)]; }
   std::int32_t ReadPosition(Slider slider) override { return position[Index(slider)]; }
-  void WriteText(Label label, std::string value) override { text[Index(label)] = std::move(value); }
+  void WriteText(Reading reading, std::string value) override { text[Index(reading)] = std::move(value); }
   void SetVisible(Lamp lamp, bool visible) override { lamp_visible[Index(lamp)] = visible; }
 
-  std::array<std::string, 4> field_text;
-  std::array<bool, 4> checked{};
-  std::array<std::int32_t, 2> position{kInitialVoltage, kInitialRheostat};
-  std::array<std::string, 5> text{"0", "0", "0", "0", "0"};
+  // Sets every control to `state` (and the separator, and which button
+  // SwitchSource presses) without recalculating; the power flag stays.
+  void SetControls(const BenchState& state);
+
+  // Presses ON when the state set up says the source is on, else OFF.
+  // Throws what the recalculation throws.
+  void SwitchSource();
+
+  std::array<std::string, kFieldCount> field_text;
+  std::array<bool, kSwitchCount> checked{};  // in Switch order
+  std::array<std::int32_t, kSliderCount> position{kInitialVoltage, kInitialRheostat};
+  std::array<std::string, kReadingCount> text{"0", "0", "0", "0", "0"};
   std::array<bool, 2> lamp_visible{};
+  bool power_on = true;  // for SwitchSource
 };
+
+// Sets up a fresh bench in `state` and switches the source; the fault, if
+// any, is in the result's error, never thrown.
+Recalculation RunState(const BenchState& state);
 
 }  // namespace twoport

@@ -104,7 +104,7 @@ double HundredthsToDouble(std::int64_t count) {
 // the digits formed lie within 150 of it: the 16th digit is 0, 1, 8 or 9,
 // never the 5 at which its rounding could go the other way, and 15 digits
 // bring back count/100 exactly.
-std::string FormatHundredths(std::int64_t count) {
+std::string FormatHundredths(std::int64_t count, char separator) {
   assert(count > -kShortReadingHundredths && count < kShortReadingHundredths);
   if (count == 0) return "0";
   char text[24];  // formed backwards from the end
@@ -116,7 +116,7 @@ std::string FormatHundredths(std::int64_t count) {
   if (cents != 0) {
     if (cents % 10 != 0) *--out = static_cast<char>('0' + cents % 10);
     *--out = static_cast<char>('0' + cents / 10);
-    *--out = g_separator;
+    *--out = separator;
   }
   for (; whole >= 100; whole /= 100) {
     out -= 2;
@@ -151,8 +151,7 @@ char LoadUserDecimalSeparator() {
   return ReadDecimalSeparator();
 }
 
-long double ParseParameter(std::string_view text) {
-  const char separator = g_separator;
+long double ParseParameter(std::string_view text, char separator) {
   const std::size_t end = text.size();
   std::size_t i = 0;
   auto at = [&](std::size_t j) { return j < end ? text[j] : '\0'; };
@@ -199,7 +198,7 @@ long double ParseParameter(std::string_view text) {
 
 double RoundToHundredths(double x) { return HundredthsToDouble(HundredthsOf(x)); }
 
-std::string FormatGeneral(long double v, int precision) {
+std::string FormatGeneral(long double v, int precision, char separator) {
   constexpr int kFormedDigits = 18;
   constexpr long double kFormedLow = 1e17L;
   constexpr long double kFormedEnd = 1e18L;
@@ -274,7 +273,6 @@ std::string FormatGeneral(long double v, int precision) {
     std::memset(out, '0', static_cast<std::size_t>(length));
     out += length;
   };
-  const char separator = g_separator;
   if (v < 0) *out++ = '-';
   if (exponent >= kFixedLowestExponent && exponent <= kFixedHighestExponent) {
     if (exponent <= 0) {
@@ -313,12 +311,12 @@ std::string FormatGeneral(long double v, int precision) {
   return std::string(text, out);
 }
 
-std::string FormatReading(Real reading) {
+std::string FormatReading(Real reading, char separator) {
   const std::int64_t count = HundredthsOf(NarrowToDouble(reading));
   // Nearly every reading is short; its text comes from the count directly,
   // at a fifth of the cost of the general formatting.
-  if (count > -kShortReadingHundredths && count < kShortReadingHundredths) return FormatHundredths(count);
-  return FormatGeneral(HundredthsToDouble(count), kReadingDigits);
+  if (count > -kShortReadingHundredths && count < kShortReadingHundredths) return FormatHundredths(count, separator);
+  return FormatGeneral(HundredthsToDouble(count), kReadingDigits, separator);
 }
 
 }  // namespace twoport

@@ -1,7 +1,8 @@
 // Numbers as the student types them and as the meters show them.
 //
-// Both directions use one decimal separator for the whole program, read from
-// the user's locale. The examples below assume the separator ",".
+// Both directions take the decimal separator as a value; left out, it is the
+// one in force for the whole program, read from the user's locale. The
+// examples below assume the separator ",".
 #pragma once
 
 #include <string>
@@ -40,7 +41,7 @@ char LoadUserDecimalSeparator();
 //
 // Never raises an arithmetic error: a value that overflows is rejected as
 // text, one that underflows becomes a subnormal or zero.
-long double ParseParameter(std::string_view text);
+long double ParseParameter(std::string_view text, char separator = DecimalSeparator());
 
 // Exponent digits stop being taken once the exponent has reached this.
 inline constexpr int kExponentCutoff = 500;
@@ -68,12 +69,12 @@ inline constexpr int kReadingDigits = 15;
 // -3..15, else scientific with "E" and no plus sign or leading zeros.
 //   0 and -0 -> "0"     1234.57 -> "1234,57"    0.01 -> "0,01"
 //   1e15 -> "1E15"      5e16 -> "5E16"          1e-5 -> "1E-5"
-std::string FormatGeneral(long double v, int precision = kReadingDigits);
+std::string FormatGeneral(long double v, int precision = kReadingDigits, char separator = DecimalSeparator());
 
 // The text of a reading's label: narrowed to double (EOverflow beyond the
 // double range), RoundToHundredths (EInvalidOp from 2^63 hundredths), then
 // FormatGeneral with 15 digits.
 //   1234.5678 -> "1234,57"   -0.004 -> "0"   1e17 -> throws EInvalidOp
-std::string FormatReading(Real reading);
+std::string FormatReading(Real reading, char separator = DecimalSeparator());
 
 }  // namespace twoport

@@ -8,18 +8,9 @@
 namespace twoport {
 namespace {
 
-MemoryBench WorkedBench(bool reverse) {
-  SetDecimalSeparator('.');
-  MemoryBench bench;
-  bench.checked[Index(Box::hhcheck)] = true;
-  bench.checked[Index(Box::obratnoecheck)] = reverse;
-  bench.position[Index(Slider::U1track)] = 100;
-  bench.Button1Click();
-  return bench;
-}
-
 void BM_Dispatch(benchmark::State& state, bool reverse) {
-  MemoryBench bench = WorkedBench(reverse);
+  MemoryBench bench({.load = true, .reverse = reverse, .voltage = 100, .separator = '.'});
+  bench.SwitchSource();
   for (auto _ : state) {
     bench.U1trackChange();
     benchmark::DoNotOptimize(bench.text);

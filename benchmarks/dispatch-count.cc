@@ -44,11 +44,8 @@ int main(int argc, char** argv) {
   const char* mode = argc > 2 ? argv[2] : "direct";
   SetDecimalSeparator('.');
   if (std::strcmp(mode, "parts") == 0) return RunParts(count);
-  MemoryBench bench;
-  bench.checked[Index(Box::hhcheck)] = true;
-  bench.checked[Index(Box::obratnoecheck)] = std::strcmp(mode, "reverse") == 0;
-  bench.position[Index(Slider::U1track)] = 100;
-  bench.Button1Click();
+  MemoryBench bench({.load = true, .reverse = std::strcmp(mode, "reverse") == 0, .voltage = 100});
+  bench.SwitchSource();
   for (long i = 0; i < count; ++i) bench.U1trackChange();
-  return bench.text[Index(Label::Label7)] == "100" ? 0 : 1;
+  return bench.text[Index(Reading::kU1)] == "100" ? 0 : 1;
 }

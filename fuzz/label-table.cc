@@ -80,13 +80,9 @@ void PrintOne(std::uint64_t index, Generator& random) {
   for (std::size_t i = 0; i < input.fields.size(); ++i)
     if (!random.Chance(3)) input.fields[i] = FieldText(random, i, input.separator);
 
-  SetDecimalSeparator(input.separator);
-  MemoryBench bench;
+  MemoryBench bench(BenchState{.separator = input.separator});
   if (input.switched_on) bench.Button1Click();
-  bench.checked = input.checked;
-  bench.position = input.position;
-  for (std::size_t i = 0; i < input.fields.size(); ++i)
-    if (input.fields[i]) bench.field_text[i] = *input.fields[i];
+  bench.SetControls(StateOf(input));
   bench.text.fill("-");
 
   std::string outcome = "readings";

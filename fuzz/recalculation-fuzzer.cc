@@ -52,8 +52,7 @@ struct Result {
 };
 
 Result RunOnce(const BenchInput& input) {
-  SetDecimalSeparator(input.separator);
-  MemoryBench bench;
+  MemoryBench bench(BenchState{.separator = input.separator});
   if (input.switched_on) {
     // The window's initial state always recalculates cleanly.
     try {
@@ -62,10 +61,7 @@ Result RunOnce(const BenchInput& input) {
       Fail("ON on the window's initial state failed");
     }
   }
-  bench.checked = input.checked;
-  bench.position = input.position;
-  for (std::size_t i = 0; i < input.fields.size(); ++i)
-    if (input.fields[i]) bench.field_text[i] = *input.fields[i];
+  bench.SetControls(StateOf(input));
   for (std::size_t i = 0; i < kSentinels.size(); ++i) bench.text[i] = kSentinels[i];
 
   Result result;
@@ -112,9 +108,9 @@ Foreseen Foresee(const BenchInput& input) {
     } catch (const EConvertError& error) {
       return {Outcome::kConvertError, error.Message()};
     }
-    if (i == Index(Field::l1in) && std::isinf(value[i] * kAngularFrequency)) return {Outcome::kOverflow, {}};
+    if (i == Index(Field::kL1) && std::isinf(value[i] * kAngularFrequency)) return {Outcome::kOverflow, {}};
   }
-  const long double c1 = value[Index(Field::c1in)];
+  const long double c1 = value[Index(Field::kC1)];
   if (c1 == 0) return {Outcome::kZeroDivide, {}};
   if (std::isinf(c1 * kAngularFrequency) || std::isinf(kMicrofaradScale / (c1 * kAngularFrequency)))
     return {Outcome::kOverflow, {}};
@@ -154,7 +150,7 @@ void CheckOne(const BenchInput& input) {
   }
 
   SetDecimalSeparator(input.separator);
-  const std::string voltage = on ? std::to_string(input.position[Index(Slider::U1track)]) : "0";
+  const std::string voltage = on ? std::to_string(input.position[Index(Slider::kVoltage)]) : "0";
   for (std::size_t i = 0; i < written; ++i) {
     const std::string& text = result.labels[i];
     const std::string where = std::string("label ") + kReadingNames[i] + " " + Quote(text) + ", outcome " + outcome;

@@ -61,6 +61,21 @@ inline std::optional<BenchInput> DecodeBenchInput(const std::uint8_t* data, std:
   return input;
 }
 
+// The bench state the input describes, with its separator.
+inline BenchState StateOf(const BenchInput& input) {
+  return BenchState{
+      .power_on = input.switched_on,
+      .load = input.checked[Index(Switch::kLoad)],
+      .short_circuit = input.checked[Index(Switch::kShortCircuit)],
+      .c0 = input.checked[Index(Switch::kC0)],
+      .reverse = input.checked[Index(Switch::kReverse)],
+      .voltage = input.position[Index(Slider::kVoltage)],
+      .rheostat = input.position[Index(Slider::kRheostat)],
+      .fields = {input.fields[0], input.fields[1], input.fields[2], input.fields[3]},
+      .separator = input.separator,
+  };
+}
+
 inline void Run(Event event, Bench& bench) {
   switch (event) {
     case Event::Button1Click: bench.Button1Click(); break;

@@ -15,35 +15,10 @@ namespace {
 
 using Readings = std::array<std::string, 5>;  // U1, I1, U2, I2, P
 
-// One state of the bench, applied to a fresh window before an event. Empty
-// field texts keep the window's initial ones.
-struct BenchState {
-  bool on = true;
-  bool load = false;
-  bool short_circuit = false;
-  bool c0 = false;
-  bool reverse = false;
-  std::int32_t voltage = 100;
-  std::int32_t rheostat = 100;
-  std::array<std::string, 4> fields{};  // r1in, l1in, rin, c1in
-};
-
-void Apply(const BenchState& setup, MemoryBench& bench) {
-  bench.checked = {setup.short_circuit, setup.load, setup.c0, setup.reverse};
-  bench.position = {setup.voltage, setup.rheostat};
-  for (std::size_t i = 0; i < setup.fields.size(); ++i)
-    if (!setup.fields[i].empty()) bench.field_text[i] = setup.fields[i];
-}
-
 // Presses ON or OFF on a fresh bench in this state and gives the labels.
 Readings Press(const BenchState& setup) {
-  MemoryBench bench;
-  Apply(setup, bench);
-  if (setup.on) {
-    bench.Button1Click();
-  } else {
-    bench.Button2Click();
-  }
+  MemoryBench bench(setup);
+  bench.SwitchSource();
   return bench.text;
 }
 
@@ -71,60 +46,60 @@ class ReadingTableTest : public ::testing::Test {
 // line current I1 changes, the two-port's own currents and voltages do not.
 TEST_F(ReadingTableTest, DirectConnectionWorkedRows) {
   Check({
-      {"off, load closed", {.on = false, .load = true}, {"0", "0", "0", "0", "0"}},
-      {"off, everything closed", {.on = false, .load = true, .short_circuit = true, .c0 = true}, {"0", "0", "0", "0", "0"}},
-      {"on, load closed", {.load = true}, {"100", "1.21", "35.86", "0.36", "83.71"}},
-      {"on, load open", {}, {"100", "1.06", "46.77", "0", "79.15"}},
-      {"on, load open, short circuit", {.short_circuit = true}, {"100", "1.06", "46.77", "0", "79.15"}},
-      {"on, short circuit", {.load = true, .short_circuit = true}, {"100", "1.67", "0", "1.3", "120.9"}},
-      {"on, load closed, C0", {.load = true, .c0 = true}, {"100", "1.01", "35.86", "0.36", "83.71"}},
-      {"on, short circuit, C0", {.load = true, .short_circuit = true, .c0 = true}, {"100", "1.47", "0", "1.3", "120.9"}},
-      {"on, load open, C0", {.c0 = true}, {"100", "0.89", "46.77", "0", "79.15"}},
+      {"off, load closed", {.power_on = false, .load = true, .voltage = 100}, {"0", "0", "0", "0", "0"}},
+      {"off, everything closed", {.power_on = false, .load = true, .short_circuit = true, .c0 = true, .voltage = 100}, {"0", "0", "0", "0", "0"}},
+      {"on, load closed", {.load = true, .voltage = 100}, {"100", "1.21", "35.86", "0.36", "83.71"}},
+      {"on, load open", {.voltage = 100}, {"100", "1.06", "46.77", "0", "79.15"}},
+      {"on, load open, short circuit", {.short_circuit = true, .voltage = 100}, {"100", "1.06", "46.77", "0", "79.15"}},
+      {"on, short circuit", {.load = true, .short_circuit = true, .voltage = 100}, {"100", "1.67", "0", "1.3", "120.9"}},
+      {"on, load closed, C0", {.load = true, .c0 = true, .voltage = 100}, {"100", "1.01", "35.86", "0.36", "83.71"}},
+      {"on, short circuit, C0", {.load = true, .short_circuit = true, .c0 = true, .voltage = 100}, {"100", "1.47", "0", "1.3", "120.9"}},
+      {"on, load open, C0", {.c0 = true, .voltage = 100}, {"100", "0.89", "46.77", "0", "79.15"}},
   });
 }
 
 TEST_F(ReadingTableTest, ReverseConnectionWorkedRows) {
   Check({
-      {"off, load closed", {.on = false, .load = true, .reverse = true}, {"0", "0", "0", "0", "0"}},
-      {"on, load closed", {.load = true, .reverse = true}, {"100", "2.15", "52.26", "0.52", "157.42"}},
-      {"on, load open", {.reverse = true}, {"100", "1.77", "77.91", "0", "138.02"}},
-      {"on, short circuit", {.load = true, .short_circuit = true, .reverse = true}, {"100", "2.78", "0", "1.3", "222.2"}},
-      {"on, load closed, C0", {.load = true, .c0 = true, .reverse = true}, {"100", "2.38", "52.26", "0.52", "157.42"}},
+      {"off, load closed", {.power_on = false, .load = true, .reverse = true, .voltage = 100}, {"0", "0", "0", "0", "0"}},
+      {"on, load closed", {.load = true, .reverse = true, .voltage = 100}, {"100", "2.15", "52.26", "0.52", "157.42"}},
+      {"on, load open", {.reverse = true, .voltage = 100}, {"100", "1.77", "77.91", "0", "138.02"}},
+      {"on, short circuit", {.load = true, .short_circuit = true, .reverse = true, .voltage = 100}, {"100", "2.78", "0", "1.3", "222.2"}},
+      {"on, load closed, C0", {.load = true, .c0 = true, .reverse = true, .voltage = 100}, {"100", "2.38", "52.26", "0.52", "157.42"}},
       {"on, short circuit, C0",
-       {.load = true, .short_circuit = true, .c0 = true, .reverse = true},
+       {.load = true, .short_circuit = true, .c0 = true, .reverse = true, .voltage = 100},
        {"100", "2.98", "0", "1.3", "222.2"}},
-      {"on, load open, C0", {.c0 = true, .reverse = true}, {"100", "1.98", "77.91", "0", "138.02"}},
+      {"on, load open, C0", {.c0 = true, .reverse = true, .voltage = 100}, {"100", "1.98", "77.91", "0", "138.02"}},
   });
 }
 
 TEST_F(ReadingTableTest, FurtherDirectCases) {
   Check({
-      {"R = 0", {.load = true, .fields = {"", "", "0", ""}}, {"100", "1.47", "0", "0", "56.28"}},
-      {"R1 = -26", {.load = true, .fields = {"-26", "", "", ""}}, {"100", "1.67", "49.52", "0.5", "14.82"}},
+      {"R = 0", {.load = true, .voltage = 100, .fields = {{}, {}, "0", {}}}, {"100", "1.47", "0", "0", "56.28"}},
+      {"R1 = -26", {.load = true, .voltage = 100, .fields = {"-26", {}, {}, {}}}, {"100", "1.67", "49.52", "0.5", "14.82"}},
       {"180 V, rheostat 180", {.load = true, .voltage = 180, .rheostat = 180}, {"180", "2.07", "72.26", "0.4", "263.55"}},
       {"50 V", {.load = true, .voltage = 50}, {"50", "0.6", "17.93", "0.18", "20.93"}},
-      {"rheostat 0 as a short circuit", {.load = true, .rheostat = 0}, {"100", "1.67", "0", "1.3", "120.9"}},
-      {"load open, rheostat 0", {.rheostat = 0}, {"100", "1.06", "46.77", "0", "79.15"}},
+      {"rheostat 0 as a short circuit", {.load = true, .voltage = 100, .rheostat = 0}, {"100", "1.67", "0", "1.3", "120.9"}},
+      {"load open, rheostat 0", {.voltage = 100, .rheostat = 0}, {"100", "1.06", "46.77", "0", "79.15"}},
   });
 }
 
 TEST_F(ReadingTableTest, FurtherReverseCases) {
   Check({
-      {"R = 0", {.load = true, .reverse = true, .fields = {"", "", "0", ""}}, {"100", "2.83", "0", "0", "0"}},
-      {"R = 0, C0", {.load = true, .c0 = true, .reverse = true, .fields = {"", "", "0", ""}}, {"100", "3.14", "0", "0", "0"}},
-      {"R1 = -26", {.load = true, .reverse = true, .fields = {"-26", "", "", ""}}, {"100", "2.36", "77.78", "0.78", "174.26"}},
+      {"R = 0", {.load = true, .reverse = true, .voltage = 100, .fields = {{}, {}, "0", {}}}, {"100", "2.83", "0", "0", "0"}},
+      {"R = 0, C0", {.load = true, .c0 = true, .reverse = true, .voltage = 100, .fields = {{}, {}, "0", {}}}, {"100", "3.14", "0", "0", "0"}},
+      {"R1 = -26", {.load = true, .reverse = true, .voltage = 100, .fields = {"-26", {}, {}, {}}}, {"100", "2.36", "77.78", "0.78", "174.26"}},
       {"180 V, rheostat 180",
        {.load = true, .reverse = true, .voltage = 180, .rheostat = 180},
        {"180", "3.62", "111.19", "0.62", "480.83"}},
       {"50 V", {.load = true, .reverse = true, .voltage = 50}, {"50", "1.08", "26.13", "0.26", "39.36"}},
-      {"rheostat 0 as a short circuit", {.load = true, .reverse = true, .rheostat = 0}, {"100", "2.78", "0", "1.3", "222.2"}},
-      {"C1 = 1e18 still reads", {.reverse = true, .fields = {"", "", "0", "1E18"}}, {"100", "3.14E16", "0", "0", "0"}},
+      {"rheostat 0 as a short circuit", {.load = true, .reverse = true, .voltage = 100, .rheostat = 0}, {"100", "2.78", "0", "1.3", "222.2"}},
+      {"C1 = 1e18 still reads", {.reverse = true, .voltage = 100, .fields = {{}, {}, "0", "1E18"}}, {"100", "3.14E16", "0", "0", "0"}},
   });
 }
 
 TEST(BenchTest, CommaSeparatorWritesCommas) {
   SeparatorGuard comma(',');
-  EXPECT_EQ(Show(Press({.load = true})), "100 1,21 35,86 0,36 83,71");
+  EXPECT_EQ(Show(Press({.load = true, .voltage = 100})), "100 1,21 35,86 0,36 83,71");
 }
 
 TEST(BenchTest, StartsWithZerosNoLampAndTheFlagClear) {
@@ -137,8 +112,8 @@ TEST(BenchTest, StartsWithZerosNoLampAndTheFlagClear) {
 TEST(BenchTest, OnAndOffSetTheFlagAndTheLamps) {
   SeparatorGuard point('.');
   MemoryBench bench;
-  bench.checked[Index(Box::hhcheck)] = true;
-  bench.position[Index(Slider::U1track)] = 100;
+  bench.checked[Index(Switch::kLoad)] = true;
+  bench.position[Index(Slider::kVoltage)] = 100;
   for (int press = 0; press < 2; ++press) {
     bench.Button1Click();
     EXPECT_EQ(bench.poweron(), 1);
@@ -156,27 +131,27 @@ TEST(BenchTest, OnAndOffSetTheFlagAndTheLamps) {
 TEST(BenchTest, EveryEventRecalculatesWithTheNewState) {
   SeparatorGuard point('.');
   MemoryBench bench;
-  bench.checked[Index(Box::hhcheck)] = true;
+  bench.checked[Index(Switch::kLoad)] = true;
   bench.hhcheckClick();  // source off: zeros
   EXPECT_EQ(Show(bench.text), "0 0 0 0 0");
   bench.Button1Click();  // voltage still 0
   EXPECT_EQ(Show(bench.text), "0 0 0 0 0");
-  bench.position[Index(Slider::U1track)] = 100;
+  bench.position[Index(Slider::kVoltage)] = 100;
   bench.U1trackChange();
   EXPECT_EQ(Show(bench.text), "100 1.21 35.86 0.36 83.71");
-  bench.field_text[Index(Field::r1in)] = "-26";  // typing alone changes nothing
+  bench.field_text[Index(Field::kR1)] = "-26";  // typing alone changes nothing
   EXPECT_EQ(Show(bench.text), "100 1.21 35.86 0.36 83.71");
-  bench.checked[Index(Box::kzcheck)] = true;
+  bench.checked[Index(Switch::kShortCircuit)] = true;
   bench.kzcheckClick();
   EXPECT_NE(Show(bench.text), "100 1.67 0 1.3 120.9");  // R1 is -26 now
-  bench.field_text[Index(Field::r1in)] = "26";
-  bench.position[Index(Slider::rntrack)] = 7;
+  bench.field_text[Index(Field::kR1)] = "26";
+  bench.position[Index(Slider::kRheostat)] = 7;
   bench.rntrackChange();  // a short circuit ignores the rheostat
   EXPECT_EQ(Show(bench.text), "100 1.67 0 1.3 120.9");
-  bench.checked[Index(Box::c0check)] = true;
+  bench.checked[Index(Switch::kC0)] = true;
   bench.c0checkClick();
   EXPECT_EQ(Show(bench.text), "100 1.47 0 1.3 120.9");
-  bench.checked[Index(Box::obratnoecheck)] = true;
+  bench.checked[Index(Switch::kReverse)] = true;
   bench.obratnoecheckClick();
   EXPECT_EQ(Show(bench.text), "100 2.98 0 1.3 222.2");
 }
@@ -194,73 +169,68 @@ TEST(BenchFaultTest, EachFaultGivesItsErrorAndLeavesTheLabels) {
   SeparatorGuard point('.');
   const Readings old = {"a", "b", "c", "d", "e"};
   const FaultRow rows[] = {
-      {"bad R1 named before a zero C1", {.fields = {"x", "", "", "0"}}, "'x' is not a valid floating point value", old},
-      {"first bad field wins", {.fields = {"", "1,2", "?", "0"}}, "'1,2' is not a valid floating point value", old},
-      {"blanks kept in the message", {.fields = {"", "", "", " 9 0 "}}, "' 9 0 ' is not a valid floating point value", old},
-      {"a lone blank", {.fields = {"", "", "", " "}}, "' ' is not a valid floating point value", old},
-      {"C1 = 0", {.fields = {"", "", "", "0"}}, "Floating point division by zero", old},
-      {"C1 = -0 with the source off", {.on = false, .fields = {"", "", "", "-0"}}, "Floating point division by zero", old},
-      {"L1 * 314 overflows", {.fields = {"", "1E4930", "", ""}}, "Floating point overflow", old},
-      {"XC1 overflows", {.fields = {"", "", "", "1E-4930"}}, "Floating point overflow", old},
-      {"R1 squared overflows", {.load = true, .fields = {"1E2467", "", "", ""}}, "Floating point overflow", old},
-      {"zero input impedance", {.fields = {"0", "0", "0", ""}}, "Invalid floating point operation", old},
-      {"zero input impedance, source off", {.on = false, .fields = {"0", "0", "0", ""}}, "Invalid floating point operation", old},
+      {"bad R1 named before a zero C1", {.voltage = 100, .fields = {"x", {}, {}, "0"}}, "'x' is not a valid floating point value", old},
+      {"first bad field wins", {.voltage = 100, .fields = {{}, "1,2", "?", "0"}}, "'1,2' is not a valid floating point value", old},
+      {"blanks kept in the message", {.voltage = 100, .fields = {{}, {}, {}, " 9 0 "}}, "' 9 0 ' is not a valid floating point value", old},
+      {"a lone blank", {.voltage = 100, .fields = {{}, {}, {}, " "}}, "' ' is not a valid floating point value", old},
+      {"C1 = 0", {.voltage = 100, .fields = {{}, {}, {}, "0"}}, "Floating point division by zero", old},
+      {"C1 = -0 with the source off", {.power_on = false, .voltage = 100, .fields = {{}, {}, {}, "-0"}}, "Floating point division by zero", old},
+      {"L1 * 314 overflows", {.voltage = 100, .fields = {{}, "1E4930", {}, {}}}, "Floating point overflow", old},
+      {"XC1 overflows", {.voltage = 100, .fields = {{}, {}, {}, "1E-4930"}}, "Floating point overflow", old},
+      {"R1 squared overflows", {.load = true, .voltage = 100, .fields = {"1E2467", {}, {}, {}}}, "Floating point overflow", old},
+      {"zero input impedance", {.voltage = 100, .fields = {"0", "0", "0", {}}}, "Invalid floating point operation", old},
+      {"zero input impedance, source off", {.power_on = false, .voltage = 100, .fields = {"0", "0", "0", {}}}, "Invalid floating point operation", old},
       {"reverse: D and numerator zero",
-       {.load = true, .short_circuit = true, .reverse = true, .fields = {"0", "0", "0", ""}},
+       {.load = true, .short_circuit = true, .reverse = true, .voltage = 100, .fields = {"0", "0", "0", {}}},
        "Invalid floating point operation", old},
       {"reverse: Um and Zb zero",
-       {.load = true, .short_circuit = true, .reverse = true, .fields = {"0", "0", "", ""}},
+       {.load = true, .short_circuit = true, .reverse = true, .voltage = 100, .fields = {"0", "0", {}, {}}},
        "Invalid floating point operation", old},
       {"tiny input impedance fails at I1",
-       {.fields = {"0", "0", "1E-15", ""}}, "Invalid floating point operation", {"100", "b", "c", "d", "e"}},
+       {.voltage = 100, .fields = {"0", "0", "1E-15", {}}}, "Invalid floating point operation", {"100", "b", "c", "d", "e"}},
       {"reverse: C1 = 1e19 fails at I1",
-       {.reverse = true, .fields = {"", "", "0", "1E19"}}, "Invalid floating point operation", {"100", "b", "c", "d", "e"}},
+       {.reverse = true, .voltage = 100, .fields = {{}, {}, "0", "1E19"}}, "Invalid floating point operation", {"100", "b", "c", "d", "e"}},
   };
   for (const FaultRow& row : rows) {
     SCOPED_TRACE(row.name);
-    MemoryBench bench;
-    Apply(row.setup, bench);
+    MemoryBench bench(row.setup);
     bench.text = old;
-    ExpectThrowMessage<Exception>([&] { row.setup.on ? bench.Button1Click() : bench.Button2Click(); }, row.message);
+    ExpectThrowMessage<Exception>([&] { bench.SwitchSource(); }, row.message);
     EXPECT_EQ(Show(bench.text), Show(row.expected));
     // The flag and the lamps were set before the dispatch failed.
-    EXPECT_EQ(bench.poweron(), row.setup.on ? 1 : 0);
-    EXPECT_EQ(bench.lamp_visible[Index(Lamp::Shape1)], row.setup.on);
+    EXPECT_EQ(bench.poweron(), row.setup.power_on ? 1 : 0);
+    EXPECT_EQ(bench.lamp_visible[Index(Lamp::kOn)], row.setup.power_on);
   }
 }
 
 TEST(BenchFaultTest, AnEmptyFieldIsNamedWithNothingBetweenTheApostrophes) {
   MemoryBench bench;
-  bench.field_text[Index(Field::rin)] = "";
+  bench.field_text[Index(Field::kR2)] = "";
   ExpectThrowMessage<EConvertError>([&] { bench.c0checkClick(); }, "'' is not a valid floating point value");
 }
 
 TEST(BenchFaultTest, ErrorsHaveTheirClasses) {
   SeparatorGuard point('.');
-  auto press = [](BenchState setup) {
-    MemoryBench bench;
-    Apply(setup, bench);
-    bench.Button1Click();
-  };
-  EXPECT_THROW(press({.fields = {"", "", "", "0,5"}}), EConvertError);
-  EXPECT_THROW(press({.fields = {"", "", "", "0"}}), EZeroDivide);
-  EXPECT_THROW(press({.fields = {"0", "0", "0", ""}}), EInvalidOp);
-  EXPECT_THROW(press({.fields = {"", "1E4930", "", ""}}), EOverflow);
+  auto press = [](const BenchState& setup) { MemoryBench(setup).SwitchSource(); };
+  EXPECT_THROW(press({.fields = {{}, {}, {}, "0,5"}}), EConvertError);
+  EXPECT_THROW(press({.fields = {{}, {}, {}, "0"}}), EZeroDivide);
+  EXPECT_THROW(press({.fields = {"0", "0", "0", {}}}), EInvalidOp);
+  EXPECT_THROW(press({.fields = {{}, "1E4930", {}, {}}}), EOverflow);
 }
 
 TEST(BenchFaultTest, ThePointSeparatorRejectsACommaText) {
   SeparatorGuard point('.');
   MemoryBench bench;
-  bench.field_text[Index(Field::l1in)] = "0,2";
+  bench.field_text[Index(Field::kL1)] = "0,2";
   try {
     bench.Button1Click();
     FAIL() << "0,2 was accepted under a point separator";
   } catch (const EConvertError& error) {
     EXPECT_EQ(ErrorBoxText(error), "'0,2' is not a valid floating point value.");
   }
-  bench.field_text[Index(Field::l1in)] = "0.2";
-  bench.checked[Index(Box::hhcheck)] = true;
-  bench.position[Index(Slider::U1track)] = 100;
+  bench.field_text[Index(Field::kL1)] = "0.2";
+  bench.checked[Index(Switch::kLoad)] = true;
+  bench.position[Index(Slider::kVoltage)] = 100;
   bench.Button1Click();  // mended, the next change shows readings again
   EXPECT_EQ(Show(bench.text), "100 1.21 35.86 0.36 83.71");
 }
@@ -269,11 +239,12 @@ TEST(BenchFaultTest, ThePointSeparatorRejectsACommaText) {
 // in which order.
 class RecordingBench : public MemoryBench {
  public:
+  using MemoryBench::MemoryBench;
   const std::string& ReadText(Field field) override {
     log.push_back(std::array{"r1in", "l1in", "rin", "c1in"}[Index(field)]);
     return MemoryBench::ReadText(field);
   }
-  bool ReadChecked(Box box) override {
+  bool ReadChecked(Switch box) override {
     log.push_back(std::array{"kzcheck", "hhcheck", "c0check", "obratnoecheck"}[Index(box)]);
     return MemoryBench::ReadChecked(box);
   }
@@ -281,9 +252,9 @@ class RecordingBench : public MemoryBench {
     log.push_back(std::array{"U1track", "rntrack"}[Index(slider)]);
     return MemoryBench::ReadPosition(slider);
   }
-  void WriteText(Label label, std::string value) override {
-    log.push_back(std::array{"Label7", "Label11", "Label12", "Label13", "Label14"}[Index(label)]);
-    MemoryBench::WriteText(label, std::move(value));
+  void WriteText(Reading reading, std::string value) override {
+    log.push_back(std::array{"Label7", "Label11", "Label12", "Label13", "Label14"}[Index(reading)]);
+    MemoryBench::WriteText(reading, std::move(value));
   }
   std::vector<std::string> log;
 };
@@ -302,27 +273,26 @@ TEST(BenchOrderTest, ReadsAndWritesInTheirOrder) {
     const char* log;
   };
   const Row rows[] = {
-      {"on, load closed", {.load = true},
+      {"on, load closed", {.load = true, .voltage = 100},
        "obratnoecheck r1in l1in rin c1in kzcheck rntrack hhcheck U1track c0check hhcheck "
        "Label7 Label11 Label12 Label13 Label14"},
-      {"short circuit: the rheostat is not read", {.load = true, .short_circuit = true},
+      {"short circuit: the rheostat is not read", {.load = true, .short_circuit = true, .voltage = 100},
        "obratnoecheck r1in l1in rin c1in kzcheck hhcheck U1track c0check hhcheck "
        "Label7 Label11 Label12 Label13 Label14"},
-      {"source off: the voltage is not read", {.on = false, .reverse = true},
+      {"source off: the voltage is not read", {.power_on = false, .reverse = true, .voltage = 100},
        "obratnoecheck r1in l1in rin c1in kzcheck rntrack hhcheck c0check hhcheck "
        "Label7 Label11 Label12 Label13 Label14"},
-      {"bad R1: nothing after it", {.fields = {"x", "", "", ""}}, "obratnoecheck r1in"},
-      {"bad L1", {.fields = {"", "x", "", ""}}, "obratnoecheck r1in l1in"},
-      {"zero C1", {.fields = {"", "", "", "0"}}, "obratnoecheck r1in l1in rin c1in"},
-      {"fault at I1", {.fields = {"0", "0", "1E-15", ""}},
+      {"bad R1: nothing after it", {.voltage = 100, .fields = {"x", {}, {}, {}}}, "obratnoecheck r1in"},
+      {"bad L1", {.voltage = 100, .fields = {{}, "x", {}, {}}}, "obratnoecheck r1in l1in"},
+      {"zero C1", {.voltage = 100, .fields = {{}, {}, {}, "0"}}, "obratnoecheck r1in l1in rin c1in"},
+      {"fault at I1", {.voltage = 100, .fields = {"0", "0", "1E-15", {}}},
        "obratnoecheck r1in l1in rin c1in kzcheck rntrack hhcheck U1track c0check hhcheck Label7"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    RecordingBench bench;
-    Apply(row.setup, bench);
+    RecordingBench bench(row.setup);
     try {
-      row.setup.on ? bench.Button1Click() : bench.Button2Click();
+      bench.SwitchSource();
     } catch (const Exception&) {
     }
     EXPECT_EQ(Join(bench.log), row.log);
@@ -331,7 +301,7 @@ TEST(BenchOrderTest, ReadsAndWritesInTheirOrder) {
 
 TEST(BenchOrderTest, FormCreateTouchesNothing) {
   RecordingBench bench;
-  bench.position[Index(Slider::U1track)] = 100;
+  bench.position[Index(Slider::kVoltage)] = 100;
   bench.Button1Click();
   bench.log.clear();
   bench.FormCreate();

@@ -82,10 +82,10 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       target = true;
     };
 
-    if (name == "--r1") options.fields[Index(Field::r1in)] = value();
-    else if (name == "--l1") options.fields[Index(Field::l1in)] = value();
-    else if (name == "--r") options.fields[Index(Field::rin)] = value();
-    else if (name == "--c1") options.fields[Index(Field::c1in)] = value();
+    if (name == "--r1") options.fields[Index(Field::kR1)] = value();
+    else if (name == "--l1") options.fields[Index(Field::kL1)] = value();
+    else if (name == "--r") options.fields[Index(Field::kR2)] = value();
+    else if (name == "--c1") options.fields[Index(Field::kC1)] = value();
     else if (name == "--u1") options.voltage = ParseSlider(name, value());
     else if (name == "--rn") options.rheostat = ParseSlider(name, value());
     else if (name == "--load") flag(options.load);

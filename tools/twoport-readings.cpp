@@ -31,26 +31,25 @@ constexpr SwitchState kTableStates[] = {
 
 StateReadings Recalculate(const ReadingsOptions& options, bool reverse, const SwitchState& state,
                           std::int32_t voltage) {
-  MemoryBench bench;
-  for (std::size_t i = 0; i < options.fields.size(); ++i)
-    if (options.fields[i]) bench.field_text[i] = *options.fields[i];
-  bench.position[Index(Slider::U1track)] = voltage;
-  if (options.rheostat) bench.position[Index(Slider::rntrack)] = *options.rheostat;
-  bench.checked = {state.short_circuit, state.load, state.c0, reverse};
-
-  StateReadings row{.reverse = reverse, .power_on = state.power_on, .load = state.load,
-                    .short_circuit = state.short_circuit, .c0 = state.c0, .labels = {}, .error = {}};
+  MemoryBench bench(BenchState{
+      .power_on = state.power_on,
+      .load = state.load,
+      .short_circuit = state.short_circuit,
+      .c0 = state.c0,
+      .reverse = reverse,
+      .voltage = voltage,
+      .rheostat = options.rheostat.value_or(kInitialRheostat),
+      .fields = {options.fields[0], options.fields[1], options.fields[2], options.fields[3]},
+      .separator = {},
+  });
   try {
-    if (state.power_on) {
-      bench.Button1Click();
-    } else {
-      bench.Button2Click();
-    }
-  } catch (const Exception& error) {
-    row.error = ErrorBoxText(error);
+    bench.SwitchSource();
+  } catch (const Exception&) {
+    // The recalculation holds the error; the labels keep what they showed.
   }
-  row.labels = bench.text;
-  return row;
+  return StateReadings{.reverse = reverse, .power_on = state.power_on, .load = state.load,
+                       .short_circuit = state.short_circuit, .c0 = state.c0, .labels = bench.text,
+                       .error = bench.last_recalculation().error};
 }
 
 int Run(const std::vector<std::string>& arguments) {

@@ -29,10 +29,10 @@ TForm3* Form3 = nullptr;
 
 namespace {
 
-using twoport::Box;
+using twoport::Switch;
 using twoport::Field;
 using twoport::Index;
-using twoport::Label;
+using twoport::Reading;
 using twoport::Lamp;
 using twoport::Slider;
 
@@ -122,13 +122,13 @@ const Track kTracks[] = {
      "Rнагр"},
 };
 
-struct Reading {
+struct ReadingLabel {
   const char* name;
   int left, top;
   const char* quantity;  // the accessible name, followed by the reading
   const char* description;
 };
-const Reading kReadings[] = {
+const ReadingLabel kReadings[] = {
     {"Label7", 72, 448, "U1, В", "Показание вольтметра V1, напряжение на входе"},
     {"Label11", 160, 448, "I1, А", "Показание амперметра A1, ток на входе"},
     {"Label12", 248, 448, "U2, В", "Показание вольтметра V2, напряжение на выходе"},
@@ -167,7 +167,7 @@ void Place(QWidget* widget, const Control& control) {
   widget->setAccessibleDescription(Utf8(control.description));
 }
 
-QString ReadingName(const Reading& reading, const QString& text) {
+QString ReadingName(const ReadingLabel& reading, const QString& text) {
   return Utf8(reading.quantity) + QStringLiteral(": ") + text;
 }
 
@@ -222,13 +222,13 @@ void TForm3::BuildControls(QWidget* client) {
   }
 
   for (std::size_t i = 0; i < readings_.size(); ++i) {
-    const Reading& reading = kReadings[i];
+    const ReadingLabel& reading = kReadings[i];
     auto* label = new QLabel(client);
     label->setObjectName(Utf8(reading.name));
     label->move(reading.left, reading.top);
     label->setAccessibleDescription(Utf8(reading.description));
     readings_[i] = label;
-    WriteText(static_cast<Label>(i), kInitialReading);
+    WriteText(static_cast<Reading>(i), kInitialReading);
   }
 
   auto* image = new QWidget(client);
@@ -255,7 +255,7 @@ void TForm3::BuildControls(QWidget* client) {
     box->setAutoFillBackground(true);
     boxes_[i] = box;
   }
-  boxes_[Index(Box::obratnoecheck)]->setText(Utf8(kReverseCaption));
+  boxes_[Index(Switch::kReverse)]->setText(Utf8(kReverseCaption));
 
   const auto initial_texts = twoport::InitialFieldTexts();
   for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -294,11 +294,11 @@ void TForm3::BuildControls(QWidget* client) {
   button2_ = MakeButton(client, kButton2);
 
   QWidget* const tab_order[] = {
-      boxes_[Index(Box::kzcheck)],      boxes_[Index(Box::hhcheck)],
-      boxes_[Index(Box::obratnoecheck)], tracks_[Index(Slider::U1track)],
-      tracks_[Index(Slider::rntrack)],  fields_[Index(Field::r1in)],
-      fields_[Index(Field::l1in)],      fields_[Index(Field::rin)],
-      fields_[Index(Field::c1in)],      boxes_[Index(Box::c0check)],
+      boxes_[Index(Switch::kShortCircuit)],      boxes_[Index(Switch::kLoad)],
+      boxes_[Index(Switch::kReverse)], tracks_[Index(Slider::kVoltage)],
+      tracks_[Index(Slider::kRheostat)],  fields_[Index(Field::kR1)],
+      fields_[Index(Field::kL1)],      fields_[Index(Field::kR2)],
+      fields_[Index(Field::kC1)],      boxes_[Index(Switch::kC0)],
       button1_,                         button2_,
   };
   for (std::size_t i = 1; i < std::size(tab_order); ++i) {
@@ -325,14 +325,14 @@ void TForm3::BindEvents() {
   connect(button1_, &QPushButton::clicked, this, run([this] { Button1Click(); }));
   connect(button2_, &QPushButton::clicked, this, run([this] { Button2Click(); }));
   // clicked, not toggled: only the student's own toggling runs a handler.
-  connect(boxes_[Index(Box::c0check)], &QCheckBox::clicked, this, run([this] { c0checkClick(); }));
-  connect(boxes_[Index(Box::hhcheck)], &QCheckBox::clicked, this, run([this] { hhcheckClick(); }));
-  connect(boxes_[Index(Box::kzcheck)], &QCheckBox::clicked, this, run([this] { kzcheckClick(); }));
-  connect(boxes_[Index(Box::obratnoecheck)], &QCheckBox::clicked, this,
+  connect(boxes_[Index(Switch::kC0)], &QCheckBox::clicked, this, run([this] { c0checkClick(); }));
+  connect(boxes_[Index(Switch::kLoad)], &QCheckBox::clicked, this, run([this] { hhcheckClick(); }));
+  connect(boxes_[Index(Switch::kShortCircuit)], &QCheckBox::clicked, this, run([this] { kzcheckClick(); }));
+  connect(boxes_[Index(Switch::kReverse)], &QCheckBox::clicked, this,
           run([this] { obratnoecheckClick(); }));
-  connect(tracks_[Index(Slider::rntrack)], &TrackBar::positionReported, this,
+  connect(tracks_[Index(Slider::kRheostat)], &TrackBar::positionReported, this,
           run([this] { rntrackChange(); }));
-  connect(tracks_[Index(Slider::U1track)], &TrackBar::positionReported, this,
+  connect(tracks_[Index(Slider::kVoltage)], &TrackBar::positionReported, this,
           run([this] { U1trackChange(); }));
   connect(n3_, &QAction::triggered, this, run([this] { N3Click(); }));
   connect(n5_, &QAction::triggered, this, run([this] { N5Click(); }));
@@ -344,16 +344,16 @@ const std::string& TForm3::ReadText(Field field) {
   return bytes;
 }
 
-bool TForm3::ReadChecked(Box box) { return boxes_[Index(box)]->isChecked(); }
+bool TForm3::ReadChecked(Switch box) { return boxes_[Index(box)]->isChecked(); }
 
 std::int32_t TForm3::ReadPosition(Slider slider) { return tracks_[Index(slider)]->value(); }
 
-void TForm3::WriteText(Label label, std::string text) {
-  QLabel* reading = readings_[Index(label)];
+void TForm3::WriteText(Reading reading, std::string text) {
+  QLabel* label = readings_[Index(reading)];
   const QString shown = QString::fromStdString(text);
-  reading->setText(shown);
-  reading->adjustSize();
-  reading->setAccessibleName(ReadingName(kReadings[Index(label)], shown));
+  label->setText(shown);
+  label->adjustSize();
+  label->setAccessibleName(ReadingName(kReadings[Index(reading)], shown));
 }
 
 void TForm3::SetVisible(Lamp lamp, bool visible) { lamps_[Index(lamp)]->setVisible(visible); }

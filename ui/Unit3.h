@@ -7,8 +7,8 @@
 // nothing else: the readings show "0" until the first user action.
 //
 //   TForm3 window;                    // U1track 0, rntrack 100, boxes clear
-//   window.ReadText(Field::l1in)      -> "0,2" (with the separator in force)
-//   window.WriteText(Label::Label7, "100");  // Label7 shows "100", resized
+//   window.ReadText(Field::kL1)      -> "0,2" (with the separator in force)
+//   window.WriteText(Reading::kU1, "100");  // Label7 shows "100", resized
 #pragma once
 
 #include <array>
@@ -40,9 +40,9 @@ class TForm3 : public QMainWindow, public twoport::Bench {
   ~TForm3() override;
 
   const std::string& ReadText(twoport::Field field) override;
-  bool ReadChecked(twoport::Box box) override;
+  bool ReadChecked(twoport::Switch box) override;
   std::int32_t ReadPosition(twoport::Slider slider) override;
-  void WriteText(twoport::Label label, std::string text) override;
+  void WriteText(twoport::Reading label, std::string text) override;
   void SetVisible(twoport::Lamp lamp, bool visible) override;
 
   // The menu commands: "Выход" closes the window, which ends the program;

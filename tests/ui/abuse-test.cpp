@@ -41,7 +41,7 @@
 #include "ui/Unit3.h"
 #include "ui/track-bar.h"
 
-using twoport::Box;
+using twoport::Switch;
 using twoport::Field;
 using twoport::Slider;
 
@@ -382,7 +382,7 @@ class WindowAbuseTest : public QObject {
       QStringList expected = before;
       if (event.dispatches) {
         for (std::size_t i = 0; i < 4; ++i) mirror.field_text[i] = window_->ReadText(Field(i));
-        for (std::size_t i = 0; i < 4; ++i) mirror.checked[i] = window_->ReadChecked(Box(i));
+        for (std::size_t i = 0; i < 4; ++i) mirror.checked[i] = window_->ReadChecked(Switch(i));
         for (std::size_t i = 0; i < 2; ++i) mirror.position[i] = window_->ReadPosition(Slider(i));
         for (std::size_t i = 0; i < 5; ++i) mirror.text[i] = before.at(int(i)).toStdString();
         try {

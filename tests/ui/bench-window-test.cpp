@@ -37,10 +37,10 @@
 #include "ui/bench-font.h"
 #include "ui/track-bar.h"
 
-using twoport::Box;
+using twoport::Switch;
 using twoport::Field;
 using twoport::Index;
-using twoport::Label;
+using twoport::Reading;
 using twoport::Slider;
 
 namespace {
@@ -53,7 +53,7 @@ const QString kConvertTail = QStringLiteral("' is not a valid floating point val
 QStringList ModelReadings(const std::array<std::string, 4>& fields, bool hh, int voltage, int rheostat) {
   twoport::MemoryBench model;
   model.field_text = fields;
-  model.checked[Index(Box::hhcheck)] = hh;
+  model.checked[Index(Switch::kLoad)] = hh;
   model.position = {voltage, rheostat};
   model.Button1Click();
   QStringList texts;
@@ -207,7 +207,7 @@ class BenchWindowTest : public QObject {
   void writtenReadingResizesItsLabel() {
     auto* label = Child<QLabel>(window_.get(), "Label14");
     const int narrow = label->width();
-    window_->WriteText(Label::Label14, "12345678901234.3");
+    window_->WriteText(Reading::kP, "12345678901234.3");
     QCOMPARE(label->text(), QStringLiteral("12345678901234.3"));
     QVERIFY(label->width() > narrow);
     QCOMPARE(label->size(), label->sizeHint());
@@ -576,7 +576,7 @@ class BenchWindowTest : public QObject {
     QFETCH(QString, head);
     QFETCH(bool, whole);
     Field("l1in")->setText(text);
-    QCOMPARE(QString::fromStdString(window_->ReadText(Field::l1in)), text);
+    QCOMPARE(QString::fromStdString(window_->ReadText(Field::kL1)), text);
 
     struct Seen {
       bool found = false;
@@ -777,8 +777,8 @@ class BenchWindowTest : public QObject {
   }
 
   void SetReadings(const char* text) {
-    for (Label label : {Label::Label7, Label::Label11, Label::Label12, Label::Label13, Label::Label14}) {
-      window_->WriteText(label, text);
+    for (Reading reading : {Reading::kU1, Reading::kI1, Reading::kU2, Reading::kI2, Reading::kP}) {
+      window_->WriteText(reading, text);
     }
   }
 
