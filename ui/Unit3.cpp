@@ -206,6 +206,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
   resize(kClientWidth, kClientHeight + menu_height);
 
   BindEvents();
+  AddObserver(this);
   twoport::RunHandler([this] { FormCreate(); });
 }
 
@@ -308,11 +309,14 @@ void TForm3::BuildControls(QWidget* client) {
 }
 
 void TForm3::BuildMenu() {
-  // No shortcut keys and no accelerator letters.
+  // "Файл" and "Информация": no shortcut keys and no accelerator letters.
   QMenu* n1 = menuBar()->addMenu(QStringLiteral("Файл"));
   n1->setObjectName(QStringLiteral("N1"));
   n3_ = n1->addAction(QStringLiteral("Выход"));
   n3_->setObjectName(QStringLiteral("N3"));
+  // The exercise beyond the meters; its commands have shortcuts.
+  work_menu_ = menuBar()->addMenu(QStringLiteral("Работа"));
+  work_menu_->setObjectName(QStringLiteral("workMenu"));
   QMenu* n2 = menuBar()->addMenu(QStringLiteral("Информация"));
   n2->setObjectName(QStringLiteral("N2"));
   n5_ = n2->addAction(QStringLiteral("Об авторах"));
@@ -357,6 +361,10 @@ void TForm3::WriteText(Reading reading, std::string text) {
 }
 
 void TForm3::SetVisible(Lamp lamp, bool visible) { lamps_[Index(lamp)]->setVisible(visible); }
+
+void TForm3::Recalculated(const twoport::Recalculation& recalculation) noexcept {
+  emit recalculated(recalculation);
+}
 
 void TForm3::N3Click() { close(); }
 

@@ -20,6 +20,7 @@
 #include "bench/bench.h"
 
 class QAction;
+class QMenu;
 class QCheckBox;
 class QEvent;
 class QFrame;
@@ -28,7 +29,7 @@ class QLineEdit;
 class QPushButton;
 class TrackBar;
 
-class TForm3 : public QMainWindow, public twoport::Bench {
+class TForm3 : public QMainWindow, public twoport::Bench, private twoport::RecalculationObserver {
   Q_OBJECT
 
  public:
@@ -51,6 +52,14 @@ class TForm3 : public QMainWindow, public twoport::Bench {
   void N3Click();
   void N5Click();
 
+  // The menu "Работа", between "Файл" and "Информация": the windows that
+  // observe the bench add their commands here.
+  QMenu* WorkMenu() const { return work_menu_; }
+
+ signals:
+  // Every recalculation, successful or not, once, as the bench tells it.
+  void recalculated(const twoport::Recalculation& recalculation);
+
  protected:
   // The system's regional settings changed: read the separator again.
   void changeEvent(QEvent* event) override;
@@ -59,6 +68,7 @@ class TForm3 : public QMainWindow, public twoport::Bench {
   void BuildControls(QWidget* client);
   void BuildMenu();
   void BindEvents();
+  void Recalculated(const twoport::Recalculation& recalculation) noexcept override;
 
   std::array<QLineEdit*, 4> fields_{};
   std::array<std::string, 4> field_bytes_;  // the last text ReadText gave of each field
@@ -70,6 +80,7 @@ class TForm3 : public QMainWindow, public twoport::Bench {
   QPushButton* button2_ = nullptr;
   QAction* n3_ = nullptr;
   QAction* n5_ = nullptr;
+  QMenu* work_menu_ = nullptr;
 };
 
 // The bench window, the program's main window.

@@ -1,0 +1,53 @@
+// One row of the measurement protocol: the bench's state at one successful
+// recalculation, as the student saw it, and a note.
+//
+// The test a row belongs to follows from its switches and connection and is
+// never stored:
+//   direct,  load open                        -> 1хх
+//   direct,  load closed, short circuit closed -> 1кз
+//   reverse, load open                        -> 2хх
+//   reverse, load closed, short circuit closed -> 2кз
+//   load closed, short circuit open           -> under load at Rн = rheostat Ω
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "bench/memory-bench.h"
+#include "bench/recalculation.h"
+
+namespace twoport {
+
+struct ProtocolRecord {
+  Connection connection = Connection::kDirect;
+  bool c0 = false;
+  bool load = false;
+  bool short_circuit = false;
+  std::int32_t voltage = 0;   // slider positions 0..180
+  std::int32_t rheostat = 0;
+  bool power_on = true;
+  char separator = '.';       // '.' or ','
+  std::array<std::string, kFieldCount> fields;     // R1, L1, R, C1 as typed
+  std::array<std::string, kReadingCount> labels;   // U1, I1, U2, I2, P as shown
+  std::string note;
+
+  bool operator==(const ProtocolRecord&) const = default;
+};
+
+enum class TestKind { k1xx, k1kz, k2xx, k2kz, kUnderLoad };
+
+TestKind TestOf(const ProtocolRecord& record);
+
+// "1хх", "1кз", "2хх", "2кз", or "Rн = 100 Ом" under load (UTF-8).
+std::string TestName(const ProtocolRecord& record);
+
+// The row of a successful recalculation. A slider the recalculation did not
+// read (the rheostat under a short circuit) takes `unread_rheostat`, the
+// position the window shows. Precondition: recalculation.succeeded().
+ProtocolRecord RecordOf(const Recalculation& recalculation, std::int32_t unread_rheostat);
+
+// The bench state that gives the row's readings again, with its separator.
+BenchState StateOf(const ProtocolRecord& record);
+
+}  // namespace twoport
