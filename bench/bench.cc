@@ -45,33 +45,27 @@ void Bench::RemoveObserver(RecalculationObserver* observer) {
 }
 
 void Bench::Recalculate(ModelStep step, Connection connection) {
-  // Reset in place: the strings keep their buffers from one drag step to the
-  // next, unless a long text made them large.
-  constexpr std::size_t kKeptCapacity = 256;
-  const auto reset = [](std::string& text) {
-    if (text.capacity() > kKeptCapacity) {
-      std::string().swap(text);
-    } else {
-      text.clear();
-    }
-  };
+  // The texts and labels are overwritten on the way and cleared only where a
+  // fault left them unread or unwritten: their buffers serve one drag step
+  // after the other.
   RecalculationInputs& in = last_.inputs;
   in.connection = connection;
   in.separator = separator_.value_or(DecimalSeparator());
-  for (std::string& text : in.texts) reset(text);
+  in.power_on = poweron_ == 1;
   in.elements.reset();
   in.short_circuit = in.load = in.c0 = false;
   in.rheostat.reset();
   in.voltage.reset();
-  in.power_on = poweron_ == 1;
-  last_.phasors = {};
-  for (std::string& label : last_.labels) reset(label);
   last_.labels_written = 0;
   last_.error.reset();
   recalculated_ = true;
+  texts_read_ = 0;
   try {
     Compute(step);
   } catch (const Exception& error) {
+    for (std::size_t i = texts_read_; i < kFieldCount; ++i) in.texts[i].clear();
+    for (std::size_t i = last_.labels_written; i < kReadingCount; ++i) last_.labels[i].clear();
+    last_.phasors = {};
     last_.error = ErrorBoxText(error);
     for (RecalculationObserver* observer : observers_) observer->Recalculated(last_);
     throw;
@@ -86,8 +80,13 @@ void Bench::Compute(ModelStep step) {
   RecalculationInputs& in = last_.inputs;
   const char separator = in.separator;
   auto parse = [&](Field field) {
+    const std::string& typed = ReadText(field);
     std::string& text = in.texts[Index(field)];
-    text = ReadText(field);
+    // A buffer grown by a long text is given back once the text is short again.
+    constexpr std::size_t kKeptCapacity = 256;
+    if (text.capacity() > kKeptCapacity && typed.size() <= kKeptCapacity) std::string().swap(text);
+    text = typed;
+    ++texts_read_;
     return ParseParameter(text, separator);
   };
   Elements elements;

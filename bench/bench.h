@@ -89,6 +89,7 @@ class Bench {
   std::optional<char> separator_;
   Recalculation last_;
   bool recalculated_ = false;
+  std::size_t texts_read_ = 0;  // by the running recalculation
   std::vector<RecalculationObserver*> observers_;
 };
 
