@@ -52,7 +52,7 @@ struct BenchState {
   bool reverse = false;
   std::int32_t voltage = kInitialVoltage;
   std::int32_t rheostat = kInitialRheostat;
-  FieldTexts fields;
+  FieldTexts fields{};
   std::optional<char> separator;  // unset: the one in force for the program
 };
 
