@@ -255,7 +255,7 @@ Known<Abcd> ExactCoefficients(const Elements& elements);
 std::string FormatNumber(double v, char separator, std::string_view unit = {});
 
 // modulus∠angle°, the angle in degrees in (−180, 180].
-//   FormatPolar({57.32, 59.68}, ',', "Ом") -> "82,75∠46,15° Ом"
+//   FormatPolar({57.32, 59.68}, ',', "Ом") -> "82,75∠46,16° Ом"
 //   FormatPolar({0, 0}, ',')               -> "0∠0°"
 std::string FormatPolar(Complex z, char separator, std::string_view unit = {});
 
