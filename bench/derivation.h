@@ -72,14 +72,22 @@ inline constexpr int kDerivedDigits = 4;  // significant digits of derived value
 // Reasons, verbatim; the ones naming a test take its name ("1хх" … "2кз").
 //   NotRecordedReason(TestKind::k1xx) -> "опыт 1хх не записан"
 //   NoC0RowReason(TestKind::k2kz)     -> "нет строки с C0 для опыта 2кз"
+//   OnlyOtherElementsReason(TestKind::k1kz)
+//     -> "опыт 1кз записан только с другими параметрами элементов"
+//   NoRowWithoutC0Reason(TestKind::k2xx) -> "нет строки без C0 для опыта 2хх"
 std::string NotRecordedReason(TestKind test);
 std::string NoC0RowReason(TestKind test);
+std::string OnlyOtherElementsReason(TestKind test);
+std::string NoRowWithoutC0Reason(TestKind test);
 inline constexpr char kC0ConditionFails[] = "условие b0 < 2|b| не выполнено: знак φ не определить";
 inline constexpr char kAdmittancesAgree[] = "проводимости с C0 и без C0 совпадают в пределах округления";
 inline constexpr char kZeroReading[] = "I1 или U1 равны нулю";
 inline constexpr char kOtherElements[] = "другие параметры элементов";
 inline constexpr char kElementsUnreadable[] = "параметры элементов не читаются";
+inline constexpr char kNoRecords[] = "нет записей";
 inline constexpr char kZeroPower[] = "P равна нулю";
+inline constexpr char kZeroOutputReading[] = "U2 или I2 равны нулю";
+inline constexpr char kZeroMeasured[] = "показание равно нулю";
 inline constexpr char kZeroExact[] = "точное значение равно нулю";
 inline constexpr char kNotFinite[] = "значение не конечно";
 // "показание «1,2,3» не число": a label text ParseParameter rejects.
