@@ -493,6 +493,40 @@ class BenchWindowTest : public QObject {
     QCOMPARE(Accessible("Label11", QAccessible::Name), QStringLiteral("I1, А: 1.21"));
   }
 
+  // The same road as a screen reader takes it: the boxes' Toggle and the
+  // button's Press actions, the slider's value through its value interface.
+  void roadOfOneEventThroughAccessibility() {
+    const auto act = [this](const char* name, const QString& action) {
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(W(name));
+      QVERIFY2(face != nullptr && face->actionInterface() != nullptr, name);
+      QVERIFY2(face->actionInterface()->actionNames().contains(action), name);
+      face->actionInterface()->doAction(action);
+    };
+    act("Button1", QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(!W("Shape1")->isHidden());  // the press is animated
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(W("U1track"));
+    QVERIFY(slider != nullptr && slider->valueInterface() != nullptr);
+    slider->valueInterface()->setCurrentValue(100);
+    QCOMPARE(Track("U1track")->value(), 100);
+    QCOMPARE(Readings(), QStringList({"100", "1.06", "46.77", "0", "79.15"}));
+    // Each toggle alone must recalculate.
+    const struct {
+      const char* box;
+      QStringList readings;
+    } toggles[] = {
+        {"hhcheck", {"100", "1.21", "35.86", "0.36", "83.71"}},
+        {"kzcheck", {"100", "1.67", "0", "1.3", "120.9"}},
+        {"c0check", {"100", "1.47", "0", "1.3", "120.9"}},
+        {"obratnoecheck", {"100", "2.98", "0", "1.3", "222.2"}},
+    };
+    for (const auto& toggle : toggles) {
+      act(toggle.box, QAccessibleActionInterface::toggleAction());
+      QVERIFY2(Child<QCheckBox>(window_.get(), toggle.box)->isChecked(), toggle.box);
+      QCOMPARE(Readings(), toggle.readings);
+    }
+    QCOMPARE(Accessible("Label12", QAccessible::Name), QStringLiteral("U2, В: 0"));
+  }
+
   void typingChangesNoReading() {
     QTest::mouseClick(W("hhcheck"), Qt::LeftButton);
     QTest::mouseClick(W("Button1"), Qt::LeftButton);
