@@ -328,11 +328,13 @@ void TForm3::BindEvents() {
   const auto run = [](auto handler) { return [handler] { twoport::RunHandler(handler); }; };
   connect(button1_, &QPushButton::clicked, this, run([this] { Button1Click(); }));
   connect(button2_, &QPushButton::clicked, this, run([this] { Button2Click(); }));
-  // clicked, not toggled: only the student's own toggling runs a handler.
-  connect(boxes_[Index(Switch::kC0)], &QCheckBox::clicked, this, run([this] { c0checkClick(); }));
-  connect(boxes_[Index(Switch::kLoad)], &QCheckBox::clicked, this, run([this] { hhcheckClick(); }));
-  connect(boxes_[Index(Switch::kShortCircuit)], &QCheckBox::clicked, this, run([this] { kzcheckClick(); }));
-  connect(boxes_[Index(Switch::kReverse)], &QCheckBox::clicked, this,
+  // toggled, not clicked: an assistive tool's Toggle action changes the box
+  // without a click. The program never sets a box itself, so every toggle is
+  // the student's.
+  connect(boxes_[Index(Switch::kC0)], &QCheckBox::toggled, this, run([this] { c0checkClick(); }));
+  connect(boxes_[Index(Switch::kLoad)], &QCheckBox::toggled, this, run([this] { hhcheckClick(); }));
+  connect(boxes_[Index(Switch::kShortCircuit)], &QCheckBox::toggled, this, run([this] { kzcheckClick(); }));
+  connect(boxes_[Index(Switch::kReverse)], &QCheckBox::toggled, this,
           run([this] { obratnoecheckClick(); }));
   connect(tracks_[Index(Slider::kRheostat)], &TrackBar::positionReported, this,
           run([this] { rntrackChange(); }));
