@@ -20,8 +20,9 @@
 //
 // The eight rows of the four tests at 100 V with and without C0 on the
 // default elements (26, 0,2, 44, 90):
-//   impedances[1хх].z           -> about 94.04 Ω (70 + j62.8), type L
-//   impedances[2хх].type        -> C (44 − j35.39)
+//   impedances[1хх].z           -> 94.34 Ω from "100" / "1,06" (ideally
+//                                  |70 + j62.8| = 94.04 Ω), type L
+//   impedances[2хх].type        -> C (ideally 44 − j35.39 Ω)
 //   coefficients.A.measured     -> within about 0.3 % of A.exact
 //                                  (1 + Z1/Z3 = 1.591 + j1.427)
 //   coefficients.determinant    -> 1 + j0 (by construction)
