@@ -16,26 +16,20 @@
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
 #include "bench/number-text.h"
+#include "bench/random.h"
 #include "fuzz/recalculation-input.h"
 
 namespace twoport::fuzz {
 namespace {
 
-// splitmix64: fully specified, unlike the standard distributions.
 class Generator {
  public:
-  explicit Generator(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
-    return z ^ (z >> 31);
-  }
-  std::uint64_t Below(std::uint64_t n) { return Next() % n; }
+  explicit Generator(std::uint64_t seed) : random_(seed) {}
+  std::uint64_t Below(std::uint64_t n) { return DrawBelow(random_, n); }
   bool Chance(std::uint64_t one_in) { return Below(one_in) == 0; }
 
  private:
-  std::uint64_t state_;
+  SplitMixGenerator random_;
 };
 
 std::string Digits(Generator& random, int count) {
