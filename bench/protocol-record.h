@@ -19,6 +19,9 @@
 
 namespace twoport {
 
+// Both sliders run from 0 to this position.
+inline constexpr std::int32_t kMaxSliderPosition = 180;
+
 struct ProtocolRecord {
   Connection connection = Connection::kDirect;
   bool c0 = false;
@@ -42,12 +45,17 @@ TestKind TestOf(const ProtocolRecord& record);
 // "1хх", "1кз", "2хх", "2кз", or "Rн = 100 Ом" under load (UTF-8).
 std::string TestName(const ProtocolRecord& record);
 
-// The row of a successful recalculation. A slider the recalculation did not
-// read (the rheostat under a short circuit) takes `unread_rheostat`, the
-// position the window shows. Precondition: recalculation.succeeded().
+// The row of a successful recalculation, with an empty note. A slider the
+// recalculation did not read (the rheostat under a short circuit) takes
+// `unread_rheostat`, the position the window shows. With the source off the
+// voltage was not read either and the row holds 0, the voltage the meters
+// saw. Precondition: recalculation.succeeded().
+//   RecordOf(RunState({.load = true, .short_circuit = true, .voltage = 100}), 120)
+//     -> direct, load 1, short 1, voltage 100, rheostat 120, labels "100", "1,67", "0", "1,3", "120,9"
 ProtocolRecord RecordOf(const Recalculation& recalculation, std::int32_t unread_rheostat);
 
-// The bench state that gives the row's readings again, with its separator.
+// The bench state that gives the row's readings again, with its separator:
+// for a row RecordOf made, RunState(StateOf(row)).labels == row.labels.
 BenchState StateOf(const ProtocolRecord& record);
 
 }  // namespace twoport

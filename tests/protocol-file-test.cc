@@ -1,0 +1,352 @@
+#include "bench/protocol-file.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/memory-bench.h"
+#include "bench/protocol-record.h"
+#include "tests/test-support.h"
+
+namespace twoport {
+
+// Failures show a record as its fields, control bytes visible.
+void PrintTo(const ProtocolRecord& r, std::ostream* os) {
+  const auto shown = [](const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out + "\"";
+  };
+  *os << (r.connection == Connection::kDirect ? "direct" : "reverse") << " c0=" << r.c0 << " load=" << r.load
+      << " short=" << r.short_circuit << " voltage=" << r.voltage << " rheostat=" << r.rheostat
+      << " power=" << r.power_on << " separator='" << r.separator << "'";
+  for (const std::string& text : r.fields) *os << " " << shown(text);
+  *os << " |";
+  for (const std::string& text : r.labels) *os << " " << shown(text);
+  *os << " note " << shown(r.note);
+}
+
+namespace {
+
+const std::string kHeaderLine = std::string(kProtocolHeader) + "\r\n";
+
+// The bench's row for a state, with a note.
+ProtocolRecord Recorded(const BenchState& state, std::string note = {}) {
+  const Recalculation recalculation = RunState(state);
+  EXPECT_TRUE(recalculation.succeeded()) << *recalculation.error;
+  ProtocolRecord record = RecordOf(recalculation, state.rheostat);
+  record.note = std::move(note);
+  return record;
+}
+
+TEST(ProtocolFileTest, WritesTheBenchRowInTheOneFormOfTheFile) {
+  const ProtocolRecord record = Recorded({.voltage = 100, .separator = ','});
+  EXPECT_EQ(WriteProtocol({record}),
+            kHeaderLine + "1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,06\",\"46,77\",0,\"79,15\",\r\n");
+  EXPECT_EQ(WriteProtocol({}), kHeaderLine);
+}
+
+TEST(ProtocolFileTest, RoundTripGivesTheSameRecordsAndTheSameBytes) {
+  struct Case {
+    const char* name;
+    std::vector<ProtocolRecord> records;
+  };
+  ProtocolRecord typed = Recorded({.load = true, .reverse = true, .voltage = 180, .rheostat = 0, .separator = '.'});
+  typed.fields = {" 26 ", "\"0.2\"", "", "1E18"};  // texts as typed are any text
+  typed.labels = {"a,b", "\"", "\r\n", "Ом", ""};
+  const std::vector<Case> cases = {
+      {"no rows", {}},
+      {"empty note, comma", {Recorded({.load = true, .voltage = 100, .separator = ','})}},
+      {"empty note, point", {Recorded({.load = true, .voltage = 100, .separator = '.'})}},
+      {"note with commas", {Recorded({.voltage = 50, .separator = ','}, "U1, I1, P: ok,")}},
+      {"note with quotes", {Recorded({.c0 = true, .voltage = 100, .separator = '.'}, "\"C0\" he said \"\"")}},
+      {"note of one quote", {Recorded({.voltage = 100, .separator = '.'}, "\"")}},
+      {"note with LF, CRLF and CR", {Recorded({.voltage = 100, .separator = '.'}, "one\ntwo\r\nthree\rfour\n")}},
+      {"Cyrillic note and emoji", {Recorded({.voltage = 100, .separator = '.'}, "Опыт холостого хода, ёмкость C0 😀")}},
+      {"note of blanks and a tab", {Recorded({.voltage = 100, .separator = '.'}, "  \t ")}},
+      {"reverse, short circuit, C0",
+       {Recorded({.load = true, .short_circuit = true, .c0 = true, .reverse = true, .voltage = 120, .rheostat = 7, .separator = '.'})}},
+      {"source off", {Recorded({.power_on = false, .load = true, .voltage = 100, .separator = '.'})}},
+      {"odd texts in every text column", {typed}},
+      {"several rows, both connections and separators",
+       {Recorded({.voltage = 100, .separator = ','}, "1хх"),
+        Recorded({.load = true, .short_circuit = true, .voltage = 100, .rheostat = 180, .separator = ','}, "1кз"),
+        Recorded({.reverse = true, .voltage = 100, .separator = '.'}, "2хх,\n"),
+        Recorded({.load = true, .short_circuit = true, .reverse = true, .voltage = 100, .separator = '.'}, "")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = WriteProtocol(c.records);
+    const std::vector<ProtocolRecord> read = ReadProtocol(text);
+    EXPECT_EQ(read, c.records);
+    EXPECT_EQ(WriteProtocol(read), text);
+  }
+}
+
+// What a spreadsheet may save back reads as the file it was opened from.
+TEST(ProtocolFileTest, ReadsWhatASpreadsheetWritesBack) {
+  const std::vector<ProtocolRecord> records = {
+      Recorded({.voltage = 100, .separator = ','}, "a \"b\"\nc"),
+      Recorded({.load = true, .reverse = true, .voltage = 30, .separator = '.'}),
+  };
+  const std::string header_quoted =
+      "\"n\",\"connection\",\"c0\",\"load\",\"short\",\"voltage\",\"rheostat\",\"power\",\"separator\",\"R1\",\"L1\","
+      "\"R\",\"C1\",\"U1\",\"I1\",\"U2\",\"I2\",\"P\",\"note\"";
+  const std::string row1 = "1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,06\",\"46,77\",0,\"79,15\",\"a \"\"b\"\"\nc\"";
+  const std::string row1_quoted =
+      "\"1\",\"direct\",\"0\",\"0\",\"0\",\"100\",\"100\",\"1\",\",\",\"26\",\"0,2\",\"44\",\"90\",\"100\",\"1,06\","
+      "\"46,77\",\"0\",\"79,15\",\"a \"\"b\"\"\nc\"";
+  const std::string row2 = "2,reverse,0,1,0,30,100,1,.,26,0.2,44,90,30,0.65,15.68,0.16,14.17,";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"as written", kHeaderLine + row1 + "\r\n" + row2 + "\r\n"},
+      {"LF line ends", std::string(kProtocolHeader) + "\n" + row1 + "\n" + row2 + "\n"},
+      {"no final line end", kHeaderLine + row1 + "\r\n" + row2},
+      {"mixed line ends", std::string(kProtocolHeader) + "\n" + row1 + "\r\n" + row2 + "\n"},
+      {"BOM", "\xEF\xBB\xBF" + kHeaderLine + row1 + "\r\n" + row2 + "\r\n"},
+      {"every field quoted", header_quoted + "\r\n" + row1_quoted + "\r\n" + row2 + "\r\n"},
+  };
+  ASSERT_EQ(WriteProtocol(records), cases[0].text);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadProtocol(c.text), records);
+  }
+}
+
+TEST(ProtocolFileTest, BadFilesAreToldByLineColumnAndWhatWasExpected) {
+  const std::string h = kHeaderLine;
+  // Row 1 in the point form, and row 2 whose note spans lines 3 and 4.
+  const std::string r1 = "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n";
+  const std::string r2 = "2,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\"a\nb\"\r\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t line, column;
+    std::string what;
+  } cases[] = {
+      {"empty file", "", 1, 0, "строка 1: ожидался заголовок «" + std::string(kProtocolHeader) + "», найден пустой файл"},
+      {"BOM alone", "\xEF\xBB\xBF", 1, 0,
+       "строка 1: ожидался заголовок «" + std::string(kProtocolHeader) + "», найден пустой файл"},
+      {"semicolons", "n;connection;c0\r\n", 1, 1,
+       "строка 1, столбец 1 (n): ожидался заголовок столбца «n», найдено «n;connection;c0»"},
+      {"a misspelt column", "n,connection,C0,load\r\n", 1, 3,
+       "строка 1, столбец 3 (c0): ожидался заголовок столбца «c0», найдено «C0»"},
+      {"header without note", "n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P\r\n",
+       1, 19, "строка 1, столбец 19 (note): ожидалось 19 полей, найдено 18"},
+      {"header with a column more", h.substr(0, h.size() - 2) + ",extra\r\n", 1, 20,
+       "строка 1, столбец 20: ожидалось 19 полей, найдено больше"},
+      {"n not from 1", h + "2,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 1,
+       "строка 2, столбец 1 (n): ожидалось 1 (строки нумеруются по порядку с 1), найдено «2»"},
+      {"n with a leading zero", h + "01,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 1,
+       "строка 2, столбец 1 (n): ожидалось 1 (строки нумеруются по порядку с 1), найдено «01»"},
+      {"n repeated", h + r1 + r1, 3, 1,
+       "строка 3, столбец 1 (n): ожидалось 2 (строки нумеруются по порядку с 1), найдено «1»"},
+      {"connection", h + "1,Direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 2,
+       "строка 2, столбец 2 (connection): ожидалось direct или reverse, найдено «Direct»"},
+      {"c0 of 2", h + r1 + "2,direct,2,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 3, 3,
+       "строка 3, столбец 3 (c0): ожидалось 0 или 1, найдено «2»"},
+      {"load empty", h + "1,direct,0,,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 4,
+       "строка 2, столбец 4 (load): ожидалось 0 или 1, найдено «»"},
+      {"short true", h + "1,direct,0,0,true,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 5,
+       "строка 2, столбец 5 (short): ожидалось 0 или 1, найдено «true»"},
+      {"voltage 181", h + "1,direct,0,0,0,181,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 6,
+       "строка 2, столбец 6 (voltage): ожидалось целое число от 0 до 180, найдено «181»"},
+      {"voltage 1.0", h + "1,direct,0,0,0,1.0,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 6,
+       "строка 2, столбец 6 (voltage): ожидалось целое число от 0 до 180, найдено «1.0»"},
+      {"rheostat -1", h + "1,direct,0,0,0,100,-1,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 7,
+       "строка 2, столбец 7 (rheostat): ожидалось целое число от 0 до 180, найдено «-1»"},
+      {"rheostat 007", h + "1,direct,0,0,0,100,007,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 7,
+       "строка 2, столбец 7 (rheostat): ожидалось целое число от 0 до 180, найдено «007»"},
+      {"rheostat 1000", h + "1,direct,0,0,0,100,1000,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 7,
+       "строка 2, столбец 7 (rheostat): ожидалось целое число от 0 до 180, найдено «1000»"},
+      {"power 01", h + "1,direct,0,0,0,100,100,01,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 8,
+       "строка 2, столбец 8 (power): ожидалось 0 или 1, найдено «01»"},
+      {"separator ;", h + "1,direct,0,0,0,100,100,1,;,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 9,
+       "строка 2, столбец 9 (separator): ожидалось «.» или «,», найдено «;»"},
+      {"separator two commas", h + "1,direct,0,0,0,100,100,1,\",,\",26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 9,
+       "строка 2, столбец 9 (separator): ожидалось «.» или «,», найдено «,,»"},
+      {"18 fields", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15\r\n", 2, 19,
+       "строка 2, столбец 19 (note): ожидалось 19 полей, найдено 18"},
+      {"20 fields", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,,\r\n", 2, 20,
+       "строка 2, столбец 20: ожидалось 19 полей, найдено больше"},
+      {"an empty line between rows", h + r1 + "\r\n" + r1, 3, 0,
+       "строка 3: ожидалась строка измерения 2, найдена пустая строка"},
+      {"two line ends at the end", h + r1 + "\n", 3, 0, "строка 3: ожидалась строка измерения 2, найдена пустая строка"},
+      {"lines counted through a quoted line break", h + r1 + r2 + "3,direct,x,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 5, 3,
+       "строка 5, столбец 3 (c0): ожидалось 0 или 1, найдено «x»"},
+      {"unterminated quote", h + r1 + "2,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\"a,\r\nb\r\n", 3, 19,
+       "строка 3, столбец 19 (note): ожидалась закрывающая кавычка поля, найден конец файла"},
+      {"quote inside an unquoted field", h + "1,direct,0,0,0,100,100,1,.,2\"6,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 10,
+       "строка 2, столбец 10 (R1): ожидалось поле в кавычках целиком, найдена кавычка внутри поля без кавычек"},
+      {"text after a closing quote", h + "1,direct,0,0,0,100,100,1,.,\"26\"Ом,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 10,
+       "строка 2, столбец 10 (R1): ожидалась запятая или конец строки после закрывающей кавычки, найдено «Ом»"},
+      {"CR without LF", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r2,", 2, 19,
+       "строка 2, столбец 19 (note): ожидался конец строки CRLF или LF, найден CR без LF"},
+      {"a long wrong connection", h + "1,ёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёё\t,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 2,
+       "строка 2, столбец 2 (connection): ожидалось direct или reverse, найдено «ёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёё…»"},
+      {"a control byte shown", h + "1,dir\x01,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 2,
+       "строка 2, столбец 2 (connection): ожидалось direct или reverse, найдено «dir\\x01»"},
+      {"byte 0xFF in a note", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,ok\xFF\r\n", 2, 19,
+       "строка 2, столбец 19 (note): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xFF"},
+      {"overlong slash in R1", h + "1,direct,0,0,0,100,100,1,.,\xC0\xAF,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 10,
+       "строка 2, столбец 10 (R1): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xC0"},
+      {"surrogate in a label", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,\xED\xA0\x80,1.06,46.77,0,79.15,\r\n", 2, 14,
+       "строка 2, столбец 14 (U1): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xED"},
+      {"beyond U+10FFFF", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\xF4\x90\x80\x80\r\n", 2, 19,
+       "строка 2, столбец 19 (note): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xF4"},
+      {"a sequence cut by the file's end", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,Ом\xD0", 2, 19,
+       "строка 2, столбец 19 (note): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xD0"},
+      {"bad UTF-8 on the second line of a note", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\"ok\r\n\x80\"\r\n", 3, 19,
+       "строка 3, столбец 19 (note): ожидался текст в UTF-8, найдена неверная последовательность с байта 0x80"},
+      {"bad UTF-8 in the header", "n,connection\xFF\r\n", 1, 2,
+       "строка 1, столбец 2 (connection): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      const std::vector<ProtocolRecord> records = ReadProtocol(c.text);
+      ADD_FAILURE() << "read " << records.size() << " rows, expected an error";
+    } catch (const ProtocolFileError& error) {
+      EXPECT_EQ(error.what(), c.what);
+      EXPECT_EQ(error.line(), c.line);
+      EXPECT_EQ(error.column(), c.column);
+    }
+  }
+}
+
+TEST(ProtocolFileTest, NothingIsGivenFromAFileBadOnlyAtItsEnd) {
+  std::vector<ProtocolRecord> records(3, Recorded({.voltage = 100, .separator = '.'}));
+  const std::string text = WriteProtocol(records) + "4,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15";
+  EXPECT_THROW(ReadProtocol(text), ProtocolFileError);
+}
+
+TEST(ProtocolFileTest, SizeLimitIsTheFilesBytes) {
+  const std::string row_start = "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,";
+  // A valid protocol of exactly the limit: its note fills what is left.
+  std::string text = kHeaderLine + row_start;
+  text.append(kMaxProtocolBytes - text.size(), 'x');
+  ASSERT_EQ(text.size(), kMaxProtocolBytes);
+  const std::vector<ProtocolRecord> records = ReadProtocol(text);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].note.size(), kMaxProtocolBytes - kHeaderLine.size() - row_start.size());
+
+  text += 'x';
+  try {
+    ReadProtocol(text);
+    ADD_FAILURE() << "a file over the limit was read";
+  } catch (const ProtocolFileError& error) {
+    EXPECT_STREQ(error.what(), "файл протокола больше 10 МиБ, такой файл не открывается");
+    EXPECT_EQ(error.line(), 0u);
+    EXPECT_EQ(error.column(), 0u);
+  }
+}
+
+TEST(ProtocolFileTest, RowLimitCountsTheMeasurementRows) {
+  std::vector<ProtocolRecord> records(kMaxProtocolRows, Recorded({.load = true, .voltage = 100, .separator = '.'}));
+  EXPECT_EQ(ReadProtocol(WriteProtocol(records)).size(), kMaxProtocolRows);
+
+  records.push_back(records.back());
+  const std::string text = WriteProtocol(records);
+  ASSERT_LE(text.size(), kMaxProtocolBytes);  // the row limit, not the size, refuses it
+  try {
+    ReadProtocol(text);
+    ADD_FAILURE() << "a protocol over the row limit was read";
+  } catch (const ProtocolFileError& error) {
+    EXPECT_STREQ(error.what(), "строка 100002: в протоколе больше 100000 измерений, такой файл не открывается");
+    EXPECT_EQ(error.line(), kMaxProtocolRows + 2);
+    EXPECT_EQ(error.column(), 0u);
+  }
+}
+
+// Never a file that cannot be opened again.
+TEST(ProtocolFileTest, WriterRefusesARecordTheReaderWouldRefuse) {
+  const ProtocolRecord good = Recorded({.voltage = 100, .separator = '.'});
+  const struct {
+    const char* name;
+    void (*spoil)(ProtocolRecord&);
+  } cases[] = {
+      {"voltage 181", [](ProtocolRecord& r) { r.voltage = 181; }},
+      {"rheostat -1", [](ProtocolRecord& r) { r.rheostat = -1; }},
+      {"separator ;", [](ProtocolRecord& r) { r.separator = ';'; }},
+      {"R1 not UTF-8", [](ProtocolRecord& r) { r.fields[0] = "2\xFF"; }},
+      {"P not UTF-8", [](ProtocolRecord& r) { r.labels[4] = "\xC3"; }},
+      {"note not UTF-8", [](ProtocolRecord& r) { r.note = "\xED\xBF\xBF"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProtocolRecord bad = good;
+    c.spoil(bad);
+    EXPECT_THROW(WriteProtocol({good, bad}), std::invalid_argument);
+  }
+}
+
+TEST(ProtocolRecordTest, TestFollowsFromTheSwitchesAndTheConnection) {
+  const struct {
+    const char* name;
+    BenchState state;
+    TestKind kind;
+    std::string test_name;
+  } cases[] = {
+      {"direct, load open", {.voltage = 100, .separator = '.'}, TestKind::k1xx, "1хх"},
+      {"direct, load open, short closed", {.short_circuit = true, .voltage = 100, .separator = '.'}, TestKind::k1xx, "1хх"},
+      {"direct, short circuit", {.load = true, .short_circuit = true, .voltage = 100, .separator = '.'}, TestKind::k1kz, "1кз"},
+      {"reverse, load open, C0", {.c0 = true, .reverse = true, .voltage = 100, .separator = '.'}, TestKind::k2xx, "2хх"},
+      {"reverse, short circuit", {.load = true, .short_circuit = true, .reverse = true, .voltage = 100, .separator = '.'},
+       TestKind::k2kz, "2кз"},
+      {"direct, under load", {.load = true, .voltage = 100, .separator = '.'}, TestKind::kUnderLoad, "Rн = 100 Ом"},
+      {"reverse, under load at 0", {.load = true, .reverse = true, .voltage = 100, .rheostat = 0, .separator = '.'},
+       TestKind::kUnderLoad, "Rн = 0 Ом"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProtocolRecord record = Recorded(c.state);
+    EXPECT_EQ(TestOf(record), c.kind);
+    EXPECT_EQ(TestName(record), c.test_name);
+  }
+}
+
+// A row, saved and opened again, sets up the bench that shows its readings.
+TEST(ProtocolRecordTest, StateOfARowGivesTheBenchsLabelsAgain) {
+  SeparatorGuard guard('.');  // each state names its own separator; the one in force must not matter
+  const struct {
+    const char* name;
+    BenchState state;
+  } cases[] = {
+      {"under load, comma", {.load = true, .voltage = 100, .separator = ','}},
+      {"short circuit, point", {.load = true, .short_circuit = true, .voltage = 100, .rheostat = 37, .separator = '.'}},
+      {"reverse, load open, C0", {.c0 = true, .reverse = true, .voltage = 180, .separator = ','}},
+      {"reverse, short circuit, C0",
+       {.load = true, .short_circuit = true, .c0 = true, .reverse = true, .voltage = 55, .separator = ','}},
+      {"other elements", {.load = true, .voltage = 100, .rheostat = 10, .fields = {"-26", "1,5", "0", " 1E3 "}, .separator = ','}},
+      {"source off", {.power_on = false, .load = true, .voltage = 100, .separator = ','}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Recalculation recalculation = RunState(c.state);
+    ASSERT_TRUE(recalculation.succeeded()) << *recalculation.error;
+    const ProtocolRecord record = RecordOf(recalculation, c.state.rheostat);
+    EXPECT_EQ(record.labels, recalculation.labels);
+    EXPECT_EQ(record.separator, *c.state.separator);
+    EXPECT_EQ(record.rheostat, c.state.rheostat);  // under a short circuit: the fallback
+    EXPECT_EQ(record.voltage, c.state.power_on ? c.state.voltage : 0);
+    EXPECT_EQ(record.note, "");
+    const ProtocolRecord opened = ReadProtocol(WriteProtocol({record})).at(0);
+    EXPECT_EQ(RunState(StateOf(opened)).labels, record.labels);
+    EXPECT_EQ(RunState(StateOf(opened)).inputs.texts, recalculation.inputs.texts);
+  }
+}
+
+TEST(ProtocolRecordTest, UnreadRheostatTakesThePositionGiven) {
+  const Recalculation recalculation = RunState({.load = true, .short_circuit = true, .voltage = 100, .rheostat = 150, .separator = '.'});
+  ASSERT_FALSE(recalculation.inputs.rheostat.has_value());
+  EXPECT_EQ(RecordOf(recalculation, 42).rheostat, 42);
+  EXPECT_EQ(RecordOf(RunState({.load = true, .voltage = 100, .rheostat = 150, .separator = '.'}), 42).rheostat, 150);
+}
+
+}  // namespace
+}  // namespace twoport
