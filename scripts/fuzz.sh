@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs each fuzz target for a while, all at once.
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [target...]
-# Targets: parse reading recalculation (default all). The committed seeds in
+# Targets: parse reading recalculation protocol (default all). The committed seeds in
 # fuzz/corpus/<target> are copied to a scratch corpus, so they do not grow;
 # inputs that make a target fail are kept in build/fuzz/findings/<target>/.
 # Exits non-zero when any target fails.
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(parse reading recalculation); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(parse reading recalculation protocol); fi
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel "$(nproc)" >/dev/null
@@ -25,8 +25,11 @@ for target in "${targets[@]}"; do
   [ -d "fuzz/corpus/$target" ] || { echo "no such fuzz target: $target" >&2; exit 2; }
   mkdir -p "$work/$target" "$findings/$target"
   cp fuzz/corpus/"$target"/* "$work/$target"/
-  dictionary=()
-  if [ "$target" != reading ]; then dictionary=(-dict=fuzz/number.dict); fi
+  case "$target" in
+    reading) dictionary=() ;;
+    protocol) dictionary=(-dict=fuzz/protocol.dict) ;;
+    *) dictionary=(-dict=fuzz/number.dict) ;;
+  esac
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "build/fuzz/fuzz/$target-fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/$target/" "${dictionary[@]}" \
