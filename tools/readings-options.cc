@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "bench/memory-bench.h"
 
@@ -21,6 +22,72 @@ std::int32_t ParseSlider(const std::string& option, const std::string& value) {
   return position;
 }
 
+std::int32_t ParseVariantCount(const std::string& option, const std::string& value) {
+  std::int32_t count = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, count);
+  if (value.empty() || error != std::errc() || stop != end || count < 1 || count > kMaxVariants)
+    throw UsageError(option + " takes a whole number from 1 to " + std::to_string(kMaxVariants) + ", not '" + value + "'");
+  return count;
+}
+
+std::uint64_t ParseSeed(const std::string& option, const std::string& value) {
+  std::uint64_t seed = 0;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, seed);
+  if (value.empty() || error != std::errc() || stop != end)
+    throw UsageError(option + " takes a whole number from 0 to 18446744073709551615, not '" + value + "'");
+  return seed;
+}
+
+// The teacher's modes set up every state themselves: an option for one state
+// beside them would be ignored without a word, so it is refused instead.
+void CheckModes(const ReadingsOptions& options) {
+  const std::pair<std::string_view, bool> modes[] = {
+      {"--table", options.table},
+      {"--protocol", options.protocol},
+      {"--derive", options.derive_file.has_value()},
+      {"--verify", options.verify_file.has_value()},
+      {"--variants", options.variants.has_value()},
+  };
+  std::string_view mode;
+  for (const auto& [name, given] : modes) {
+    if (!given) continue;
+    if (!mode.empty()) throw UsageError(std::string(mode) + " and " + std::string(name) + " cannot be used together");
+    mode = name;
+  }
+  if (options.seed && !options.variants) throw UsageError("--seed is only for --variants");
+  if (mode.empty() || mode == "--table") return;
+
+  const bool from_file = options.derive_file || options.verify_file;
+  auto refuse = [&](std::string_view option, bool given, std::string_view why) {
+    if (given) throw UsageError(std::string(option) + " cannot be used with " + std::string(mode) + ": " + std::string(why));
+  };
+  const std::string_view switches_why = from_file ? "the protocol gives the state of every row" : "it sets the switches of every row itself";
+  refuse("--load", options.load, switches_why);
+  refuse("--short", options.short_circuit, switches_why);
+  refuse("--c0", options.c0, switches_why);
+  refuse("--reverse", options.reverse, switches_why);
+  refuse("--power", !options.power_on, switches_why);
+  if (from_file) {
+    constexpr std::string_view kFile = "the protocol gives the state of every row";
+    refuse("--r1", options.fields[Index(Field::kR1)].has_value(), kFile);
+    refuse("--l1", options.fields[Index(Field::kL1)].has_value(), kFile);
+    refuse("--r", options.fields[Index(Field::kR2)].has_value(), kFile);
+    refuse("--c1", options.fields[Index(Field::kC1)].has_value(), kFile);
+    refuse("--u1", options.voltage.has_value(), kFile);
+    refuse("--rn", options.rheostat.has_value(), kFile);
+    refuse("--separator", options.separator.has_value(), "every row carries its own separator");
+  } else if (options.variants) {
+    constexpr std::string_view kDrawn = "the variants draw the element values";
+    refuse("--r1", options.fields[Index(Field::kR1)].has_value(), kDrawn);
+    refuse("--l1", options.fields[Index(Field::kL1)].has_value(), kDrawn);
+    refuse("--r", options.fields[Index(Field::kR2)].has_value(), kDrawn);
+    refuse("--c1", options.fields[Index(Field::kC1)].has_value(), kDrawn);
+    refuse("--rn", options.rheostat.has_value(), "the variants give the open- and short-circuit tests only");
+  }
+}
+
 }  // namespace
 
 const char kReadingsHelp[] =
@@ -37,7 +104,7 @@ Parameters, taken as typed (number rules and decimal separator as in the window)
                      minus or a blank: --r1=-26, --c1=
 Sliders, whole numbers from 0 to 180:
   --u1 N             autotransformer voltage in volts (default 0; 100 with --table)
-  --rn N             load rheostat in ohms (default 100)
+  --rn N             load rheostat in ohms (default 100); --rheostat N is the same
 Switches (each closes one; all open by default):
   --load             load circuit closed
   --short            short-circuit wire across the rheostat closed
@@ -54,10 +121,44 @@ Output:
   --separator C      decimal separator to read and write (default: the locale's)
   --help             show this help and exit
 
+The teacher's keys (each one instead of the readings of one state):
+  --protocol         the key of the whole exercise for the element options:
+                     the bench's rows of the four tests (open and short circuit
+                     fed from side 1 and from side 2, each without and with C0)
+                     and two rows under load at --rn, direct and reverse, all at
+                     --u1 (default 100); then the tables the protocol window
+                     derives from those rows, beside the values exact from the
+                     elements, and the key at full precision
+                       twoport-readings --protocol --r1 30 --c1 80 --format json
+  --derive FILE      the tables derived from a protocol saved by the protocol
+                     window (its rows' own separator)
+                       twoport-readings --derive ivanov.csv --format csv
+  --verify FILE      recalculates every row of a saved protocol from its state
+                     and separator and names each row whose readings are not
+                     the bench's own (or that was recorded with the source off),
+                     with what the bench gives; nothing is written
+                       twoport-readings --verify ivanov.csv
+  --variants N       N element sets (1 to 10000) for a group: R1 10..60 ohms by
+                     1, L1 0.05..0.50 H by 0.01, R 20..100 ohms by 1, C1
+                     20..200 uF by 5, drawn again while the C0 test would leave
+                     the sign of some input impedance unknown; each with the
+                     four tests' readings without C0 at --u1 (default 100) and
+                     A, B, C, D exact and as derived from the readings
+                       twoport-readings --variants 30 --seed 2024 --format csv
+  --seed S           the seed of --variants, a whole number from 0 to
+                     18446744073709551615 (default 1); the same N and S give the
+                     same sheet on every machine
+                       twoport-readings --variants 5 --seed 7
+In json a complex value is {"re": number, "im": number} at full precision
+(%.17g); a value that cannot be derived is null with its reason beside it,
+under the same name with "_reason" appended: "A": null, "A_reason": "...".
+
 Exit status: 0 when every state gave its readings; 1 when a recalculation
 failed (the error box text goes to standard error, and in csv and json the
 row carries it as "error", with the labels as they were left); 2 for a
-command line that cannot be understood.
+command line that cannot be understood; with --derive and --verify 1 when the
+file cannot be read (standard error names the file, the line and what was
+expected); with --verify 3 when some row is not the bench's own.
 )";
 
 ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) {
@@ -77,6 +178,14 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       ++i;
       return next;
     };
+    // A count or a seed written "-5" is a wrong number, not a missing one.
+    auto number = [&]() -> std::string {
+      if (!inline_value && i + 1 < arguments.size()) {
+        const std::string& next = arguments[i + 1];
+        if (next.size() > 1 && next[0] == '-' && next[1] >= '0' && next[1] <= '9') return arguments[++i];
+      }
+      return value();
+    };
     auto flag = [&](bool& target) {
       if (inline_value) throw UsageError(name + " takes no value");
       target = true;
@@ -87,13 +196,18 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
     else if (name == "--r") options.fields[Index(Field::kR2)] = value();
     else if (name == "--c1") options.fields[Index(Field::kC1)] = value();
     else if (name == "--u1") options.voltage = ParseSlider(name, value());
-    else if (name == "--rn") options.rheostat = ParseSlider(name, value());
+    else if (name == "--rn" || name == "--rheostat") options.rheostat = ParseSlider(name, value());
     else if (name == "--load") flag(options.load);
     else if (name == "--short") flag(options.short_circuit);
     else if (name == "--c0") flag(options.c0);
     else if (name == "--reverse") flag(options.reverse);
     else if (name == "--table") flag(options.table);
     else if (name == "--help") flag(options.help);
+    else if (name == "--protocol") flag(options.protocol);
+    else if (name == "--derive") options.derive_file = value();
+    else if (name == "--verify") options.verify_file = value();
+    else if (name == "--variants") options.variants = ParseVariantCount(name, number());
+    else if (name == "--seed") options.seed = ParseSeed(name, number());
     else if (name == "--power") {
       const std::string power = value();
       if (power != "on" && power != "off") throw UsageError("--power takes on or off, not '" + power + "'");
@@ -112,6 +226,7 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       throw UsageError("unknown option '" + argument + "'");
     }
   }
+  CheckModes(options);
   return options;
 }
 

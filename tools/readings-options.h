@@ -29,6 +29,12 @@ struct ReadingsOptions {
   bool power_on = true;
   std::optional<char> separator;  // else the locale's
   bool table = false;
+  // The teacher's modes, each instead of the readings of one state.
+  bool protocol = false;                   // the key of the four tests
+  std::optional<std::string> derive_file;  // the derived tables of a saved protocol
+  std::optional<std::string> verify_file;  // whether every row is the bench's own
+  std::optional<std::int32_t> variants;    // how many element sets to draw
+  std::optional<std::uint64_t> seed;       // of the variants
   OutputFormat format = OutputFormat::kText;
   bool help = false;
 };
@@ -39,8 +45,13 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// --variants draws at most this many sets.
+inline constexpr std::int32_t kMaxVariants = 10000;
+
 // Parses the arguments after the program name. Throws UsageError.
 //   {"--u1", "181"} -> throws UsageError("--u1 takes a whole number from 0 to 180, not '181'")
+//   {"--verify", "a.csv", "--table"} -> throws UsageError("--table and --verify cannot be used together")
+//   {"--variants", "-5"} -> throws UsageError("--variants takes a whole number from 1 to 10000, not '-5'")
 ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments);
 
 extern const char kReadingsHelp[];

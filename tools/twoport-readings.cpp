@@ -1,6 +1,7 @@
 // twoport-readings: the bench without a window. Prints the readings the
 // window would show for the states given on the command line.
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "bench/number-text.h"
 #include "tools/readings-options.h"
 #include "tools/readings-output.h"
+#include "tools/teacher-modes.h"
 
 namespace twoport {
 namespace {
@@ -69,6 +71,7 @@ int Run(const std::vector<std::string>& arguments) {
   } else {
     LoadUserDecimalSeparator();
   }
+  if (const std::optional<int> status = RunTeacherMode(options, std::cout, std::cerr)) return *status;
 
   std::vector<StateReadings> rows;
   if (options.table) {

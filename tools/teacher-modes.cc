@@ -1,0 +1,83 @@
+#include "tools/teacher-modes.h"
+
+#include "bench/derivation.h"
+#include "bench/number-text.h"
+#include "tools/derivation-output.h"
+#include "tools/protocol-check.h"
+#include "tools/protocol-key.h"
+#include "tools/variants.h"
+
+namespace twoport {
+
+namespace {
+
+constexpr char kProgram[] = "twoport-readings: ";
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+// The exercise is read at 100 V.
+constexpr std::int32_t kKeyVoltage = 100;
+constexpr std::uint64_t kDefaultSeed = 1;
+
+int RunKey(const ReadingsOptions& options, std::ostream& out, std::ostream& err) {
+  const FieldTexts fields{options.fields[0], options.fields[1], options.fields[2], options.fields[3]};
+  const KeyRows key = KeyRecords(fields, options.voltage.value_or(kKeyVoltage),
+                                 options.rheostat.value_or(kInitialRheostat), DecimalSeparator());
+  if (key.error) {
+    err << *key.error << "\n";
+    return kExitFailed;
+  }
+  WriteDerivation(key.records, Derive(key.records), options.format, out);
+  return kExitOk;
+}
+
+int RunDerive(const std::string& file, OutputFormat format, std::ostream& out, std::ostream& err) {
+  std::vector<ProtocolRecord> records;
+  try {
+    records = ReadProtocolFile(file);
+  } catch (const ProtocolReadError& error) {
+    err << kProgram << error.what() << "\n";
+    return kExitCannotRead;
+  }
+  WriteDerivation(records, Derive(records), format, out);
+  return kExitOk;
+}
+
+int RunVerify(const std::string& file, OutputFormat format, std::ostream& out, std::ostream& err) {
+  std::vector<ProtocolRecord> records;
+  try {
+    records = ReadProtocolFile(file);
+  } catch (const ProtocolReadError& error) {
+    err << kProgram << error.what() << "\n";
+    return kExitCannotRead;
+  }
+  const std::vector<RowVerdict> verdicts = VerifyRecords(records);
+  WriteVerdicts(file, verdicts, format, out);
+  for (const RowVerdict& verdict : verdicts)
+    if (!verdict.consistent) return kExitNotTheBench;
+  return kExitOk;
+}
+
+int RunVariants(const ReadingsOptions& options, std::ostream& out, std::ostream& err) {
+  const std::uint64_t seed = options.seed.value_or(kDefaultSeed);
+  const std::int32_t voltage = options.voltage.value_or(kKeyVoltage);
+  try {
+    const std::vector<Variant> variants = DrawVariants(*options.variants, seed, voltage, DecimalSeparator());
+    WriteVariants(variants, seed, voltage, DecimalSeparator(), options.format, out);
+  } catch (const VariantsError& error) {
+    err << kProgram << error.what() << "\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+std::optional<int> RunTeacherMode(const ReadingsOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.protocol) return RunKey(options, out, err);
+  if (options.derive_file) return RunDerive(*options.derive_file, options.format, out, err);
+  if (options.verify_file) return RunVerify(*options.verify_file, options.format, out, err);
+  if (options.variants) return RunVariants(options, out, err);
+  return std::nullopt;
+}
+
+}  // namespace twoport

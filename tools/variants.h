@@ -1,0 +1,75 @@
+// Element sets for a group of students, each with its key, drawn the same
+// on every machine: SplitMixGenerator and DrawBetween (bench/random.h), the
+// values in this order for each attempt: R1, L1, R, C1.
+//
+//   DrawVariants(3, 1, 100, ',')
+//     -> three sets, the first R1 "54", L1 "0,3", R "86", C1 "200"; each with
+//        the readings of 1хх, 1кз, 2хх, 2кз without C0 at 100 V and A, B, C, D
+//   DrawVariants(1, 1, 0, ',') -> throws VariantsError: at 0 V no C0 test
+//        tells a sign
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/derivation.h"
+#include "tools/readings-options.h"
+
+namespace twoport {
+
+// The ranges where the exercise works, in steps: lowest, highest, step, and
+// the decimals of a step's unit (L1 in hundredths of a henry).
+struct ElementRange {
+  std::int64_t lowest, highest, step;
+  int decimals;
+};
+inline constexpr std::array<ElementRange, kFieldCount> kVariantRanges = {{
+    {10, 60, 1, 0},    // R1, Ω
+    {5, 50, 1, 2},     // L1, 0,05..0,50 H
+    {20, 100, 1, 0},   // R, Ω
+    {20, 200, 5, 0},   // C1, µF
+}};
+// A set whose C0 test leaves some sign unknown is drawn again, this many
+// times at most for one variant.
+inline constexpr int kMaxDrawsPerVariant = 1000;
+
+class VariantsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Variant {
+  std::size_t n = 0;                                // from 1
+  std::array<std::string, kFieldCount> fields;      // R1, L1, R, C1 as a student types them
+  std::array<std::array<std::string, kReadingCount>, 4> readings;  // the tests without C0, kFourTests order
+  Abcd exact;
+  Abcd measured;  // derived from the readings of the eight rows (with C0 too)
+};
+
+// `units` of 10^-decimals with the separator, trailing zeros dropped:
+//   ElementText(5, 2, ',') -> "0,05"   ElementText(50, 2, ',') -> "0,5"   ElementText(37, 0, ',') -> "37"
+std::string ElementText(std::int64_t units, int decimals, char separator);
+
+// Draws `count` sets from `seed`, the readings at `voltage`, the texts with
+// `separator`. Throws VariantsError when kMaxDrawsPerVariant draws in a row
+// give no set whose four signs are all known.
+std::vector<Variant> DrawVariants(std::int32_t count, std::uint64_t seed, std::int32_t voltage, char separator);
+
+// text: a heading with the seed and U1, then a block a variant:
+//         Вариант 1: R1 = 54 Ом, L1 = 0,3 Гн, R = 86 Ом, C1 = 200 мкФ
+//           1хх: U1 = 100 В, I1 = 0,59 А, U2 = 50,94 В, I2 = 0 А, P = 49,18 Вт
+//           …
+//           A = 1,628 + j1,095 (по показаниям 1,653 + j1,064)
+// csv:  n,R1,L1,R,C1,1хх_U1,…,2кз_P,A_re,A_im,…,D_im,A_measured_re,…,D_measured_im,
+//       one row a variant, numbers at full precision with the separator;
+// json: {"seed": 1, "u1": 100, "c0": false, "variants": [{"n": 1, "elements": {"R1": "54", …},
+//        "tests": [{"test": "1хх", "U1": "100", …}, …], "exact": {"A": {"re": …, "im": …}, …},
+//        "measured": {…}}, …]}.
+void WriteVariants(const std::vector<Variant>& variants, std::uint64_t seed, std::int32_t voltage, char separator,
+                   OutputFormat format, std::ostream& out);
+
+}  // namespace twoport
