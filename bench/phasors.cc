@@ -4,6 +4,10 @@ namespace twoport {
 
 namespace {
 
+// −x, but +0 for a zero x, so the imaginary part of a current with no
+// reactive term (C0's with C0 off) is 0 and not −0 where it is written.
+long double Negated(long double x) { return 0 - x; }
+
 // x·j: a quarter period ahead.
 Phasor TimesJ(Phasor x) { return {-x.imag(), x.real()}; }
 
@@ -25,9 +29,9 @@ Phasors ComputePhasors(const PhasorInputs& in) {
   Phasors p{};
   if (in.U == 0) return p;
   p.U1 = {in.U, 0};
-  p.Iin = {in.Ia, -in.UB};
-  p.IC0 = {0, -in.IC0};
-  p.I1 = {in.Ia, -(in.UB + in.IC0)};  // the same sum as the reading's Ir
+  p.Iin = {in.Ia, Negated(in.UB)};
+  p.IC0 = {0, Negated(in.IC0)};
+  p.I1 = {in.Ia, Negated(in.UB + in.IC0)};  // the same sum as the reading's Ir
   const Phasor Um = Times(p.Iin, {in.Rm, in.Xm});
   p.UR2 = Um;
   if (in.connection == Connection::kDirect) {

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick
   desktop-file-utils appstream
   libmpfr-dev libgmp-dev
+  ngspice
   clang libclang-rt-14-dev
   valgrind locales
 )

@@ -7,9 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "bench/memory-bench.h"
+#include "tools/readings-output.h"
 
 namespace {
 
@@ -91,6 +99,15 @@ TEST(ReadingsCliTest, OutputsAndExitCodes) {
        "twoport-readings: --format takes text, csv or json, not 'xml' (see --help)\n"},
       {"separator of two characters", {"--separator", ",,"}, 2, "",
        "twoport-readings: --separator takes one character, not ',,' (see --help)\n"},
+      {"phasors with the source off: all zero", {"--phasors", "--power", "off", "--u1", "100"}, 0,
+       "direct off load=open short=open c0=off: U1=0 I1=0 U2=0 I2=0 P=0\n"
+       "  phasors: U1.re=0 U1.im=0 I1.re=0 I1.im=0 Iin.re=0 Iin.im=0 IC0.re=0 IC0.im=0 UR1.re=0 UR1.im=0 "
+       "UL1.re=0 UL1.im=0 UR2.re=0 UR2.im=0 IR2.re=0 IR2.im=0 UC1.re=0 UC1.im=0 U2.re=0 U2.im=0 I2.re=0 I2.im=0\n",
+       ""},
+      {"no phasors after a failure", {"--phasors", "--c1", "0", "--u1", "100"}, 1,
+       "direct on load=open short=open c0=off: U1=0 I1=0 U2=0 I2=0 P=0 (Floating point division by zero.)\n",
+       "Floating point division by zero.\n"},
+      {"--phasors takes no value", {"--phasors=yes"}, 2, "", "twoport-readings: --phasors takes no value (see --help)\n"},
   };
   for (const CliCase& row : cases) {
     SCOPED_TRACE(row.name);
@@ -164,8 +181,161 @@ TEST(ReadingsCliTest, HelpDocumentsEveryOption) {
   const Result result = RunTool({"--help"});
   EXPECT_EQ(result.status, 0);
   for (const char* option : {"--r1", "--l1", "--r ", "--c1", "--u1", "--rn", "--load", "--short", "--c0", "--reverse",
-                             "--power", "--table", "--format", "--separator"})
+                             "--power", "--table", "--format", "--separator", "--phasors",
+                             "twoport-readings --load --u1 100 --phasors --format json"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+// The phasors' parts as printed, by "U1.re"; "null" or "" kept as text.
+using PrintedParts = std::map<std::string, std::string>;
+
+PrintedParts PartsOfText(const std::string& out) {
+  PrintedParts parts;
+  static const std::regex part(R"( (\w+\.(re|im))=(\S+))");
+  const std::size_t line = out.find("\n  phasors:");
+  if (line == std::string::npos) return parts;
+  const std::string phasors = out.substr(line, out.find('\n', line + 1) - line);
+  for (std::sregex_iterator it(phasors.begin(), phasors.end(), part), end; it != end; ++it) parts[(*it)[1]] = (*it)[3];
+  return parts;
+}
+
+PrintedParts PartsOfJson(const std::string& out) {
+  PrintedParts parts;
+  static const std::regex phasor(R"x("(\w+)": \{"re": ([^,]+), "im": ([^}]+)\})x");
+  for (std::sregex_iterator it(out.begin(), out.end(), phasor), end; it != end; ++it) {
+    parts[(*it)[1].str() + ".re"] = (*it)[2];
+    parts[(*it)[1].str() + ".im"] = (*it)[3];
+  }
+  return parts;
+}
+
+// The first row after the header; a quoted field keeps its commas.
+PrintedParts PartsOfCsv(const std::string& out) {
+  std::istringstream lines(out);
+  std::string header, row;
+  std::getline(lines, header);
+  std::getline(lines, row);
+  auto split = [](const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (char c : line.substr(0, line.find('\r'))) {
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (c == ',' && !quoted) {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
+    }
+    return fields;
+  };
+  const std::vector<std::string> names = split(header), values = split(row);
+  PrintedParts parts;
+  for (std::size_t i = 0; i < names.size() && i < values.size(); ++i)
+    if (names[i].find('.') != std::string::npos) parts[names[i]] = values[i];
+  return parts;
+}
+
+struct PhasorCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  twoport::BenchState state;  // the same state, for the model in this process
+  std::string environment = "LC_ALL=C";
+};
+
+// Every part of every phasor, in every format, is the model's value exactly:
+// the digits printed bring the 80-bit value back.
+TEST(ReadingsCliTest, PhasorsAreTheModelsToTheLastBit) {
+  using twoport::Phasor;
+  using twoport::Phasors;
+  const std::pair<const char*, Phasor Phasors::*> kPhasors[] = {
+      {"U1", &Phasors::U1},   {"I1", &Phasors::I1},   {"Iin", &Phasors::Iin}, {"IC0", &Phasors::IC0},
+      {"UR1", &Phasors::UR1}, {"UL1", &Phasors::UL1}, {"UR2", &Phasors::UR2}, {"IR2", &Phasors::IR2},
+      {"UC1", &Phasors::UC1}, {"U2", &Phasors::U2},   {"I2", &Phasors::I2},
+  };
+  const PhasorCase cases[] = {
+      {"the worked state", {"--load", "--u1", "100"}, {.load = true, .voltage = 100, .separator = '.'}},
+      {"reverse, C0, short circuit, 180 V", {"--reverse", "--c0", "--load", "--short", "--u1", "180"},
+       {.load = true, .short_circuit = true, .c0 = true, .reverse = true, .voltage = 180, .separator = '.'}},
+      {"a negative R1, load open", {"--r1=-26", "--u1", "37"}, {.voltage = 37, .fields = {.R1 = "-26"}, .separator = '.'}},
+      {"the comma in the labels, never in the phasors", {"--separator", ",", "--l1", "0,7", "--load", "--u1", "100"},
+       {.load = true, .voltage = 100, .fields = {.L1 = "0,7"}, .separator = ','}},
+      {"a comma locale", {"--l1", "0,7", "--load", "--u1", "100"},
+       {.load = true, .voltage = 100, .fields = {.L1 = "0,7"}, .separator = ','}, "LC_ALL=ru_RU.UTF-8"},
+  };
+  const bool comma_locale = std::system("locale -a | grep -qi '^ru_RU.utf8$'") == 0;
+  for (const PhasorCase& row : cases) {
+    if (row.environment != "LC_ALL=C" && !comma_locale) {
+      std::cout << "[ skipped ] " << row.name << ": ru_RU.UTF-8 is not generated\n";
+      continue;
+    }
+    const twoport::Recalculation model = twoport::RunState(row.state);
+    ASSERT_TRUE(model.succeeded()) << row.name;
+    const std::pair<const char*, PrintedParts (*)(const std::string&)> formats[] = {
+        {"text", PartsOfText}, {"csv", PartsOfCsv}, {"json", PartsOfJson}};
+    for (const auto& [format, parse] : formats) {
+      SCOPED_TRACE(std::string(row.name) + ", " + format);
+      std::vector<std::string> arguments = row.arguments;
+      arguments.insert(arguments.end(), {"--phasors", "--format", format});
+      const Result result = RunTool(arguments, row.environment);
+      ASSERT_EQ(result.status, 0) << result.out << result.err;
+      const PrintedParts parts = parse(result.out);
+      EXPECT_EQ(parts.size(), 2 * std::size(kPhasors)) << result.out;
+      for (const auto& [name, member] : kPhasors) {
+        const Phasor value = model.phasors.*member;
+        for (const auto& [part, expected] : {std::pair{".re", value.real()}, std::pair{".im", value.imag()}}) {
+          const auto printed = parts.find(name + std::string(part));
+          ASSERT_NE(printed, parts.end()) << name << part << " missing in\n" << result.out;
+          char* end = nullptr;
+          const long double read = std::strtold(printed->second.c_str(), &end);
+          EXPECT_EQ(*end, '\0') << printed->second;
+          EXPECT_EQ(read, expected) << name << part << ": printed " << printed->second;
+        }
+      }
+    }
+  }
+}
+
+TEST(ReadingsCliTest, NoPhasorsAfterAFailedRecalculation) {
+  const std::vector<std::string> failing = {"--phasors", "--r1", "0", "--l1", "0", "--r", "1E-15", "--u1", "100"};
+  auto with = [&](const char* format) {
+    std::vector<std::string> arguments = failing;
+    arguments.insert(arguments.end(), {"--format", format});
+    return RunTool(arguments);
+  };
+  const Result json = with("json");
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(json.out,
+            "[\n  {\"connection\": \"direct\", \"power\": \"on\", \"load\": \"open\", \"short\": \"open\", "
+            "\"c0\": \"off\", \"U1\": \"100\", \"I1\": \"0\", \"U2\": \"0\", \"I2\": \"0\", \"P\": \"0\", "
+            "\"phasors\": null, \"error\": \"Invalid floating point operation.\"}\n]\n");
+  const Result csv = with("csv");
+  EXPECT_EQ(csv.status, 1);
+  EXPECT_EQ(csv.out,
+            "connection,power,load,short,c0,U1,I1,U2,I2,P,error,U1.re,U1.im,I1.re,I1.im,Iin.re,Iin.im,IC0.re,IC0.im,"
+            "UR1.re,UR1.im,UL1.re,UL1.im,UR2.re,UR2.im,IR2.re,IR2.im,UC1.re,UC1.im,U2.re,U2.im,I2.re,I2.im\r\n"
+            "direct,on,open,open,off,100,0,0,0,0,Invalid floating point operation.,,,,,,,,,,,,,,,,,,,,,,\r\n");
+}
+
+TEST(ReadingsOutputTest, PhasorPartsAsWritten) {
+  struct Row {
+    long double part;
+    std::optional<std::string> text;
+  };
+  const Row rows[] = {
+      {100, "100"},
+      {0.2L, "0.200000000000000000003"},
+      {-1e-30L, "-1.00000000000000000003e-30"},
+      {-0.0L, "-0"},
+      {0x1.fffffffffffffffep16383L, "1.18973149535723176502e+4932"},
+      {std::numeric_limits<long double>::quiet_NaN(), std::nullopt},
+      {-std::numeric_limits<long double>::infinity(), std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text.value_or("nothing"));
+    EXPECT_EQ(twoport::PhasorPart(row.part), row.text);
+    if (row.text) EXPECT_EQ(std::strtold(row.text->c_str(), nullptr), row.part);  // comes back exactly
+  }
 }
 
 }  // namespace

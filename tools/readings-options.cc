@@ -119,6 +119,18 @@ Output:
   --format FORMAT    text (default), csv (RFC 4180, with a header) or json
                      (an array of objects; label texts as strings)
   --separator C      decimal separator to read and write (default: the locale's)
+  --phasors          also print each state's phasors U1, I1, Iin, IC0, UR1, UL1,
+                     UR2, IR2, UC1, U2, I2: complex, in volts and amperes, U1
+                     on the positive real axis, a lagging current with a
+                     negative imaginary part; I1 is the line current, Iin the
+                     two-port's own. Real and imaginary parts with 21
+                     significant digits (the 80-bit value comes back exactly)
+                     and "." whatever the separator: in json an object
+                     "phasors" of {"re": ..., "im": ...}, in csv the columns
+                     U1.re, U1.im, ... after "error", in text a second line
+                     "  phasors: U1.re=100 U1.im=0 ..."; none (null, empty)
+                     after a failed recalculation. For example
+                       twoport-readings --load --u1 100 --phasors --format json
   --help             show this help and exit
 
 The teacher's keys (each one instead of the readings of one state):
@@ -202,6 +214,7 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
     else if (name == "--c0") flag(options.c0);
     else if (name == "--reverse") flag(options.reverse);
     else if (name == "--table") flag(options.table);
+    else if (name == "--phasors") flag(options.phasors);
     else if (name == "--help") flag(options.help);
     else if (name == "--protocol") flag(options.protocol);
     else if (name == "--derive") options.derive_file = value();

@@ -3,6 +3,7 @@
 //   twoport-readings --load --u1 100          -> one state, source on
 //   twoport-readings --table --format csv     -> the fourteen worked states
 //   twoport-readings --r1=-26 --reverse --load --u1=100
+//   twoport-readings --load --u1 100 --phasors  -> and the state's phasors
 #pragma once
 
 #include <array>
@@ -36,6 +37,7 @@ struct ReadingsOptions {
   std::optional<std::int32_t> variants;    // how many element sets to draw
   std::optional<std::uint64_t> seed;       // of the variants
   OutputFormat format = OutputFormat::kText;
+  bool phasors = false;  // print each state's phasors too
   bool help = false;
 };
 

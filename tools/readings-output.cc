@@ -1,12 +1,34 @@
 #include "tools/readings-output.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace twoport {
 
 namespace {
 
 constexpr std::array<const char*, 5> kReadingNames = {"U1", "I1", "U2", "I2", "P"};
+
+struct PhasorColumn {
+  const char* name;
+  Phasor Phasors::*member;
+};
+constexpr PhasorColumn kPhasorColumns[] = {
+    {"U1", &Phasors::U1},   {"I1", &Phasors::I1},   {"Iin", &Phasors::Iin}, {"IC0", &Phasors::IC0},
+    {"UR1", &Phasors::UR1}, {"UL1", &Phasors::UL1}, {"UR2", &Phasors::UR2}, {"IR2", &Phasors::IR2},
+    {"UC1", &Phasors::UC1}, {"U2", &Phasors::U2},   {"I2", &Phasors::I2},
+};
+
+// Enough digits to bring the 80-bit value back exactly.
+constexpr int kPhasorDigits = std::numeric_limits<long double>::max_digits10;
+
+// The parts of one phasor, real first, as written; `missing` for one that is not finite.
+std::array<std::string, 2> PhasorParts(const Phasors& phasors, const PhasorColumn& column, const char* missing) {
+  const Phasor value = phasors.*column.member;
+  return {PhasorPart(value.real()).value_or(missing), PhasorPart(value.imag()).value_or(missing)};
+}
 
 // The state's columns: name and value.
 std::array<std::array<std::string, 2>, 5> StateColumns(const StateReadings& row) {
@@ -27,7 +49,7 @@ std::size_t Utf8Length(const std::string& text, std::size_t i) {
   return length;
 }
 
-void WriteText(const std::vector<StateReadings>& rows, std::ostream& out) {
+void WriteText(const std::vector<StateReadings>& rows, const ReadingsExtras& extras, std::ostream& out) {
   for (const StateReadings& row : rows) {
     const auto columns = StateColumns(row);
     out << columns[0][1] << " " << columns[1][1];
@@ -36,21 +58,40 @@ void WriteText(const std::vector<StateReadings>& rows, std::ostream& out) {
     for (std::size_t r = 0; r < kReadingNames.size(); ++r) out << " " << kReadingNames[r] << "=" << row.labels[r];
     if (row.error) out << " (" << *row.error << ")";
     out << "\n";
+    if (extras.phasors && row.phasors) {
+      out << "  phasors:";
+      for (const PhasorColumn& column : kPhasorColumns) {
+        const auto parts = PhasorParts(*row.phasors, column, "null");
+        out << " " << column.name << ".re=" << parts[0] << " " << column.name << ".im=" << parts[1];
+      }
+      out << "\n";
+    }
   }
 }
 
-void WriteCsv(const std::vector<StateReadings>& rows, std::ostream& out) {
+void WriteCsv(const std::vector<StateReadings>& rows, const ReadingsExtras& extras, std::ostream& out) {
   for (const auto& column : StateColumns({})) out << column[0] << ",";
   for (const char* name : kReadingNames) out << name << ",";
-  out << "error\r\n";
+  out << "error";
+  // After the error, so the columns before it stay where they are.
+  if (extras.phasors)
+    for (const PhasorColumn& column : kPhasorColumns) out << "," << column.name << ".re," << column.name << ".im";
+  out << "\r\n";
   for (const StateReadings& row : rows) {
     for (const auto& column : StateColumns(row)) out << CsvField(column[1]) << ",";
     for (const std::string& label : row.labels) out << CsvField(label) << ",";
-    out << (row.error ? CsvField(*row.error) : "") << "\r\n";
+    out << (row.error ? CsvField(*row.error) : "");
+    if (extras.phasors) {
+      for (const PhasorColumn& column : kPhasorColumns) {
+        const auto parts = row.phasors ? PhasorParts(*row.phasors, column, "") : std::array<std::string, 2>{};
+        out << "," << parts[0] << "," << parts[1];
+      }
+    }
+    out << "\r\n";
   }
 }
 
-void WriteJson(const std::vector<StateReadings>& rows, std::ostream& out) {
+void WriteJson(const std::vector<StateReadings>& rows, const ReadingsExtras& extras, std::ostream& out) {
   out << "[";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const StateReadings& row = rows[i];
@@ -62,6 +103,20 @@ void WriteJson(const std::vector<StateReadings>& rows, std::ostream& out) {
     }
     for (std::size_t r = 0; r < kReadingNames.size(); ++r)
       out << ", " << JsonString(kReadingNames[r]) << ": " << JsonString(row.labels[r]);
+    if (extras.phasors) {
+      out << ", \"phasors\": ";
+      if (row.phasors) {
+        const char* separator = "{";
+        for (const PhasorColumn& column : kPhasorColumns) {
+          const auto parts = PhasorParts(*row.phasors, column, "null");
+          out << separator << JsonString(column.name) << ": {\"re\": " << parts[0] << ", \"im\": " << parts[1] << "}";
+          separator = ", ";
+        }
+        out << "}";
+      } else {
+        out << "null";
+      }
+    }
     if (row.error) out << ", \"error\": " << JsonString(*row.error);
     out << "}";
   }
@@ -69,6 +124,14 @@ void WriteJson(const std::vector<StateReadings>& rows, std::ostream& out) {
 }
 
 }  // namespace
+
+std::optional<std::string> PhasorPart(long double part) {
+  if (!std::isfinite(part)) return std::nullopt;
+  char text[64];
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, part, std::chars_format::general, kPhasorDigits);
+  return std::string(text, written.ptr);
+}
 
 std::string CsvField(const std::string& field) {
   if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
@@ -111,11 +174,12 @@ std::string JsonString(const std::string& text) {
   return json + "\"";
 }
 
-void WriteReadings(const std::vector<StateReadings>& rows, OutputFormat format, std::ostream& out) {
+void WriteReadings(const std::vector<StateReadings>& rows, OutputFormat format, std::ostream& out,
+                   const ReadingsExtras& extras) {
   switch (format) {
-    case OutputFormat::kText: WriteText(rows, out); break;
-    case OutputFormat::kCsv: WriteCsv(rows, out); break;
-    case OutputFormat::kJson: WriteJson(rows, out); break;
+    case OutputFormat::kText: WriteText(rows, extras, out); break;
+    case OutputFormat::kCsv: WriteCsv(rows, extras, out); break;
+    case OutputFormat::kJson: WriteJson(rows, extras, out); break;
   }
 }
 

@@ -49,9 +49,13 @@ StateReadings Recalculate(const ReadingsOptions& options, bool reverse, const Sw
   } catch (const Exception&) {
     // The recalculation holds the error; the labels keep what they showed.
   }
+  const Recalculation& recalculation = bench.last_recalculation();
   return StateReadings{.reverse = reverse, .power_on = state.power_on, .load = state.load,
                        .short_circuit = state.short_circuit, .c0 = state.c0, .labels = bench.text,
-                       .error = bench.last_recalculation().error};
+                       .error = recalculation.error,
+                       .phasors = options.phasors && recalculation.succeeded()
+                                      ? std::optional<Phasors>(recalculation.phasors)
+                                      : std::nullopt};
 }
 
 int Run(const std::vector<std::string>& arguments) {
@@ -83,7 +87,7 @@ int Run(const std::vector<std::string>& arguments) {
     rows.push_back(Recalculate(options, options.reverse, state, options.voltage.value_or(kInitialVoltage)));
   }
 
-  WriteReadings(rows, options.format, std::cout);
+  WriteReadings(rows, options.format, std::cout, {.phasors = options.phasors});
   int status = 0;
   for (const StateReadings& row : rows) {
     if (!row.error) continue;

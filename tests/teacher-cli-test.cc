@@ -1,0 +1,533 @@
+// The teacher's modes of twoport-readings, run as a process: the key of an
+// element set, the derivation and the check of a saved protocol, the
+// variants, and what each refuses.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/memory-bench.h"
+#include "bench/protocol-file.h"
+#include "bench/protocol-record.h"
+#include "tests/cli-run.h"
+
+namespace twoport {
+namespace {
+
+using cli::Result;
+using cli::RunTool;
+using Complex = std::complex<double>;
+
+// The rows of the key in their order: the four tests, each without and with
+// C0, then under load direct and reverse.
+struct KeyRow {
+  const char* test;
+  bool reverse, load, short_circuit, c0;
+};
+constexpr KeyRow kKeyRows[] = {
+    {"1хх", false, false, false, false}, {"1хх", false, false, false, true}, {"1кз", false, true, true, false},
+    {"1кз", false, true, true, true},    {"2хх", true, false, false, false}, {"2хх", true, false, false, true},
+    {"2кз", true, true, true, false},    {"2кз", true, true, true, true},    {"", false, true, false, false},
+    {"", true, true, false, false},
+};
+constexpr std::size_t kTestRowCount = 8;
+
+BenchState StateOfRow(const KeyRow& row, const FieldTexts& fields, std::int32_t voltage, std::int32_t rheostat,
+                      char separator) {
+  return BenchState{.power_on = true, .load = row.load, .short_circuit = row.short_circuit, .c0 = row.c0,
+                    .reverse = row.reverse, .voltage = voltage, .rheostat = rheostat, .fields = fields,
+                    .separator = separator};
+}
+
+// The protocol a student would save after recording the key's rows on the
+// bench: each row is what the bench's recalculation gives.
+std::vector<ProtocolRecord> BenchRecords(const FieldTexts& fields, std::int32_t voltage, std::int32_t rheostat,
+                                         char separator) {
+  std::vector<ProtocolRecord> records;
+  for (const KeyRow& row : kKeyRows) {
+    const Recalculation recalculation = RunState(StateOfRow(row, fields, voltage, rheostat, separator));
+    EXPECT_TRUE(recalculation.succeeded()) << recalculation.error.value_or("");
+    records.push_back(RecordOf(recalculation, rheostat));
+  }
+  return records;
+}
+
+std::string SaveProtocol(const std::string& bytes) {
+  const std::string path = cli::TempPath("protocol") + ".csv";
+  cli::WriteFile(path, bytes);
+  return path;
+}
+
+// The JSON complex value {"re": …, "im": …} of `name` inside the object `section`.
+std::optional<Complex> JsonComplexIn(const std::string& json, const std::string& section, const std::string& name) {
+  const std::size_t start = json.find("\"" + section + "\": {");
+  if (start == std::string::npos) return std::nullopt;
+  const std::string key = "\"" + name + "\": {\"re\": ";
+  const std::size_t at = json.find(key, start);
+  if (at == std::string::npos || at > json.find('\n', start)) return std::nullopt;
+  const char* re = json.c_str() + at + key.size();
+  char* end = nullptr;
+  const double real = std::strtod(re, &end);
+  const std::string im_key = ", \"im\": ";
+  if (std::string_view(end, im_key.size()) != im_key) return std::nullopt;
+  return Complex(real, std::strtod(end + im_key.size(), nullptr));
+}
+
+// The lines of the JSON array `name` (one element a line).
+std::vector<std::string> JsonArrayLines(const std::string& json, const std::string& name) {
+  std::vector<std::string> lines;
+  std::istringstream in(json.substr(json.find("\"" + name + "\": [")));
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line) && line.find(']') != 2) {
+    if (!line.empty() && line.back() == ',') line.pop_back();
+    lines.push_back(line.substr(line.find_first_not_of(' ')));
+  }
+  return lines;
+}
+
+struct Exact {
+  Complex A, B, C, D;
+};
+
+// The coefficients of the T network from the element values, as the
+// textbook writes them (ω = 314, C1 in µF).
+Exact ExactFromElements(double R1, double L1, double R2, double C1) {
+  const Complex Z1(R1, 314 * L1), Z2(0, -1 / (314 * C1 * 1e-6)), Z3(R2, 0);
+  return {1.0 + Z1 / Z3, Z1 + Z2 + Z1 * Z2 / Z3, 1.0 / Z3, 1.0 + Z2 / Z3};
+}
+
+struct KeyCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  FieldTexts fields;
+  std::int32_t voltage, rheostat;
+  double R1, L1, R2, C1;
+};
+
+TEST(TeacherCliTest, ProtocolKeyRowsAreTheBenchsAndTheCoefficientsComeNearTheExactOnes) {
+  const KeyCase cases[] = {
+      {"the default bench at the default 100 V", {}, {}, 100, 100, 26, 0.2, 44, 90},
+      {"another set at 120 V, Rн = 60",
+       {"--r1", "40", "--l1", "0.35", "--r", "70", "--c1", "50", "--rheostat", "60", "--u1", "120"},
+       {"40", "0.35", "70", "50"}, 120, 60, 40, 0.35, 70, 50},
+  };
+  for (const KeyCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> arguments = {"--protocol", "--format", "json"};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    const Result result = RunTool(arguments);
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    // Rows: the bench's own label texts, in the key's order.
+    std::vector<std::string> expected_rows, expected_load_rows;
+    const auto records = BenchRecords(row.fields, row.voltage, row.rheostat, '.');
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const ProtocolRecord& r = records[i];
+      const KeyRow& key = kKeyRows[i];
+      const std::string test = i < kTestRowCount ? key.test : "Rн = " + std::to_string(row.rheostat) + " Ом";
+      const std::string line = "{\"n\": " + std::to_string(i + 1) + ", \"test\": \"" + test +
+                               "\", \"connection\": \"" + (key.reverse ? "reverse" : "direct") + "\", \"c0\": " +
+                               (key.c0 ? "true" : "false") + ", \"voltage\": " + std::to_string(row.voltage) +
+                               ", \"rheostat\": " + std::to_string(row.rheostat) + ", \"power\": \"on\", \"U1\": \"" +
+                               r.labels[0] + "\", \"I1\": \"" + r.labels[1] + "\", \"U2\": \"" + r.labels[2] +
+                               "\", \"I2\": \"" + r.labels[3] + "\", \"P\": \"" + r.labels[4] +
+                               "\", \"used\": true, \"mark\": \"\", \"note\": \"\"}";
+      (i < kTestRowCount ? expected_rows : expected_load_rows).push_back(line);
+    }
+    EXPECT_EQ(JsonArrayLines(result.out, "rows"), expected_rows);
+    EXPECT_EQ(JsonArrayLines(result.out, "load_rows"), expected_load_rows);
+
+    const Exact exact = ExactFromElements(row.R1, row.L1, row.R2, row.C1);
+    const std::pair<const char*, Complex> coefficients[] = {
+        {"A", exact.A}, {"B", exact.B}, {"C", exact.C}, {"D", exact.D}};
+    for (const auto& [name, value] : coefficients) {
+      SCOPED_TRACE(name);
+      const auto measured = JsonComplexIn(result.out, "measured", name);
+      const auto from_elements = JsonComplexIn(result.out, "exact", name);
+      ASSERT_TRUE(measured && from_elements) << result.out;
+      EXPECT_LE(std::abs(*from_elements - value), 1e-12 * std::abs(value)) << *from_elements << " vs " << value;
+      // The readings are rounded to hundredths: the coefficients from them
+      // come within about 0.3 % on the default bench.
+      EXPECT_LE(std::abs(*measured - value), 0.01 * std::abs(value)) << *measured << " vs " << value;
+    }
+    const std::pair<const char*, Complex> impedances[] = {{"Z1xx", exact.A / exact.C},
+                                                          {"Z1kz", exact.B / exact.D},
+                                                          {"Z2xx", exact.D / exact.C},
+                                                          {"Z2kz", exact.B / exact.A}};
+    for (const auto& [name, value] : impedances) {
+      SCOPED_TRACE(name);
+      const auto measured = JsonComplexIn(result.out, "impedances", name);
+      ASSERT_TRUE(measured) << result.out;
+      EXPECT_LE(std::abs(*measured - value), 0.01 * std::abs(value)) << *measured << " vs " << value;
+    }
+    const auto determinant = JsonComplexIn(result.out, "measured", "AD_minus_BC");
+    ASSERT_TRUE(determinant);
+    EXPECT_NEAR(determinant->real(), 1, 1e-12);
+    EXPECT_NEAR(determinant->imag(), 0, 1e-12);
+  }
+}
+
+TEST(TeacherCliTest, ProtocolKeyOfTheDefaultBenchHoldsTheWorkedReadings) {
+  const Result result = RunTool({"--protocol", "--format", "json"});
+  ASSERT_EQ(result.status, 0);
+  const std::vector<std::string> rows = JsonArrayLines(result.out, "rows");
+  ASSERT_EQ(rows.size(), kTestRowCount);
+  EXPECT_NE(rows[0].find("\"U1\": \"100\", \"I1\": \"1.06\", \"U2\": \"46.77\", \"I2\": \"0\", \"P\": \"79.15\""),
+            std::string::npos)
+      << rows[0];
+  EXPECT_NE(rows[3].find("\"U1\": \"100\", \"I1\": \"1.47\", \"U2\": \"0\", \"I2\": \"1.3\", \"P\": \"120.9\""),
+            std::string::npos)
+      << rows[3];
+  EXPECT_NE(rows[5].find("\"U1\": \"100\", \"I1\": \"1.98\", \"U2\": \"77.91\", \"I2\": \"0\", \"P\": \"138.02\""),
+            std::string::npos)
+      << rows[5];
+}
+
+TEST(TeacherCliTest, UnknownValuesAreNullWithTheirReason) {
+  // At 0 V every reading is zero: nothing can be derived, everything says why.
+  const Result result = RunTool({"--protocol", "--u1", "0", "--format", "json"});
+  ASSERT_EQ(result.status, 0);
+  for (const char* name : {"\"Z1xx\": null, \"Z1xx_reason\": \"", "\"A\": null, \"A_reason\": \"",
+                           "\"AD_minus_BC\": null, \"AD_minus_BC_reason\": \""})
+    EXPECT_NE(result.out.find(name), std::string::npos) << name;
+  // The exact values need only the elements.
+  EXPECT_TRUE(JsonComplexIn(result.out, "exact", "A"));
+}
+
+// --derive of a protocol holding the key's rows is the key itself: the same
+// records, the same derivation, the same writer.
+TEST(TeacherCliTest, DeriveOfTheSavedKeyRowsGivesTheKey) {
+  const std::string path = SaveProtocol(WriteProtocol(BenchRecords({}, 100, 100, '.')));
+  for (const char* format : {"text", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    const Result key = RunTool({"--protocol", "--format", format});
+    const Result derived = RunTool({"--derive", path, "--format", format});
+    EXPECT_EQ(key.status, 0);
+    EXPECT_EQ(derived.status, 0) << derived.err;
+    EXPECT_EQ(derived.out, key.out);
+  }
+  std::remove(path.c_str());
+}
+
+TEST(TeacherCliTest, TextAndCsvCarryEveryTable) {
+  for (const char* format : {"text", "csv"}) {
+    SCOPED_TRACE(format);
+    const Result result = RunTool({"--protocol", "--separator", ",", "--format", format});
+    ASSERT_EQ(result.status, 0);
+    for (const char* title : {"Измерения", "Входные сопротивления", "Коэффициенты четырёхполюсника",
+                              "Производные параметры", "Проверка под нагрузкой", "Ключ с полной точностью"})
+      EXPECT_NE(result.out.find(title), std::string::npos) << title;
+    // The exact A of the default bench, 1 + Z1/Z3 = 1.5909… + j1.4272…, with the separator.
+    EXPECT_NE(result.out.find("1,5909090909090908"), std::string::npos);
+  }
+}
+
+// --- --verify
+
+struct VerifyCase {
+  const char* name;
+  void (*alter)(std::vector<ProtocolRecord>&);
+  int status;
+  std::vector<std::string> expected;  // each somewhere in the output; a whole line ends in "\n"
+};
+
+TEST(TeacherCliTest, VerifyNamesEveryRowThatIsNotTheBenchsOwn) {
+  const VerifyCase cases[] = {
+      {"as saved from the bench", [](std::vector<ProtocolRecord>&) {}, 0,
+       {"№1 1хх, прямое, без C0: показания стенда\n", "№10 Rн = 100 Ом, обратное, без C0: показания стенда\n",
+        "Итог: все строки (10) — показания стенда\n"}},
+      {"a reading altered by hand", [](std::vector<ProtocolRecord>& r) { r[2].labels[Index(Reading::kI1)] = "1,68"; },
+       3,
+       {"№3 1кз, прямое, без C0: не показания стенда: I1 записано «1,68», стенд даёт «1,67»\n",
+        "№4 1кз, прямое, с C0: показания стенда\n", "Итог: не показания стенда в 1 из 10 строк\n"}},
+      {"two readings of one row", [](std::vector<ProtocolRecord>& r) {
+         r[4].labels[Index(Reading::kU2)] = "78";
+         r[4].labels[Index(Reading::kP)] = "138,2";
+       },
+       3,
+       {"№5 2хх, обратное, без C0: не показания стенда: U2 записано «78», стенд даёт «77,91»; "
+        "P записано «138,2», стенд даёт «138,02»\n"}},
+      {"a field changed after the readings", [](std::vector<ProtocolRecord>& r) { r[0].fields[0] = "27"; }, 3,
+       // U2 and P move with R1; I1 does not move out of its hundredth, and is not named.
+       {"№1 1хх, прямое, без C0: не показания стенда: U2 записано «46,77», стенд даёт «",
+        "»; P записано «79,15», стенд даёт «"}},
+      {"a row recorded with the source off", [](std::vector<ProtocolRecord>& r) {
+         r[8] = RecordOf(RunState(BenchState{.power_on = false, .load = true, .voltage = 100, .separator = ','}), 100);
+       },
+       3, {"№9 Rн = 100 Ом, прямое, без C0: не показания стенда: записана с выключенным источником\n"}},
+      {"a row the bench cannot recalculate", [](std::vector<ProtocolRecord>& r) { r[9].fields[3] = "0"; }, 3,
+       {"№10 Rн = 100 Ом, обратное, без C0: не показания стенда: стенд не даёт показаний: "
+        "Floating point division by zero.\n"}},
+  };
+  for (const VerifyCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<ProtocolRecord> records = BenchRecords({}, 100, 100, ',');
+    row.alter(records);
+    const std::string path = SaveProtocol(WriteProtocol(records));
+    const Result result = RunTool({"--verify", path});
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.err, "");
+    for (const std::string& text : row.expected) EXPECT_NE(result.out.find(text), std::string::npos) << text << result.out;
+    std::remove(path.c_str());
+  }
+}
+
+TEST(TeacherCliTest, VerifyInCsvAndJsonGivesTheBenchsReadings) {
+  std::vector<ProtocolRecord> records = BenchRecords({}, 100, 100, '.');
+  records[2].labels[Index(Reading::kI1)] = "1.68";
+  const std::string path = SaveProtocol(WriteProtocol(records));
+  const Result csv = RunTool({"--verify", path, "--format", "csv"});
+  EXPECT_EQ(csv.status, 3);
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n') + 1),
+            "n,test,connection,c0,consistent,U1,I1,U2,I2,P,bench_U1,bench_I1,bench_U2,bench_I2,bench_P,reason\r\n");
+  EXPECT_NE(csv.out.find("\r\n3,1кз,direct,0,0,100,1.68,0,1.3,120.9,100,1.67,0,1.3,120.9,\r\n"), std::string::npos)
+      << csv.out;
+  EXPECT_NE(csv.out.find("\r\n4,1кз,direct,1,1,100,1.47,0,1.3,120.9,100,1.47,0,1.3,120.9,\r\n"), std::string::npos);
+  const Result json = RunTool({"--verify", path, "--format", "json"});
+  EXPECT_EQ(json.status, 3);
+  EXPECT_NE(json.out.find("\"consistent\": false,\n"), std::string::npos);
+  EXPECT_NE(json.out.find("{\"n\": 3, \"test\": \"1кз\", \"connection\": \"direct\", \"c0\": false, \"consistent\": "
+                          "false, \"recorded\": {\"U1\": \"100\", \"I1\": \"1.68\", \"U2\": \"0\", \"I2\": \"1.3\", "
+                          "\"P\": \"120.9\"}, \"bench\": {\"U1\": \"100\", \"I1\": \"1.67\", \"U2\": \"0\", \"I2\": "
+                          "\"1.3\", \"P\": \"120.9\"}, \"differences\": [\"I1\"], \"reason\": \"\"}"),
+            std::string::npos)
+      << json.out;
+  std::remove(path.c_str());
+}
+
+TEST(TeacherCliTest, VerifyOfABrokenProtocolNamesItsLine) {
+  std::string text = WriteProtocol(BenchRecords({}, 100, 100, '.'));
+  // Line 3 is the second row; its third field is c0.
+  const std::size_t row = text.find("\r\n2,") + 2;
+  const std::size_t c0 = text.find(',', text.find(',', row) + 1) + 1;
+  ASSERT_EQ(text[c0], '1');
+  text[c0] = '2';
+  const std::string path = SaveProtocol(text);
+  for (const char* mode : {"--verify", "--derive"}) {
+    SCOPED_TRACE(mode);
+    const Result result = RunTool({mode, path});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("twoport-readings: " + path + ": строка 3, столбец 3 (c0): ", 0), 0u) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line";
+  }
+  std::remove(path.c_str());
+}
+
+// --- --variants
+
+TEST(TeacherCliTest, VariantsAreTheSameForOneSeedAndOtherForAnother) {
+  const Result first = RunTool({"--variants", "40", "--seed", "2024", "--format", "csv"});
+  const Result again = RunTool({"--variants", "40", "--seed", "2024", "--format", "csv"});
+  const Result other = RunTool({"--variants", "40", "--seed", "2025", "--format", "csv"});
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.out, again.out);
+  EXPECT_NE(first.out, other.out);
+  // Each variant a line, after the header.
+  EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 41);
+}
+
+// The sheet of seed 1 as every machine and compiler must print it.
+TEST(TeacherCliTest, VariantsOfSeedOneArePinned) {
+  const Result result = RunTool({"--variants", "3", "--seed", "1", "--format", "csv"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "n,R1,L1,R,C1,1хх_U1,1хх_I1,1хх_U2,1хх_I2,1хх_P,1кз_U1,1кз_I1,1кз_U2,1кз_I2,1кз_P,2хх_U1,2хх_I1,2хх_U2,2хх_I2,"
+            "2хх_P,2кз_U1,2кз_I1,2кз_U2,2кз_I2,2кз_P,A_re,A_im,B_re,B_im,C_re,C_im,D_re,D_im,A_measured_re,"
+            "A_measured_im,B_measured_re,B_measured_im,C_measured_re,C_measured_im,D_measured_re,D_measured_im\r\n"
+            "1,54,0.3,86,200,100,0.59,50.94,0,49.18,100,1.03,0,1.01,60.21,100,1.14,98.33,0,112.52,100,1.99,0,1.01,"
+            "195.67,1.6279069767441861,1.0953488372093023,71.441860465116278,68.277914383054366,0.011627906976744186,"
+            "0,1,-0.18515775440675455,1.6532220310359278,1.0644595113818107,71.941751107701705,67.729701704607749,"
+            "0.011599977944820013,-0.0001533954320338518,1.0021705718822869,-0.17671098121874082\r\n"
+            "2,13,0.25,29,90,100,1.12,32.57,0,52.98,100,1.41,0,0.89,60.06,100,2.19,63.38,0,138.54,100,2.74,0,0.89,"
+            "183.92,1.4482758620689655,2.7068965517241379,108.78544061302682,27.251738780291383,0.034482758620689655,"
+            "0,1,-1.220196695707348,1.4484753365507603,2.7205661214375625,109.0827137439457,27.463078644267625,"
+            "0.034519710288953454,0.00012046178639393405,1.0013953479538809,-1.2172830260279419\r\n"
+            "3,46,0.15,26,25,100,1.16,30.21,0,97.27,100,1.21,0,0.24,104.36,100,0.77,19.99,0,15.38,100,0.8,0,0.24,"
+            "12.51,2.7692307692307692,1.8115384615384615,276.76923076923083,-305.66825085742289,0.038461538461538464,"
+            "0,1,-4.8995590396864284,2.8931555578326256,1.7966124396366934,278.36590966978918,-322.07724814457873,"
+            "0.039496751224063514,-0.00080979682942384276,0.92150815995304702,-5.0470904545156836\r\n");
+}
+
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) fields.emplace_back();
+    else if (c != '\r') fields.back() += c;
+  }
+  return fields;
+}
+
+TEST(TeacherCliTest, VariantsLieInTheRangesAndCarryTheBenchsReadings) {
+  const Result result = RunTool({"--variants", "200", "--seed", "5", "--separator", ",", "--format", "csv"});
+  ASSERT_EQ(result.status, 0);
+  std::istringstream lines(result.out);
+  std::string line;
+  std::getline(lines, line);
+  struct Range {
+    double lowest, highest, step;
+  };
+  constexpr Range kRanges[] = {{10, 60, 1}, {0.05, 0.50, 0.01}, {20, 100, 1}, {20, 200, 5}};
+  int count = 0;
+  bool some_l1_has_a_comma = false;
+  while (std::getline(lines, line)) {
+    ++count;
+    const std::vector<std::string> f = CsvFields(line);
+    ASSERT_EQ(f.size(), 41u) << line;
+    SCOPED_TRACE(line);
+    FieldTexts fields{f[1], f[2], f[3], f[4]};
+    for (std::size_t i = 0; i < 4; ++i) {
+      const double v = ParseParameter(f[1 + i], ',');
+      EXPECT_GE(v, kRanges[i].lowest - 1e-9);
+      EXPECT_LE(v, kRanges[i].highest + 1e-9);
+      const double steps = (v - kRanges[i].lowest) / kRanges[i].step;
+      EXPECT_NEAR(steps, std::round(steps), 1e-9);
+    }
+    some_l1_has_a_comma = some_l1_has_a_comma || f[2].find(',') != std::string::npos;
+    // The readings without C0 of 1хх, 1кз, 2хх, 2кз, as the bench gives them.
+    for (std::size_t t = 0; t < 4; ++t) {
+      const KeyRow& key = kKeyRows[2 * t];
+      const Recalculation bench = RunState(StateOfRow(key, fields, 100, 100, ','));
+      for (std::size_t r = 0; r < kReadingCount; ++r) EXPECT_EQ(f[5 + 5 * t + r], bench.labels[r]) << key.test;
+    }
+  }
+  EXPECT_EQ(count, 200);
+  EXPECT_TRUE(some_l1_has_a_comma);
+}
+
+TEST(TeacherCliTest, VariantsInTextAndJsonCarryTheSameSets) {
+  const Result csv = RunTool({"--variants", "2", "--seed", "1", "--format", "csv"});
+  const Result text = RunTool({"--variants", "2", "--seed", "1"});
+  const Result json = RunTool({"--variants", "2", "--seed", "1", "--format", "json"});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_NE(text.out.find("Вариант 1: R1 = 54 Ом, L1 = 0.3 Гн, R = 86 Ом, C1 = 200 мкФ\n"
+                          "  1хх: U1 = 100 В, I1 = 0.59 А, U2 = 50.94 В, I2 = 0 А, P = 49.18 Вт\n"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("Вариант 2: R1 = 13 Ом, L1 = 0.25 Гн, R = 29 Ом, C1 = 90 мкФ\n"), std::string::npos);
+  EXPECT_NE(json.out.find("{\"n\": 2, \"elements\": {\"R1\": \"13\", \"L1\": \"0.25\", \"R\": \"29\", \"C1\": \"90\"}"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"exact\": {\"A\": {\"re\": 1.6279069767441861, \"im\": 1.0953488372093023}"),
+            std::string::npos);
+}
+
+// --- what the teacher's modes refuse
+
+struct BadCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int status;
+  std::string err;  // the whole standard error; with a trailing "…" its beginning
+};
+
+TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
+  const std::string missing = ::testing::TempDir() + "no-such-protocol.csv";
+  const std::string folder = ::testing::TempDir();
+  const std::string not_a_protocol = SaveProtocol("R1;L1\n26;0,2\n");
+  const std::string empty = SaveProtocol("");
+  const std::string huge = SaveProtocol(std::string(kMaxProtocolBytes + 1, 'x'));
+  const BadCase cases[] = {
+      {"a missing file", {"--verify", missing}, 1, "twoport-readings: " + missing + ": нет такого файла\n"},
+      {"a missing file to derive", {"--derive", missing}, 1, "twoport-readings: " + missing + ": нет такого файла\n"},
+      {"a directory", {"--verify", folder}, 1, "twoport-readings: " + folder + ": это каталог, а не файл протокола\n"},
+      {"a path through a file", {"--derive", not_a_protocol + "/x.csv"}, 1,
+       "twoport-readings: " + not_a_protocol + "/x.csv: файл не читается: Not a directory\n"},
+      {"a file that is not a protocol", {"--verify", not_a_protocol}, 1,
+       "twoport-readings: " + not_a_protocol + ": строка 1…"},
+      {"an empty file", {"--derive", empty}, 1, "twoport-readings: " + empty + ": строка 1…"},
+      {"a file over 10 MiB", {"--verify", huge}, 1, "twoport-readings: " + huge + ": файл протокола больше 10 МиБ…"},
+      {"no file named", {"--verify"}, 2, "twoport-readings: --verify needs a value (see --help)\n"},
+      {"no variants", {"--variants", "0"}, 2,
+       "twoport-readings: --variants takes a whole number from 1 to 10000, not '0' (see --help)\n"},
+      {"negative variants", {"--variants", "-5"}, 2,
+       "twoport-readings: --variants takes a whole number from 1 to 10000, not '-5' (see --help)\n"},
+      {"too many variants", {"--variants", "10001"}, 2,
+       "twoport-readings: --variants takes a whole number from 1 to 10000, not '10001' (see --help)\n"},
+      {"variants not a number", {"--variants=ten"}, 2,
+       "twoport-readings: --variants takes a whole number from 1 to 10000, not 'ten' (see --help)\n"},
+      {"a negative seed", {"--variants", "3", "--seed", "-1"}, 2,
+       "twoport-readings: --seed takes a whole number from 0 to 18446744073709551615, not '-1' (see --help)\n"},
+      {"a seed that is not a number", {"--variants", "3", "--seed", "1e3"}, 2,
+       "twoport-readings: --seed takes a whole number from 0 to 18446744073709551615, not '1e3' (see --help)\n"},
+      {"a seed beyond 64 bits", {"--variants", "3", "--seed", "18446744073709551616"}, 2,
+       "twoport-readings: --seed takes a whole number from 0 to 18446744073709551615, not '18446744073709551616' "
+       "(see --help)\n"},
+      {"a seed without variants", {"--seed", "3"}, 2, "twoport-readings: --seed is only for --variants (see --help)\n"},
+      {"verify with the table", {"--verify", "a.csv", "--table"}, 2,
+       "twoport-readings: --table and --verify cannot be used together (see --help)\n"},
+      {"derive and verify", {"--derive", "a.csv", "--verify", "a.csv"}, 2,
+       "twoport-readings: --derive and --verify cannot be used together (see --help)\n"},
+      {"the key with a switch", {"--protocol", "--load"}, 2,
+       "twoport-readings: --load cannot be used with --protocol: it sets the switches of every row itself "
+       "(see --help)\n"},
+      {"verify with an element", {"--verify", "a.csv", "--r1", "30"}, 2,
+       "twoport-readings: --r1 cannot be used with --verify: the protocol gives the state of every row (see --help)\n"},
+      {"derive with a separator", {"--derive", "a.csv", "--separator", ","}, 2,
+       "twoport-readings: --separator cannot be used with --derive: every row carries its own separator "
+       "(see --help)\n"},
+      {"variants with an element", {"--variants", "3", "--c1", "50"}, 2,
+       "twoport-readings: --c1 cannot be used with --variants: the variants draw the element values (see --help)\n"},
+      {"a key the bench cannot give", {"--protocol", "--c1", "0"}, 1, "Floating point division by zero.\n"},
+      {"variants at 0 V", {"--variants", "2", "--u1", "0"}, 1,
+       "twoport-readings: за 1000 наборов подряд для варианта 1 опыт с C0 ни разу не определил знак φ во всех "
+       "четырёх опытах при U1 = 0 В\n"},
+  };
+  for (const BadCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const Result result = RunTool(row.arguments);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, "");
+    const std::string ellipsis = "…";
+    if (row.err.ends_with(ellipsis)) {
+      const std::string start = row.err.substr(0, row.err.size() - ellipsis.size());
+      EXPECT_EQ(result.err.rfind(start, 0), 0u) << result.err;
+      EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+    } else {
+      EXPECT_EQ(result.err, row.err);
+    }
+  }
+  for (const std::string& path : {not_a_protocol, empty, huge}) std::remove(path.c_str());
+}
+
+TEST(TeacherCliTest, AnUnreadableFileIsNamed) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const std::string path = SaveProtocol(WriteProtocol({}));
+  chmod(path.c_str(), 0);
+  const Result result = RunTool({"--verify", path});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "twoport-readings: " + path + ": нет прав на чтение файла\n");
+  std::remove(path.c_str());
+}
+
+TEST(TeacherCliTest, HelpShowsEveryTeacherOptionWithAnExample) {
+  const Result result = RunTool({"--help"});
+  EXPECT_EQ(result.status, 0);
+  std::vector<std::string> examples;
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find_first_not_of(' ') == line.find("twoport-readings --")) examples.push_back(line);
+  for (const char* option : {"--protocol", "--derive", "--verify", "--variants", "--seed"}) {
+    SCOPED_TRACE(option);
+    EXPECT_NE(result.out.find(std::string("\n  ") + option + " "), std::string::npos) << "at a line's start";
+    EXPECT_TRUE(std::any_of(examples.begin(), examples.end(),
+                            [&](const std::string& line) { return line.find(std::string(option) + " ") != std::string::npos; }))
+        << "an example";
+  }
+  EXPECT_NE(result.out.find("--rheostat"), std::string::npos);
+  EXPECT_NE(result.out.find("\"A\": null, \"A_reason\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace twoport
