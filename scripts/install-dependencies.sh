@@ -15,6 +15,7 @@ packages=(
   ngspice
   clang libclang-rt-14-dev
   valgrind locales
+  dpkg-dev help2man man-db
 )
 
 sudo_if_needed() {
