@@ -1,0 +1,33 @@
+# The Debian package: `cpack -G DEB` in a build folder writes
+# twoport-bench_<version>_<arch>.deb with everything the install rules put in
+# place, under /usr.
+set(TWOPORT_PACKAGE_MAINTAINER "twoport-bench maintainers <maintainers@twoportbench.org>"
+  CACHE STRING "The Maintainer field of the Debian package")
+
+set(CPACK_PACKAGE_NAME twoport-bench)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${TWOPORT_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "virtual laboratory bench for a two-port network exercise")
+# CPack copies these lines into the Description field as they stand: under
+# 80 columns, a blank line for a paragraph break.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "A virtual bench for the laboratory exercise «Исследование четырехполюсника»:\n"
+  "a passive T-shaped two-port (series R1 and L1, shunt R2, series C1) at\n"
+  "314 rad/s, fed by an autotransformer through an ammeter, a voltmeter and a\n"
+  "wattmeter and loaded by a rheostat. The student sets the elements, the\n"
+  "voltage and the load, closes the switches and reads U1, I1, U2, I2 and P.\n"
+  "\n"
+  "twoport-bench is the bench window (in Russian); twoport-readings prints the\n"
+  "same readings on the command line, for answer keys and scripts.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps cannot see a font: the window is laid out in Tahoma's
+# metrics, which fonts-wine supplies where Tahoma itself is not installed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)
+
+include(CPack)

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Makes the Debian package of a build folder in a temporary folder, installs
+# nothing, and checks what dpkg-deb finds in it: the files where the desktop
+# and man look for them, nothing outside /usr, and the control fields.
+#   package-contents-test.sh CPACK BUILD-FOLDER VERSION
+set -euo pipefail
+cpack=$1 build=$2 version=$3
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+if ! command -v dpkg-shlibdeps >/dev/null; then
+  echo "dpkg-shlibdeps is not installed (package dpkg-dev): the package would depend on no library"
+  exit 1
+fi
+"$cpack" -G DEB -B "$out" --config "$build/CPackConfig.cmake" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
+debs=("$out"/twoport-bench_"$version"_*.deb)
+[ -f "${debs[0]}" ] || { echo "cpack wrote no twoport-bench_${version}_*.deb:"; ls "$out"; exit 1; }
+deb=${debs[0]}
+
+status=0
+fail() { echo "$*"; status=1; }
+
+# Mode and path of every entry, as tar lists them.
+contents=$(dpkg-deb -c "$deb" | awk '{ print $1, $6 }')
+expect_file() {
+  local mode=$1 path=$2
+  grep -qxF -- "$mode ./usr/$path" <<<"$contents" || fail "no $mode ./usr/$path in the package"
+}
+expect_file -rwxr-xr-x bin/twoport-bench
+expect_file -rwxr-xr-x bin/twoport-readings
+expect_file -rw-r--r-- share/applications/org.twoportbench.TwoportBench.desktop
+expect_file -rw-r--r-- share/metainfo/org.twoportbench.TwoportBench.metainfo.xml
+expect_file -rw-r--r-- share/icons/hicolor/scalable/apps/twoport-bench.svg
+expect_file -rw-r--r-- share/icons/hicolor/32x32/apps/twoport-bench.png
+expect_file -rw-r--r-- share/icons/hicolor/64x64/apps/twoport-bench.png
+expect_file -rw-r--r-- share/man/man1/twoport-readings.1.gz
+stray=$(awk '$2 != "./" && ($2 !~ /^\.\/usr\// || $2 ~ /^\.\/usr\/local\//) { print $2 }' <<<"$contents")
+[ -z "$stray" ] || fail "outside /usr or under /usr/local: $stray"
+
+# The page is gzipped as Debian keeps them and is the help2man page.
+if grep -q ' ./usr/share/man/man1/twoport-readings.1.gz$' <<<"$contents"; then
+  page=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/twoport-readings.1.gz | gzip -dc) \
+    || fail "the man page in the package is not a gzip file"
+  grep -q '^\.TH TWOPORT-READINGS "1" ' <<<"$page" || fail "the man page has no .TH TWOPORT-READINGS 1 line"
+fi
+
+expect_field() {
+  local name=$1 pattern=$2 value
+  value=$(dpkg-deb -f "$deb" "$name")
+  grep -qE -- "$pattern" <<<"$value" || fail "$name is '$value', expected to match '$pattern'"
+}
+expect_field Package '^twoport-bench$'
+expect_field Version "^${version//./\\.}\$"
+expect_field Architecture "^$(dpkg --print-architecture)\$"
+expect_field Maintainer '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$'
+expect_field Section '^(education|science)$'
+expect_field Description '^[a-z].+'
+# Found by dpkg-shlibdeps: the Qt libraries and the C library, with versions.
+expect_field Depends '(^|, )libqt6widgets6 \(>= 6'
+expect_field Depends '(^|, )libqt6svgwidgets6 \(>= 6'
+expect_field Depends '(^|, )libc6 \(>= '
+expect_field Recommends '(^|, )fonts-wine(,|$)'
+
+[ $status -eq 0 ] && echo "$(basename "$deb"): $(wc -l <<<"$contents") entries, fields and paths as expected"
+exit $status
