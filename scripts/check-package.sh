@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Makes the Debian package from a build folder, installs it with apt, checks
+# what a lab machine gets and removes the package again, also when a check
+# fails. The default folder is the one the test suite ran on, so the package
+# holds the programs that passed it.
+#   scripts/check-package.sh [BUILD-FOLDER]      (default build/default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+package=twoport-bench
+build=${1:-build/default}
+
+sudo_if_needed() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+if [ ! -f "$build/CPackConfig.cmake" ]; then
+  echo "$build is not a configured build folder: run cmake --preset default first" >&2
+  exit 2
+fi
+build=$(cd "$build" && pwd)
+if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+  echo "$package is installed already, and this check would remove it: apt-get remove $package first" >&2
+  exit 2
+fi
+
+cmake --build "$build" -j "$(nproc)"
+out=$(mktemp -d)
+chmod a+rx "$out"  # apt reads the file as its own user
+installed=false
+clean_up() {
+  if $installed; then
+    echo "removing $package"
+    sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "$package" >/dev/null
+  fi
+  rm -rf "$out"
+}
+trap clean_up EXIT
+trap 'exit 130' INT TERM
+
+echo "making the package from $build"
+cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
+installed=true
+(cd "$out" && sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./"$package"_*.deb) \
+  >"$out/apt.log" 2>&1 || { cat "$out/apt.log"; exit 1; }
+echo "installed $(dpkg-query -W -f='${Package} ${Version}' "$package")"
+
+failures=0
+# Prints what the check printed only when it fails.
+check() {
+  local what=$1 output
+  shift
+  if output=$("$@" 2>&1); then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what"
+    [ -z "$output" ] || sed 's/^/  /' <<<"$output"
+    failures=$((failures + 1))
+  fi
+}
+
+export LC_ALL=C.UTF-8
+table=$(/usr/bin/twoport-readings --table) || true
+first_rows() {
+  [ "$(head -n 2 <<<"$table")" = "direct off load=closed short=open c0=off: U1=0 I1=0 U2=0 I2=0 P=0
+direct on load=closed short=open c0=off: U1=100 I1=1.21 U2=35.86 I2=0.36 P=83.71" ] \
+    || { echo "the table begins:"; head -n 2 <<<"$table"; return 1; }
+}
+check "/usr/bin/twoport-readings --table gives the first rows of the worked table" first_rows
+check "and the same 14 rows as $build/tools/twoport-readings" \
+  diff <(printf '%s\n' "$table") <("$build/tools/twoport-readings" --table)
+
+libraries_found() {
+  ! ldd "$1" | grep 'not found'
+}
+check "every library of /usr/bin/twoport-bench is installed" libraries_found /usr/bin/twoport-bench
+# A window that opens stays until it is closed: timeout ends it (status 124).
+window_stays() {
+  local status=0
+  xvfb-run -a timeout 3 /usr/bin/twoport-bench || status=$?
+  [ $status -eq 124 ] || { echo "twoport-bench ended with status $status"; return 1; }
+}
+check "/usr/bin/twoport-bench opens its window on an X display" window_stays
+
+desktop=/usr/share/applications/org.twoportbench.TwoportBench.desktop
+check "$desktop passes desktop-file-validate" desktop-file-validate "$desktop"
+check "the AppStream file passes appstreamcli validate" \
+  appstreamcli validate --no-net /usr/share/metainfo/org.twoportbench.TwoportBench.metainfo.xml
+for icon in scalable/apps/twoport-bench.svg 32x32/apps/twoport-bench.png 64x64/apps/twoport-bench.png; do
+  check "the icon /usr/share/icons/hicolor/$icon" test -s "/usr/share/icons/hicolor/$icon"
+done
+
+page=/usr/share/man/man1/twoport-readings.1.gz
+check "man finds $page" test "$(man -w twoport-readings)" = "$page"
+renders() {
+  man twoport-readings | grep -q -- '--table'
+}
+check "man twoport-readings renders the page with --table in it" renders
+
+installed=false
+sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "$package" >/dev/null
+check "apt-get remove $package takes /usr/bin/twoport-readings away" test ! -e /usr/bin/twoport-readings
+
+if [ $failures -gt 0 ]; then
+  echo "$failures checks of the installed package failed"
+  exit 1
+fi
+echo "the package installs, works and removes cleanly"
