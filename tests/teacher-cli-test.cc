@@ -472,6 +472,9 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
       {"the key with a switch", {"--protocol", "--load"}, 2,
        "twoport-readings: --load cannot be used with --protocol: it sets the switches of every row itself "
        "(see --help)\n"},
+      {"the key with phasors", {"--protocol", "--phasors"}, 2,
+       "twoport-readings: --phasors cannot be used with --protocol: it prints tables, not the states' phasors "
+       "(see --help)\n"},
       {"verify with an element", {"--verify", "a.csv", "--r1", "30"}, 2,
        "twoport-readings: --r1 cannot be used with --verify: the protocol gives the state of every row (see --help)\n"},
       {"derive with a separator", {"--derive", "a.csv", "--separator", ","}, 2,

@@ -69,6 +69,7 @@ void CheckModes(const ReadingsOptions& options) {
   refuse("--c0", options.c0, switches_why);
   refuse("--reverse", options.reverse, switches_why);
   refuse("--power", !options.power_on, switches_why);
+  refuse("--phasors", options.phasors, "it prints tables, not the states' phasors");
   if (from_file) {
     constexpr std::string_view kFile = "the protocol gives the state of every row";
     refuse("--r1", options.fields[Index(Field::kR1)].has_value(), kFile);
