@@ -22,6 +22,7 @@
 #include "ui/Unit1.h"
 #include "ui/application-title.h"
 #include "ui/bench-font.h"
+#include "ui/phasor-diagram.h"
 #include "ui/run-handler.h"
 #include "ui/track-bar.h"
 
@@ -206,6 +207,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
   resize(kClientWidth, kClientHeight + menu_height);
 
   BindEvents();
+  phasor_diagram::AddCommand(*this);
   AddObserver(this);
   twoport::RunHandler([this] { FormCreate(); });
 }
