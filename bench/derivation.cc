@@ -404,9 +404,16 @@ std::string UnreadableReadingReason(std::string_view label) {
   return "показание «" + std::string(label) + "» не число";
 }
 
+// Written out in real arithmetic, Z3 = R2 being real: only +, −, ×, ÷, each
+// rounded once, so an answer key comes out the same to the last bit with
+// any compiler and library (complex division is the library's own).
 Known<Abcd> ExactCoefficients(const Elements& elements) {
   const ElementImpedances z = ImpedancesOf(elements);
-  const Abcd k{1.0 + z.Z1 / z.Z3, z.Z1 + z.Z2 + z.Z1 * z.Z2 / z.Z3, 1.0 / z.Z3, 1.0 + z.Z2 / z.Z3};
+  const double R1 = z.Z1.real(), XL = z.Z1.imag(), XC = -z.Z2.imag(), R2 = z.Z3.real();
+  const Abcd k{{1 + R1 / R2, XL / R2},
+               {R1 + XL * XC / R2, XL - XC - R1 * XC / R2},
+               {1 / R2, 0},
+               {1, -(XC / R2)}};
   if (!Finite(k.A) || !Finite(k.B) || !Finite(k.C) || !Finite(k.D)) return Known<Abcd>::Unknown(kNotFinite);
   return Known<Abcd>::Of(k);
 }
@@ -515,8 +522,22 @@ std::string FormatNumber(double v, char separator, std::string_view unit) {
   return text;
 }
 
+// A part this much smaller than the modulus is the rounding of double
+// arithmetic (AD − BC comes out as 1 + j2,2E-16), not a result: it shows as 0.
+namespace {
+
+constexpr double kRoundingNoise = 1e-12;
+
+Complex WithoutNoise(Complex z) {
+  const double floor = std::abs(z) * kRoundingNoise;
+  return {std::abs(z.real()) < floor ? 0 : z.real(), std::abs(z.imag()) < floor ? 0 : z.imag()};
+}
+
+}  // namespace
+
 std::string FormatPolar(Complex z, char separator, std::string_view unit) {
   if (!Finite(z)) return FormatNumber(NAN, separator, unit);
+  z = WithoutNoise(z);
   const double modulus = std::abs(z);
   double angle = modulus == 0 ? 0 : std::arg(z) * kDegreesPerRadian;
   if (angle == -180) angle = 180;
@@ -530,6 +551,7 @@ std::string FormatPolar(Complex z, char separator, std::string_view unit) {
 
 std::string FormatRectangular(Complex z, char separator, std::string_view unit) {
   if (!Finite(z)) return FormatNumber(NAN, separator, unit);
+  z = WithoutNoise(z);
   const bool negative = z.imag() < 0;
   return FormatNumber(z.real(), separator) + (negative ? " - j" : " + j") +
          FormatNumber(std::abs(z.imag()), separator, unit);

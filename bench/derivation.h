@@ -263,7 +263,8 @@ Known<Abcd> ExactCoefficients(const Elements& elements);
 //   FormatNumber(0.000031415, ',')        -> "3,142E-5"
 std::string FormatNumber(double v, char separator, std::string_view unit = {});
 
-// modulus∠angle°, the angle in degrees in (−180, 180].
+// modulus∠angle°, the angle in degrees in (−180, 180]. In both forms a
+// part below 1e-12 of the modulus is double rounding and shows as 0.
 //   FormatPolar({57.32, 59.68}, ',', "Ом") -> "82,75∠46,16° Ом"
 //   FormatPolar({0, 0}, ',')               -> "0∠0°"
 std::string FormatPolar(Complex z, char separator, std::string_view unit = {});

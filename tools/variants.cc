@@ -64,18 +64,26 @@ void WriteCsv(const std::vector<Variant>& variants, char separator, std::ostream
     for (const std::string& field : v.fields) out << "," << CsvField(field);
     for (const auto& readings : v.readings)
       for (const std::string& label : readings) out << "," << CsvField(label);
-    for (const Abcd* k : {&v.exact, &v.measured})
-      for (Complex z : Parts(*k))
-        out << "," << CsvField(FullPrecision(z.real(), separator)) << "," << CsvField(FullPrecision(z.imag(), separator));
+    for (Complex z : Parts(v.exact))
+      out << "," << CsvField(FullPrecision(z.real(), separator)) << "," << CsvField(FullPrecision(z.imag(), separator));
+    for (Complex z : Parts(v.measured))
+      out << "," << CsvField(FormatNumber(z.real(), separator)) << "," << CsvField(FormatNumber(z.imag(), separator));
     out << "\r\n";
   }
 }
 
-std::string JsonAbcd(const Abcd& k) {
+// The exact coefficients at full precision; the measured ones, from
+// rounded readings and the library's square root and arc cosine, with the
+// digits they have, which every machine gives alike.
+std::string JsonAbcd(const Abcd& k, bool measured) {
   const auto parts = Parts(k);
   std::string json = "{";
-  for (std::size_t c = 0; c < parts.size(); ++c)
-    json += (c ? ", " : "") + JsonString(kCoefficientNames[c]) + ": " + JsonComplex(parts[c]);
+  for (std::size_t c = 0; c < parts.size(); ++c) {
+    json += (c ? ", " : "") + JsonString(kCoefficientNames[c]) + ": ";
+    json += measured ? "{\"re\": " + FormatNumber(parts[c].real(), '.') + ", \"im\": " +
+                           FormatNumber(parts[c].imag(), '.') + "}"
+                     : JsonComplex(parts[c]);
+  }
   return json + "}";
 }
 
@@ -93,7 +101,7 @@ void WriteJson(const std::vector<Variant>& variants, std::uint64_t seed, std::in
         out << ", " << JsonString(kReadingNames[r]) << ": " << JsonString(v.readings[t][r]);
       out << "}";
     }
-    out << "], \"exact\": " << JsonAbcd(v.exact) << ", \"measured\": " << JsonAbcd(v.measured) << "}";
+    out << "], \"exact\": " << JsonAbcd(v.exact, false) << ", \"measured\": " << JsonAbcd(v.measured, true) << "}";
   }
   out << (variants.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }

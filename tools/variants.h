@@ -65,10 +65,12 @@ std::vector<Variant> DrawVariants(std::int32_t count, std::uint64_t seed, std::i
 //           …
 //           A = 1,628 + j1,095 (по показаниям 1,653 + j1,064)
 // csv:  n,R1,L1,R,C1,1хх_U1,…,2кз_P,A_re,A_im,…,D_im,A_measured_re,…,D_measured_im,
-//       one row a variant, numbers at full precision with the separator;
+//       one row a variant, the exact coefficients at full precision, the
+//       measured ones with 4 digits, with the separator;
 // json: {"seed": 1, "u1": 100, "c0": false, "variants": [{"n": 1, "elements": {"R1": "54", …},
 //        "tests": [{"test": "1хх", "U1": "100", …}, …], "exact": {"A": {"re": …, "im": …}, …},
-//        "measured": {…}}, …]}.
+//        "measured": {…} (4 digits)}, …]}. The exact coefficients are formed in
+//        real arithmetic, so every compiler and library prints the same sheet.
 void WriteVariants(const std::vector<Variant>& variants, std::uint64_t seed, std::int32_t voltage, char separator,
                    OutputFormat format, std::ostream& out);
 
