@@ -371,22 +371,6 @@ DerivedParameters DerivedOf(const Known<Abcd>& measured, const Known<Abcd>& exac
 
 }  // namespace
 
-std::string_view TestKindName(TestKind test) {
-  switch (test) {
-    case TestKind::k1xx:
-      return "1хх";
-    case TestKind::k1kz:
-      return "1кз";
-    case TestKind::k2xx:
-      return "2хх";
-    case TestKind::k2kz:
-      return "2кз";
-    case TestKind::kUnderLoad:
-      break;
-  }
-  return "под нагрузкой";
-}
-
 std::size_t TestIndex(TestKind test) {
   assert(test != TestKind::kUnderLoad);
   return static_cast<std::size_t>(test);

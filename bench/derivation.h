@@ -94,8 +94,6 @@ inline constexpr char kNotFinite[] = "значение не конечно";
 // "показание «1,2,3» не число": a label text ParseParameter rejects.
 std::string UnreadableReadingReason(std::string_view label);
 
-// "1хх", "1кз", "2хх", "2кз"; "под нагрузкой" for kUnderLoad (UTF-8).
-std::string_view TestKindName(TestKind test);
 
 // The four tests in table order.
 inline constexpr std::array<TestKind, 4> kFourTests{TestKind::k1xx, TestKind::k1kz, TestKind::k2xx,

@@ -12,8 +12,8 @@ TestKind TestOf(const ProtocolRecord& record) {
   return TestKind::kUnderLoad;
 }
 
-std::string TestName(const ProtocolRecord& record) {
-  switch (TestOf(record)) {
+std::string_view TestKindName(TestKind test) {
+  switch (test) {
     case TestKind::k1xx:
       return "1хх";
     case TestKind::k1kz:
@@ -25,6 +25,12 @@ std::string TestName(const ProtocolRecord& record) {
     case TestKind::kUnderLoad:
       break;
   }
+  return "под нагрузкой";
+}
+
+std::string TestName(const ProtocolRecord& record) {
+  const TestKind test = TestOf(record);
+  if (test != TestKind::kUnderLoad) return std::string(TestKindName(test));
   return "Rн = " + std::to_string(record.rheostat) + " Ом";
 }
 

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "bench/memory-bench.h"
 #include "bench/recalculation.h"
@@ -41,6 +42,9 @@ struct ProtocolRecord {
 enum class TestKind { k1xx, k1kz, k2xx, k2kz, kUnderLoad };
 
 TestKind TestOf(const ProtocolRecord& record);
+
+// "1хх", "1кз", "2хх", "2кз"; "под нагрузкой" for kUnderLoad (UTF-8).
+std::string_view TestKindName(TestKind test);
 
 // "1хх", "1кз", "2хх", "2кз", or "Rн = 100 Ом" under load (UTF-8).
 std::string TestName(const ProtocolRecord& record);

@@ -17,43 +17,13 @@
 #include <vector>
 
 #include "bench/memory-bench.h"
+#include "tests/cli-run.h"
 #include "tools/readings-output.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-std::string ShellQuote(const std::string& argument) {
-  std::string quoted = "'";
-  for (char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-// Runs the tool in the C locale with these arguments.
-Result RunTool(const std::vector<std::string>& arguments, const std::string& environment = "LC_ALL=C") {
-  // ctest runs the tests of this file side by side: each call gets its own files.
-  std::string out_path = ::testing::TempDir() + "cli-out-XXXXXX", err_path = ::testing::TempDir() + "cli-err-XXXXXX";
-  close(mkstemp(out_path.data()));
-  close(mkstemp(err_path.data()));
-  std::string command = "env -u LANG -u LC_NUMERIC " + environment + " " + ShellQuote(TWOPORT_READINGS_PATH);
-  for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
-  command += " >" + out_path + " 2>" + err_path + " </dev/null";
-  const int raw = std::system(command.c_str());
-  Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out_path), Slurp(err_path)};
-  std::remove(out_path.c_str());
-  std::remove(err_path.c_str());
-  return result;
-}
+using twoport::cli::Result;
+using twoport::cli::RunTool;
 
 struct CliCase {
   const char* name;

@@ -1,5 +1,7 @@
 #include "tools/teacher-modes.h"
 
+#include <optional>
+
 #include "bench/derivation.h"
 #include "bench/number-text.h"
 #include "tools/derivation-output.h"
@@ -30,26 +32,27 @@ int RunKey(const ReadingsOptions& options, std::ostream& out, std::ostream& err)
   return kExitOk;
 }
 
-int RunDerive(const std::string& file, OutputFormat format, std::ostream& out, std::ostream& err) {
-  std::vector<ProtocolRecord> records;
+// The protocol in `file`, or nothing after saying why on `err`.
+std::optional<std::vector<ProtocolRecord>> ReadOrSay(const std::string& file, std::ostream& err) {
   try {
-    records = ReadProtocolFile(file);
+    return ReadProtocolFile(file);
   } catch (const ProtocolReadError& error) {
     err << kProgram << error.what() << "\n";
-    return kExitCannotRead;
+    return std::nullopt;
   }
-  WriteDerivation(records, Derive(records), format, out);
+}
+
+int RunDerive(const std::string& file, OutputFormat format, std::ostream& out, std::ostream& err) {
+  const auto records = ReadOrSay(file, err);
+  if (!records) return kExitCannotRead;
+  WriteDerivation(*records, Derive(*records), format, out);
   return kExitOk;
 }
 
 int RunVerify(const std::string& file, OutputFormat format, std::ostream& out, std::ostream& err) {
-  std::vector<ProtocolRecord> records;
-  try {
-    records = ReadProtocolFile(file);
-  } catch (const ProtocolReadError& error) {
-    err << kProgram << error.what() << "\n";
-    return kExitCannotRead;
-  }
+  const auto read = ReadOrSay(file, err);
+  if (!read) return kExitCannotRead;
+  const std::vector<ProtocolRecord>& records = *read;
   const std::vector<RowVerdict> verdicts = VerifyRecords(records);
   WriteVerdicts(file, verdicts, format, out);
   for (const RowVerdict& verdict : verdicts)
