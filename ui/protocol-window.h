@@ -1,0 +1,121 @@
+// The window "Протокол измерений" and the protocol's commands.
+//
+// The window shows the book's rows (the measurements) above the four derived
+// tables on tabs, each a QTableView that the keyboard reaches and a screen
+// reader reads cell by cell. Its menus and tool bar hold the file commands,
+// undo and redo, deleting rows and editing a note; every command has a
+// shortcut. It only observes the bench, through the book.
+//
+//   auto* commands = new ProtocolCommands(bench, book);  // the bench's child; Работа: Записать показания (Ctrl+R), …
+//   commands->record()->trigger();   // a row, or a box saying why not
+//   commands->window()->OpenFile(path);  // as "Открыть протокол…" after its dialog
+#pragma once
+
+#include <functional>
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+class MeasurementModel;
+class ProcedureHelp;
+class ProtocolBook;
+class QAction;
+class QLabel;
+class QTabWidget;
+class QTableView;
+class TForm3;
+class TextTableModel;
+
+class ProtocolWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // record and help: the commands shared with the bench window, shown in
+  // this window's menus too.
+  ProtocolWindow(ProtocolBook& book, QAction* record, QAction* help, QWidget* parent = nullptr);
+  ~ProtocolWindow() override;
+
+  // What a file dialog is asked for; the chooser gives a path, or an empty
+  // one when the student cancelled.
+  enum class FileQuestion { kOpen, kSave, kPdf };
+  using FileChooser = std::function<QString(FileQuestion question, const QString& suggested)>;
+  // Puts `chooser` in place of the file dialogs (an empty one brings them back).
+  void SetFileChooser(FileChooser chooser);
+
+  // The commands after their dialogs. Each reports a failure in a box and
+  // leaves the protocol as it was; they throw nothing.
+  void OpenFile(const QString& path);
+  bool SaveFile(const QString& path);  // true when saved
+  void ExportPdf(const QString& path);
+
+  QTableView* measurements() const { return measurements_; }
+  QTabWidget* tabs() const { return tabs_; }
+  // The views of the tables 2 to 5, in order.
+  QTableView* derived_view(int table) const;
+  // The line above the tables saying the protocol was restored, and from when.
+  QLabel* notice() const { return notice_; }
+
+ private:
+  void BuildActions(QAction* record, QAction* help);
+  void BuildViews();
+  void ShowTables();
+  void FitDerivedColumns(int table);
+  void FitMeasurementColumns();
+  void ShowState();
+  QString Choose(FileQuestion question, const QString& suggested);
+  // True when nothing would be lost by replacing the rows: none unsaved, or
+  // the student saved or let them go.
+  bool MayReplace(const QString& what);
+  void NewProtocol();
+  void Open();
+  bool Save();
+  bool SaveAs();
+  void Export();
+  void Print();
+  void DeleteSelectedRows();
+  void EditNote();
+
+  ProtocolBook& book_;
+  FileChooser chooser_;
+  MeasurementModel* measurement_model_ = nullptr;
+  QTableView* measurements_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  TextTableModel* table_models_[4] = {};
+  QTableView* table_views_[4] = {};
+  bool unfitted_[4] = {};   // the texts changed since the columns were fitted
+  int fitted_rows_ = 0;     // measurement rows the columns were fitted to
+  QLabel* notice_ = nullptr;
+  QLabel* status_ = nullptr;
+};
+
+// The protocol's commands in the bench window's menu "Работа": "Записать
+// показания" (Ctrl+R), "Протокол измерений…" (Ctrl+M) and "Порядок
+// выполнения работы" (F1). The protocol window and the help window are built
+// on first use, each a window of its own over the bench, and shown, raised
+// and activated on each use. Lives as long as the bench window (its child).
+class ProtocolCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  ProtocolCommands(TForm3& bench, ProtocolBook& book);
+
+  QAction* record() const { return record_; }
+  QAction* open_protocol() const { return open_protocol_; }
+  QAction* help() const { return help_; }
+
+  ProtocolWindow* window();  // built on the first call
+  ProcedureHelp* help_window();
+
+  void ShowWindow();
+  void ShowHelp();
+
+ private:
+  TForm3& bench_;
+  ProtocolBook& book_;
+  QAction* record_ = nullptr;
+  QAction* open_protocol_ = nullptr;
+  QAction* help_ = nullptr;
+  QPointer<ProtocolWindow> window_;
+  QPointer<ProcedureHelp> help_window_;
+};
