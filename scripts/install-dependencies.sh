@@ -11,6 +11,7 @@ packages=(
   fonts-wine fonts-dejavu-core
   xvfb xauth x11-utils xdotool imagemagick
   desktop-file-utils appstream
+  poppler-utils
   libmpfr-dev libgmp-dev
   ngspice
   clang libclang-rt-14-dev

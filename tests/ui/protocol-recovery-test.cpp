@@ -1,0 +1,188 @@
+// Nothing is lost to a crash: a program records rows through its real
+// commands and is killed with SIGKILL; the next one, in the same data
+// folder, finds them. While the first still runs, a second one keeps its own
+// recovery file and leaves the first one's alone.
+//
+// The program here is this test itself, started again with kChildArgument:
+// it builds the bench as the program's entry does, records the four tests
+// with Ctrl+R, says "recorded" and waits to be killed.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "bench/protocol-file.h"
+#include "tests/ui/protocol-test-support.h"
+#include "ui/Unit3.h"
+#include "ui/protocol-book.h"
+#include "ui/protocol-recovery.h"
+#include "ui/protocol-window.h"
+#include "ui/start-up.h"
+
+using twoport::ProtocolRecord;
+
+namespace {
+
+const char kChildArgument[] = "--record-and-wait";
+const char kRecorded[] = "recorded";
+constexpr int kWaitMilliseconds = 60000;
+
+// The program's own start-up, then the rows through the bench's shortcut.
+int RecordAndWait(int argc, char** argv) {
+  QApplication application(argc, argv);
+  PrepareApplication();
+  ProtocolBook protocol;
+  TForm3 window;
+  Form3 = &window;
+  new ProtocolCommands(window, protocol);
+  window.show();
+  if (!QTest::qWaitForWindowActive(&window)) return 3;
+  for (const BenchSetting& setting : kFourTests) {
+    SetBench(window, setting);
+    PressRecord(window);
+  }
+  if (protocol.records().size() != kFourTests.size()) return 4;
+  if (!protocol.FlushRecovery()) return 5;
+  std::printf("%s %s\n", kRecorded, qPrintable(protocol.recovery_path()));
+  std::fflush(stdout);
+  return QApplication::exec();  // until killed
+}
+
+QByteArray Raw(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class ProtocolRecoveryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { UsePointSeparator(); }
+
+  void killedProgramsRowsComeBack() {
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString data = home.filePath(QStringLiteral("data"));
+    // Where the program keeps its data under that XDG_DATA_HOME.
+    const QString folder = QDir(data).filePath(QStringLiteral("twoport-bench"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildArgument)});
+    QVERIFY(child.waitForStarted(kWaitMilliseconds));
+    QByteArray said;
+    while (!said.contains('\n')) {
+      QVERIFY2(child.waitForReadyRead(kWaitMilliseconds), "the child never said it had recorded");
+      said += child.readAllStandardOutput();
+    }
+    const QString recovery = QString::fromUtf8(said).trimmed().section(QLatin1Char(' '), 1);
+    QCOMPARE(recovery, QDir(folder).filePath(QStringLiteral("recovery.csv")));
+    std::vector<ProtocolRecord> expected;
+    for (const BenchSetting& setting : kFourTests) expected.push_back(ExpectedRecord(setting));
+    QCOMPARE(Raw(recovery), QByteArray::fromStdString(twoport::WriteProtocol(expected)));
+
+    {
+      // A second program while the first runs: its own file, nothing restored.
+      ProtocolBook second(folder);
+      QVERIFY(second.records().empty());
+      QVERIFY(!second.restored_from());
+      QCOMPARE(QFileInfo(second.recovery_path()).fileName(), QStringLiteral("recovery-2.csv"));
+    }
+    QCOMPARE(Raw(recovery), QByteArray::fromStdString(twoport::WriteProtocol(expected)));
+
+    child.kill();  // SIGKILL: no clean-up of any kind
+    QVERIFY(child.waitForFinished(kWaitMilliseconds));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(QFile::exists(recovery + QString::fromLatin1(kLockSuffix)), "the killed program's lock stays behind");
+
+    const QDateTime written = QFileInfo(recovery).lastModified();
+    ProtocolBook next(folder);
+    QCOMPARE(next.records(), expected);
+    QCOMPARE(next.recovery_path(), recovery);
+    QVERIFY(next.restored_from());
+    QCOMPARE(*next.restored_from(), written);
+    QVERIFY(next.unsaved());
+  }
+
+  // Files are tried in order; a locked one is passed over, a free one with
+  // rows is restored, an unusable one is left as it is.
+  void recoveryFileChoice_data() {
+    QTest::addColumn<QStringList>("files");  // per file: "locked", "rows", "empty", "junk" or "none"
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("nothing yet") << QStringList{} << "recovery.csv" << false;
+    QTest::newRow("rows left behind") << QStringList{"rows"} << "recovery.csv" << true;
+    QTest::newRow("an empty copy") << QStringList{"empty"} << "recovery.csv" << false;
+    QTest::newRow("the first locked") << QStringList{"locked"} << "recovery-2.csv" << false;
+    QTest::newRow("locked, then rows") << QStringList{"locked", "rows"} << "recovery-2.csv" << true;
+    QTest::newRow("free and empty, then rows") << QStringList{"empty", "rows"} << "recovery-2.csv" << true;
+    QTest::newRow("a gap, then rows") << QStringList{"none", "none", "rows"} << "recovery-3.csv" << true;
+    QTest::newRow("junk is left alone") << QStringList{"junk"} << "recovery-2.csv" << false;
+  }
+
+  void recoveryFileChoice() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, taken);
+    QFETCH(bool, restored);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::vector<ProtocolRecord> rows{ExpectedRecord(kFourTests[0]), ExpectedRecord(kFourTests[3])};
+    std::vector<std::unique_ptr<QLockFile>> held;
+    QByteArray junk = "not a protocol\r\n";
+    for (int i = 0; i < files.size(); ++i) {
+      const QString path = folder.filePath(RecoveryFileName(i + 1));
+      QFile file(path);
+      if (files[i] == QStringLiteral("none")) continue;
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      if (files[i] == QStringLiteral("rows") || files[i] == QStringLiteral("locked")) {
+        file.write(QByteArray::fromStdString(twoport::WriteProtocol(rows)));
+      } else if (files[i] == QStringLiteral("junk")) {
+        file.write(junk);
+      }
+      file.close();
+      if (files[i] == QStringLiteral("locked")) {
+        held.push_back(std::make_unique<QLockFile>(path + QString::fromLatin1(kLockSuffix)));
+        QVERIFY(held.back()->tryLock(0));
+      }
+    }
+    const std::unique_ptr<ProtocolRecovery> recovery = std::make_unique<ProtocolRecovery>(folder.path());
+    QCOMPARE(QFileInfo(recovery->path()).fileName(), taken);
+    QCOMPARE(recovery->restored().has_value(), restored);
+    if (restored) QCOMPARE(recovery->restored()->records, rows);
+    if (files.contains(QStringLiteral("junk"))) QCOMPARE(Raw(folder.filePath(RecoveryFileName(1))), junk);
+    // Writing goes to the file taken; no rows removes it.
+    recovery->Write({rows[0]});
+    QVERIFY(recovery->Flush());
+    QCOMPARE(Raw(recovery->path()), QByteArray::fromStdString(twoport::WriteProtocol({rows[0]})));
+    recovery->Write({});
+    QVERIFY(recovery->Flush());
+    QVERIFY(!QFile::exists(recovery->path()));
+  }
+};
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], kChildArgument) == 0) return RecordAndWait(argc, argv);
+  QApplication application(argc, argv);
+  ProtocolRecoveryTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "protocol-recovery-test.moc"
