@@ -3,6 +3,10 @@
 //
 //   drag_probe bench [steps]  drags U1track of the bench window with the
 //                             source on: every step recalculates
+//   drag_probe diagram [steps]  the same with the phasor diagram open
+//                             beside the bench: every step redraws it too
+//   drag_probe closed [steps] the same after the diagram was opened and
+//                             closed again: it must cost nothing then
 //   drag_probe bare [steps]   the baseline: the same drag of a bare QSlider
 //                             of the same size, connected to nothing
 //
@@ -15,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMainWindow>
@@ -34,14 +39,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Counts paint events anywhere in one window.
+// Counts paint events anywhere in one window and the windows it owns.
 class PaintCounter : public QObject {
  public:
   explicit PaintCounter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-        (watched == window_ || window_->isAncestorOf(static_cast<QWidget*>(watched)))) {
-      ++paints;
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+      for (QWidget* w = static_cast<QWidget*>(watched)->window(); w != nullptr; w = w->parentWidget()) {
+        if (w == window_) {
+          ++paints;
+          break;
+        }
+      }
     }
     return false;
   }
@@ -95,6 +104,8 @@ int Drag(QWidget& window, QSlider& slider, long& reports, int steps) {
 
 int main(int argc, char* argv[]) {
   const bool bare = argc > 1 && std::strcmp(argv[1], "bare") == 0;
+  const bool diagram = argc > 1 && std::strcmp(argv[1], "diagram") == 0;
+  const bool closed = argc > 1 && std::strcmp(argv[1], "closed") == 0;
   const int steps = argc > 2 ? std::atoi(argv[2]) : 2000;
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
@@ -123,5 +134,11 @@ int main(int argc, char* argv[]) {
   window.show();
   QTest::mouseClick(window.findChild<QCheckBox*>(QStringLiteral("hhcheck")), Qt::LeftButton);
   QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+  if (diagram || closed) {
+    window.findChild<QAction*>(QStringLiteral("phasorDiagramCommand"))->trigger();
+    QWidget* shown = window.findChild<QWidget*>(QStringLiteral("phasorDiagram"));
+    if (shown == nullptr || !QTest::qWaitForWindowExposed(shown)) return 1;
+    if (closed) shown->close();
+  }
   return Drag(window, *track, reports, steps);
 }

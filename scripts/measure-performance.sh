@@ -79,12 +79,12 @@ drag() {
   local out
   out=$(mktemp)
   for ((i = 0; i < 5; i++)); do
-    for mode in bench bare; do
+    for mode in bench diagram closed bare; do
       "$@" "$bin/drag_probe" "$mode" 2000 2>/dev/null | sed "s/^/$mode /" >>"$out"
     done
   done
   local k
-  for mode in bench bare; do
+  for mode in bench diagram closed bare; do
     printf '%s %s:' "$label" "$mode"
     for k in steps_per_s reports_per_s paints_per_s step_median_ms step_p99_ms step_max_ms; do
       printf ' %s %s' "$k" "$(grep "^$mode " "$out" | field "$k" | median)"
@@ -94,7 +94,8 @@ drag() {
   rm -f "$out"
 }
 
-echo "== slider drag, 2000 one-pixel steps, painting after each (baseline: bare QSlider, connected to nothing; medians of 5)"
+echo "== slider drag, 2000 one-pixel steps, painting after each (diagram: the phasor diagram open beside the bench,"
+echo "   closed: opened and closed again; baseline: bare QSlider, connected to nothing; medians of 5)"
 drag "xcb on Xvfb" env DISPLAY="$display" QT_QPA_PLATFORM=xcb
 drag "offscreen" env QT_QPA_PLATFORM=offscreen
 echo "a 60 frames-per-second drag needs every step under 16.7 ms"
