@@ -2,25 +2,31 @@
 # Takes a screenshot of the real bench window under a private X server and
 # saves it as a PNG. Builds nothing: pass the built program.
 #
-#   scripts/screenshot.sh [--in-use] [program] [output.png]
+#   scripts/screenshot.sh [--in-use | --diagram] [program] [output.png]
 #   defaults: build/default/ui/twoport-bench  docs/screenshot.png
+#             (docs/screenshot-diagram.png with --diagram)
 #
 # With --in-use the bench is first driven as a student would: the load box
 # closed, ON pressed, the voltage slider set to 100 with the keyboard.
+# --diagram does the same, then opens the phasor diagram with its shortcut
+# and saves the bench and the diagram beside it as one picture.
 #
-# Needs Xvfb, xwininfo (x11-utils) and import (imagemagick); --in-use also
-# needs xdotool.
+# Needs Xvfb, xwininfo (x11-utils) and import (imagemagick); --in-use and
+# --diagram also need xdotool.
 set -eu
 
 in_use=false
-if [ "${1:-}" = "--in-use" ]; then
-  in_use=true
-  shift
-fi
+diagram=false
+case "${1:-}" in
+  --in-use) in_use=true; shift ;;
+  --diagram) in_use=true; diagram=true; shift ;;
+esac
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/default/ui/twoport-bench}
-output=${2:-$root/docs/screenshot.png}
+default_output=$root/docs/screenshot.png
+$diagram && default_output=$root/docs/screenshot-diagram.png
+output=${2:-$default_output}
 display=${SCREENSHOT_DISPLAY:-:99}
 title="Исследование четырехполюсника"
 
@@ -31,16 +37,23 @@ for tool in $tools; do
 done
 [ -x "$program" ] || { echo "screenshot.sh: no program at $program" >&2; exit 1; }
 
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# Room for the diagram beside the bench.
+screen=1280x800
+$diagram && screen=1800x800
+Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
 server=$!
 app=
+# The program's settings (the diagram's remembered place) start empty.
+settings=$(mktemp -d)
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
   kill "$server" 2>/dev/null || true
+  rm -rf "$settings"
 }
 trap cleanup EXIT INT TERM
 
 export DISPLAY="$display"
+export XDG_CONFIG_HOME="$settings"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # Wait for the server.
 i=0
@@ -81,5 +94,24 @@ if $in_use; then
 fi
 
 mkdir -p "$(dirname "$output")"
-import -window "$window" "$output"
+if $diagram; then
+  xdotool key ctrl+d
+  beside=
+  i=0
+  while [ -z "$beside" ]; do
+    i=$((i + 1)); [ $i -le 50 ] || { echo "screenshot.sh: the diagram did not appear" >&2; exit 1; }
+    sleep 0.1
+    beside=$(xwininfo -root -tree | awk -v t="\"Векторная диаграмма\"" 'index($0, t) { print $1; exit }')
+  done
+  sleep 1
+  # Both windows, cut from the screen: the smallest rectangle around them.
+  box() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+                                   /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, x + w, y + h }'; }
+  set -- $(box "$window") $(box "$beside")
+  left=$(( $1 < $5 ? $1 : $5 )); top=$(( $2 < $6 ? $2 : $6 ))
+  right=$(( $3 > $7 ? $3 : $7 )); bottom=$(( $4 > $8 ? $4 : $8 ))
+  import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$output"
+else
+  import -window "$window" "$output"
+fi
 echo "saved $output"
