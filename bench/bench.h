@@ -45,10 +45,11 @@ class Bench {
   // The bench window operations. ReadText gives the field's text as typed,
   // in bytes (UTF-8); the reference holds until the next ReadText of the
   // same field, which is all a recalculation needs and spares a copy.
+  // WriteText is given the recalculation's own copy of the label text.
   virtual const std::string& ReadText(Field field) = 0;
   virtual bool ReadChecked(Switch box) = 0;
   virtual std::int32_t ReadPosition(Slider slider) = 0;
-  virtual void WriteText(Reading reading, std::string text) = 0;
+  virtual void WriteText(Reading reading, const std::string& text) = 0;
   virtual void SetVisible(Lamp lamp, bool visible) = 0;
 
   // Event operations. FormCreate clears the flag and nothing else.

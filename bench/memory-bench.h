@@ -65,7 +65,7 @@ class MemoryBench : public Bench {
   const std::string& ReadText(Field field) override { return field_text[Index(field)]; }
   bool ReadChecked(Switch which) override { return checked[Index(which)]; }
   std::int32_t ReadPosition(Slider slider) override { return position[Index(slider)]; }
-  void WriteText(Reading reading, std::string value) override { text[Index(reading)] = std::move(value); }
+  void WriteText(Reading reading, const std::string& value) override { text[Index(reading)] = value; }
   void SetVisible(Lamp lamp, bool visible) override { lamp_visible[Index(lamp)] = visible; }
 
   // Sets every control to `state` (and the separator, and which button

@@ -252,9 +252,9 @@ class RecordingBench : public MemoryBench {
     log.push_back(std::array{"U1track", "rntrack"}[Index(slider)]);
     return MemoryBench::ReadPosition(slider);
   }
-  void WriteText(Reading reading, std::string value) override {
+  void WriteText(Reading reading, const std::string& value) override {
     log.push_back(std::array{"Label7", "Label11", "Label12", "Label13", "Label14"}[Index(reading)]);
-    MemoryBench::WriteText(reading, std::move(value));
+    MemoryBench::WriteText(reading, value);
   }
   std::vector<std::string> log;
 };

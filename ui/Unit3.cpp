@@ -356,7 +356,7 @@ bool TForm3::ReadChecked(Switch box) { return boxes_[Index(box)]->isChecked(); }
 
 std::int32_t TForm3::ReadPosition(Slider slider) { return tracks_[Index(slider)]->value(); }
 
-void TForm3::WriteText(Reading reading, std::string text) {
+void TForm3::WriteText(Reading reading, const std::string& text) {
   QLabel* label = readings_[Index(reading)];
   const QString shown = QString::fromStdString(text);
   label->setText(shown);

@@ -43,7 +43,7 @@ class TForm3 : public QMainWindow, public twoport::Bench, private twoport::Recal
   const std::string& ReadText(twoport::Field field) override;
   bool ReadChecked(twoport::Switch box) override;
   std::int32_t ReadPosition(twoport::Slider slider) override;
-  void WriteText(twoport::Reading label, std::string text) override;
+  void WriteText(twoport::Reading reading, const std::string& text) override;
   void SetVisible(twoport::Lamp lamp, bool visible) override;
 
   // The menu commands: "Выход" closes the window, which ends the program;
