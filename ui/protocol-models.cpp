@@ -144,10 +144,16 @@ QVariant MeasurementModel::data(const QModelIndex& index, int role) const {
       if (!mark.isEmpty()) return QColor(kMarkedRowColour);
       return {};
     case Qt::TextAlignmentRole:
-      if (column == MeasurementColumn::kNote || column == MeasurementColumn::kTest) {
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
+      // Words to the left, numbers to the right.
+      switch (column) {
+        case MeasurementColumn::kTest:
+        case MeasurementColumn::kConnection:
+        case MeasurementColumn::kC0:
+        case MeasurementColumn::kNote:
+          return int(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+          return int(Qt::AlignRight | Qt::AlignVCenter);
       }
-      return int(Qt::AlignRight | Qt::AlignVCenter);
     default:
       return {};
   }

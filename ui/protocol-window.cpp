@@ -35,6 +35,7 @@
 #include "ui/protocol-models.h"
 #include "ui/protocol-report.h"
 #include "ui/run-handler.h"
+#include "ui/text-cell-delegate.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ QTableView* MakeView(QWidget* parent, const QString& name) {
   // Rows as high as their text needs: more of the protocol in sight.
   view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + kRowPadding);
   view->horizontalHeader()->setResizeContentsPrecision(kFitRows);
+  view->setItemDelegate(new TextCellDelegate(view));
   return view;
 }
 
@@ -137,6 +139,9 @@ void ProtocolWindow::BuildViews() {
   measurements_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::SelectedClicked);
   measurements_->horizontalHeader()->setStretchLastSection(true);
+  // Rows removed leave the columns as they are; a protocol replaced whole
+  // has them fitted afresh.
+  connect(measurement_model_, &QAbstractItemModel::modelReset, this, [this] { refit_measurements_ = true; });
   // A row just recorded comes into view.
   connect(measurement_model_, &QAbstractItemModel::rowsInserted, measurements_,
           [this](const QModelIndex&, int, int last) {
@@ -191,6 +196,12 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   QAction* close_window = action("Закрыть окно", "closeProtocol", QKeySequence(Qt::CTRL | Qt::Key_W));
   QAction* remove = action("Удалить строки", "deleteRows", QKeySequence::Delete);
   QAction* note = action("Изменить примечание", "editNote", QKeySequence(Qt::Key_F2));
+  // Short words on the tool bar, so that all of it fits the window.
+  open->setIconText(QStringLiteral("Открыть"));
+  save->setIconText(QStringLiteral("Сохранить"));
+  pdf->setIconText(QStringLiteral("PDF"));
+  print->setIconText(QStringLiteral("Печать"));
+  remove->setIconText(QStringLiteral("Удалить"));
   new_protocol->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
   open->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
   save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -280,10 +291,11 @@ void ProtocolWindow::FitDerivedColumns(int table) {
 
 void ProtocolWindow::FitMeasurementColumns() {
   const int rows = measurement_model_->rowCount();
-  if (rows < fitted_rows_ || fitted_rows_ == 0) {
-    // A new protocol, an opened one or rows removed: fit to what is there.
+  if (refit_measurements_) {
+    // A new protocol or an opened one: fit to what is there.
     measurements_->resizeColumnsToContents();
-  } else {
+    refit_measurements_ = false;
+  } else if (rows > fitted_rows_) {
     // Rows added: widen a column where a new text needs it, never narrow one.
     const int grid = measurements_->showGrid() ? 1 : 0;
     for (int column = 0; column + 1 < kMeasurementColumnCount; ++column) {

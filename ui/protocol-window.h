@@ -85,6 +85,7 @@ class ProtocolWindow : public QMainWindow {
   QTableView* table_views_[4] = {};
   bool unfitted_[4] = {};   // the texts changed since the columns were fitted
   int fitted_rows_ = 0;     // measurement rows the columns were fitted to
+  bool refit_measurements_ = true;
   QLabel* notice_ = nullptr;
   QLabel* status_ = nullptr;
 };

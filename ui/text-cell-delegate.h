@@ -1,0 +1,21 @@
+// Paints a table cell as its text in one line: the background (alternate
+// rows, selection), the text in the cell's font and colour, the focus frame.
+//
+// The style's own item painting lays each text out several times over; a
+// recording repaints the whole table, and this keeps that cheap. Fitting a
+// column measures texts the same plain way. Editors are the usual ones.
+//
+//   view->setItemDelegate(new TextCellDelegate(view));
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class TextCellDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
