@@ -2,14 +2,18 @@
 # Takes a screenshot of the real bench window under a private X server and
 # saves it as a PNG. Builds nothing: pass the built program.
 #
-#   scripts/screenshot.sh [--in-use | --diagram] [program] [output.png]
+#   scripts/screenshot.sh [--in-use | --diagram | --protocol] [program] [output.png]
 #   defaults: build/default/ui/twoport-bench  docs/screenshot.png
-#             (docs/screenshot-diagram.png with --diagram)
+#             (docs/screenshot-diagram.png with --diagram,
+#             docs/screenshot-protocol.png with --protocol)
 #
 # With --in-use the bench is first driven as a student would: the load box
 # closed, ON pressed, the voltage slider set to 100 with the keyboard.
 # --diagram does the same, then opens the phasor diagram with its shortcut
 # and saves the bench and the diagram beside it as one picture.
+# --protocol does the same as --in-use, then records the four tests without
+# and with C0 (Ctrl+R), opens the protocol window (Ctrl+M), shows its tab of
+# coefficients and saves that window.
 #
 # Needs Xvfb, xwininfo (x11-utils) and import (imagemagick); --in-use and
 # --diagram also need xdotool.
@@ -17,15 +21,18 @@ set -eu
 
 in_use=false
 diagram=false
+protocol=false
 case "${1:-}" in
   --in-use) in_use=true; shift ;;
   --diagram) in_use=true; diagram=true; shift ;;
+  --protocol) in_use=true; protocol=true; shift ;;
 esac
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/default/ui/twoport-bench}
 default_output=$root/docs/screenshot.png
 $diagram && default_output=$root/docs/screenshot-diagram.png
+$protocol && default_output=$root/docs/screenshot-protocol.png
 output=${2:-$default_output}
 display=${SCREENSHOT_DISPLAY:-:99}
 title="Исследование четырехполюсника"
@@ -54,6 +61,8 @@ trap cleanup EXIT INT TERM
 
 export DISPLAY="$display"
 export XDG_CONFIG_HOME="$settings"
+# No protocol comes back from the user's recovery copy, none is left behind.
+export XDG_DATA_HOME="$settings/data"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # Wait for the server.
 i=0
@@ -89,6 +98,32 @@ if $in_use; then
   xdotool key End
   i=0
   while [ $i -lt 40 ]; do xdotool key Prior; i=$((i + 1)); done
+  xdotool mousemove 0 0
+  sleep 0.5
+fi
+
+if $protocol; then
+  # The load is closed and the source on at 100 V. Each test once without
+  # and once with C0: 1хх, 1кз, then reversed 2кз, 2хх.
+  record() {
+    xdotool key ctrl+r; sleep 0.2
+    click 376 132; xdotool key ctrl+r; sleep 0.2   # c0check on, record
+    click 376 132                                  # and off
+  }
+  click 615 212; record                 # load open: 1хх
+  click 615 212; click 704 92; record   # load and short circuit closed: 1кз
+  click 560 290; record                 # reverse: 2кз
+  click 615 212; record                 # load open: 2хх
+  xdotool key ctrl+m
+  window=
+  i=0
+  while [ -z "$window" ]; do
+    i=$((i + 1)); [ $i -le 50 ] || { echo "screenshot.sh: the protocol window did not appear" >&2; exit 1; }
+    sleep 0.1
+    window=$(xwininfo -root -tree | awk -v t="\"Протокол измерений" 'index($0, t) { print $1; exit }')
+  done
+  sleep 1
+  xdotool key Tab Right   # from the measurements to the tab bar, then the next tab
   xdotool mousemove 0 0
   sleep 0.5
 fi
