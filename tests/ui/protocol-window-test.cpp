@@ -354,7 +354,12 @@ class ProtocolWindowTest : public QObject {
     QCOMPARE(measurements->columnCount(), kMeasurementColumnCount);
     QAccessibleInterface* i1 = measurements->cellAt(2, int(MeasurementColumn::kI1));
     QCOMPARE(i1->text(QAccessible::Name), QString::fromStdString(ExpectedRecord(kFourTests[2]).labels[1]));
-    QCOMPARE(i1->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("I1, А"));
+    // Qt 6.4 makes a new header cell for each call and keeps none: handed to
+    // the cache, it is freed with it.
+    QAccessibleInterface* header = i1->tableCellInterface()->columnHeaderCells().value(0);
+    QVERIFY(header != nullptr);
+    QAccessible::registerAccessibleInterface(header);
+    QCOMPARE(header->text(QAccessible::Name), QStringLiteral("I1, А"));
     // Known now: the cell says its value alone.
     const QString known = impedances->model()->data(impedances->model()->index(0, 1)).toString();
     QVERIFY(known.endsWith(QStringLiteral(" Ом")));
