@@ -34,6 +34,16 @@ std::string TestName(const ProtocolRecord& record) {
   return "Rн = " + std::to_string(record.rheostat) + " Ом";
 }
 
+std::string_view ConnectionName(Connection connection) {
+  return connection == Connection::kDirect ? "прямое" : "обратное";
+}
+
+std::string LoadResistanceText(const ProtocolRecord& record) {
+  if (!record.load) return "∞";
+  if (record.short_circuit) return "0";
+  return std::to_string(record.rheostat);
+}
+
 ProtocolRecord RecordOf(const Recalculation& recalculation, std::int32_t unread_rheostat) {
   assert(recalculation.succeeded());
   const RecalculationInputs& in = recalculation.inputs;

@@ -49,6 +49,12 @@ std::string_view TestKindName(TestKind test);
 // "1хх", "1кз", "2хх", "2кз", or "Rн = 100 Ом" under load (UTF-8).
 std::string TestName(const ProtocolRecord& record);
 
+// The measurement table's texts of a row: the connection, "прямое" or
+// "обратное"; Rн, "∞" with the load open, "0" under a short circuit, else
+// the rheostat's position ("100").
+std::string_view ConnectionName(Connection connection);
+std::string LoadResistanceText(const ProtocolRecord& record);
+
 // The row of a successful recalculation, with an empty note. A slider the
 // recalculation did not read (the rheostat under a short circuit) takes
 // `unread_rheostat`, the position the window shows. With the source off the

@@ -4,7 +4,8 @@
 #
 #   scripts/screenshot.sh [--in-use | --diagram | --protocol] [program] [output.png]
 #   defaults: build/default/ui/twoport-bench  docs/screenshot.png
-#             (docs/screenshot-diagram.png with --diagram,
+#             (docs/screenshot-in-use.png with --in-use,
+#             docs/screenshot-diagram.png with --diagram,
 #             docs/screenshot-protocol.png with --protocol)
 #
 # With --in-use the bench is first driven as a student would: the load box
@@ -31,6 +32,7 @@ esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/default/ui/twoport-bench}
 default_output=$root/docs/screenshot.png
+$in_use && default_output=$root/docs/screenshot-in-use.png
 $diagram && default_output=$root/docs/screenshot-diagram.png
 $protocol && default_output=$root/docs/screenshot-protocol.png
 output=${2:-$default_output}
@@ -74,15 +76,20 @@ done
 "$program" &
 app=$!
 
-# Wait for the window, then give it time to paint.
-window=
-i=0
-while [ -z "$window" ]; do
-  i=$((i + 1)); [ $i -le 100 ] || { echo "screenshot.sh: the window did not appear" >&2; exit 1; }
-  sleep 0.1
-  window=$(xwininfo -root -tree | awk -v t="\"$title\"" 'index($0, t) { print $1; exit }')
-done
-sleep 1
+# The id of the first window whose title begins with $1, once it is there
+# (waiting up to $2 tenths of a second); then time for it to paint.
+window_titled() {
+  local id= i=0
+  while [ -z "$id" ]; do
+    i=$((i + 1)); [ $i -le "$2" ] || { echo "screenshot.sh: the window \"$1\" did not appear" >&2; exit 1; }
+    sleep 0.1
+    id=$(xwininfo -root -tree | awk -v t="\"$1" 'index($0, t) { print $1; exit }')
+  done
+  sleep 1
+  echo "$id"
+}
+
+window=$(window_titled "$title\"" 100)
 
 if $in_use; then
   # Client coordinates from the bench's layout, below the menu bar.
@@ -115,14 +122,7 @@ if $protocol; then
   click 560 290; record                 # reverse: 2кз
   click 615 212; record                 # load open: 2хх
   xdotool key ctrl+m
-  window=
-  i=0
-  while [ -z "$window" ]; do
-    i=$((i + 1)); [ $i -le 50 ] || { echo "screenshot.sh: the protocol window did not appear" >&2; exit 1; }
-    sleep 0.1
-    window=$(xwininfo -root -tree | awk -v t="\"Протокол измерений" 'index($0, t) { print $1; exit }')
-  done
-  sleep 1
+  window=$(window_titled "Протокол измерений" 50)
   xdotool key Tab Right   # from the measurements to the tab bar, then the next tab
   xdotool mousemove 0 0
   sleep 0.5
@@ -131,14 +131,7 @@ fi
 mkdir -p "$(dirname "$output")"
 if $diagram; then
   xdotool key ctrl+d
-  beside=
-  i=0
-  while [ -z "$beside" ]; do
-    i=$((i + 1)); [ $i -le 50 ] || { echo "screenshot.sh: the diagram did not appear" >&2; exit 1; }
-    sleep 0.1
-    beside=$(xwininfo -root -tree | awk -v t="\"Векторная диаграмма\"" 'index($0, t) { print $1; exit }')
-  done
-  sleep 1
+  beside=$(window_titled "Векторная диаграмма\"" 50)
   # Both windows, cut from the screen: the smallest rectangle around them.
   box() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
                                    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, x + w, y + h }'; }

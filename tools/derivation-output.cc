@@ -48,15 +48,6 @@ std::array<Known<Complex>, 4> ExactImpedances(const Derivation& d) {
   return z;
 }
 
-std::string RheostatText(const ProtocolRecord& record) {
-  if (!record.load) return "∞";
-  if (record.short_circuit) return "0";
-  return std::to_string(record.rheostat);
-}
-
-std::string ConnectionName(Connection connection) {
-  return connection == Connection::kDirect ? "прямое" : "обратное";
-}
 
 // --- text
 
@@ -173,14 +164,14 @@ TextTable MeasurementTable(std::span<const ProtocolRecord> records, const Deriva
     if (!r.power_on) mark += std::string(mark.empty() ? "" : "; ") + "источник выключен";
     table.rows.push_back({{std::to_string(i + 1), {}},
                           {TestName(r), {}},
-                          {ConnectionName(r.connection), {}},
+                          {std::string(ConnectionName(r.connection)), {}},
                           {r.c0 ? "да" : "нет", {}},
                           label(Reading::kU1),
                           label(Reading::kI1),
                           label(Reading::kP),
                           label(Reading::kU2),
                           label(Reading::kI2),
-                          {RheostatText(r), {}},
+                          {LoadResistanceText(r), {}},
                           {mark, {}}});
   }
   return table;

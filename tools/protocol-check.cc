@@ -58,7 +58,7 @@ std::string ReadAtMost(const std::string& path, std::size_t limit) {
 }
 
 std::string TestAndC0(const ProtocolRecord& record) {
-  return TestName(record) + (record.connection == Connection::kDirect ? ", прямое" : ", обратное") +
+  return TestName(record) + ", " + std::string(ConnectionName(record.connection)) +
          (record.c0 ? ", с C0" : ", без C0");
 }
 

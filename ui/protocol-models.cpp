@@ -51,7 +51,7 @@ QString MeasurementText(const ProtocolRecord& record, std::size_t row, Measureme
     case MeasurementColumn::kNumber: return QString::number(row + 1);
     case MeasurementColumn::kTest: return Utf8(twoport::TestName(record));
     case MeasurementColumn::kConnection:
-      return record.connection == twoport::Connection::kDirect ? QStringLiteral("прямое") : QStringLiteral("обратное");
+      return QString::fromUtf8(twoport::ConnectionName(record.connection));
     case MeasurementColumn::kC0: return record.c0 ? QStringLiteral("да") : QStringLiteral("нет");
     case MeasurementColumn::kU1: return Label(record, Reading::kU1);
     case MeasurementColumn::kI1: return Label(record, Reading::kI1);
@@ -59,10 +59,7 @@ QString MeasurementText(const ProtocolRecord& record, std::size_t row, Measureme
     case MeasurementColumn::kU2: return Label(record, Reading::kU2);
     case MeasurementColumn::kI2: return Label(record, Reading::kI2);
     case MeasurementColumn::kRn:
-      // The rheostat is in the circuit only under load; open and short
-      // circuit leave it out.
-      return twoport::TestOf(record) == TestKind::kUnderLoad ? QString::number(record.rheostat)
-                                                              : QStringLiteral("—");
+      return QString::fromStdString(twoport::LoadResistanceText(record));
     case MeasurementColumn::kR1: return Field(record, twoport::Field::kR1);
     case MeasurementColumn::kL1: return Field(record, twoport::Field::kL1);
     case MeasurementColumn::kR2: return Field(record, twoport::Field::kR2);

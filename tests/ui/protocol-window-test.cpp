@@ -192,8 +192,9 @@ class ProtocolWindowTest : public QObject {
     QCOMPARE(Cell(model, 0, MeasurementColumn::kConnection),
              reverse ? QStringLiteral("обратное") : QStringLiteral("прямое"));
     QCOMPARE(Cell(model, 0, MeasurementColumn::kL1), QStringLiteral("0.2"));
+    // Rн as the circuit has it: open, shorted, or the rheostat.
     QCOMPARE(Cell(model, 0, MeasurementColumn::kRn),
-             load && !short_circuit ? QString::number(rheostat) : QStringLiteral("—"));
+             !load ? QStringLiteral("∞") : short_circuit ? QStringLiteral("0") : QString::number(rheostat));
   }
 
   // Ctrl+R records from the protocol window too, and Ctrl+Z there takes the row back.
