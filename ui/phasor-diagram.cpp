@@ -32,13 +32,13 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStaticText>
-#include <QStyledItemDelegate>
 #include <QSvgGenerator>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "bench/number-text.h"
 #include "ui/Unit3.h"
+#include "ui/text-cell-delegate.h"
 
 namespace phasor_diagram {
 namespace {
@@ -437,32 +437,6 @@ void DrawMessage(QPainter& painter, Writer& writer, const QRectF& room, const QS
   writer.Draw(inner, Qt::AlignHCenter, text, inner.width());
 }
 
-// Paints a cell as its text on the view's background: the style's own item
-// painting lays each text out three times, and every step of a drag
-// repaints some thirty numbers.
-class CellDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem cell = option;
-    initStyleOption(&cell, index);
-    const QPalette::ColorGroup group = cell.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
-    const bool selected = cell.state & QStyle::State_Selected;
-    if (selected) painter->fillRect(cell.rect, cell.palette.brush(group, QPalette::Highlight));
-    painter->setPen(cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->setFont(cell.font);
-    const QStyle* style = cell.widget != nullptr ? cell.widget->style() : QApplication::style();
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, cell.widget) + 1;
-    painter->drawText(cell.rect.adjusted(margin, 0, -margin, 0), int(cell.displayAlignment), cell.text);
-    if (cell.state & QStyle::State_HasFocus) {
-      QStyleOptionFocusRect focus;
-      focus.QStyleOption::operator=(cell);
-      style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, cell.widget);
-    }
-  }
-};
-
 }  // namespace
 
 const QStaticText& TextCache::Get(const QString& text, const QFont& font, double width) {
@@ -837,7 +811,7 @@ Window::Window(TForm3& bench) : QMainWindow(&bench, Qt::Window), bench_(bench) {
   table_->setObjectName(QStringLiteral("phasorTable"));
   table_->setAccessibleName(Utf8("Векторы: модуль, угол, Re, Im"));
   table_->setModel(model_);
-  table_->setItemDelegate(new CellDelegate(table_));
+  table_->setItemDelegate(new TextCellDelegate(table_));
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setTabKeyNavigation(false);
