@@ -31,7 +31,7 @@ std::array<std::string, kFieldCount> InitialFieldTexts(char separator = DecimalS
 // Field texts to set, in Field order; unset ones keep the initial text.
 //   FieldTexts{.R2 = "0"}   FieldTexts{"-26", {}, {}, "1E18"}
 struct FieldTexts {
-  std::optional<std::string> R1, L1, R2, C1;
+  std::optional<std::string> R1{}, L1{}, R2{}, C1{};
 
   std::optional<std::string>& operator[](Field field) { return *Members()[Index(field)]; }
   const std::optional<std::string>& operator[](Field field) const {
@@ -53,7 +53,7 @@ struct BenchState {
   std::int32_t voltage = kInitialVoltage;
   std::int32_t rheostat = kInitialRheostat;
   FieldTexts fields{};
-  std::optional<char> separator;  // unset: the one in force for the program
+  std::optional<char> separator{};  // unset: the one in force for the program
 };
 
 class MemoryBench : public Bench {

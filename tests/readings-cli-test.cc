@@ -304,7 +304,9 @@ TEST(ReadingsOutputTest, PhasorPartsAsWritten) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text.value_or("nothing"));
     EXPECT_EQ(twoport::PhasorPart(row.part), row.text);
-    if (row.text) EXPECT_EQ(std::strtold(row.text->c_str(), nullptr), row.part);  // comes back exactly
+    if (row.text) {
+      EXPECT_EQ(std::strtold(row.text->c_str(), nullptr), row.part);  // comes back exactly
+    }
   }
 }
 
