@@ -3,9 +3,6 @@
 #include <QApplication>
 
 #include "benchmarks/first-frame.h"
-#include "ui/Unit3.h"
-#include "ui/protocol-book.h"
-#include "ui/protocol-window.h"
 #include "ui/start-up.h"
 
 int main(int argc, char* argv[]) {
@@ -15,9 +12,6 @@ int main(int argc, char* argv[]) {
   QApplication application(qt_argc, argv);
   PrepareApplication();
 
-  ProtocolBook protocol;
-  TForm3 window;
-  Form3 = &window;
-  new ProtocolCommands(window, protocol);
-  return probe::RunToFirstFrame(window, launched);
+  BenchProgram program;
+  return probe::RunToFirstFrame(program.window, launched);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "bench/number-text.h"
+#include "ui/protocol-window.h"
 
 void PrepareApplication() {
   // QApplication's constructor has already made the user's locale current,
@@ -20,4 +21,9 @@ void PrepareApplication() {
   QIcon icon(QStringLiteral(":/twoport-bench/twoport-bench.svg"));
   icon.addFile(QStringLiteral(":/twoport-bench/twoport-bench-32.png"), QSize(32, 32));
   QApplication::setWindowIcon(icon);
+}
+
+BenchProgram::BenchProgram() {
+  Form3 = &window;
+  new ProtocolCommands(window, protocol);  // the window's child
 }

@@ -42,10 +42,9 @@ constexpr int kWaitMilliseconds = 60000;
 int RecordAndWait(int argc, char** argv) {
   QApplication application(argc, argv);
   PrepareApplication();
-  ProtocolBook protocol;
-  TForm3 window;
-  Form3 = &window;
-  new ProtocolCommands(window, protocol);
+  BenchProgram program;
+  TForm3& window = program.window;
+  ProtocolBook& protocol = program.protocol;
   window.show();
   if (!QTest::qWaitForWindowActive(&window)) return 3;
   for (const BenchSetting& setting : kFourTests) {
