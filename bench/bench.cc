@@ -44,6 +44,18 @@ void Bench::RemoveObserver(RecalculationObserver* observer) {
   std::erase(observers_, observer);
 }
 
+namespace {
+
+ErrorKind KindOf(const Exception& error) {
+  if (dynamic_cast<const EConvertError*>(&error)) return ErrorKind::kConvert;
+  if (dynamic_cast<const EInvalidOp*>(&error)) return ErrorKind::kInvalidOp;
+  if (dynamic_cast<const EZeroDivide*>(&error)) return ErrorKind::kZeroDivide;
+  if (dynamic_cast<const EOverflow*>(&error)) return ErrorKind::kOverflow;
+  return ErrorKind::kOther;
+}
+
+}  // namespace
+
 void Bench::Recalculate(ModelStep step, Connection connection) {
   // The texts and labels are overwritten on the way and cleared only where a
   // fault left them unread or unwritten: their buffers serve one drag step
@@ -58,6 +70,7 @@ void Bench::Recalculate(ModelStep step, Connection connection) {
   in.voltage.reset();
   last_.labels_written = 0;
   last_.error.reset();
+  last_.error_field.reset();
   recalculated_ = true;
   texts_read_ = 0;
   try {
@@ -67,6 +80,10 @@ void Bench::Recalculate(ModelStep step, Connection connection) {
     for (std::size_t i = last_.labels_written; i < kReadingCount; ++i) last_.labels[i].clear();
     last_.phasors = {};
     last_.error = ErrorBoxText(error);
+    last_.error_kind = KindOf(error);
+    // The texts are parsed before C1's reactance is formed, which is the one
+    // fault before the elements are complete that is not a parse.
+    if (!in.elements && texts_read_ > 0) last_.error_field = static_cast<Field>(texts_read_ - 1);
     for (RecalculationObserver* observer : observers_) observer->Recalculated(last_);
     throw;
   }

@@ -57,6 +57,9 @@ struct RecalculationInputs {
   bool power_on = false;
 };
 
+// What stopped a failed recalculation, by the error's class (bench/errors.h).
+enum class ErrorKind { kConvert, kInvalidOp, kZeroDivide, kOverflow, kOther };
+
 using Phasor = std::complex<long double>;
 
 // The complex voltages (V) and currents (A) of one state, U1 on the
@@ -74,6 +77,10 @@ struct Recalculation {
   std::array<std::string, kReadingCount> labels;  // written, in Reading order; after a fault the earlier ones
   std::size_t labels_written = 0;
   std::optional<std::string> error;  // the error box text of the fault that stopped it
+  ErrorKind error_kind = ErrorKind::kOther;  // with an error only
+  // With an error: the field it came from, a text that is not a number or
+  // C1 whose reactance could not be formed; nothing for a later fault.
+  std::optional<Field> error_field;
 
   bool succeeded() const { return !error.has_value(); }
 };

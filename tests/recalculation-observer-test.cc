@@ -10,6 +10,12 @@
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
 
+// GCC 12 takes the empty optionals of the designated bench states in these
+// tables for uninitialised ones, depending on what it inlines.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace twoport {
 namespace {
 
@@ -171,6 +177,43 @@ TEST(RecalculationObserverTest, TellsWhatWasReadAndHowItEnded) {
       EXPECT_EQ(told.phasors.U2, Phasor(0, 0));
     }
   }
+}
+
+// What the error box's hint is built from: the kind of the fault and the
+// field it came from, which a later fault does not have.
+TEST(RecalculationObserverTest, TellsWhatStoppedIt) {
+  struct Row {
+    const char* name;
+    BenchState state;
+    ErrorKind kind;
+    std::optional<Field> field;
+  };
+  const Row rows[] = {
+      {"R1 not a number", {.fields = {.R1 = "x"}, .separator = '.'}, ErrorKind::kConvert, Field::kR1},
+      {"L1 with the other separator", {.fields = {.L1 = "0,2"}, .separator = '.'}, ErrorKind::kConvert, Field::kL1},
+      {"R empty", {.fields = {.R2 = ""}, .separator = ','}, ErrorKind::kConvert, Field::kR2},
+      {"C1 = 0", {.fields = {.C1 = "0"}, .separator = '.'}, ErrorKind::kZeroDivide, Field::kC1},
+      {"C1 so small its reactance overflows", {.fields = {.C1 = "1E-4940"}, .separator = '.'},
+       ErrorKind::kOverflow, Field::kC1},
+      {"zero input impedance at 100 V", {.voltage = 100, .fields = {.R1 = "0", .L1 = "0", .R2 = "1E-15"}, .separator = '.'},
+       ErrorKind::kInvalidOp, std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MemoryBench bench(row.state);
+    EXPECT_THROW(bench.SwitchSource(), Exception);
+    const Recalculation& told = bench.last_recalculation();
+    ASSERT_FALSE(told.succeeded());
+    EXPECT_EQ(told.error_kind, row.kind);
+    EXPECT_EQ(told.error_field, row.field);
+  }
+  // A good recalculation after a bad one keeps no field.
+  MemoryBench bench({.fields = {.C1 = "0"}, .separator = '.'});
+  EXPECT_THROW(bench.SwitchSource(), Exception);
+  bench.field_text[Index(Field::kC1)] = "90";
+  bench.SwitchSource();
+  EXPECT_TRUE(bench.last_recalculation().succeeded());
+  EXPECT_EQ(bench.last_recalculation().error_field, std::nullopt);
 }
 
 TEST(RecalculationObserverTest, ObserversAreToldInOrderBeforeTheErrorLeaves) {
