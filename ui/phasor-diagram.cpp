@@ -36,7 +36,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "bench/number-text.h"
+#include "bench/format-general.h"
 #include "ui/Unit3.h"
 #include "ui/text-cell-delegate.h"
 
@@ -49,7 +49,9 @@ using twoport::Phasors;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-// The phasors in the order of twoport::Phasors, with what each is.
+// The phasors in the order of twoport::Phasors, with what each is. The
+// names are the same in every language. Every text of the diagram is the
+// window's for the translators, also those the free functions write.
 enum Which : std::size_t { kU1, kI1, kIin, kIC0, kUR1, kUL1, kUR2, kIR2, kUC1, kU2, kI2 };
 struct Quantity {
   const char* name;
@@ -58,31 +60,37 @@ struct Quantity {
   const char* meaning;
 };
 constexpr Quantity kQuantities[kPhasorCount] = {
-    {"U1", &Phasors::U1, true, "напряжение источника, вольтметр V1"},
-    {"I1", &Phasors::I1, false, "ток линии, амперметр A1 (с током C0)"},
-    {"Iin", &Phasors::Iin, false, "входной ток четырехполюсника"},
-    {"IC0", &Phasors::IC0, false, "ток конденсатора C0"},
-    {"UR1", &Phasors::UR1, true, "напряжение на R1"},
-    {"UL1", &Phasors::UL1, true, "напряжение на L1"},
-    {"UR2", &Phasors::UR2, true, "напряжение на R2"},
-    {"IR2", &Phasors::IR2, false, "ток через R2"},
-    {"UC1", &Phasors::UC1, true, "напряжение на C1"},
-    {"U2", &Phasors::U2, true, "напряжение на выходе, вольтметр V2"},
-    {"I2", &Phasors::I2, false, "ток нагрузки, амперметр A2"},
+    {"U1", &Phasors::U1, true, QT_TRANSLATE_NOOP("phasor_diagram::Window", "напряжение источника, вольтметр V1")},
+    {"I1", &Phasors::I1, false, QT_TRANSLATE_NOOP("phasor_diagram::Window", "ток линии, амперметр A1 (с током C0)")},
+    {"Iin", &Phasors::Iin, false, QT_TRANSLATE_NOOP("phasor_diagram::Window", "входной ток четырехполюсника")},
+    {"IC0", &Phasors::IC0, false, QT_TRANSLATE_NOOP("phasor_diagram::Window", "ток конденсатора C0")},
+    {"UR1", &Phasors::UR1, true, QT_TRANSLATE_NOOP("phasor_diagram::Window", "напряжение на R1")},
+    {"UL1", &Phasors::UL1, true, QT_TRANSLATE_NOOP("phasor_diagram::Window", "напряжение на L1")},
+    {"UR2", &Phasors::UR2, true, QT_TRANSLATE_NOOP("phasor_diagram::Window", "напряжение на R2")},
+    {"IR2", &Phasors::IR2, false, QT_TRANSLATE_NOOP("phasor_diagram::Window", "ток через R2")},
+    {"UC1", &Phasors::UC1, true, QT_TRANSLATE_NOOP("phasor_diagram::Window", "напряжение на C1")},
+    {"U2", &Phasors::U2, true, QT_TRANSLATE_NOOP("phasor_diagram::Window", "напряжение на выходе, вольтметр V2")},
+    {"I2", &Phasors::I2, false, QT_TRANSLATE_NOOP("phasor_diagram::Window", "ток нагрузки, амперметр A2")},
 };
 
-const char kVolt[] = "В";
-const char kAmpere[] = "А";
+//: the unit of voltage, after a number
+QString Volt() { return Window::tr("В"); }
+//: the unit of current, after a number
+QString Ampere() { return Window::tr("А"); }
 const char kNoAngle[] = "—";
-const char kDivision[] = "1 дел. = ";
 
-const char kWindowTitle[] = "Векторная диаграмма";
-const char kWaiting[] = "Диаграмма появится после пересчёта: включите источник кнопкой ON на стенде";
+QString WindowTitle() { return Window::tr("Векторная диаграмма"); }
+const char kWaiting[] =
+    QT_TRANSLATE_NOOP("phasor_diagram::Window",
+                      "Диаграмма появится после пересчёта: включите источник кнопкой ON на стенде");
 const char kFailedFirst[] =
-    "Последний пересчёт завершился ошибкой, диаграммы ещё нет: исправьте параметры на стенде";
-const char kStale[] = "Диаграмма не текущая: последний пересчёт завершился ошибкой";
-const char kSourceOff[] = "Источник выключен";
-const char kZeroVoltage[] = "Напряжение ЛАТР равно нулю: все напряжения и токи равны нулю";
+    QT_TRANSLATE_NOOP("phasor_diagram::Window",
+                      "Последний пересчёт завершился ошибкой, диаграммы ещё нет: исправьте параметры на стенде");
+const char kStale[] =
+    QT_TRANSLATE_NOOP("phasor_diagram::Window", "Диаграмма не текущая: последний пересчёт завершился ошибкой");
+const char kSourceOff[] = QT_TRANSLATE_NOOP("phasor_diagram::Window", "Источник выключен");
+const char kZeroVoltage[] =
+    QT_TRANSLATE_NOOP("phasor_diagram::Window", "Напряжение ЛАТР равно нулю: все напряжения и токи равны нулю");
 
 // The white paper of the diagram and its inks. Voltages blue and solid,
 // currents vermilion and dashed: told apart in grey print and by the
@@ -131,12 +139,12 @@ std::unique_ptr<QSettings> OpenSettings() {
 }
 
 QString ConnectionText(const Content& content) {
-  const char* connection = content.connection == Connection::kDirect
-                               ? "Прямое включение"
-                               : "Обратное включение, питание со стороны C1";
-  const char* form = content.form == Form::kFromOrigin ? "векторы из начала координат"
-                                                       : "топографическая диаграмма напряжений";
-  return Utf8(connection) + QStringLiteral(", ") + Utf8(form);
+  const QString connection = content.connection == Connection::kDirect
+                                 ? Window::tr("Прямое включение")
+                                 : Window::tr("Обратное включение, питание со стороны C1");
+  const QString form = content.form == Form::kFromOrigin ? Window::tr("векторы из начала координат")
+                                                         : Window::tr("топографическая диаграмма напряжений");
+  return connection + QStringLiteral(", ") + form;
 }
 
 bool AllZero(const Phasors& p) { return p.U1 == Phasor() && p.I1 == Phasor(); }
@@ -462,13 +470,14 @@ const QStaticText& TextCache::Get(const QString& text, const QFont& font, double
 
 std::array<Row, kPhasorCount> Rows(const Phasors& phasors, char separator) {
   std::array<Row, kPhasorCount> rows;
+  const QString volt = Volt(), ampere = Ampere();
   for (std::size_t k = 0; k < kPhasorCount; ++k) {
     const Quantity& q = kQuantities[k];
     const Phasor z = phasors.*q.member;
     Row& row = rows[k];
     row.name = Utf8(q.name);
     row.voltage = q.voltage;
-    row.modulus = Number(std::abs(z), separator) + QLatin1Char(' ') + Utf8(q.voltage ? kVolt : kAmpere);
+    row.modulus = Number(std::abs(z), separator) + QLatin1Char(' ') + (q.voltage ? volt : ampere);
     row.angle = z == Phasor() ? Utf8(kNoAngle) : Number(Degrees(std::arg(z)), separator);
     row.re = Number(z.real(), separator);
     row.im = Number(z.imag(), separator);
@@ -497,12 +506,12 @@ QString StatusText(const Content& content) {
   using Kind = Content::Kind;
   switch (content.kind) {
     case Kind::kNothingYet:
-      return Utf8(content.stale ? kFailedFirst : kWaiting);
+      return Window::tr(content.stale ? kFailedFirst : kWaiting);
     case Kind::kSourceOff:
-      return content.stale ? Utf8(kSourceOff) + QStringLiteral("; ") + Utf8(kStale).toLower()
-                           : Utf8(kSourceOff);
+      return content.stale ? Window::tr(kSourceOff) + QStringLiteral("; ") + Window::tr(kStale).toLower()
+                           : Window::tr(kSourceOff);
     case Kind::kPhasors:
-      return content.stale ? Utf8(kStale) : ConnectionText(content);
+      return content.stale ? Window::tr(kStale) : ConnectionText(content);
   }
   return {};
 }
@@ -513,17 +522,18 @@ QString Description(const Content& content) {
   if (content.kind == Content::Kind::kNothingYet) return lines.join(QLatin1Char('\n'));
   if (content.stale) lines << ConnectionText(content) + QLatin1Char('.');
   if (content.kind == Content::Kind::kSourceOff || AllZero(content.phasors)) {
-    lines << Utf8("Все напряжения и токи равны нулю.");
+    lines << Window::tr("Все напряжения и токи равны нулю.");
   }
   if (const auto phi = Phi1Degrees(content.phasors)) {
-    const char* relation = *phi > 0 ? "ток I1 отстаёт от напряжения U1"
-                           : *phi < 0 ? "ток I1 опережает напряжение U1"
-                                      : "ток I1 в фазе с напряжением U1";
-    lines << Utf8("φ1 = ") + Number(*phi, content.separator) + Utf8("°: ") + Utf8(relation) + QLatin1Char('.');
+    const QString relation = *phi > 0   ? Window::tr("ток I1 отстаёт от напряжения U1")
+                             : *phi < 0 ? Window::tr("ток I1 опережает напряжение U1")
+                                        : Window::tr("ток I1 в фазе с напряжением U1");
+    lines << Utf8("φ1 = ") + Number(*phi, content.separator) + Utf8("°: ") + relation + QLatin1Char('.');
   }
+  const QString angle = Window::tr(", угол %1°");
   for (const Row& row : Rows(content.phasors, content.separator)) {
     QString line = row.name + QStringLiteral(": ") + row.modulus;
-    if (row.angle != Utf8(kNoAngle)) line += Utf8(", угол ") + row.angle + Utf8("°");
+    if (row.angle != Utf8(kNoAngle)) line += angle.arg(row.angle);
     line += QStringLiteral(", Re ") + row.re + QStringLiteral(", Im ") + row.im;
     lines << line;
   }
@@ -546,10 +556,11 @@ void Paint(QPainter& painter, const QRect& area, const Content& content, TextCac
   // The head: a banner when the drawing is not current, then what it shows.
   if (content.stale) {
     const double wrap = room.width() - 8;
-    const QRectF banner(room.left(), room.top(), room.width(), writer.Size(Utf8(kStale), wrap).height() + 4);
+    const QString stale = Window::tr(kStale);
+    const QRectF banner(room.left(), room.top(), room.width(), writer.Size(stale, wrap).height() + 4);
     painter.fillRect(banner, QColor(kBannerFill));
     painter.setPen(QColor(kBannerInk));
-    writer.Draw(banner.adjusted(4, 2, -4, -2), Qt::AlignLeft, Utf8(kStale), wrap);
+    writer.Draw(banner.adjusted(4, 2, -4, -2), Qt::AlignLeft, stale, wrap);
     room.setTop(banner.bottom() + 4);
   }
   using Kind = Content::Kind;
@@ -559,7 +570,7 @@ void Paint(QPainter& painter, const QRect& area, const Content& content, TextCac
     return;
   }
   if (content.kind == Kind::kSourceOff) {
-    DrawMessage(painter, writer, room, Utf8(kSourceOff));
+    DrawMessage(painter, writer, room, Window::tr(kSourceOff));
     painter.restore();
     return;
   }
@@ -569,7 +580,7 @@ void Paint(QPainter& painter, const QRect& area, const Content& content, TextCac
   writer.Draw(QRectF(room.left(), room.top(), room.width(), title_height), Qt::AlignLeft, title, room.width());
   room.setTop(room.top() + title_height + 4);
   if (AllZero(content.phasors)) {
-    DrawMessage(painter, writer, room, Utf8(kZeroVoltage));
+    DrawMessage(painter, writer, room, Window::tr(kZeroVoltage));
     painter.restore();
     return;
   }
@@ -660,20 +671,18 @@ void Paint(QPainter& painter, const QRect& area, const Content& content, TextCac
   const char separator = content.separator;
   if (layout.volts > 0) {
     DrawScale(painter, writer, QPointF(foot.left(), y), layout.cell, line, voltage_ink, false,
-              Utf8("напряжения: ") + Utf8(kDivision) + Number(layout.volts, separator) + QLatin1Char(' ') +
-                  Utf8(kVolt));
+              Window::tr("напряжения: 1 дел. = %1 %2").arg(Number(layout.volts, separator), Volt()));
   }
   y += line;
   if (layout.amperes > 0) {
     DrawScale(painter, writer, QPointF(foot.left(), y), layout.cell, line, current_ink, true,
-              Utf8("токи: ") + Utf8(kDivision) + Number(layout.amperes, separator) + QLatin1Char(' ') +
-                  Utf8(kAmpere));
+              Window::tr("токи: 1 дел. = %1 %2").arg(Number(layout.amperes, separator), Ampere()));
   }
   y += line;
   if (!zero.isEmpty()) {
     painter.setPen(QColor(kTextInk));
     writer.Draw(QRectF(foot.left(), y, foot.width(), line), Qt::AlignLeft,
-                Utf8("равны нулю: ") + zero.join(QStringLiteral(", ")));
+                Window::tr("равны нулю: %1").arg(zero.join(QStringLiteral(", "))));
   }
   painter.restore();
 }
@@ -735,7 +744,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
       }
       return {};
     case Qt::ToolTipRole:
-      return Utf8(kQuantities[r].name) + Utf8(" — ") + Utf8(kQuantities[r].meaning);
+      return Utf8(kQuantities[r].name) + Utf8(" — ") + Window::tr(kQuantities[r].meaning);
     case Qt::TextAlignmentRole:
       return index.column() == 0 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                  : QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -749,15 +758,16 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const kHeads[] = {"Вектор", "Модуль", "Угол, °", "Re", "Im"};
-  return section >= 0 && section < 5 ? Utf8(kHeads[section]) : QVariant();
+  static const char* const kHeads[] = {QT_TR_NOOP("Вектор"), QT_TR_NOOP("Модуль"), QT_TR_NOOP("Угол, °"), "Re",
+                                       "Im"};
+  return section >= 0 && section < 5 ? tr(kHeads[section]) : QVariant();
 }
 
 // ---- the drawing -------------------------------------------------------------
 
 Drawing::Drawing(QWidget* parent) : QWidget(parent), texts_(std::make_unique<TextCache>()) {
   setObjectName(QStringLiteral("phasorDrawing"));
-  setAccessibleName(Utf8(kWindowTitle));
+  setAccessibleName(WindowTitle());
   setFocusPolicy(Qt::StrongFocus);  // a screen reader reaches it with Tab
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -785,7 +795,7 @@ void Drawing::paintEvent(QPaintEvent*) {
 
 Window::Window(TForm3& bench) : QMainWindow(&bench, Qt::Window), bench_(bench) {
   setObjectName(QStringLiteral("phasorDiagram"));
-  setWindowTitle(Utf8(kWindowTitle));
+  setWindowTitle(WindowTitle());
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   splitter->setObjectName(QStringLiteral("phasorSplitter"));
@@ -798,18 +808,18 @@ Window::Window(TForm3& bench) : QMainWindow(&bench, Qt::Window), bench_(bench) {
   status_->setObjectName(QStringLiteral("phasorStatus"));
   status_->setWordWrap(true);
   status_->setTextFormat(Qt::PlainText);
-  auto* forms = new QGroupBox(Utf8("Напряжения"), panel);
+  auto* forms = new QGroupBox(tr("Напряжения"), panel);
   auto* forms_column = new QVBoxLayout(forms);
-  from_origin_ = new QRadioButton(Utf8("&из начала координат"), forms);
+  from_origin_ = new QRadioButton(tr("&из начала координат"), forms);
   from_origin_->setObjectName(QStringLiteral("fromOrigin"));
-  topographic_ = new QRadioButton(Utf8("&топографическая диаграмма"), forms);
+  topographic_ = new QRadioButton(tr("&топографическая диаграмма"), forms);
   topographic_->setObjectName(QStringLiteral("topographic"));
   forms_column->addWidget(from_origin_);
   forms_column->addWidget(topographic_);
   model_ = new TableModel(this);
   table_ = new QTableView(panel);
   table_->setObjectName(QStringLiteral("phasorTable"));
-  table_->setAccessibleName(Utf8("Векторы: модуль, угол, Re, Im"));
+  table_->setAccessibleName(tr("Векторы: модуль, угол, Re, Im"));
   table_->setModel(model_);
   table_->setItemDelegate(new TextCellDelegate(table_));
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -831,18 +841,18 @@ Window::Window(TForm3& bench) : QMainWindow(&bench, Qt::Window), bench_(bench) {
   setTabOrder(topographic_, table_);
   setTabOrder(table_, drawing_);
 
-  QMenu* file = menuBar()->addMenu(Utf8("&Файл"));
-  QAction* svg = file->addAction(Utf8("Сохранить как &SVG…"));
+  QMenu* file = menuBar()->addMenu(tr("&Файл"));
+  QAction* svg = file->addAction(tr("Сохранить как &SVG…"));
   svg->setObjectName(QStringLiteral("saveSvg"));
   svg->setShortcut(QKeySequence::Save);
-  QAction* png = file->addAction(Utf8("Сохранить как &PNG…"));
+  QAction* png = file->addAction(tr("Сохранить как &PNG…"));
   png->setObjectName(QStringLiteral("savePng"));
   png->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  QAction* copy = file->addAction(Utf8("&Копировать изображение"));
+  QAction* copy = file->addAction(tr("&Копировать изображение"));
   copy->setObjectName(QStringLiteral("copyDiagram"));
   copy->setShortcut(QKeySequence::Copy);
   file->addSeparator();
-  QAction* close_action = file->addAction(Utf8("&Закрыть"));
+  QAction* close_action = file->addAction(tr("&Закрыть"));
   close_action->setObjectName(QStringLiteral("closeDiagram"));
   close_action->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
   connect(svg, &QAction::triggered, this, [this] { AskAndSave(Format::kSvg); });
@@ -969,7 +979,7 @@ QImage Window::Image() const {
 namespace {
 
 QString SaveFailed(const QString& path, const QString& reason) {
-  return Utf8("Не удалось сохранить «") + QDir::toNativeSeparators(path) + Utf8("»: ") + reason;
+  return Window::tr("Не удалось сохранить «%1»: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 // Writes `bytes` to `path` through a temporary file renamed into place.
@@ -991,7 +1001,7 @@ std::optional<QString> Window::SaveSvg(const QString& path) const {
   generator.setSize(drawing_->size());
   generator.setViewBox(QRect(QPoint(), drawing_->size()));
   generator.setResolution(drawing_->logicalDpiY());
-  generator.setTitle(Utf8(kWindowTitle));
+  generator.setTitle(WindowTitle());
   generator.setDescription(Description(content_));
   {
     QPainter painter(&generator);
@@ -1005,14 +1015,14 @@ std::optional<QString> Window::SavePng(const QString& path) const {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!Image().save(&buffer, "PNG")) return SaveFailed(path, Utf8("изображение не закодировано в PNG"));
+  if (!Image().save(&buffer, "PNG")) return SaveFailed(path, tr("изображение не закодировано в PNG"));
   return WriteWhole(path, bytes);
 }
 
 void Window::SaveReporting(Format format, const QString& path) {
   const std::optional<QString> error = format == Format::kSvg ? SaveSvg(path) : SavePng(path);
   if (!error) return;
-  QMessageBox box(QMessageBox::Warning, Utf8(kWindowTitle), *error, QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Warning, WindowTitle(), *error, QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("saveError"));
   box.setTextFormat(Qt::PlainText);
   box.exec();
@@ -1025,12 +1035,13 @@ void Window::AskAndSave(Format format) {
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
     folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   }
-  QFileDialog dialog(this, svg ? Utf8("Сохранить диаграмму как SVG") : Utf8("Сохранить диаграмму как PNG"), folder);
+  QFileDialog dialog(this, svg ? tr("Сохранить диаграмму как SVG") : tr("Сохранить диаграмму как PNG"), folder);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(svg ? Utf8("Рисунок SVG (*.svg)") : Utf8("Рисунок PNG (*.png)"));
+  dialog.setNameFilter(svg ? tr("Рисунок SVG (*.svg)") : tr("Рисунок PNG (*.png)"));
   dialog.setDefaultSuffix(svg ? QStringLiteral("svg") : QStringLiteral("png"));
-  dialog.selectFile(svg ? Utf8("векторная-диаграмма.svg") : Utf8("векторная-диаграмма.png"));
+  //: the file name offered, in the language of the window
+  dialog.selectFile(svg ? tr("векторная-диаграмма.svg") : tr("векторная-диаграмма.png"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().constFirst();
   settings->setValue(QString::fromLatin1(kFolderKey), QFileInfo(path).absolutePath());
@@ -1045,7 +1056,7 @@ void Window::Copy() const {
 }
 
 void AddCommand(TForm3& bench) {
-  QAction* command = bench.WorkMenu()->addAction(Utf8("Векторная диаграмма…"));
+  QAction* command = bench.WorkMenu()->addAction(Window::tr("Векторная диаграмма…"));
   command->setObjectName(QStringLiteral("phasorDiagramCommand"));
   command->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
   QObject::connect(command, &QAction::triggered, &bench, [&bench] {

@@ -13,6 +13,12 @@
 //   after a fault (C1 = "0")  -> the last drawing, grey, under
 //                                "Диаграмма не текущая: последний пересчёт завершился ошибкой"
 //   source off                -> "Источник выключен", no drawing
+//
+// Its texts, those drawn and saved included, are the window's for the
+// translators (contexts phasor_diagram::Window and its TableModel); the
+// phasor names are the same in every language. Under English:
+//     table row U1  -> "U1", "100 V", "0", "100", "0"
+//     source off    -> "The source is off"
 #pragma once
 
 #include <array>
