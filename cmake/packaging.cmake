@@ -17,8 +17,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "wattmeter and loaded by a rheostat. The student sets the elements, the\n"
   "voltage and the load, closes the switches and reads U1, I1, U2, I2 and P.\n"
   "\n"
-  "twoport-bench is the bench window (in Russian); twoport-readings prints the\n"
-  "same readings on the command line, for answer keys and scripts.")
+  "twoport-bench is the bench window (in Russian or English); twoport-readings\n"
+  "prints the same readings on the command line, for answer keys and scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -26,6 +26,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own texts (the fields' context menus, the standard buttons) in the
+# program's language; dpkg-shlibdeps adds the libraries to this.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 # dpkg-shlibdeps cannot see a font: the window is laid out in Tahoma's
 # metrics, which fonts-wine supplies where Tahoma itself is not installed.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)

@@ -6,11 +6,14 @@
 
 #include "bench/number-text.h"
 #include "ui/protocol-window.h"
+#include "ui/translations.h"
 
 void PrepareApplication() {
   // QApplication's constructor has already made the user's locale current,
   // so the separator read here is the user's.
   twoport::LoadUserDecimalSeparator();
+  // Before any window exists: every text is translated as it is built.
+  InstallTranslations();
 
   QApplication::setApplicationName(QStringLiteral("twoport-bench"));
   QApplication::setApplicationVersion(QStringLiteral(TWOPORT_VERSION));
