@@ -3,18 +3,18 @@
 # what a lab machine gets and removes the package again, also when a check
 # fails. The default folder is the one the test suite ran on, so the package
 # holds the programs that passed it.
-#   scripts/check-package.sh [BUILD-FOLDER]      (default build/default)
+#   scripts/check-package.sh [BUILD-FOLDER]      (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 package=twoport-bench
-build=${1:-build/default}
+build=${1:-build/dev}
 
 sudo_if_needed() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
 if [ ! -f "$build/CPackConfig.cmake" ]; then
-  echo "$build is not a configured build folder: run cmake --preset default first" >&2
+  echo "$build is not a configured build folder: run cmake --preset dev first" >&2
   exit 2
 fi
 build=$(cd "$build" && pwd)

@@ -12,13 +12,15 @@ root=build/compare
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# name, preset to start from, build type (Debug: -O0, RelWithDebInfo: -O2)
-builds=("gcc-O0 debug Debug" "gcc-O2 default RelWithDebInfo" "clang-O0 clang-debug Debug" "clang-O2 clang RelWithDebInfo")
+# name, preset to start from, compiler, build type (Debug: -O0, RelWithDebInfo: -O2).
+# The compiler is named: the default preset takes whichever the system has.
+builds=("gcc-O0 debug g++ Debug" "gcc-O2 default g++ RelWithDebInfo" "clang-O0 clang-debug clang++ Debug"
+        "clang-O2 clang clang++ RelWithDebInfo")
 
 for build in "${builds[@]}"; do
-  read -r name preset type <<<"$build"
-  cmake --preset "$preset" -B "$root/$name" -DCMAKE_BUILD_TYPE="$type" -DTWOPORT_BUILD_FUZZERS=ON \
-    -DTWOPORT_BUILD_UI=OFF -DTWOPORT_BUILD_TESTS=OFF -DTWOPORT_BUILD_BENCHMARKS=OFF >/dev/null
+  read -r name preset compiler type <<<"$build"
+  cmake --preset "$preset" -B "$root/$name" -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE="$type" \
+    -DTWOPORT_BUILD_FUZZERS=ON -DTWOPORT_BUILD_UI=OFF -DTWOPORT_DEVELOPER=OFF >/dev/null
   cmake --build "$root/$name" --target twoport-label-table --parallel "$(nproc)" >/dev/null
   "$root/$name/fuzz/twoport-label-table" "$states" "$seed" >"$out/$name.tsv"
 done

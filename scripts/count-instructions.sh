@@ -2,7 +2,7 @@
 # Instructions of one dispatch under callgrind: (Ir at N=10100 - Ir at N=100) / 10000.
 # Usage: scripts/count-instructions.sh [path/to/dispatch_count] [reverse]
 set -euo pipefail
-tool=${1:-build/default/benchmarks/dispatch_count}
+tool=${1:-build/dev/benchmarks/dispatch_count}
 shift || true
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs every measurement of docs/performance.md on an existing build and
 # prints the figures, each beside its baseline. Builds nothing.
-# Usage: scripts/measure-performance.sh [build dir, default build/default] [runs, default 20]
+# Usage: scripts/measure-performance.sh [build dir, default build/dev] [runs, default 20]
 # Wall-clock figures are medians: other work on the machine makes single
 # runs noisy.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/default}
+build=${1:-build/dev}
 runs=${2:-20}
 bin=$build/benchmarks
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}

@@ -4,7 +4,7 @@
 // CI runs a few thousand cases per comparison from a fixed seed. To run
 // millions by hand, with any seed:
 //
-//   TWOPORT_REFERENCE_CASES=1000000 TWOPORT_REFERENCE_SEED=7 build/default/tests/reference/reference_tests
+//   TWOPORT_REFERENCE_CASES=1000000 TWOPORT_REFERENCE_SEED=7 build/dev/tests/reference/reference_tests
 //
 // A failure prints the generated input (texts quoted, numbers in hex and
 // decimal) with both results, and the seed and case number that made it.
