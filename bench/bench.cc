@@ -4,7 +4,9 @@
 
 #include "bench/direct-connection.h"
 #include "bench/errors.h"
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
+#include "bench/format-reading.h"
+#include "bench/parse-parameter.h"
 #include "bench/phasors.h"
 #include "bench/reverse-connection.h"
 

@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "bench/errors.h"
-#include "bench/number-text.h"
+#include "bench/parse-parameter.h"
 
 namespace twoport {
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "bench/bench.h"
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
 
 namespace twoport {
 

@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/memory-bench.h"
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
+#include "bench/format-reading.h"
+#include "bench/parse-parameter.h"
 
 namespace twoport {
 namespace {

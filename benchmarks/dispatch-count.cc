@@ -12,7 +12,9 @@
 #include <string>
 
 #include "bench/memory-bench.h"
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
+#include "bench/format-reading.h"
+#include "bench/parse-parameter.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
 #include "ui/Unit3.h"
 #include "tests/ui/ui-test-support.h"
 #include "ui/track-bar.h"

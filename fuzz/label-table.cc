@@ -15,7 +15,6 @@
 
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
-#include "bench/number-text.h"
 #include "bench/random.h"
 #include "fuzz/recalculation-input.h"
 

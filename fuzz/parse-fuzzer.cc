@@ -14,7 +14,8 @@
 #include <string_view>
 
 #include "bench/errors.h"
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
+#include "bench/parse-parameter.h"
 #include "fuzz/fuzz-check.h"
 
 namespace twoport::fuzz {

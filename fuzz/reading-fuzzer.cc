@@ -14,7 +14,10 @@
 #include <string>
 
 #include "bench/errors.h"
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
+#include "bench/format-general.h"
+#include "bench/format-reading.h"
+#include "bench/parse-parameter.h"
 #include "fuzz/fuzz-check.h"
 
 namespace twoport::fuzz {

@@ -16,7 +16,8 @@
 
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
+#include "bench/parse-parameter.h"
 #include "fuzz/fuzz-check.h"
 #include "fuzz/recalculation-input.h"
 

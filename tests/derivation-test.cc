@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/memory-bench.h"
+#include "bench/parse-parameter.h"
 #include "bench/protocol-record.h"
 #include "tests/test-support.h"
 

@@ -1,4 +1,7 @@
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
+#include "bench/format-general.h"
+#include "bench/format-reading.h"
+#include "bench/parse-parameter.h"
 
 #include <gtest/gtest.h>
 

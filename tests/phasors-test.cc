@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "bench/format-reading.h"
 #include "bench/memory-bench.h"
 #include "tests/random-bench.h"
 

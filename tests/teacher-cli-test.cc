@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/memory-bench.h"
+#include "bench/parse-parameter.h"
 #include "bench/protocol-file.h"
 #include "bench/protocol-record.h"
 #include "tests/cli-run.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/errors.h"
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
 
 namespace twoport {
 

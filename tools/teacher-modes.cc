@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "bench/derivation.h"
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
 #include "tools/derivation-output.h"
 #include "tools/protocol-check.h"
 #include "tools/protocol-key.h"

@@ -7,7 +7,7 @@
 
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
 #include "tools/readings-options.h"
 #include "tools/readings-output.h"
 #include "tools/teacher-modes.h"

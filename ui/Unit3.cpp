@@ -18,7 +18,7 @@
 #include <limits>
 
 #include "bench/memory-bench.h"
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
 #include "ui/Unit1.h"
 #include "ui/application-title.h"
 #include "ui/bench-font.h"

@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QString>
 
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
 #include "ui/protocol-window.h"
 #include "ui/translations.h"
 

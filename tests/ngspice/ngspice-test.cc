@@ -19,6 +19,7 @@
 #include <string>
 
 #include "bench/bench.h"
+#include "bench/format-reading.h"
 #include "bench/memory-bench.h"
 #include "tests/random-bench.h"
 

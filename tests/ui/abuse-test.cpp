@@ -35,7 +35,7 @@
 
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
-#include "bench/number-text.h"
+#include "bench/parse-parameter.h"
 #include "tests/ui/ui-test-support.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"

@@ -31,7 +31,7 @@
 #include <QTimer>
 
 #include "bench/memory-bench.h"
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
 #include "tests/ui/ui-test-support.h"
 #include "ui/Unit3.h"
 #include "ui/bench-font.h"

@@ -29,7 +29,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
-#include "bench/number-text.h"
+#include "bench/parse-parameter.h"
 #include "tests/ui/ui-test-support.h"
 #include "ui/Unit3.h"
 #include "ui/phasor-diagram.h"

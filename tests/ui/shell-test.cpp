@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "bench/number-text.h"
 #include "tests/ui/ui-test-support.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"

@@ -15,7 +15,7 @@
 #include <QWidget>
 
 #include "bench/errors.h"
-#include "bench/number-text.h"
+#include "bench/decimal-separator.h"
 #include "ui/Unit3.h"
 #include "ui/report-error.h"
 

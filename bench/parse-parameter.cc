@@ -1,0 +1,67 @@
+#include "bench/parse-parameter.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "bench/errors.h"
+#include "bench/power-of-ten.h"
+
+namespace twoport {
+
+namespace {
+
+constexpr char kBlank = ' ';
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Out of line, so that the parser's common path builds no error.
+[[noreturn]] [[gnu::noinline, gnu::cold]] void RejectText(std::string_view text) { throw EConvertError(text); }
+
+}  // namespace
+
+long double ParseParameter(std::string_view text, char separator) {
+  const std::size_t end = text.size();
+  std::size_t i = 0;
+  auto at = [&](std::size_t j) { return j < end ? text[j] : '\0'; };
+
+  while (at(i) == kBlank) ++i;
+  bool negative = false;
+  if (at(i) == '+' || at(i) == '-') negative = text[i++] == '-';
+
+  long double digits = 0;
+  bool taken = false;
+  while (IsDigit(at(i))) {
+    digits = digits * 10 + (text[i++] - '0');
+    taken = true;
+  }
+  std::int64_t fraction_digits = 0;
+  if (i < end && text[i] == separator) {
+    ++i;
+    taken = true;
+    while (IsDigit(at(i))) {
+      digits = digits * 10 + (text[i++] - '0');
+      ++fraction_digits;
+    }
+  }
+  if (!taken) RejectText(text);
+
+  std::int64_t exponent = 0;
+  if (at(i) == 'E' || at(i) == 'e') {
+    ++i;
+    bool exponent_negative = false;
+    if (at(i) == '+' || at(i) == '-') exponent_negative = text[i++] == '-';
+    while (exponent < kExponentCutoff && IsDigit(at(i))) exponent = exponent * 10 + (text[i++] - '0');
+    if (exponent_negative) exponent = -exponent;
+  }
+  while (at(i) == kBlank) ++i;
+  if (i != end || std::isinf(digits)) RejectText(text);
+
+  // Zero digits make zero whatever the exponent (10^p may overflow: 0E4999).
+  // Most texts are whole numbers: p = 0 needs no scaling (x * 1 is x).
+  const std::int64_t p = exponent - fraction_digits;
+  long double value = digits == 0 ? 0 : p == 0 ? digits : ScaleByPowerOfTen(digits, p);
+  if (std::isinf(value)) RejectText(text);
+  return negative ? -value : value;
+}
+
+}  // namespace twoport
