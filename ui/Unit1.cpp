@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "ui/bench-font.h"
+#include "version.h"
 
 TForm1* Form1 = nullptr;
 
@@ -35,7 +36,7 @@ TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Window) {
   const Line lines[] = {
       {"Label1", 48, QStringLiteral("Программа «Исследование четырехполюсника»")},
       {"Label2", 80, QStringLiteral("Лабораторная работа по теоретическим основам электротехники")},
-      {"Label3", 120, QStringLiteral("Версия программы: ") + QStringLiteral(TWOPORT_VERSION) +
+      {"Label3", 120, QStringLiteral("Версия программы: ") + QString::fromLatin1(twoport::kVersion) +
                           QStringLiteral(" alpha")},
   };
   for (const Line& line : lines) {

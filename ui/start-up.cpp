@@ -7,6 +7,7 @@
 #include "bench/decimal-separator.h"
 #include "ui/protocol-window.h"
 #include "ui/translations.h"
+#include "version.h"
 
 void PrepareApplication() {
   // QApplication's constructor has already made the user's locale current,
@@ -16,7 +17,7 @@ void PrepareApplication() {
   InstallTranslations();
 
   QApplication::setApplicationName(QStringLiteral("twoport-bench"));
-  QApplication::setApplicationVersion(QStringLiteral(TWOPORT_VERSION));
+  QApplication::setApplicationVersion(QString::fromLatin1(twoport::kVersion));
   QGuiApplication::setDesktopFileName(QStringLiteral(TWOPORT_APP_ID));
   // The title goes to the bench window's caption, which the task bar shows.
   // It is not made the application's display name: Qt would append that to

@@ -13,6 +13,7 @@
 #include "tests/ui/ui-test-support.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
+#include "version.h"
 
 class ShellTest : public QObject {
   Q_OBJECT
@@ -69,7 +70,8 @@ class ShellTest : public QObject {
       QCOMPARE(background, QColor(Qt::white));
       QCOMPARE(lines, QStringList({"Программа «Исследование четырехполюсника»",
                                    "Лабораторная работа по теоретическим основам электротехники",
-                                   "Версия программы: 0.1.3 alpha"}));
+                                   QStringLiteral("Версия программы: %1 alpha")
+                                       .arg(QLatin1String(twoport::kVersion))}));
       QCOMPARE(places, QList<QPoint>({{48, 48}, {48, 80}, {48, 120}}));
       QCOMPARE(Child<QLabel>(window_.get(), "Label7")->text(), reading);
       QVERIFY(!Child(window_.get(), "Shape1")->isHidden());
