@@ -11,7 +11,7 @@
 // The language decides the program's texts, the bench model's texts and
 // Qt's own (qtbase: the fields' context menus, the standard buttons), so that
 // a Russian window has a Russian context menu. It never decides the decimal
-// separator, which follows LC_NUMERIC alone (bench/number-text.h).
+// separator, which follows LC_NUMERIC alone (bench/decimal-separator.h).
 #pragma once
 
 #include <QLocale>
