@@ -1,0 +1,43 @@
+#include "bench/format-general.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+#include "tests/test-support.h"
+
+namespace twoport {
+namespace {
+
+TEST(FormatGeneralTest, NotationsAndCarries) {
+  SeparatorGuard guard(',');
+  struct Row {
+    long double v;
+    const char* text;
+  };
+  const Row rows[] = {
+      {0.0L, "0"},
+      {-0.0L, "0"},
+      {123, "123"},
+      {0.1L, "0,1"},
+      {1e-4L, "0,0001"},
+      {1e-5L, "1E-5"},
+      {1.0L / 3, "0,333333333333333"},
+      {2.0L / 3, "0,666666666666667"},
+      {0.99999999999999995L, "1"},
+      {999999999999999, "999999999999999"},
+      {1e15L, "1E15"},
+      {1.5e-300L, "1,5E-300"},
+      {-1e100L, "-1E100"},
+      {LDBL_MAX, "1,18973149535723E4932"},
+      {LDBL_TRUE_MIN, "3,64519953188247E-4951"},
+      {LDBL_MIN, "3,36210314311209E-4932"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(FormatGeneral(Opaque(row.v)), row.text);
+  }
+}
+
+}  // namespace
+}  // namespace twoport
