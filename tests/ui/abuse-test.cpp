@@ -3,7 +3,9 @@
 // over, and a field of a million characters.
 //
 // TWOPORT_ABUSE_SEED and TWOPORT_ABUSE_EVENTS replay or lengthen a run by
-// hand; a failure names its seed and event.
+// hand; a failure names its seed and event. The wall-clock bounds are
+// checked only with TWOPORT_CHECK_TIMES set (the test window-abuse-timing,
+// label timing): the machine's load decides them as much as the program.
 #include <algorithm>
 #include <chrono>
 #include <clocale>
@@ -87,6 +89,8 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
   if (value == nullptr || *value == '\0') return fallback;
   return std::strtoull(value, nullptr, 0);
 }
+
+bool TimesChecked() { return EnvNumber("TWOPORT_CHECK_TIMES", 0) != 0; }
 
 // splitmix64: the same run from the same seed on any standard library.
 class Random {
@@ -540,6 +544,7 @@ class WindowAbuseTest : public QObject {
       t2 = std::min(t2, time_of(two_million));
     }
     qInfo("%.3f ms for %zu bytes, %.3f ms for %zu, ratio %.2f", t1, million.size(), t2, two_million.size(), t2 / t1);
+    if (!TimesChecked()) return;
     QVERIFY2(t1 < 200 * kTimeScale, qPrintable(QString::number(t1)));
     // A parser that goes back over the text would take about four times as
     // long for twice the text. Less than twice is no fault (the machine's
@@ -570,7 +575,7 @@ class WindowAbuseTest : public QObject {
           static_cast<long long>(set_ms), shown_ms, closed_ms);
     QVERIFY(closer_->last.text.startsWith(QStringLiteral("'777")));
     QVERIFY(closer_->last.well_formed);
-    QVERIFY2(closed_ms < 3000 * kTimeScale, qPrintable(QString::number(closed_ms)));
+    if (TimesChecked()) QVERIFY2(closed_ms < 3000 * kTimeScale, qPrintable(QString::number(closed_ms)));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 
     l1->setText(QStringLiteral("0.2"));
