@@ -143,7 +143,7 @@ TEST(BenchTest, EveryEventRecalculatesWithTheNewState) {
   EXPECT_EQ(Show(bench.text), "100 1.21 35.86 0.36 83.71");
   bench.checked[Index(Switch::kShortCircuit)] = true;
   bench.kzcheckClick();
-  EXPECT_NE(Show(bench.text), "100 1.67 0 1.3 120.9");  // R1 is -26 now
+  EXPECT_EQ(Show(bench.text), "100 2.37 0 1.85 -48.91");  // R1 is -26 now: a negative R1 gives power back
   bench.field_text[Index(Field::kR1)] = "26";
   bench.position[Index(Slider::kRheostat)] = 7;
   bench.rntrackChange();  // a short circuit ignores the rheostat
