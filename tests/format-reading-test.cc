@@ -109,19 +109,27 @@ TEST(FormatReadingTest, ShortReadingsMatchTheGeneralFormatting) {
 }
 
 TEST(RoundToHundredthsTest, ExactTiesGoToTheEvenCount) {
+  // The first four quotients by the double nearest 0.01 are exact ties in 80
+  // bits, the last three lie within 1e-13 of one. The doubles expected were
+  // worked out in exact rational arithmetic; 5466 hundredths come out one
+  // unit above the double nearest to 54.66.
   struct Row {
     const char* x;
     double expected;
   };
-  const Row rows[] = {{"0.005", 0}, {"27.265", 27.26}, {"54.655", 54.66}, {"82.045", 82.04},
-                      {"2.675", 2.67}, {"0.025", 0.03}, {"0.125", 0.12}};
+  const Row rows[] = {
+      {"0.005", 0},
+      {"27.265", 0x1.b428f5c28f5c3p+4},  // 27.26
+      {"54.655", 0x1.b547ae147ae15p+5},  // 54.660000000000004
+      {"82.045", 0x1.4828f5c28f5c3p+6},  // 82.04
+      {"2.675", 0x1.55c28f5c28f5cp+1},   // 2.67
+      {"0.025", 0x1.eb851eb851eb8p-6},   // 0.03
+      {"0.125", 0x1.eb851eb851eb8p-4},   // 0.12
+  };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.x);
     const double x = std::strtod(Opaque(std::string(row.x)).c_str(), nullptr);
-    // The expected value is n·f formed the same way: the rounded count times
-    // the double nearest 0.01, then narrowed.
-    const auto count = static_cast<long double>(std::llround(row.expected * 100));
-    EXPECT_EQ(RoundToHundredths(x), static_cast<double>(count * 0x1.47ae147ae147bp-7L));
+    EXPECT_EQ(Hex(RoundToHundredths(x)), Hex(row.expected));
   }
 }
 
