@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "bench/errors.h"
 #include "tests/test-support.h"
@@ -132,12 +133,20 @@ TEST(ErrorsTest, MessagesAndBoxTexts) {
   }
 }
 
-TEST(ErrorsTest, ArithmeticErrorsShareTheirBase) {
-  EXPECT_THROW(throw EZeroDivide(), EMathError);
-  EXPECT_THROW(throw EOverflow(), EMathError);
-  EXPECT_THROW(throw EInvalidOp(), Exception);
-  EXPECT_THROW(throw EConvertError("x"), Exception);
-}
+// A handler of Base catches Derived: Base is a public, unambiguous base
+// (is_base_of alone would also hold for a private one).
+template <typename Base, typename Derived>
+constexpr bool kCaughtAs = std::is_base_of_v<Base, Derived> && std::is_convertible_v<const Derived*, const Base*>;
+
+// One handler for every arithmetic fault, another for a text that is not a
+// number, and one for all of them.
+static_assert(kCaughtAs<EMathError, EInvalidOp>);
+static_assert(kCaughtAs<EMathError, EZeroDivide>);
+static_assert(kCaughtAs<EMathError, EOverflow>);
+static_assert(kCaughtAs<Exception, EMathError>);
+static_assert(kCaughtAs<Exception, EConvertError>);
+static_assert(!std::is_base_of_v<EMathError, EConvertError>);
+static_assert(kCaughtAs<std::exception, Exception>);
 
 }  // namespace
 }  // namespace twoport
