@@ -27,13 +27,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QXmlStreamReader>
 
 #include "bench/parse-parameter.h"
+#include "tests/ui/phasor-diagram-test-support.h"
 #include "tests/ui/ui-test-support.h"
 #include "ui/Unit3.h"
 #include "ui/phasor-diagram.h"
 #include "ui/track-bar.h"
+#include "ui/translations.h"
 
 namespace pd = phasor_diagram;
 
@@ -42,19 +43,6 @@ namespace {
 const QStringList kNames = {"U1", "I1", "Iin", "IC0", "UR1", "UL1", "UR2", "IR2", "UC1", "U2", "I2"};
 enum Column { kName, kModulus, kAngle, kRe, kIm };
 const char kStaleText[] = "Диаграмма не текущая: последний пересчёт завершился ошибкой";
-
-// The texts of every <text> element: what the drawing itself writes, not
-// its title or description.
-QStringList SvgTexts(const QByteArray& svg) {
-  QStringList texts;
-  QXmlStreamReader reader(svg);
-  while (!reader.atEnd()) {
-    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QStringLiteral("text")) {
-      texts << reader.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
-    }
-  }
-  return texts;
-}
 
 // Pixels of a clear blue: the voltages' ink, which a drawing that is not
 // current gives up for grey (the red of its banner is no blue).
@@ -80,6 +68,10 @@ class PhasorDiagramTest : public QObject {
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     UsePointSeparator();
+    // The language as the program picks it from the environment: under C
+    // and under ru_RU, the Russian these texts are written in.
+    InstallTranslations();
+    QCOMPARE(InstalledLanguage(), UiLanguage::kRussian);
   }
 
   void init() {
@@ -429,20 +421,9 @@ class PhasorDiagramTest : public QObject {
     settings.remove(QStringLiteral("phasorDiagram"));
   }
 
-  pd::Window* Diagram() const { return bench_->findChild<pd::Window*>(); }
-
-  void Open() {
-    Child<QAction>(bench_.get(), "phasorDiagramCommand")->trigger();
-    QVERIFY(Diagram() != nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(Diagram()));
-  }
-
-  // The load closed, ON, the voltage slider at `voltage`.
-  void PowerOn(int voltage) {
-    QTest::mouseClick(Child(bench_.get(), "hhcheck"), Qt::LeftButton);
-    QTest::mouseClick(Child(bench_.get(), "Button1"), Qt::LeftButton);
-    Child<TrackBar>(bench_.get(), "U1track")->setValue(voltage);
-  }
+  pd::Window* Diagram() const { return DiagramOf(*bench_); }
+  void Open() { OpenDiagram(*bench_); }
+  void PowerOn(int voltage) { ::PowerOn(*bench_, voltage); }
 
   QString Description() const {
     return Child(Diagram(), "phasorDrawing")->accessibleDescription();
