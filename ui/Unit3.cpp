@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeySequence>
+#include <QSignalBlocker>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include "ui/bench-font.h"
 #include "ui/phasor-diagram.h"
 #include "ui/run-handler.h"
+#include "ui/source-lamp.h"
 #include "ui/track-bar.h"
 
 TForm3* Form3 = nullptr;
@@ -47,6 +50,7 @@ constexpr QRgb kButtonCaption = qRgb(0, 128, 0);
 constexpr QRgb kLampOutline = qRgb(0, 128, 0);  // the red lamp's too
 constexpr QRgb kGreenLamp = qRgb(0, 255, 0);
 constexpr QRgb kRedLamp = qRgb(255, 0, 0);
+constexpr QRgb kStaleReading = qRgb(128, 128, 128);  // the readings' greyed text
 
 const char kSchematic[] = ":/twoport-bench/schematic.svg";
 constexpr QRect kImage1(176, 40, 577, 217);
@@ -137,6 +141,8 @@ const ReadingLabel kReadings[] = {
     {"Label14", 400, 448, "P, Вт", "Показание ваттметра W, активная мощность"},
 };
 const char kInitialReading[] = "0";
+// Added to a reading's description while a failed recalculation left it standing.
+const char kStaleNote[] = " Показание не текущее: последний пересчёт завершился ошибкой.";
 
 struct LampLook {
   Control control;
@@ -193,6 +199,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
   QPalette colours = palette();
   colours.setColor(QPalette::Window, QColor(kWindowColour));
   colours.setColor(QPalette::WindowText, Qt::black);
+  colours.setColor(QPalette::Disabled, QPalette::WindowText, QColor(kStaleReading));
   setPalette(colours);
 
   // Fixed places, no layout and no scroll area: a smaller window simply
@@ -230,6 +237,8 @@ void TForm3::BuildControls(QWidget* client) {
     label->setObjectName(Utf8(reading.name));
     label->move(reading.left, reading.top);
     label->setAccessibleDescription(Utf8(reading.description));
+    // A student may copy a reading; the keyboard keeps to the controls.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     readings_[i] = label;
     WriteText(static_cast<Reading>(i), kInitialReading);
   }
@@ -280,7 +289,7 @@ void TForm3::BuildControls(QWidget* client) {
   }
 
   for (std::size_t i = 0; i < lamps_.size(); ++i) {
-    auto* lamp = new QFrame(client);
+    auto* lamp = new SourceLamp(client);
     Place(lamp, kLamps[i].control);
     lamp->setFrameStyle(QFrame::Box | QFrame::Plain);
     lamp->setLineWidth(1);
@@ -311,11 +320,13 @@ void TForm3::BuildControls(QWidget* client) {
 }
 
 void TForm3::BuildMenu() {
-  // "Файл" and "Информация": no shortcut keys and no accelerator letters.
+  // "Файл" and "Информация": no accelerator letters; "Выход" has the
+  // usual Ctrl+Q.
   QMenu* n1 = menuBar()->addMenu(QStringLiteral("Файл"));
   n1->setObjectName(QStringLiteral("N1"));
   n3_ = n1->addAction(QStringLiteral("Выход"));
   n3_->setObjectName(QStringLiteral("N3"));
+  n3_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   // The exercise beyond the meters; its commands have shortcuts.
   work_menu_ = menuBar()->addMenu(QStringLiteral("Работа"));
   work_menu_->setObjectName(QStringLiteral("workMenu"));
@@ -326,8 +337,17 @@ void TForm3::BuildMenu() {
 }
 
 void TForm3::BindEvents() {
-  // Every handler goes through RunHandler: nothing may unwind into Qt.
-  const auto run = [](auto handler) { return [handler] { twoport::RunHandler(handler); }; };
+  // Every handler goes through RunHandler: nothing may unwind into Qt. Under
+  // a modal window none runs, and the control takes its change back.
+  const auto run = [this](auto handler) {
+    return [this, handler] {
+      if (blocked_) {
+        TakeBackChange();
+        return;
+      }
+      twoport::RunHandler(handler);
+    };
+  };
   connect(button1_, &QPushButton::clicked, this, run([this] { Button1Click(); }));
   connect(button2_, &QPushButton::clicked, this, run([this] { Button2Click(); }));
   // toggled, not clicked: an assistive tool's Toggle action changes the box
@@ -342,6 +362,12 @@ void TForm3::BindEvents() {
           run([this] { rntrackChange(); }));
   connect(tracks_[Index(Slider::kVoltage)], &TrackBar::positionReported, this,
           run([this] { U1trackChange(); }));
+  // Typing changes no reading; only a modal window's block has to undo it.
+  for (QLineEdit* field : fields_) {
+    connect(field, &QLineEdit::textChanged, this, [this] {
+      if (blocked_) TakeBackChange();
+    });
+  }
   connect(n3_, &QAction::triggered, this, run([this] { N3Click(); }));
   connect(n5_, &QAction::triggered, this, run([this] { N5Click(); }));
 }
@@ -367,7 +393,71 @@ void TForm3::WriteText(Reading reading, const std::string& text) {
 void TForm3::SetVisible(Lamp lamp, bool visible) { lamps_[Index(lamp)]->setVisible(visible); }
 
 void TForm3::Recalculated(const twoport::Recalculation& recalculation) noexcept {
+  ShowReadingsCurrent(recalculation.succeeded());
   emit recalculated(recalculation);
+}
+
+// The texts stay as they were written, greyed and described as not current
+// until a recalculation succeeds again.
+void TForm3::ShowReadingsCurrent(bool current) {
+  if (current == readings_current_) return;  // most drag steps
+  readings_current_ = current;
+  for (std::size_t i = 0; i < readings_.size(); ++i) {
+    readings_[i]->setEnabled(current);
+    QString description = Utf8(kReadings[i].description);
+    if (!current) description += Utf8(kStaleNote);
+    readings_[i]->setAccessibleDescription(description);
+  }
+}
+
+bool TForm3::event(QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked) SetBlocked(true);
+  if (event->type() == QEvent::WindowUnblocked) SetBlocked(false);
+  return QMainWindow::event(event);
+}
+
+void TForm3::SetBlocked(bool blocked) {
+  if (blocked == blocked_) return;
+  blocked_ = blocked;
+  if (blocked) {
+    for (std::size_t i = 0; i < fields_.size(); ++i) before_block_.texts[i] = fields_[i]->text();
+    for (std::size_t i = 0; i < boxes_.size(); ++i) before_block_.checked[i] = boxes_[i]->isChecked();
+    for (std::size_t i = 0; i < tracks_.size(); ++i) before_block_.positions[i] = tracks_[i]->value();
+    // The commands of every menu, "Работа" included, whoever added them.
+    std::vector<QAction*> pending;
+    for (QAction* action : menuBar()->actions()) pending.push_back(action);
+    while (!pending.empty()) {
+      QAction* action = pending.back();
+      pending.pop_back();
+      if (QMenu* menu = action->menu()) {
+        for (QAction* item : menu->actions()) pending.push_back(item);
+      } else if (action->isEnabled() && !action->isSeparator()) {
+        action->setEnabled(false);
+        disabled_while_blocked_.emplace_back(action);
+      }
+    }
+  } else {
+    for (const QPointer<QAction>& action : disabled_while_blocked_) {
+      if (action) action->setEnabled(true);
+    }
+    disabled_while_blocked_.clear();
+  }
+}
+
+void TForm3::TakeBackChange() {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i]->text() == before_block_.texts[i]) continue;
+    const QSignalBlocker quiet(fields_[i]);
+    fields_[i]->setText(before_block_.texts[i]);
+  }
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    const QSignalBlocker quiet(boxes_[i]);
+    boxes_[i]->setChecked(before_block_.checked[i]);
+  }
+  for (std::size_t i = 0; i < tracks_.size(); ++i) {
+    const QSignalBlocker quiet(tracks_[i]);
+    tracks_[i]->setValue(before_block_.positions[i]);
+  }
 }
 
 void TForm3::N3Click() { close(); }
@@ -376,6 +466,9 @@ void TForm3::N5Click() {
   auto* about = new TForm1(this);
   Form1 = about;
   about->setWindowModality(Qt::ApplicationModal);
+  // Over the bench window, where the student looks, not where the window
+  // system would put a new window.
+  about->move(frameGeometry().center() - about->rect().center());
   QEventLoop until_closed;
   connect(about, &QObject::destroyed, &until_closed, &QEventLoop::quit);
   about->show();

@@ -14,8 +14,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QString>
 
 #include "bench/bench.h"
 
@@ -46,9 +49,9 @@ class TForm3 : public QMainWindow, public twoport::Bench, private twoport::Recal
   void WriteText(twoport::Reading reading, const std::string& text) override;
   void SetVisible(twoport::Lamp lamp, bool visible) override;
 
-  // The menu commands: "Выход" closes the window, which ends the program;
-  // "Об авторах" shows a new about window modally and returns once it has
-  // been closed and destroyed.
+  // The menu commands: "Выход" (Ctrl+Q) closes the window, which ends the
+  // program; "Об авторах" shows a new about window modally over this one and
+  // returns once it has been closed and destroyed.
   void N3Click();
   void N5Click();
 
@@ -63,12 +66,21 @@ class TForm3 : public QMainWindow, public twoport::Bench, private twoport::Recal
  protected:
   // The system's regional settings changed: read the separator again.
   void changeEvent(QEvent* event) override;
+  // A modal window opened or closed over this one.
+  bool event(QEvent* event) override;
 
  private:
   void BuildControls(QWidget* client);
   void BuildMenu();
   void BindEvents();
   void Recalculated(const twoport::Recalculation& recalculation) noexcept override;
+  void ShowReadingsCurrent(bool current);
+  // While a modal window blocks this one, no input reaches it from the
+  // mouse or the keyboard, but an assistive tool's actions still do: the
+  // controls take back what such an action changed, no handler runs and
+  // the menu commands are disabled until the modal window has gone.
+  void SetBlocked(bool blocked);
+  void TakeBackChange();
 
   std::array<QLineEdit*, 4> fields_{};
   std::array<std::string, 4> field_bytes_;  // the last text ReadText gave of each field
@@ -81,6 +93,15 @@ class TForm3 : public QMainWindow, public twoport::Bench, private twoport::Recal
   QAction* n3_ = nullptr;
   QAction* n5_ = nullptr;
   QMenu* work_menu_ = nullptr;
+  bool readings_current_ = true;
+  bool blocked_ = false;
+  struct ControlState {
+    std::array<QString, 4> texts;
+    std::array<bool, 4> checked{};
+    std::array<int, 2> positions{};
+  };
+  ControlState before_block_;  // the controls as the modal window found them
+  std::vector<QPointer<QAction>> disabled_while_blocked_;
 };
 
 // The bench window, the program's main window.

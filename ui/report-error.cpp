@@ -11,6 +11,7 @@
 #include "bench/errors.h"
 #include "ui/Unit3.h"
 #include "ui/application-title.h"
+#include "ui/error-hint.h"
 #include "ui/track-bar.h"
 
 namespace twoport {
@@ -53,8 +54,15 @@ QString LongRunsBroken(const QString& text) {
   return broken;
 }
 
-QString BoxText(const Exception& error) {
-  return LongRunsBroken(Elided(QString::fromStdString(ErrorBoxText(error))));
+QString Shortened(const QString& text) { return LongRunsBroken(Elided(text)); }
+
+// The hint belongs to the bench window's last recalculation when that is the
+// one the error stopped.
+QString HintFor(const Exception& error) {
+  if (Form3 == nullptr || !static_cast<const Bench*>(Form3)->recalculated()) return {};
+  const Recalculation& last = Form3->last_recalculation();
+  if (last.error != ErrorBoxText(error)) return {};
+  return ErrorHint(last);
 }
 
 // A widget holding the mouse, a slider being dragged or a channel click
@@ -94,7 +102,8 @@ void ShowErrorBox(const Exception& error) {
   box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
   box.setIcon(QMessageBox::Critical);
   box.setTextFormat(Qt::PlainText);
-  box.setText(BoxText(error));
+  box.setText(Shortened(QString::fromStdString(ErrorBoxText(error))));
+  box.setInformativeText(Shortened(HintFor(error)));
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -33,8 +35,10 @@
 #include "bench/memory-bench.h"
 #include "bench/decimal-separator.h"
 #include "tests/ui/ui-test-support.h"
+#include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "ui/bench-font.h"
+#include "ui/error-hint.h"
 #include "ui/track-bar.h"
 
 using twoport::Switch;
@@ -47,6 +51,9 @@ namespace {
 
 const char* const kReadingLabels[] = {"Label7", "Label11", "Label12", "Label13", "Label14"};
 const char kSentinel[] = "-";
+
+// How a check box is changed.
+enum class By { kMouse, kSpace, kAccessibleToggle };
 const QString kConvertTail = QStringLiteral("' is not a valid floating point value.");
 
 // The bench model itself, set as the window is: what the labels must show.
@@ -406,26 +413,34 @@ class BenchWindowTest : public QObject {
 
   void checkBoxes_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("by_space");
+    QTest::addColumn<By>("by");
     QTest::addColumn<QPoint>("at");
-    QTest::newRow("kzcheck by mouse") << "kzcheck" << false << QPoint(8, 12);
-    QTest::newRow("hhcheck by mouse") << "hhcheck" << false << QPoint(8, 12);
-    QTest::newRow("c0check by mouse") << "c0check" << false << QPoint(8, 12);
-    QTest::newRow("obratnoecheck on its caption") << "obratnoecheck" << false << QPoint(120, 8);
-    QTest::newRow("kzcheck by Space right after start") << "kzcheck" << true << QPoint();
+    QTest::newRow("kzcheck by mouse") << "kzcheck" << By::kMouse << QPoint(8, 12);
+    QTest::newRow("hhcheck by mouse") << "hhcheck" << By::kMouse << QPoint(8, 12);
+    QTest::newRow("c0check by mouse") << "c0check" << By::kMouse << QPoint(8, 12);
+    QTest::newRow("obratnoecheck on its caption") << "obratnoecheck" << By::kMouse << QPoint(120, 8);
+    QTest::newRow("kzcheck by Space right after start") << "kzcheck" << By::kSpace << QPoint();
+    // An assistive tool's Toggle changes the box without a click.
+    for (const char* name : {"kzcheck", "hhcheck", "c0check", "obratnoecheck"}) {
+      QTest::addRow("%s by the accessible Toggle", name) << name << By::kAccessibleToggle << QPoint();
+    }
   }
 
   // With the source off, the handler writes "0" five times.
   void checkBoxes() {
     QFETCH(QString, name);
-    QFETCH(bool, by_space);
+    QFETCH(By, by);
     QFETCH(QPoint, at);
     auto* box = Child<QCheckBox>(window_.get(), name.toLatin1().constData());
     SetReadings(kSentinel);
-    if (by_space) {
+    if (by == By::kSpace) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    } else {
+    } else if (by == By::kMouse) {
       QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, at);
+    } else {
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+      QVERIFY(face != nullptr && face->actionInterface() != nullptr);
+      face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     }
     QVERIFY(box->isChecked());
     QCOMPARE(Readings(), QStringList(5, QStringLiteral("0")));
@@ -602,6 +617,23 @@ class BenchWindowTest : public QObject {
     QTest::newRow("10,000 characters") << QString(10000, u'x') << "'xxxxxxxxxx" << false;
   }
 
+  // The box's second line names the field and shows a number as it must be
+  // written; its first line stays the error's own text.
+  void realErrorBoxHint() {
+    Field("l1in")->setText(QStringLiteral("abc"));
+    QString text, hint;
+    QTimer::singleShot(0, this, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        text = box->text();
+        hint = box->informativeText();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+      }
+    });
+    QTest::mouseClick(W("Button1"), Qt::LeftButton);
+    QCOMPARE(text, "'abc" + kConvertTail);
+    QCOMPARE(hint, QStringLiteral("Поле L1: введите число, например 0.2."));
+  }
+
   // The box itself: plain text, stop icon, the title, one OK button, modal,
   // owned by the active window, on the screen; OK closes it and the window
   // goes on working.
@@ -764,6 +796,212 @@ class BenchWindowTest : public QObject {
     QTest::mouseClick(W("Button1"), Qt::LeftButton);
     QVERIFY(errors.texts.empty());
     QCOMPARE(Readings().at(1), "1" + sep + "21");
+  }
+
+  // Every kind of fault under both separators: the hint is built from the
+  // failed recalculation alone.
+  void errorHints_data() {
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("R1 not a number, comma")
+        << QStringList{"abc", "0,2", "44", "90"} << ',' << "Поле R1: введите число, например 0,2.";
+    QTest::newRow("L1 with a comma under a point")
+        << QStringList{"26", "0,2", "44", "90"} << '.' << "Поле L1: введите число, например 0.2.";
+    QTest::newRow("R empty, comma") << QStringList{"26", "0,2", "", "90"} << ','
+                                    << "Поле R: введите число, например 0,2.";
+    QTest::newRow("C1 out of range, point")
+        << QStringList{"26", "0.2", "44", "1e5000"} << '.' << "Поле C1: введите число, например 0.2.";
+    QTest::newRow("C1 zero") << QStringList{"26", "0,2", "44", "0"} << ','
+                             << "Ёмкость C1 равна нулю: задайте C1 больше нуля.";
+    QTest::newRow("C1 so small its reactance overflows")
+        << QStringList{"26", "0.2", "44", "1E-4940"} << '.' << "Ёмкость C1 слишком мала: задайте C1 больше.";
+    QTest::newRow("R1 too large") << QStringList{"1E4000", "0.2", "44", "90"} << '.'
+                                  << "Так бывает, когда R1, L1 или R слишком велики или ёмкость C1 слишком мала.";
+    QTest::newRow("a zero input impedance")
+        << QStringList{"0", "0", "1E-15", "90"} << '.'
+        << "Так бывает при нулевом или почти нулевом входном сопротивлении (R1 = 0, L1 = 0, R близко к нулю) "
+           "или при слишком больших значениях R1, L1, R.";
+  }
+
+  void errorHints() {
+    QFETCH(QStringList, fields);
+    QFETCH(char, separator);
+    QFETCH(QString, hint);
+    twoport::BenchState state{.load = true, .voltage = 100, .separator = separator};
+    state.fields = {fields[0].toStdString(), fields[1].toStdString(), fields[2].toStdString(),
+                    fields[3].toStdString()};
+    twoport::MemoryBench bench(state);
+    QVERIFY_THROWS_EXCEPTION(twoport::Exception, bench.SwitchSource());
+    QCOMPARE(ErrorHint(bench.last_recalculation()), hint);
+  }
+
+  void noHintForASuccess() {
+    twoport::MemoryBench bench;
+    bench.Button1Click();
+    QCOMPARE(ErrorHint(bench.last_recalculation()), QString());
+  }
+
+  // After a failed recalculation the texts stay, greyed, and their
+  // descriptions say they are not current, until one succeeds again.
+  void staleReadings_data() {
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("a bad field") << QStringList{"abc", "0.2", "44", "90"}
+                                 << QStringList{"100", "1.21", "35.86", "0.36", "83.71"};
+    // U1 is written anew, I1 cannot be shown: all five are marked.
+    QTest::newRow("a partial write") << QStringList{"0", "0", "1e-15", "90"}
+                                     << QStringList{"100", "1.21", "35.86", "0.36", "83.71"};
+  }
+
+  void staleReadings() {
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, shown);
+    const QStringList worked{"100", "1.21", "35.86", "0.36", "83.71"};
+    QTest::mouseClick(W("hhcheck"), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
+    QTest::mouseClick(W("Button1"), Qt::LeftButton);
+    Track("U1track")->setValue(100);
+    QCOMPARE(Readings(), worked);
+    const auto current = [this](bool expected) {
+      for (const char* name : kReadingLabels) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(W(name));
+        if (W(name)->isEnabled() != expected || face->state().disabled == expected) return false;
+        if (face->text(QAccessible::Description).contains(QStringLiteral("не текущее")) == expected) return false;
+      }
+      return true;
+    };
+    QVERIFY(current(true));
+
+    SetFields(fields);
+    RecordedErrors errors;
+    QTest::mouseClick(W("Button1"), Qt::LeftButton);
+    QCOMPARE(int(errors.texts.size()), 1);
+    QCOMPARE(Readings(), shown);
+    QVERIFY(current(false));
+    Track("U1track")->setValue(90);  // a drag step fails again: still marked
+    QVERIFY(current(false));
+
+    SetFields({"26", "0.2", "44", "90"});
+    Track("U1track")->setValue(100);
+    QCOMPARE(Readings(), worked);
+    QVERIFY(current(true));
+    QCOMPARE(int(errors.texts.size()), 2);
+  }
+
+  // An assistive tool's actions reach the window under the error box, as a
+  // mouse cannot: they must change nothing and run nothing, and the menu
+  // commands wait, until the box is closed.
+  void errorBoxBlocksAssistiveActions() {
+    QTest::mouseClick(W("hhcheck"), Qt::LeftButton, Qt::NoModifier, QPoint(8, 12));
+    Field("c1in")->setText(QStringLiteral("0"));
+    QSignalSpy recalculations(window_.get(), &TForm3::recalculated);
+    const auto act = [](QWidget* widget, const QString& action) {
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+      if (face != nullptr && face->actionInterface() != nullptr) face->actionInterface()->doAction(action);
+    };
+    const auto press_menu_item = [&](const char* menu_name, int index) {
+      QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(W(menu_name));
+      if (menu != nullptr && menu->child(index) != nullptr && menu->child(index)->actionInterface() != nullptr) {
+        menu->child(index)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+      }
+    };
+    int boxes_inside = 0, stray_modals = 0;
+    bool about_inside = true, diagram_inside = true;
+    // Anything modal that opens over the box is a fault; closing it keeps a
+    // failing run from waiting for ever.
+    QTimer sweeper;
+    QTimer::singleShot(0, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      connect(&sweeper, &QTimer::timeout, this, [&stray_modals, box] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != box) {
+          ++stray_modals;
+          modal->close();
+        }
+      });
+      sweeper.start(50);
+      act(W("Button1"), QAccessibleActionInterface::pressAction());
+      act(W("obratnoecheck"), QAccessibleActionInterface::toggleAction());
+      act(W("hhcheck"), QAccessibleActionInterface::toggleAction());
+      QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(W("U1track"));
+      slider->valueInterface()->setCurrentValue(100);
+      QAccessibleInterface* r1 = QAccessible::queryAccessibleInterface(W("r1in"));
+      r1->setText(QAccessible::Value, QStringLiteral("5"));
+      r1->editableTextInterface()->insertText(0, QStringLiteral("9"));
+      press_menu_item("N2", 0);        // "Об авторах"
+      press_menu_item("workMenu", 0);  // "Векторная диаграмма…"
+      QTest::qWait(300);               // past the animated press
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible()) ++boxes_inside;
+      }
+      about_inside = Form1 != nullptr;
+      diagram_inside = false;
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != window_.get() && widget->isVisible() && qobject_cast<QMessageBox*>(widget) == nullptr) {
+          diagram_inside = true;
+        }
+      }
+      sweeper.stop();
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    QTest::mouseClick(W("Button1"), Qt::LeftButton);
+    QCOMPARE(stray_modals, 0);
+    QCOMPARE(boxes_inside, 1);
+    QVERIFY(!about_inside);
+    QVERIFY(!diagram_inside);
+    QCOMPARE(recalculations.count(), 1);  // the ON that failed, nothing inside its box
+    QVERIFY(Child<QCheckBox>(window_.get(), "hhcheck")->isChecked());
+    QVERIFY(!Child<QCheckBox>(window_.get(), "obratnoecheck")->isChecked());
+    QCOMPARE(Track("U1track")->value(), 0);
+    QCOMPARE(Field("r1in")->text(), QStringLiteral("26"));
+    // The commands are back once the box has gone.
+    QVERIFY(Child<QAction>(window_.get(), "N5")->isEnabled());
+    for (QAction* command : window_->WorkMenu()->actions()) QVERIFY(command->isEnabled() || command->isSeparator());
+  }
+
+  void lampsReadAsTheSourceState_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("lit");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ON") << "Button1" << "Shape1" << "Источник включён";
+    QTest::newRow("OFF") << "Button2" << "Shape2" << "Источник выключен";
+  }
+
+  void lampsReadAsTheSourceState() {
+    QFETCH(QString, button);
+    QFETCH(QString, lit);
+    QFETCH(QString, text);
+    QTest::mouseClick(W(button.toLatin1().constData()), Qt::LeftButton);
+    QAccessibleInterface* lamp = QAccessible::queryAccessibleInterface(W(lit.toLatin1().constData()));
+    QCOMPARE(lamp->role(), QAccessible::StaticText);
+    QCOMPARE(lamp->text(QAccessible::Name), text);
+    QVERIFY(!lamp->state().invisible);
+  }
+
+  void aReadingCanBeSelectedWithTheMouse() {
+    Track("U1track")->setValue(100);
+    QTest::mouseClick(W("Button1"), Qt::LeftButton);
+    auto* label = Child<QLabel>(window_.get(), "Label7");
+    QCOMPARE(label->text(), QStringLiteral("100"));
+    QTest::mouseDClick(label, Qt::LeftButton, Qt::NoModifier, label->rect().center());
+    QCOMPARE(label->selectedText(), QStringLiteral("100"));
+  }
+
+  void ctrlQCloses() {
+    QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!window_->isVisible());
+  }
+
+  void aboutWindowOpensOverTheBench() {
+    QPoint offset(10000, 10000);
+    QTimer::singleShot(0, this, [&] {
+      if (Form1 == nullptr) return;
+      offset = Form1->frameGeometry().center() - window_->frameGeometry().center();
+      Form1->close();
+    });
+    window_->N5Click();
+    QVERIFY2(offset.manhattanLength() <= 40, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
   }
 
   void accessibleNames_data() {
