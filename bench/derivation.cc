@@ -8,6 +8,7 @@
 
 #include "bench/errors.h"
 #include "bench/parse-parameter.h"
+#include "bench/translation.h"
 
 namespace twoport {
 namespace {
@@ -19,13 +20,17 @@ constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
 constexpr double kMicro = 1e-6;  // C1 is typed in µF
 constexpr Complex kJ{0, 1};
 
+// A text marked in derivation.h, in the translation in force.
+std::string Text(const char* marked) { return Translated("twoport::Derivation", marked); }
+std::string Unit(const char* marked) { return Translated("twoport::Unit", marked); }
+
 bool Finite(double v) { return std::isfinite(v); }
 bool Finite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 bool Finite(const Abcd& k) { return Finite(k.A) && Finite(k.B) && Finite(k.C) && Finite(k.D); }
 
 template <class T>
 Known<T> FiniteOrUnknown(T v) {
-  if (!Finite(v)) return Known<T>::Unknown(kNotFinite);
+  if (!Finite(v)) return Known<T>::Unknown(Text(kNotFinite));
   return Known<T>::Of(v);
 }
 
@@ -41,7 +46,7 @@ Complex RootWithPositiveReal(Complex z) {
 // reason on as it is, so a reason never nests.
 template <class T>
 std::string Because(std::string_view name, const Known<T>& input) {
-  return std::string(name) + " неизвестно: " + input.reason;
+  return Substituted(Translated("twoport::Derivation", "%1 неизвестно: %2"), {name, input.reason});
 }
 
 // The first reason among the inputs, or none when all are known.
@@ -68,7 +73,7 @@ Known<Readings> ReadingsOf(const ProtocolRecord& record) {
     } catch (const Exception&) {
       return Known<Readings>::Unknown(UnreadableReadingReason(record.labels[i]));
     }
-    if (!Finite(v[i])) return Known<Readings>::Unknown(kNotFinite);
+    if (!Finite(v[i])) return Known<Readings>::Unknown(Text(kNotFinite));
   }
   return Known<Readings>::Of(Readings{.U1 = v[Index(Reading::kU1)],
                                       .I1 = v[Index(Reading::kI1)],
@@ -83,7 +88,7 @@ Known<Elements> ElementsOf(const ProtocolRecord& record) {
     try {
       v[i] = ParseParameter(record.fields[i], record.separator);
     } catch (const Exception&) {
-      return Known<Elements>::Unknown(kElementsUnreadable);
+      return Known<Elements>::Unknown(Text(kElementsUnreadable));
     }
   }
   return Known<Elements>::Of(Elements{.R1 = v[Index(Field::kR1)],
@@ -118,7 +123,7 @@ Compared<T> Compare(Known<T> measured, Known<T> exact) {
   } else if (!c.exact.known()) {
     c.difference_percent = KnownReal::Unknown(c.exact.reason);
   } else if (std::abs(*c.exact.value) == 0) {
-    c.difference_percent = KnownReal::Unknown(kZeroExact);
+    c.difference_percent = KnownReal::Unknown(Text(kZeroExact));
   } else {
     c.difference_percent = FiniteOrUnknown(RelativeDifference(*c.measured.value, *c.exact.value) * 100);
   }
@@ -172,7 +177,7 @@ InputImpedance ImpedanceOf(TestKind test, const TestRows& rows, std::span<const 
     if (c0.known()) {
       in.power_c0 = KnownReal::Of(c0.value->P);
       if (c0.value->U1 == 0 || c0.value->I1 == 0)
-        in.admittance_c0 = KnownReal::Unknown(kZeroReading);
+        in.admittance_c0 = KnownReal::Unknown(Text(kZeroReading));
       else
         in.admittance_c0 = FiniteOrUnknown(c0.value->I1 / c0.value->U1);
     } else {
@@ -188,7 +193,7 @@ InputImpedance ImpedanceOf(TestKind test, const TestRows& rows, std::span<const 
   const Known<Readings> r = ReadingsOf(records[*rows.row]);
   if (!r.known()) return fail(r.reason);
   const Readings& m = *r.value;
-  if (m.U1 == 0 || m.I1 == 0) return fail(kZeroReading);
+  if (m.U1 == 0 || m.I1 == 0) return fail(Text(kZeroReading));
   in.power = KnownReal::Of(m.P);
 
   const double z = m.U1 / m.I1;
@@ -203,18 +208,18 @@ InputImpedance ImpedanceOf(TestKind test, const TestRows& rows, std::span<const 
   in.abs_X = FiniteOrUnknown(z * std::sin(abs_phi));
   in.admittance = FiniteOrUnknown(y);
   in.susceptance = FiniteOrUnknown(y * std::sin(abs_phi));
-  if (!in.z.known() || !in.R.known() || !in.abs_X.known() || !in.susceptance.known()) return fail(kNotFinite);
+  if (!in.z.known() || !in.R.known() || !in.abs_X.known() || !in.susceptance.known()) return fail(Text(kNotFinite));
 
   if (!rows.c0_row) return fail_sign(NoC0RowReason(test));
   if (!in.admittance_c0.known()) return fail_sign(in.admittance_c0.reason);
   // An inductive input with b0 >= 2|b| also draws more current with C0.
-  if (!(kC0Susceptance < 2 * *in.susceptance.value)) return fail_sign(kC0ConditionFails);
+  if (!(kC0Susceptance < 2 * *in.susceptance.value)) return fail_sign(Text(kC0ConditionFails));
   const Readings& n = *c0.value;
   const double y0 = *in.admittance_c0.value;
   // ±kReadingHalfStep on U1 and I1 of both rows, propagated to I1/U1.
   const double bound = y * (kReadingHalfStep / m.I1 + kReadingHalfStep / m.U1) +
                        y0 * (kReadingHalfStep / n.I1 + kReadingHalfStep / n.U1);
-  if (std::abs(y0 - y) <= bound) return fail_sign(kAdmittancesAgree);
+  if (std::abs(y0 - y) <= bound) return fail_sign(Text(kAdmittancesAgree));
 
   const bool inductive = y0 < y;
   const double sign = inductive ? 1 : -1;
@@ -228,7 +233,7 @@ InputImpedance ImpedanceOf(TestKind test, const TestRows& rows, std::span<const 
 // The impedance of a test as an input of later quantities.
 KnownComplex InputOf(const InputImpedance& in) {
   if (in.Z.known()) return in.Z;
-  return KnownComplex::Unknown(Because("Z" + std::string(TestKindName(in.test)), in.Z));
+  return KnownComplex::Unknown(Because("Z" + TestKindText(in.test), in.Z));
 }
 
 Known<Abcd> MeasuredCoefficients(const KnownComplex& z1xx, const KnownComplex& z2xx, const KnownComplex& z2kz) {
@@ -265,7 +270,7 @@ MeterCheck MeterCheckOf(TestKind test, const InputImpedance& in, const Known<Abc
   } else {
     const Readings m = *ReadingsOf(records[*in.row]).value;  // z is known: they parsed
     const double numerator = open ? m.U1 : m.I1, denominator = open ? m.U2 : m.I2;
-    check.meters = denominator == 0 ? KnownReal::Unknown(kZeroOutputReading)
+    check.meters = denominator == 0 ? KnownReal::Unknown(Text(kZeroOutputReading))
                                     : FiniteOrUnknown(numerator / denominator);
   }
   const Compared<double> c = Compare(check.meters, check.coefficient);
@@ -278,7 +283,7 @@ CheckedReading Check(double measured, const KnownReal& calculated) {
   if (!calculated.known())
     c.difference_percent = KnownReal::Unknown(calculated.reason);
   else if (measured == 0)
-    c.difference_percent = KnownReal::Unknown(kZeroMeasured);
+    c.difference_percent = KnownReal::Unknown(Text(kZeroMeasured));
   else
     c.difference_percent = FiniteOrUnknown((*calculated.value - measured) / measured * 100);
   return c;
@@ -298,11 +303,11 @@ LoadCheck LoadCheckOf(std::size_t index, const ProtocolRecord& record, bool same
     return check;
   }
   const Readings& m = *r.value;
-  check.efficiency = m.P == 0 ? KnownReal::Unknown(kZeroPower) : FiniteOrUnknown(m.U2 * m.I2 / m.P);
+  check.efficiency = m.P == 0 ? KnownReal::Unknown(Text(kZeroPower)) : FiniteOrUnknown(m.U2 * m.I2 / m.P);
 
   KnownReal U1, I1, P;
   if (!same_elements) {
-    U1 = I1 = P = KnownReal::Unknown(kOtherElements);
+    U1 = I1 = P = KnownReal::Unknown(Text(kOtherElements));
   } else if (!measured.known()) {
     U1 = I1 = P = KnownReal::Unknown(measured.reason);
   } else {
@@ -376,16 +381,21 @@ std::size_t TestIndex(TestKind test) {
   return static_cast<std::size_t>(test);
 }
 
-std::string NotRecordedReason(TestKind test) { return "опыт " + std::string(TestKindName(test)) + " не записан"; }
-std::string NoC0RowReason(TestKind test) { return "нет строки с C0 для опыта " + std::string(TestKindName(test)); }
+std::string NotRecordedReason(TestKind test) {
+  return Substituted(Translated("twoport::Derivation", "опыт %1 не записан"), {TestKindText(test)});
+}
+std::string NoC0RowReason(TestKind test) {
+  return Substituted(Translated("twoport::Derivation", "нет строки с C0 для опыта %1"), {TestKindText(test)});
+}
 std::string OnlyOtherElementsReason(TestKind test) {
-  return "опыт " + std::string(TestKindName(test)) + " записан только с другими параметрами элементов";
+  return Substituted(Translated("twoport::Derivation", "опыт %1 записан только с другими параметрами элементов"),
+                     {TestKindText(test)});
 }
 std::string NoRowWithoutC0Reason(TestKind test) {
-  return "нет строки без C0 для опыта " + std::string(TestKindName(test));
+  return Substituted(Translated("twoport::Derivation", "нет строки без C0 для опыта %1"), {TestKindText(test)});
 }
 std::string UnreadableReadingReason(std::string_view label) {
-  return "показание «" + std::string(label) + "» не число";
+  return Substituted(Translated("twoport::Derivation", "показание «%1» не число"), {label});
 }
 
 // Written out in real arithmetic, Z3 = R2 being real: only +, −, ×, ÷, each
@@ -398,7 +408,7 @@ Known<Abcd> ExactCoefficients(const Elements& elements) {
                {R1 + XL * XC / R2, XL - XC - R1 * XC / R2},
                {1 / R2, 0},
                {1, -(XC / R2)}};
-  if (!Finite(k.A) || !Finite(k.B) || !Finite(k.C) || !Finite(k.D)) return Known<Abcd>::Unknown(kNotFinite);
+  if (!Finite(k.A) || !Finite(k.B) || !Finite(k.C) || !Finite(k.D)) return Known<Abcd>::Unknown(Text(kNotFinite));
   return Known<Abcd>::Of(k);
 }
 
@@ -408,7 +418,7 @@ Derivation Derive(std::span<const ProtocolRecord> records) {
     d.separator = records.back().separator;
     d.elements = ElementsOf(records.back());
   } else {
-    d.elements = Known<Elements>::Unknown(kNoRecords);
+    d.elements = Known<Elements>::Unknown(Text(kNoRecords));
   }
 
   std::array<TestRows, 4> rows{};
@@ -418,7 +428,7 @@ Derivation Derive(std::span<const ProtocolRecord> records) {
     use.test = TestOf(records[i]);
     const Known<Elements> own = ElementsOf(records[i]);
     use.same_elements = own.known() && d.elements.known() && SameElements(*own.value, *d.elements.value);
-    if (!use.same_elements) use.mark = own.known() ? kOtherElements : kElementsUnreadable;
+    if (!use.same_elements) use.mark = own.known() ? Text(kOtherElements) : Text(kElementsUnreadable);
     if (use.test == TestKind::kUnderLoad) {
       use.used = use.same_elements;
       continue;
@@ -542,7 +552,7 @@ std::string FormatRectangular(Complex z, char separator, std::string_view unit) 
 }
 
 std::string FormatKnown(const Known<double>& v, char separator, std::string_view unit) {
-  return v.known() ? FormatNumber(*v.value, separator, unit) : kUnknownText;
+  return v.known() ? FormatNumber(*v.value, separator, unit) : Text(kUnknownText);
 }
 
 // --- The tables.
@@ -551,25 +561,25 @@ namespace {
 TextCell Cell(std::string text) { return {std::move(text), {}}; }
 
 TextCell NumberCell(const KnownReal& v, char separator, std::string_view unit = {}) {
-  if (!v.known()) return {kUnknownText, v.reason};
+  if (!v.known()) return {Text(kUnknownText), v.reason};
   return Cell(FormatNumber(*v.value, separator, unit));
 }
 
 TextCell PercentCell(const KnownReal& v, char separator) { return NumberCell(v, separator, kPercent); }
 
 TextCell PolarCell(const KnownComplex& v, char separator, std::string_view unit = {}) {
-  if (!v.known()) return {kUnknownText, v.reason};
+  if (!v.known()) return {Text(kUnknownText), v.reason};
   return Cell(FormatPolar(*v.value, separator, unit));
 }
 
 TextCell RectangularCell(const KnownComplex& v, char separator, std::string_view unit = {}) {
-  if (!v.known()) return {kUnknownText, v.reason};
+  if (!v.known()) return {Text(kUnknownText), v.reason};
   return Cell(FormatRectangular(*v.value, separator, unit));
 }
 
 // Both forms in one cell: "94,04∠41,9° Ом = 70 + j62,8 Ом".
 TextCell ComplexCell(const KnownComplex& v, char separator, std::string_view unit = {}) {
-  if (!v.known()) return {kUnknownText, v.reason};
+  if (!v.known()) return {Text(kUnknownText), v.reason};
   return Cell(FormatPolar(*v.value, separator, unit) + " = " + FormatRectangular(*v.value, separator, unit));
 }
 
@@ -581,38 +591,45 @@ TextCell SignedCell(const KnownReal& signed_value, const KnownReal& magnitude, c
   };
   if (signed_value.known()) return Cell(text(*signed_value.value));
   if (magnitude.known()) return {"±" + text(*magnitude.value), signed_value.reason};
-  return {kUnknownText, signed_value.reason};
+  return {Text(kUnknownText), signed_value.reason};
 }
 
 }  // namespace
 
 TextTable InputImpedanceTable(const Derivation& d, char separator) {
-  TextTable table{"Входные сопротивления", {"Опыт", "z", "cos φ", "φ", "R", "X", "Характер"}, {}};
+  TextTable table{Translated("twoport::Derivation", "Входные сопротивления"),
+                  {Translated("twoport::Derivation", "Опыт"), "z", "cos φ", "φ", "R", "X",
+                   Translated("twoport::Derivation", "Характер")},
+                  {}};
   for (const InputImpedance& in : d.impedances) {
     TextCell type = in.type.known() ? Cell(*in.type.value == Reactance::kInductive ? "L" : "C")
-                                    : TextCell{kUnknownText, in.type.reason};
-    table.rows.push_back({Cell(std::string(TestKindName(in.test))), NumberCell(in.z, separator, kOhm),
+                                    : TextCell{Text(kUnknownText), in.type.reason};
+    table.rows.push_back({Cell(TestKindText(in.test)), NumberCell(in.z, separator, Unit(kOhm)),
                           NumberCell(in.cos_phi, separator), SignedCell(in.phi, in.abs_phi, separator, kDegree, true),
-                          NumberCell(in.R, separator, kOhm), SignedCell(in.X, in.abs_X, separator, kOhm, false),
+                          NumberCell(in.R, separator, Unit(kOhm)), SignedCell(in.X, in.abs_X, separator, Unit(kOhm), false),
                           std::move(type)});
   }
   const ImpedanceCheck& check = d.impedance_check;
-  table.rows.push_back({Cell("Z1хх/Z2хх"), PolarCell(check.open_ratio, separator), Cell("Z1кз/Z2кз"),
-                        PolarCell(check.short_ratio, separator), Cell("разница"),
+  table.rows.push_back({Cell(Translated("twoport::Derivation", "Z1хх/Z2хх")), PolarCell(check.open_ratio, separator),
+                        Cell(Translated("twoport::Derivation", "Z1кз/Z2кз")), PolarCell(check.short_ratio, separator),
+                        Cell(Translated("twoport::Derivation", "разница")),
                         PercentCell(check.difference_percent, separator), Cell("")});
   return table;
 }
 
 TextTable CoefficientTable(const Derivation& d, char separator) {
-  TextTable table{"Коэффициенты четырёхполюсника",
-                  {"Величина", "По опытам", "По опытам, Re + jIm", "По параметрам элементов",
-                   "По параметрам элементов, Re + jIm", "Разница"},
+  TextTable table{Translated("twoport::Derivation", "Коэффициенты четырёхполюсника"),
+                  {Translated("twoport::Derivation", "Величина"), Translated("twoport::Derivation", "По опытам"),
+                   Translated("twoport::Derivation", "По опытам, Re + jIm"),
+                   Translated("twoport::Derivation", "По параметрам элементов"),
+                   Translated("twoport::Derivation", "По параметрам элементов, Re + jIm"),
+                   Translated("twoport::Derivation", "Разница")},
                   {}};
   const Coefficients& c = d.coefficients;
-  const std::array<std::pair<const char*, std::pair<const Compared<Complex>*, std::string_view>>, 4> rows{{
+  const std::array<std::pair<const char*, std::pair<const Compared<Complex>*, std::string>>, 4> rows{{
       {"A", {&c.A, ""}},
-      {"B", {&c.B, kOhm}},
-      {"C", {&c.C, kSiemens}},
+      {"B", {&c.B, Unit(kOhm)}},
+      {"C", {&c.C, Unit(kSiemens)}},
       {"D", {&c.D, ""}},
   }};
   for (const auto& [name, value] : rows) {
@@ -631,7 +648,8 @@ TextTable CoefficientTable(const Derivation& d, char separator) {
     if (m.coefficient.known()) by_coefficient.text = coefficient + " = " + by_coefficient.text;
     TextCell by_meters = NumberCell(m.meters, separator);
     if (m.meters.known()) by_meters.text = ratio + " = " + by_meters.text;
-    table.rows.push_back({Cell("Проверка " + std::string(TestKindName(m.test)) + ": " + m.formula),
+    table.rows.push_back({Cell(Substituted(Translated("twoport::Derivation", "Проверка %1: %2"),
+                                           {TestKindText(m.test), m.formula})),
                           std::move(by_coefficient), Cell(""), std::move(by_meters), Cell(""),
                           PercentCell(m.difference_percent, separator)});
   }
@@ -639,20 +657,26 @@ TextTable CoefficientTable(const Derivation& d, char separator) {
 }
 
 TextTable DerivedParameterTable(const Derivation& d, char separator) {
-  TextTable table{"Производные параметры", {"Величина", "По опытам", "По параметрам элементов", "Разница"}, {}};
+  TextTable table{Translated("twoport::Derivation", "Производные параметры"),
+                  {Translated("twoport::Derivation", "Величина"), Translated("twoport::Derivation", "По опытам"),
+                   Translated("twoport::Derivation", "По параметрам элементов"),
+                   Translated("twoport::Derivation", "Разница")},
+                  {}};
   const DerivedParameters& p = d.derived;
-  auto real_row = [&](const char* name, const Compared<double>& v, std::string_view unit) {
+  auto real_row = [&](const std::string& name, const Compared<double>& v, std::string_view unit) {
     table.rows.push_back({Cell(name), NumberCell(v.measured, separator, unit), NumberCell(v.exact, separator, unit),
                           PercentCell(v.difference_percent, separator)});
   };
-  auto complex_row = [&](const char* name, const Compared<Complex>& v, std::string_view unit) {
+  auto complex_row = [&](const std::string& name, const Compared<Complex>& v, std::string_view unit) {
     table.rows.push_back({Cell(name), ComplexCell(v.measured, separator, unit),
                           ComplexCell(v.exact, separator, unit), PercentCell(v.difference_percent, separator)});
   };
-  real_row("Т-схема: R1", p.t.R1, kOhm);
-  real_row("Т-схема: L1", p.t.L1, kHenry);
-  real_row("Т-схема: R2", p.t.R2, kOhm);
-  real_row("Т-схема: C1", p.t.C1, kMicrofarad);
+  const std::string t = Translated("twoport::Derivation", "Т-схема: %1");
+  const std::string pi = Translated("twoport::Derivation", "П-схема: %1");
+  real_row(Substituted(t, {"R1"}), p.t.R1, Unit(kOhm));
+  real_row(Substituted(t, {"L1"}), p.t.L1, Unit(kHenry));
+  real_row(Substituted(t, {"R2"}), p.t.R2, Unit(kOhm));
+  real_row(Substituted(t, {"C1"}), p.t.C1, Unit(kMicrofarad));
 
   // The exact T branches are the elements themselves; the exact П branches
   // follow from the exact coefficients.
@@ -665,30 +689,30 @@ TextTable DerivedParameterTable(const Derivation& d, char separator) {
     if (!known.known()) return KnownComplex::Unknown(known.reason);
     return FiniteOrUnknown(f(*known.value));
   };
-  complex_row("Т-схема: Z1 = (A − 1)/C", Compare(p.t.Z1, exact_of(branches, [](const auto& z) { return z.Z1; })),
-              kOhm);
-  complex_row("Т-схема: Z2 = (D − 1)/C", Compare(p.t.Z2, exact_of(branches, [](const auto& z) { return z.Z2; })),
-              kOhm);
-  complex_row("Т-схема: Z3 = 1/C", Compare(p.t.Z3, exact_of(branches, [](const auto& z) { return z.Z3; })), kOhm);
-  complex_row("П-схема: продольная ветвь B", Compare(p.pi.series, exact_of(exact, [](const Abcd& k) { return k.B; })),
-              kOhm);
-  complex_row("П-схема: ветвь стороны 1, B/(D − 1)",
-              Compare(p.pi.shunt1, exact_of(exact, [](const Abcd& k) { return k.B / (k.D - 1.0); })), kOhm);
-  complex_row("П-схема: ветвь стороны 2, B/(A − 1)",
-              Compare(p.pi.shunt2, exact_of(exact, [](const Abcd& k) { return k.B / (k.A - 1.0); })), kOhm);
-  complex_row("Zc1 = √(Z1хх·Z1кз)", p.Zc1, kOhm);
-  complex_row("Zc2 = √(Z2хх·Z2кз)", p.Zc2, kOhm);
+  complex_row(Substituted(t, {"Z1 = (A − 1)/C"}), Compare(p.t.Z1, exact_of(branches, [](const auto& z) { return z.Z1; })),
+              Unit(kOhm));
+  complex_row(Substituted(t, {"Z2 = (D − 1)/C"}), Compare(p.t.Z2, exact_of(branches, [](const auto& z) { return z.Z2; })),
+              Unit(kOhm));
+  complex_row(Substituted(t, {"Z3 = 1/C"}), Compare(p.t.Z3, exact_of(branches, [](const auto& z) { return z.Z3; })), Unit(kOhm));
+  complex_row(Substituted(pi, {Translated("twoport::Derivation", "продольная ветвь B")}), Compare(p.pi.series, exact_of(exact, [](const Abcd& k) { return k.B; })),
+              Unit(kOhm));
+  complex_row(Substituted(pi, {Translated("twoport::Derivation", "ветвь стороны 1, B/(D − 1)")}),
+              Compare(p.pi.shunt1, exact_of(exact, [](const Abcd& k) { return k.B / (k.D - 1.0); })), Unit(kOhm));
+  complex_row(Substituted(pi, {Translated("twoport::Derivation", "ветвь стороны 2, B/(A − 1)")}),
+              Compare(p.pi.shunt2, exact_of(exact, [](const Abcd& k) { return k.B / (k.A - 1.0); })), Unit(kOhm));
+  complex_row(Translated("twoport::Derivation", "Zc1 = √(Z1хх·Z1кз)"), p.Zc1, Unit(kOhm));
+  complex_row(Translated("twoport::Derivation", "Zc2 = √(Z2хх·Z2кз)"), p.Zc2, Unit(kOhm));
   table.rows.push_back({Cell("g = a + jb"), RectangularCell(p.g.measured, separator),
                         RectangularCell(p.g.exact, separator), PercentCell(p.g.difference_percent, separator)});
   auto attenuation = [&](const KnownComplex& g) -> TextCell {
-    if (!g.known()) return {kUnknownText, g.reason};
+    if (!g.known()) return {Text(kUnknownText), g.reason};
     const double a = g.value->real();
-    return Cell(FormatNumber(a, separator, kNeper) + " = " + FormatNumber(a * kDecibelsPerNeper, separator, kDecibel));
+    return Cell(FormatNumber(a, separator, Unit(kNeper)) + " = " + FormatNumber(a * kDecibelsPerNeper, separator, Unit(kDecibel)));
   };
   auto phase = [&](const KnownComplex& g) -> TextCell {
-    if (!g.known()) return {kUnknownText, g.reason};
+    if (!g.known()) return {Text(kUnknownText), g.reason};
     const double b = g.value->imag();
-    return Cell(FormatNumber(b, separator, kRadian) + " = " + FormatNumber(b * kDegreesPerRadian, separator) + kDegree);
+    return Cell(FormatNumber(b, separator, Unit(kRadian)) + " = " + FormatNumber(b * kDegreesPerRadian, separator) + kDegree);
   };
   table.rows.push_back({Cell("a"), attenuation(p.g.measured), attenuation(p.g.exact), Cell("")});
   table.rows.push_back({Cell("b"), phase(p.g.measured), phase(p.g.exact), Cell("")});
@@ -696,15 +720,21 @@ TextTable DerivedParameterTable(const Derivation& d, char separator) {
 }
 
 TextTable LoadCheckTable(const Derivation& d, char separator) {
-  TextTable table{"Проверка под нагрузкой",
-                  {"№", "Опыт", "U1 по прибору", "U1 расчётное", "δU1", "I1 по прибору", "I1 расчётный", "δI1",
-                   "P по прибору", "P расчётная", "δP", "η"},
+  TextTable table{Translated("twoport::Derivation", "Проверка под нагрузкой"),
+                  {Translated("twoport::Derivation", "№"), Translated("twoport::Derivation", "Опыт"),
+                   Translated("twoport::Derivation", "U1 по прибору"), Translated("twoport::Derivation", "U1 расчётное"),
+                   "δU1", Translated("twoport::Derivation", "I1 по прибору"),
+                   Translated("twoport::Derivation", "I1 расчётный"), "δI1",
+                   Translated("twoport::Derivation", "P по прибору"), Translated("twoport::Derivation", "P расчётная"),
+                   "δP", "η"},
                   {}};
   for (const LoadCheck& c : d.load_checks) {
-    std::string test = "Rн = " + std::to_string(c.rheostat) + " Ом";
-    if (c.connection == Connection::kReverse) test += ", обратное включение";
+    std::string test = Substituted(c.connection == Connection::kReverse
+                                       ? Translated("twoport::Derivation", "Rн = %1 Ом, обратное включение")
+                                       : Translated("twoport::TestKind", "Rн = %1 Ом"),
+                                   {std::to_string(c.rheostat)});
     std::vector<TextCell> row{Cell(std::to_string(c.row + 1)), Cell(std::move(test))};
-    for (const auto& [reading, unit] : {std::pair{&c.U1, kVolt}, std::pair{&c.I1, kAmpere}, std::pair{&c.P, kWatt}}) {
+    for (const auto& [reading, unit] : {std::pair{&c.U1, Unit(kVolt)}, std::pair{&c.I1, Unit(kAmpere)}, std::pair{&c.P, Unit(kWatt)}}) {
       row.push_back(NumberCell(reading->measured, separator, unit));
       row.push_back(NumberCell(reading->calculated, separator, unit));
       row.push_back(PercentCell(reading->difference_percent, separator));

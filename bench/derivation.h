@@ -14,7 +14,8 @@
 // rest are used.
 //
 // Every derived quantity is Known<T>: a value, or nothing and the reason in
-// Russian, for the student. A quantity built from an unknown one takes the
+// Russian, for the student (in the translation in force, bench/translation.h,
+// when the windows derive it). A quantity built from an unknown one takes the
 // reason "<name> неизвестно: <reason>", e.g. "Z1хх неизвестно: опыт 1хх не
 // записан".
 //
@@ -45,6 +46,7 @@
 
 #include "bench/protocol-record.h"
 #include "bench/recalculation.h"
+#include "bench/translation.h"
 
 namespace twoport {
 
@@ -70,7 +72,10 @@ inline constexpr double kReadingHalfStep = 0.005;
 inline constexpr double kDecibelsPerNeper = 8.685889638065035;  // 20 / ln 10
 inline constexpr int kDerivedDigits = 4;  // significant digits of derived values
 
-// Reasons, verbatim; the ones naming a test take its name ("1хх" … "2кз").
+// Reasons, verbatim, as the command line gives them; they, the units, the
+// tables' titles and texts are translated where they are formed, by the
+// translator in force. The ones naming a test take its name ("1хх" … "2кз";
+// TestKindText).
 //   NotRecordedReason(TestKind::k1xx) -> "опыт 1хх не записан"
 //   NoC0RowReason(TestKind::k2kz)     -> "нет строки с C0 для опыта 2кз"
 //   OnlyOtherElementsReason(TestKind::k1kz)
@@ -80,17 +85,23 @@ std::string NotRecordedReason(TestKind test);
 std::string NoC0RowReason(TestKind test);
 std::string OnlyOtherElementsReason(TestKind test);
 std::string NoRowWithoutC0Reason(TestKind test);
-inline constexpr char kC0ConditionFails[] = "условие b0 < 2|b| не выполнено: знак φ не определить";
-inline constexpr char kAdmittancesAgree[] = "проводимости с C0 и без C0 совпадают в пределах округления";
-inline constexpr char kZeroReading[] = "I1 или U1 равны нулю";
-inline constexpr char kOtherElements[] = "другие параметры элементов";
-inline constexpr char kElementsUnreadable[] = "параметры элементов не читаются";
-inline constexpr char kNoRecords[] = "нет записей";
-inline constexpr char kZeroPower[] = "P равна нулю";
-inline constexpr char kZeroOutputReading[] = "U2 или I2 равны нулю";
-inline constexpr char kZeroMeasured[] = "показание равно нулю";
-inline constexpr char kZeroExact[] = "точное значение равно нулю";
-inline constexpr char kNotFinite[] = "значение не конечно";
+inline constexpr char kC0ConditionFails[] =
+    TWOPORT_TRANSLATABLE("twoport::Derivation", "условие b0 < 2|b| не выполнено: знак φ не определить");
+inline constexpr char kAdmittancesAgree[] =
+    TWOPORT_TRANSLATABLE("twoport::Derivation", "проводимости с C0 и без C0 совпадают в пределах округления");
+inline constexpr char kZeroReading[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "I1 или U1 равны нулю");
+inline constexpr char kOtherElements[] =
+    TWOPORT_TRANSLATABLE("twoport::Derivation", "другие параметры элементов");
+inline constexpr char kElementsUnreadable[] =
+    TWOPORT_TRANSLATABLE("twoport::Derivation", "параметры элементов не читаются");
+inline constexpr char kNoRecords[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "нет записей");
+inline constexpr char kZeroPower[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "P равна нулю");
+inline constexpr char kZeroOutputReading[] =
+    TWOPORT_TRANSLATABLE("twoport::Derivation", "U2 или I2 равны нулю");
+inline constexpr char kZeroMeasured[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "показание равно нулю");
+inline constexpr char kZeroExact[] =
+    TWOPORT_TRANSLATABLE("twoport::Derivation", "точное значение равно нулю");
+inline constexpr char kNotFinite[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "значение не конечно");
 // "показание «1,2,3» не число": a label text ParseParameter rejects.
 std::string UnreadableReadingReason(std::string_view label);
 
@@ -273,20 +284,20 @@ std::string FormatPolar(Complex z, char separator, std::string_view unit = {});
 std::string FormatRectangular(Complex z, char separator, std::string_view unit = {});
 
 // A Known<double> as FormatNumber, or "неизвестно".
-inline constexpr char kUnknownText[] = "неизвестно";
+inline constexpr char kUnknownText[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "неизвестно");
 std::string FormatKnown(const Known<double>& v, char separator, std::string_view unit = {});
 
-// Units, as shown (UTF-8).
-inline constexpr char kOhm[] = "Ом";
-inline constexpr char kSiemens[] = "См";
-inline constexpr char kHenry[] = "Гн";
-inline constexpr char kMicrofarad[] = "мкФ";
-inline constexpr char kVolt[] = "В";
-inline constexpr char kAmpere[] = "А";
-inline constexpr char kWatt[] = "Вт";
-inline constexpr char kNeper[] = "Нп";
-inline constexpr char kDecibel[] = "дБ";
-inline constexpr char kRadian[] = "рад";
+// Units, as shown (UTF-8); each translated where a text is formed ("Ом" -> "Ω").
+inline constexpr char kOhm[] = TWOPORT_TRANSLATABLE("twoport::Unit", "Ом");
+inline constexpr char kSiemens[] = TWOPORT_TRANSLATABLE("twoport::Unit", "См");
+inline constexpr char kHenry[] = TWOPORT_TRANSLATABLE("twoport::Unit", "Гн");
+inline constexpr char kMicrofarad[] = TWOPORT_TRANSLATABLE("twoport::Unit", "мкФ");
+inline constexpr char kVolt[] = TWOPORT_TRANSLATABLE("twoport::Unit", "В");
+inline constexpr char kAmpere[] = TWOPORT_TRANSLATABLE("twoport::Unit", "А");
+inline constexpr char kWatt[] = TWOPORT_TRANSLATABLE("twoport::Unit", "Вт");
+inline constexpr char kNeper[] = TWOPORT_TRANSLATABLE("twoport::Unit", "Нп");
+inline constexpr char kDecibel[] = TWOPORT_TRANSLATABLE("twoport::Unit", "дБ");
+inline constexpr char kRadian[] = TWOPORT_TRANSLATABLE("twoport::Unit", "рад");
 inline constexpr char kDegree[] = "°";
 inline constexpr char kPercent[] = "%";
 

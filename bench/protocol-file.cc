@@ -7,6 +7,8 @@
 #include <cstring>
 #include <optional>
 
+#include "bench/translation.h"
+
 namespace twoport {
 
 namespace {
@@ -127,7 +129,7 @@ std::size_t FirstInvalidUtf8(std::string_view text) {
 // «text» for a message, with control bytes escaped and a long text cut.
 // The text is valid UTF-8.
 std::string Shown(std::string_view text) {
-  std::string shown = "«";
+  std::string shown;
   std::size_t characters = 0;
   for (const char byte : text) {
     const auto c = static_cast<unsigned char>(byte);
@@ -148,17 +150,17 @@ std::string Shown(std::string_view text) {
       shown += byte;
     }
   }
-  return shown + "»";
+  return Substituted(Translated("twoport::ProtocolFile", "«%1»"), {shown});
 }
 
 std::string Place(std::size_t line, std::size_t column) {
   if (line == 0) return {};
-  std::string place = "строка " + std::to_string(line);
-  if (column > 0) {
-    place += ", столбец " + std::to_string(column);
-    if (column <= kColumnCount) place += " (" + std::string(kProtocolColumns[column - 1]) + ")";
-  }
-  return place + ": ";
+  if (column == 0) return Substituted(Translated("twoport::ProtocolFile", "строка %1: "), {std::to_string(line)});
+  if (column > kColumnCount)
+    return Substituted(Translated("twoport::ProtocolFile", "строка %1, столбец %2: "),
+                       {std::to_string(line), std::to_string(column)});
+  return Substituted(Translated("twoport::ProtocolFile", "строка %1, столбец %2 (%3): "),
+                     {std::to_string(line), std::to_string(column), kProtocolColumns[column - 1]});
 }
 
 [[noreturn]] void Fail(std::size_t line, std::size_t column, const std::string& expected) {
@@ -168,7 +170,10 @@ std::string Place(std::size_t line, std::size_t column) {
 [[noreturn]] void FailUtf8(std::size_t line, std::size_t column, unsigned char byte) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "0x%02X", byte);
-  Fail(line, column, std::string("ожидался текст в UTF-8, найдена неверная последовательность с байта ") + hex);
+  Fail(line, column,
+       Substituted(Translated("twoport::ProtocolFile",
+                              "ожидался текст в UTF-8, найдена неверная последовательность с байта %1"),
+                   {hex}));
 }
 
 // One CSV field as read: its text without the quotes (a view into the file,
@@ -204,7 +209,9 @@ class Scanner {
       if (const std::size_t bad = FirstInvalidUtf8(field.text); bad != std::string_view::npos)
         FailUtf8(line_, column, static_cast<unsigned char>(field.text[bad]));
       if (!AtEnd() && text_[position_] == '"')
-        Fail(line_, column, "ожидалось поле в кавычках целиком, найдена кавычка внутри поля без кавычек");
+        Fail(line_, column,
+             Translated("twoport::ProtocolFile",
+                        "ожидалось поле в кавычках целиком, найдена кавычка внутри поля без кавычек"));
     }
     return End(column);
   }
@@ -216,7 +223,8 @@ class Scanner {
     for (;;) {
       const std::size_t quote = text_.find('"', position_);
       if (quote == std::string_view::npos)
-        Fail(field.line, column, "ожидалась закрывающая кавычка поля, найден конец файла");
+        Fail(field.line, column,
+             Translated("twoport::ProtocolFile", "ожидалась закрывающая кавычка поля, найден конец файла"));
       const std::string_view piece = text_.substr(position_, quote - position_);
       if (const std::size_t bad = FirstInvalidUtf8(piece); bad != std::string_view::npos)
         FailUtf8(line_ + std::count(piece.begin(), piece.begin() + bad, '\n'), column,
@@ -249,13 +257,17 @@ class Scanner {
       ++line_;
       return FieldEnd::kLineEnd;
     }
-    if (rest.starts_with('\r')) Fail(line_, column, "ожидался конец строки CRLF или LF, найден CR без LF");
+    if (rest.starts_with('\r'))
+      Fail(line_, column, Translated("twoport::ProtocolFile", "ожидался конец строки CRLF или LF, найден CR без LF"));
     // Only a quoted field can stop at anything else: at what follows its
     // closing quote.
     const std::string_view after = rest.substr(0, kSpecialBytes.FindIn(rest, 0));
     if (const std::size_t bad = FirstInvalidUtf8(after); bad != std::string_view::npos)
       FailUtf8(line_, column, static_cast<unsigned char>(after[bad]));
-    Fail(line_, column, "ожидалась запятая или конец строки после закрывающей кавычки, найдено " + Shown(after));
+    Fail(line_, column,
+         Substituted(Translated("twoport::ProtocolFile",
+                                "ожидалась запятая или конец строки после закрывающей кавычки, найдено %1"),
+                     {Shown(after)}));
   }
 
   std::string_view text_;
@@ -291,9 +303,13 @@ void ReadRow(Scanner& scanner, Row& row) {
 
 void CheckCount(const Row& row) {
   if (row.count == kColumnCount) return;
-  const std::string expected = "ожидалось " + std::to_string(kColumnCount) + " полей, ";
-  if (row.count > kColumnCount) Fail(row.extra_line, kColumnCount + 1, expected + "найдено больше");
-  Fail(row.end_line, row.count + 1, expected + "найдено " + std::to_string(row.count));
+  const std::string columns = std::to_string(kColumnCount);
+  if (row.count > kColumnCount)
+    Fail(row.extra_line, kColumnCount + 1,
+         Substituted(Translated("twoport::ProtocolFile", "ожидалось %1 полей, найдено больше"), {columns}));
+  Fail(row.end_line, row.count + 1,
+       Substituted(Translated("twoport::ProtocolFile", "ожидалось %1 полей, найдено %2"),
+                   {columns, std::to_string(row.count)}));
 }
 
 void CheckHeader(const Row& row) {
@@ -302,7 +318,8 @@ void CheckHeader(const Row& row) {
     const FieldText& field = row.fields[i];
     if (field.text != kProtocolColumns[i])
       Fail(field.line, i + 1,
-           "ожидался заголовок столбца «" + std::string(kProtocolColumns[i]) + "», найдено " + Shown(field.text));
+           Substituted(Translated("twoport::ProtocolFile", "ожидался заголовок столбца «%1», найдено %2"),
+                       {kProtocolColumns[i], Shown(field.text)}));
   }
   CheckCount(row);
 }
@@ -322,7 +339,8 @@ std::optional<std::size_t> Canonical(std::string_view text, std::size_t max_digi
 bool Flag(const FieldText& field, Column column) {
   if (field.text == "0") return false;
   if (field.text == "1") return true;
-  Fail(field.line, column + 1, "ожидалось 0 или 1, найдено " + Shown(field.text));
+  Fail(field.line, column + 1,
+       Substituted(Translated("twoport::ProtocolFile", "ожидалось 0 или 1, найдено %1"), {Shown(field.text)}));
 }
 
 std::int32_t Position(const FieldText& field, Column column) {
@@ -331,13 +349,16 @@ std::int32_t Position(const FieldText& field, Column column) {
   const std::optional<std::size_t> value = Canonical(field.text, kDigits);
   if (!value || *value > kMaxSliderPosition)
     Fail(field.line, column + 1,
-         "ожидалось целое число от 0 до " + std::to_string(kMaxSliderPosition) + ", найдено " + Shown(field.text));
+         Substituted(Translated("twoport::ProtocolFile", "ожидалось целое число от 0 до %1, найдено %2"),
+                     {std::to_string(kMaxSliderPosition), Shown(field.text)}));
   return static_cast<std::int32_t>(*value);
 }
 
 ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
   if (row.count == 1 && !row.fields[0].quoted && row.fields[0].text.empty())
-    Fail(row.end_line, 0, "ожидалась строка измерения " + std::to_string(n) + ", найдена пустая строка");
+    Fail(row.end_line, 0,
+         Substituted(Translated("twoport::ProtocolFile", "ожидалась строка измерения %1, найдена пустая строка"),
+                     {std::to_string(n)}));
   CheckCount(row);
   const auto& f = row.fields;
 
@@ -346,7 +367,8 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
   static_assert(kMaxProtocolRows < 1000000);
   if (Canonical(f[kN].text, kRowDigits) != n)
     Fail(f[kN].line, kN + 1,
-         "ожидалось " + std::to_string(n) + " (строки нумеруются по порядку с 1), найдено " + Shown(f[kN].text));
+         Substituted(Translated("twoport::ProtocolFile", "ожидалось %1 (строки нумеруются по порядку с 1), найдено %2"),
+                     {std::to_string(n), Shown(f[kN].text)}));
 
   ProtocolRecord record;
   if (f[kConnection].text == kDirect) {
@@ -355,8 +377,8 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
     record.connection = Connection::kReverse;
   } else {
     Fail(f[kConnection].line, kConnection + 1,
-         "ожидалось " + std::string(kDirect) + " или " + std::string(kReverse) + ", найдено " +
-             Shown(f[kConnection].text));
+         Substituted(Translated("twoport::ProtocolFile", "ожидалось %1 или %2, найдено %3"),
+                     {kDirect, kReverse, Shown(f[kConnection].text)}));
   }
   record.c0 = Flag(f[kC0], kC0);
   record.load = Flag(f[kLoad], kLoad);
@@ -365,7 +387,9 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
   record.rheostat = Position(f[kRheostat], kRheostat);
   record.power_on = Flag(f[kPower], kPower);
   if (f[kSeparator].text != "." && f[kSeparator].text != ",")
-    Fail(f[kSeparator].line, kSeparator + 1, "ожидалось «.» или «,», найдено " + Shown(f[kSeparator].text));
+    Fail(f[kSeparator].line, kSeparator + 1,
+         Substituted(Translated("twoport::ProtocolFile", "ожидалось «.» или «,», найдено %1"),
+                     {Shown(f[kSeparator].text)}));
   record.separator = f[kSeparator].text[0];
   for (std::size_t i = 0; i < kFieldCount; ++i) record.fields[i] = f[kFirstField + i].text;
   for (std::size_t i = 0; i < kReadingCount; ++i) record.labels[i] = f[kFirstLabel + i].text;
@@ -478,11 +502,15 @@ std::string WriteProtocol(const std::vector<ProtocolRecord>& records) {
 std::vector<ProtocolRecord> ReadProtocol(std::string_view text) {
   if (text.size() > kMaxProtocolBytes)
     Fail(0, 0,
-         "файл протокола больше " + std::to_string(kMaxProtocolBytes / kMebibyte) + " МиБ, такой файл не открывается");
+         Substituted(Translated("twoport::ProtocolFile", "файл протокола больше %1 МиБ, такой файл не открывается"),
+                     {std::to_string(kMaxProtocolBytes / kMebibyte)}));
   if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
 
   Scanner scanner(text);
-  if (scanner.AtEnd()) Fail(1, 0, "ожидался заголовок «" + std::string(kProtocolHeader) + "», найден пустой файл");
+  if (scanner.AtEnd())
+    Fail(1, 0,
+         Substituted(Translated("twoport::ProtocolFile", "ожидался заголовок «%1», найден пустой файл"),
+                     {kProtocolHeader}));
   Row row;
   ReadRow(scanner, row);
   CheckHeader(row);
@@ -497,7 +525,8 @@ std::vector<ProtocolRecord> ReadProtocol(std::string_view text) {
   while (!scanner.AtEnd()) {
     if (records.size() == kMaxProtocolRows)
       Fail(scanner.line(), 0,
-           "в протоколе больше " + std::to_string(kMaxProtocolRows) + " измерений, такой файл не открывается");
+           Substituted(Translated("twoport::ProtocolFile", "в протоколе больше %1 измерений, такой файл не открывается"),
+                       {std::to_string(kMaxProtocolRows)}));
     ReadRow(scanner, row);
     records.push_back(RecordFrom(row, records.size() + 1));
   }

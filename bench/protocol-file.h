@@ -38,7 +38,8 @@ inline constexpr std::size_t kMaxProtocolBytes = 10 * 1024 * 1024;
 inline constexpr std::size_t kMaxProtocolRows = 100000;  // measurement rows, the header not counted
 
 // A file that is not a protocol. what() is one line in Russian for the
-// student, the place first, then expected():
+// student (in the translation in force, bench/translation.h), the place
+// first, then expected():
 //   "строка 3, столбец 3 (c0): ожидалось 0 или 1, найдено «2»"
 //   "строка 100002: в протоколе больше 100000 измерений, такой файл не открывается"
 //   "файл протокола больше 10 МиБ, такой файл не открывается"

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "bench/translation.h"
+
 namespace twoport {
 
 TestKind TestOf(const ProtocolRecord& record) {
@@ -15,27 +17,33 @@ TestKind TestOf(const ProtocolRecord& record) {
 std::string_view TestKindName(TestKind test) {
   switch (test) {
     case TestKind::k1xx:
-      return "1хх";
+      return TWOPORT_TRANSLATABLE("twoport::TestKind", "1хх");
     case TestKind::k1kz:
-      return "1кз";
+      return TWOPORT_TRANSLATABLE("twoport::TestKind", "1кз");
     case TestKind::k2xx:
-      return "2хх";
+      return TWOPORT_TRANSLATABLE("twoport::TestKind", "2хх");
     case TestKind::k2kz:
-      return "2кз";
+      return TWOPORT_TRANSLATABLE("twoport::TestKind", "2кз");
     case TestKind::kUnderLoad:
       break;
   }
-  return "под нагрузкой";
+  return TWOPORT_TRANSLATABLE("twoport::TestKind", "под нагрузкой");
+}
+
+std::string TestKindText(TestKind test) {
+  // The names are literals, so their data ends with a null.
+  return Translated("twoport::TestKind", TestKindName(test).data());
 }
 
 std::string TestName(const ProtocolRecord& record) {
   const TestKind test = TestOf(record);
-  if (test != TestKind::kUnderLoad) return std::string(TestKindName(test));
-  return "Rн = " + std::to_string(record.rheostat) + " Ом";
+  if (test != TestKind::kUnderLoad) return TestKindText(test);
+  return Substituted(Translated("twoport::TestKind", "Rн = %1 Ом"), {std::to_string(record.rheostat)});
 }
 
-std::string_view ConnectionName(Connection connection) {
-  return connection == Connection::kDirect ? "прямое" : "обратное";
+std::string ConnectionName(Connection connection) {
+  return connection == Connection::kDirect ? Translated("twoport::TestKind", "прямое")
+                                           : Translated("twoport::TestKind", "обратное");
 }
 
 std::string LoadResistanceText(const ProtocolRecord& record) {

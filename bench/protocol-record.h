@@ -43,16 +43,21 @@ enum class TestKind { k1xx, k1kz, k2xx, k2kz, kUnderLoad };
 
 TestKind TestOf(const ProtocolRecord& record);
 
-// "1хх", "1кз", "2хх", "2кз"; "под нагрузкой" for kUnderLoad (UTF-8).
+// "1хх", "1кз", "2хх", "2кз"; "под нагрузкой" for kUnderLoad (UTF-8). The
+// name in the command line's machine output: never translated.
 std::string_view TestKindName(TestKind test);
 
-// "1хх", "1кз", "2хх", "2кз", or "Rн = 100 Ом" under load (UTF-8).
+// The name as a person reads it: TestKindName in the translation in force
+// (bench/translation.h); "1OC", "1SC", "2OC", "2SC", "under load" in English.
+std::string TestKindText(TestKind test);
+
+// TestKindText, or "Rн = 100 Ом" under load ("RL = 100 Ω" in English).
 std::string TestName(const ProtocolRecord& record);
 
 // The measurement table's texts of a row: the connection, "прямое" or
-// "обратное"; Rн, "∞" with the load open, "0" under a short circuit, else
-// the rheostat's position ("100").
-std::string_view ConnectionName(Connection connection);
+// "обратное" (translated: "direct", "reverse"); Rн, "∞" with the load open,
+// "0" under a short circuit, else the rheostat's position ("100").
+std::string ConnectionName(Connection connection);
 std::string LoadResistanceText(const ProtocolRecord& record);
 
 // The row of a successful recalculation, with an empty note. A slider the

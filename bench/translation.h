@@ -14,7 +14,9 @@
 // after, so that one entry serves every value.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace twoport {
 
@@ -28,6 +30,12 @@ void InstallTextTranslator(TextTranslator translator);
 // The translation of source in context by the translator in force, or source
 // itself when none is.
 std::string Translated(const char* context, const char* source);
+
+// The pattern with %1 … %9 replaced by the arguments, first to ninth; a
+// marker without its argument, and any other %, stays as it is.
+//   Substituted("строка %1, столбец %2", {"3", "7"}) -> "строка 3, столбец 7"
+//   Substituted("%2 of %1", {"a", "b"})              -> "b of a"
+std::string Substituted(std::string_view pattern, std::initializer_list<std::string_view> arguments);
 
 }  // namespace twoport
 

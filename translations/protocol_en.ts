@@ -1,4 +1,811 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru_RU">
+<context>
+    <name>ApplicationTitle</name>
+    <message>
+        <source>Исследование четырехполюсника</source>
+        <translation>Two-Port Network Study</translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementModel</name>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Опыт</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Включение</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>U1, В</source>
+        <translation>U1, V</translation>
+    </message>
+    <message>
+        <source>I1, А</source>
+        <translation>I1, A</translation>
+    </message>
+    <message>
+        <source>P, Вт</source>
+        <translation>P, W</translation>
+    </message>
+    <message>
+        <source>U2, В</source>
+        <translation>U2, V</translation>
+    </message>
+    <message>
+        <source>I2, А</source>
+        <translation>I2, A</translation>
+    </message>
+    <message>
+        <source>Rн, Ом</source>
+        <translation>RL, Ω</translation>
+    </message>
+    <message>
+        <source>R1, Ом</source>
+        <translation>R1, Ω</translation>
+    </message>
+    <message>
+        <source>L1, Гн</source>
+        <translation>L1, H</translation>
+    </message>
+    <message>
+        <source>R, Ом</source>
+        <translation>R, Ω</translation>
+    </message>
+    <message>
+        <source>C1, мкФ</source>
+        <translation>C1, µF</translation>
+    </message>
+    <message>
+        <source>Примечание</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>%1: строка не используется в расчёте</source>
+        <translation>%1: the row is not used in the calculation</translation>
+    </message>
+    <message>
+        <source>F2 или двойной щелчок — изменить примечание</source>
+        <translation>F2 or a double click: edit the note</translation>
+    </message>
+</context>
+<context>
+    <name>ProcedureHelp</name>
+    <message>
+        <source>Порядок выполнения работы</source>
+        <translation>Laboratory procedure</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>ProtocolBook</name>
+    <message>
+        <source>Последний пересчёт остановлен ошибкой «%1»: показания не записаны. Исправьте параметры и пересчитайте, затем запишите показания</source>
+        <translation>The last recalculation was stopped by the error “%1”: the readings were not recorded. Correct the values and recalculate, then record the readings</translation>
+    </message>
+    <message>
+        <source>В протоколе уже %1 строк: больше в один файл не входит</source>
+        <translation>The protocol already has %1 rows: no more fit in one file</translation>
+    </message>
+    <message>
+        <source>Протокол не сохранён в «%1»: %2. Строки остались в окне, прежний файл не изменён</source>
+        <translation>The protocol was not saved to “%1”: %2. The rows stay in the window, the file there before is unchanged</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не открыт: %2. Протокол в окне не изменён</source>
+        <translation>The file “%1” was not opened: %2. The protocol in the window is unchanged</translation>
+    </message>
+    <message>
+        <source>запись показаний</source>
+        <translation>recording of readings</translation>
+    </message>
+    <message>
+        <source>удаление строки</source>
+        <translation>deletion of a row</translation>
+    </message>
+    <message>
+        <source>удаление строк</source>
+        <translation>deletion of rows</translation>
+    </message>
+    <message>
+        <source>примечание</source>
+        <translation>note</translation>
+    </message>
+    <message>
+        <source>такого файла нет</source>
+        <translation>there is no such file</translation>
+    </message>
+    <message>
+        <source>это папка</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>файл больше %1 МиБ (%2 байт), протокол такого размера не открывается</source>
+        <translation>the file is larger than %1 MiB (%2 bytes); a protocol of that size is not opened</translation>
+    </message>
+    <message>
+        <source>файл не читается (%1)</source>
+        <translation>the file cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>Показаний ещё нет: соберите схему опыта, включите источник кнопкой ON, затем запишите показания</source>
+        <translation>No readings yet: set up the circuit of a test, switch the source on with ON, then record the readings</translation>
+    </message>
+    <message>
+        <source>Источник выключен: показания не записаны. Включите источник кнопкой ON</source>
+        <translation>The source is off: the readings were not recorded. Switch the source on with ON</translation>
+    </message>
+</context>
+<context>
+    <name>ProtocolCommands</name>
+    <message>
+        <source>Записать показания</source>
+        <translation>Record readings</translation>
+    </message>
+    <message>
+        <source>Протокол измерений…</source>
+        <translation>Measurement protocol…</translation>
+    </message>
+    <message>
+        <source>Порядок выполнения работы</source>
+        <translation>Laboratory procedure</translation>
+    </message>
+</context>
+<context>
+    <name>ProtocolRecovery</name>
+    <message>
+        <source>резервная копия «%1» не удалена: %2</source>
+        <translation>the backup copy “%1” was not removed: %2</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» не записана: %2</source>
+        <translation>the backup copy “%1” was not written: %2</translation>
+    </message>
+    <message>
+        <source>нет папки для резервной копии протокола «%1»</source>
+        <translation>there is no folder for the protocol’s backup copy “%1”</translation>
+    </message>
+    <message>
+        <source>все %1 резервных копий в «%2» заняты другими программами</source>
+        <translation>all %1 backup copies in “%2” are held by other programs</translation>
+    </message>
+</context>
+<context>
+    <name>ProtocolReport</name>
+    <message>
+        <source>Таблица %1. %2</source>
+        <translation>Table %1. %2</translation>
+    </message>
+    <message>
+        <source>Измерения</source>
+        <translation>Measurements</translation>
+    </message>
+    <message>
+        <source>записей нет</source>
+        <translation>no records</translation>
+    </message>
+    <message>
+        <source>нет строк</source>
+        <translation>no rows</translation>
+    </message>
+    <message>
+        <source>Записей нет.</source>
+        <translation>No records.</translation>
+    </message>
+    <message>
+        <source>Параметры элементов (последняя запись): R1 = %1 Ом, L1 = %2 Гн, R = %3 Ом, C1 = %4 мкФ.</source>
+        <translation>Element values (the last record): R1 = %1 Ω, L1 = %2 H, R = %3 Ω, C1 = %4 µF.</translation>
+    </message>
+    <message>
+        <source>Протокол измерений от %1. Строк: %2.</source>
+        <translation>Measurement protocol of %1. Rows: %2.</translation>
+    </message>
+    <message>
+        <source>Отчёт не записан в «%1»: %2</source>
+        <translation>The report was not written to “%1”: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProtocolWindow</name>
+    <message>
+        <source>Протокол (*.csv);;Все файлы (*)</source>
+        <translation>Protocol (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Отчёт PDF (*.pdf)</source>
+        <translation>PDF report (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Входные сопротивления</source>
+        <translation>Input impedances</translation>
+    </message>
+    <message>
+        <source>Коэффициенты</source>
+        <translation>A, B, C, D</translation>
+    </message>
+    <message>
+        <source>Производные параметры</source>
+        <translation>Derived parameters</translation>
+    </message>
+    <message>
+        <source>Проверка под нагрузкой</source>
+        <translation>Check under load</translation>
+    </message>
+    <message>
+        <source>Таблица %1. %2</source>
+        <translation>Table %1. %2</translation>
+    </message>
+    <message>
+        <source>Таблица 1. Измерения</source>
+        <translation>Table 1. Measurements</translation>
+    </message>
+    <message>
+        <source>Записанные строки. Delete удаляет выделенные, Ctrl+Z возвращает, F2 правит примечание</source>
+        <translation>The recorded rows. Delete deletes the selected ones, Ctrl+Z brings them back, F2 edits the note</translation>
+    </message>
+    <message>
+        <source>Новый протокол</source>
+        <translation>New protocol</translation>
+    </message>
+    <message>
+        <source>Открыть протокол…</source>
+        <translation>Open protocol…</translation>
+    </message>
+    <message>
+        <source>Сохранить протокол…</source>
+        <translation>Save protocol…</translation>
+    </message>
+    <message>
+        <source>Сохранить протокол как…</source>
+        <translation>Save protocol as…</translation>
+    </message>
+    <message>
+        <source>Экспорт отчёта (PDF)…</source>
+        <translation>Export report (PDF)…</translation>
+    </message>
+    <message>
+        <source>Печать…</source>
+        <translation>Print…</translation>
+    </message>
+    <message>
+        <source>Закрыть окно</source>
+        <translation>Close window</translation>
+    </message>
+    <message>
+        <source>Удалить строки</source>
+        <translation>Delete rows</translation>
+    </message>
+    <message>
+        <source>Изменить примечание</source>
+        <translation>Edit note</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Печать</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Отменить: %1</source>
+        <translation>Undo: %1</translation>
+    </message>
+    <message>
+        <source>Повторить: %1</source>
+        <translation>Redo: %1</translation>
+    </message>
+    <message>
+        <source>Протокол</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>Правка</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Протокол измерений</source>
+        <translation>Measurement protocol</translation>
+    </message>
+    <message>
+        <source>Протокол восстановлен из резервной копии от %1: это строки, записанные до того, как программа завершилась в прошлый раз. Сохраните их в файл или начните новый протокол.</source>
+        <translation>The protocol was restored from the backup copy of %1: these are the rows recorded before the program ended last time. Save them to a file or start a new protocol.</translation>
+    </message>
+    <message>
+        <source>Внимание: %1. Сохраните протокол в файл.</source>
+        <translation>Warning: %1. Save the protocol to a file.</translation>
+    </message>
+    <message>
+        <source>Протокол не сохранён в файл</source>
+        <translation>The protocol is not saved to a file</translation>
+    </message>
+    <message>
+        <source>Файл %1</source>
+        <translation>File %1</translation>
+    </message>
+    <message>
+        <source> (есть несохранённые изменения)</source>
+        <translation> (unsaved changes)</translation>
+    </message>
+    <message>
+        <source>Открыть протокол</source>
+        <translation>Open protocol</translation>
+    </message>
+    <message>
+        <source>Сохранить протокол</source>
+        <translation>Save protocol</translation>
+    </message>
+    <message>
+        <source>Экспорт отчёта</source>
+        <translation>Export report</translation>
+    </message>
+    <message>
+        <source>Строки протокола (%1) не сохранены в файл.</source>
+        <translation>The protocol’s rows (%1) are not saved to a file.</translation>
+    </message>
+    <message>
+        <source>Сохранить их, прежде чем %1?</source>
+        <translation>Save them before you %1?</translation>
+    </message>
+    <message>
+        <source>Сохранить…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>Не сохранять</source>
+        <translation>Don’t save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>начать новый протокол</source>
+        <translation>start a new protocol</translation>
+    </message>
+    <message>
+        <source>открыть другой протокол</source>
+        <translation>open another protocol</translation>
+    </message>
+    <message>
+        <source>протокол.csv</source>
+        <translation>protocol.csv</translation>
+    </message>
+    <message>
+        <source>отчёт.pdf</source>
+        <translation>report.pdf</translation>
+    </message>
+    <message>
+        <source>Отчёт записан: %1</source>
+        <translation>Report written: %1</translation>
+    </message>
+    <message>
+        <source>Печать отчёта</source>
+        <translation>Print report</translation>
+    </message>
+</context>
+<context>
+    <name>WholeFile</name>
+    <message>
+        <source>на этом месте папка</source>
+        <translation>a folder is in its place</translation>
+    </message>
+    <message>
+        <source>«%1» — файл, а не папка</source>
+        <translation>“%1” is a file, not a folder</translation>
+    </message>
+    <message>
+        <source>папки «%1» нет</source>
+        <translation>there is no folder “%1”</translation>
+    </message>
+    <message>
+        <source>нет права записи в папку «%1»</source>
+        <translation>no permission to write to the folder “%1”</translation>
+    </message>
+    <message>
+        <source>запись прервалась, возможно, на диске нет места (%1)</source>
+        <translation>the writing stopped; perhaps the disk is full (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>twoport::Derivation</name>
+    <message>
+        <source>%1 неизвестно: %2</source>
+        <translation>%1 unknown: %2</translation>
+    </message>
+    <message>
+        <source>опыт %1 не записан</source>
+        <translation>test %1 not recorded</translation>
+    </message>
+    <message>
+        <source>нет строки с C0 для опыта %1</source>
+        <translation>no row with C0 for test %1</translation>
+    </message>
+    <message>
+        <source>опыт %1 записан только с другими параметрами элементов</source>
+        <translation>test %1 recorded only with other element values</translation>
+    </message>
+    <message>
+        <source>нет строки без C0 для опыта %1</source>
+        <translation>no row without C0 for test %1</translation>
+    </message>
+    <message>
+        <source>показание «%1» не число</source>
+        <translation>reading “%1” is not a number</translation>
+    </message>
+    <message>
+        <source>Входные сопротивления</source>
+        <translation>Input impedances</translation>
+    </message>
+    <message>
+        <source>Опыт</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Характер</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Z1хх/Z2хх</source>
+        <translation>Z1OC/Z2OC</translation>
+    </message>
+    <message>
+        <source>Z1кз/Z2кз</source>
+        <translation>Z1SC/Z2SC</translation>
+    </message>
+    <message>
+        <source>разница</source>
+        <translation>difference</translation>
+    </message>
+    <message>
+        <source>Коэффициенты четырёхполюсника</source>
+        <translation>A, B, C, D parameters</translation>
+    </message>
+    <message>
+        <source>Величина</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>По опытам</source>
+        <translation>From the tests</translation>
+    </message>
+    <message>
+        <source>По опытам, Re + jIm</source>
+        <translation>From the tests, Re + jIm</translation>
+    </message>
+    <message>
+        <source>По параметрам элементов</source>
+        <translation>From the elements</translation>
+    </message>
+    <message>
+        <source>По параметрам элементов, Re + jIm</source>
+        <translation>From the elements, Re + jIm</translation>
+    </message>
+    <message>
+        <source>Разница</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Проверка %1: %2</source>
+        <translation>Check %1: %2</translation>
+    </message>
+    <message>
+        <source>Производные параметры</source>
+        <translation>Derived parameters</translation>
+    </message>
+    <message>
+        <source>Т-схема: %1</source>
+        <translation>T-equivalent: %1</translation>
+    </message>
+    <message>
+        <source>П-схема: %1</source>
+        <translation>π-equivalent: %1</translation>
+    </message>
+    <message>
+        <source>продольная ветвь B</source>
+        <translation>series branch B</translation>
+    </message>
+    <message>
+        <source>ветвь стороны 1, B/(D − 1)</source>
+        <translation>shunt branch of side 1, B/(D − 1)</translation>
+    </message>
+    <message>
+        <source>ветвь стороны 2, B/(A − 1)</source>
+        <translation>shunt branch of side 2, B/(A − 1)</translation>
+    </message>
+    <message>
+        <source>Zc1 = √(Z1хх·Z1кз)</source>
+        <translation>Zc1 = √(Z1OC·Z1SC)</translation>
+    </message>
+    <message>
+        <source>Zc2 = √(Z2хх·Z2кз)</source>
+        <translation>Zc2 = √(Z2OC·Z2SC)</translation>
+    </message>
+    <message>
+        <source>Проверка под нагрузкой</source>
+        <translation>Check under load</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>U1 по прибору</source>
+        <translation>U1 measured</translation>
+    </message>
+    <message>
+        <source>U1 расчётное</source>
+        <translation>U1 calculated</translation>
+    </message>
+    <message>
+        <source>I1 по прибору</source>
+        <translation>I1 measured</translation>
+    </message>
+    <message>
+        <source>I1 расчётный</source>
+        <translation>I1 calculated</translation>
+    </message>
+    <message>
+        <source>P по прибору</source>
+        <translation>P measured</translation>
+    </message>
+    <message>
+        <source>P расчётная</source>
+        <translation>P calculated</translation>
+    </message>
+    <message>
+        <source>Rн = %1 Ом, обратное включение</source>
+        <translation>RL = %1 Ω, reverse connection</translation>
+    </message>
+    <message>
+        <source>условие b0 &lt; 2|b| не выполнено: знак φ не определить</source>
+        <translation>condition b0 &lt; 2|b| does not hold: the sign of φ cannot be told</translation>
+    </message>
+    <message>
+        <source>проводимости с C0 и без C0 совпадают в пределах округления</source>
+        <translation>the admittances with and without C0 agree within the rounding</translation>
+    </message>
+    <message>
+        <source>I1 или U1 равны нулю</source>
+        <translation>I1 or U1 is zero</translation>
+    </message>
+    <message>
+        <source>другие параметры элементов</source>
+        <translation>other element values</translation>
+    </message>
+    <message>
+        <source>параметры элементов не читаются</source>
+        <translation>the element values cannot be read</translation>
+    </message>
+    <message>
+        <source>нет записей</source>
+        <translation>no records</translation>
+    </message>
+    <message>
+        <source>P равна нулю</source>
+        <translation>P is zero</translation>
+    </message>
+    <message>
+        <source>U2 или I2 равны нулю</source>
+        <translation>U2 or I2 is zero</translation>
+    </message>
+    <message>
+        <source>показание равно нулю</source>
+        <translation>the reading is zero</translation>
+    </message>
+    <message>
+        <source>точное значение равно нулю</source>
+        <translation>the exact value is zero</translation>
+    </message>
+    <message>
+        <source>значение не конечно</source>
+        <translation>the value is not finite</translation>
+    </message>
+    <message>
+        <source>неизвестно</source>
+        <translation>unknown</translation>
+    </message>
+</context>
+<context>
+    <name>twoport::ProtocolFile</name>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>строка %1: </source>
+        <translation>line %1: </translation>
+    </message>
+    <message>
+        <source>строка %1, столбец %2: </source>
+        <translation>line %1, column %2: </translation>
+    </message>
+    <message>
+        <source>строка %1, столбец %2 (%3): </source>
+        <translation>line %1, column %2 (%3): </translation>
+    </message>
+    <message>
+        <source>ожидался текст в UTF-8, найдена неверная последовательность с байта %1</source>
+        <translation>expected UTF-8 text, found an invalid sequence from byte %1</translation>
+    </message>
+    <message>
+        <source>ожидалось поле в кавычках целиком, найдена кавычка внутри поля без кавычек</source>
+        <translation>expected a wholly quoted field, found a quote inside an unquoted field</translation>
+    </message>
+    <message>
+        <source>ожидалась закрывающая кавычка поля, найден конец файла</source>
+        <translation>expected the closing quote of the field, found the end of the file</translation>
+    </message>
+    <message>
+        <source>ожидался конец строки CRLF или LF, найден CR без LF</source>
+        <translation>expected a CRLF or LF line end, found CR without LF</translation>
+    </message>
+    <message>
+        <source>ожидалась запятая или конец строки после закрывающей кавычки, найдено %1</source>
+        <translation>expected a comma or a line end after the closing quote, found %1</translation>
+    </message>
+    <message>
+        <source>ожидалось %1 полей, найдено больше</source>
+        <translation>expected %1 fields, found more</translation>
+    </message>
+    <message>
+        <source>ожидалось %1 полей, найдено %2</source>
+        <translation>expected %1 fields, found %2</translation>
+    </message>
+    <message>
+        <source>ожидался заголовок столбца «%1», найдено %2</source>
+        <translation>expected the column header “%1”, found %2</translation>
+    </message>
+    <message>
+        <source>ожидалось 0 или 1, найдено %1</source>
+        <translation>expected 0 or 1, found %1</translation>
+    </message>
+    <message>
+        <source>ожидалось целое число от 0 до %1, найдено %2</source>
+        <translation>expected a whole number from 0 to %1, found %2</translation>
+    </message>
+    <message>
+        <source>ожидалась строка измерения %1, найдена пустая строка</source>
+        <translation>expected measurement row %1, found an empty line</translation>
+    </message>
+    <message>
+        <source>ожидалось %1 (строки нумеруются по порядку с 1), найдено %2</source>
+        <translation>expected %1 (the rows are numbered in order from 1), found %2</translation>
+    </message>
+    <message>
+        <source>ожидалось %1 или %2, найдено %3</source>
+        <translation>expected %1 or %2, found %3</translation>
+    </message>
+    <message>
+        <source>ожидалось «.» или «,», найдено %1</source>
+        <translation>expected “.” or “,”, found %1</translation>
+    </message>
+    <message>
+        <source>файл протокола больше %1 МиБ, такой файл не открывается</source>
+        <translation>the protocol file is larger than %1 MiB; such a file is not opened</translation>
+    </message>
+    <message>
+        <source>ожидался заголовок «%1», найден пустой файл</source>
+        <translation>expected the header “%1”, found an empty file</translation>
+    </message>
+    <message>
+        <source>в протоколе больше %1 измерений, такой файл не открывается</source>
+        <translation>the protocol has more than %1 measurements; such a file is not opened</translation>
+    </message>
+</context>
+<context>
+    <name>twoport::TestKind</name>
+    <message>
+        <source>Rн = %1 Ом</source>
+        <translation>RL = %1 Ω</translation>
+    </message>
+    <message>
+        <source>1хх</source>
+        <translation>1OC</translation>
+    </message>
+    <message>
+        <source>1кз</source>
+        <translation>1SC</translation>
+    </message>
+    <message>
+        <source>2хх</source>
+        <translation>2OC</translation>
+    </message>
+    <message>
+        <source>2кз</source>
+        <translation>2SC</translation>
+    </message>
+    <message>
+        <source>под нагрузкой</source>
+        <translation>under load</translation>
+    </message>
+    <message>
+        <source>прямое</source>
+        <translation>direct</translation>
+    </message>
+    <message>
+        <source>обратное</source>
+        <translation>reverse</translation>
+    </message>
+</context>
+<context>
+    <name>twoport::Unit</name>
+    <message>
+        <source>Ом</source>
+        <translation>Ω</translation>
+    </message>
+    <message>
+        <source>См</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>Гн</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>мкФ</source>
+        <translation>µF</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>А</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Вт</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>Нп</source>
+        <translation>Np</translation>
+    </message>
+    <message>
+        <source>дБ</source>
+        <translation>dB</translation>
+    </message>
+    <message>
+        <source>рад</source>
+        <translation>rad</translation>
+    </message>
+</context>
 </TS>

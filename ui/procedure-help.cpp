@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui/translations.h"
+
 namespace {
 
 constexpr QSize kInitialSize(780, 820);
@@ -14,18 +16,19 @@ constexpr QSize kInitialSize(780, 820);
 
 ProcedureHelp::ProcedureHelp(QWidget* owner) : QWidget(owner, Qt::Window) {
   setObjectName(QStringLiteral("procedureHelp"));
-  setWindowTitle(QStringLiteral("Порядок выполнения работы"));
+  setWindowTitle(tr("Порядок выполнения работы"));
   browser_ = new QTextBrowser(this);
   browser_->setObjectName(QStringLiteral("procedureText"));
-  browser_->setAccessibleName(QStringLiteral("Порядок выполнения работы"));
+  browser_->setAccessibleName(tr("Порядок выполнения работы"));
   browser_->setOpenExternalLinks(false);
-  browser_->setSource(QUrl(QString::fromLatin1(kProcedurePage)));
+  const bool english = InstalledLanguage() == UiLanguage::kEnglish;
+  browser_->setSource(QUrl(QString::fromLatin1(english ? kEnglishProcedurePage : kProcedurePage)));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(browser_);
 
   // Closed from the keyboard like any reading window.
-  auto* close = new QAction(QStringLiteral("Закрыть"), this);
+  auto* close = new QAction(tr("Закрыть"), this);
   close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::Close});
   connect(close, &QAction::triggered, this, &QWidget::close);
   addAction(close);

@@ -25,22 +25,22 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 QString FailedRecalculationMessage(const std::string& error_box_text) {
-  return QStringLiteral("Последний пересчёт остановлен ошибкой «%1»: показания не записаны. "
-                        "Исправьте параметры и пересчитайте, затем запишите показания")
+  return ProtocolBook::tr("Последний пересчёт остановлен ошибкой «%1»: показания не записаны. "
+                          "Исправьте параметры и пересчитайте, затем запишите показания")
       .arg(Utf8(error_box_text));
 }
 
 QString ProtocolFullMessage() {
-  return QStringLiteral("В протоколе уже %1 строк: больше в один файл не входит").arg(twoport::kMaxProtocolRows);
+  return ProtocolBook::tr("В протоколе уже %1 строк: больше в один файл не входит").arg(twoport::kMaxProtocolRows);
 }
 
 QString SaveFailedMessage(const QString& path, const QString& why) {
-  return QStringLiteral("Протокол не сохранён в «%1»: %2. Строки остались в окне, прежний файл не изменён")
+  return ProtocolBook::tr("Протокол не сохранён в «%1»: %2. Строки остались в окне, прежний файл не изменён")
       .arg(path, why);
 }
 
 QString OpenFailedMessage(const QString& path, const QString& why) {
-  return QStringLiteral("Файл «%1» не открыт: %2. Протокол в окне не изменён").arg(path, why);
+  return ProtocolBook::tr("Файл «%1» не открыт: %2. Протокол в окне не изменён").arg(path, why);
 }
 
 // The undo steps. Each works on the book through its private operations,
@@ -65,7 +65,7 @@ namespace {
 class RecordCommand : public ProtocolCommand {
  public:
   RecordCommand(ProtocolBook& book, ProtocolRecord record)
-      : ProtocolCommand(book, QStringLiteral("запись показаний")), record_(std::move(record)) {}
+      : ProtocolCommand(book, ProtocolBook::tr("запись показаний")), record_(std::move(record)) {}
   void redo() override {
     row_ = size();
     Insert(row_, record_);
@@ -85,8 +85,8 @@ class DeleteCommand : public ProtocolCommand {
  public:
   // rows: sorted, distinct.
   DeleteCommand(ProtocolBook& book, std::vector<std::size_t> rows)
-      : ProtocolCommand(book, rows.size() == 1 ? QStringLiteral("удаление строки")
-                                               : QStringLiteral("удаление строк")),
+      : ProtocolCommand(book, rows.size() == 1 ? ProtocolBook::tr("удаление строки")
+                                               : ProtocolBook::tr("удаление строк")),
         rows_(std::move(rows)) {}
   void redo() override {
     removed_.clear();
@@ -109,7 +109,7 @@ class DeleteCommand : public ProtocolCommand {
 class NoteCommand : public ProtocolCommand {
  public:
   NoteCommand(ProtocolBook& book, std::size_t row, std::string before, std::string after)
-      : ProtocolCommand(book, QStringLiteral("примечание")),
+      : ProtocolCommand(book, ProtocolBook::tr("примечание")),
         row_(row),
         before_(std::move(before)),
         after_(std::move(after)) {}
@@ -168,9 +168,9 @@ QString ProtocolBook::recovery_error() const { return recovery_ ? recovery_->err
 bool ProtocolBook::FlushRecovery() { return recovery_ && recovery_->Flush(); }
 
 void ProtocolBook::Record() {
-  if (!last_) throw ProtocolError(kNothingToRecord);
+  if (!last_) throw ProtocolError(tr(kNothingToRecord).toStdString());
   if (!last_->succeeded()) throw ProtocolError(FailedRecalculationMessage(*last_->error).toStdString());
-  if (!last_->inputs.power_on) throw ProtocolError(kSourceOffNotRecorded);
+  if (!last_->inputs.power_on) throw ProtocolError(tr(kSourceOffNotRecorded).toStdString());
   if (records_.size() >= twoport::kMaxProtocolRows) throw ProtocolError(ProtocolFullMessage().toStdString());
   // Under a short circuit the recalculation did not read the rheostat: the
   // row keeps the position the slider shows.
@@ -206,12 +206,12 @@ void ProtocolBook::Clear() {
 
 void ProtocolBook::Open(const QString& path) {
   const QFileInfo info(path);
-  if (!info.exists()) throw ProtocolError(OpenFailedMessage(path, QStringLiteral("такого файла нет")).toStdString());
-  if (info.isDir()) throw ProtocolError(OpenFailedMessage(path, QStringLiteral("это папка")).toStdString());
+  if (!info.exists()) throw ProtocolError(OpenFailedMessage(path, tr("такого файла нет")).toStdString());
+  if (info.isDir()) throw ProtocolError(OpenFailedMessage(path, tr("это папка")).toStdString());
   // Refused before a byte is read.
   if (info.size() > qint64(twoport::kMaxProtocolBytes)) {
-    throw ProtocolError(OpenFailedMessage(path, QStringLiteral("файл больше %1 МиБ (%2 байт), протокол такого "
-                                                               "размера не открывается")
+    throw ProtocolError(OpenFailedMessage(path, tr("файл больше %1 МиБ (%2 байт), протокол такого "
+                                                   "размера не открывается")
                                                     .arg(twoport::kMaxProtocolBytes / kBytesPerMebibyte)
                                                     .arg(info.size()))
                             .toStdString());
@@ -219,7 +219,7 @@ void ProtocolBook::Open(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     throw ProtocolError(
-        OpenFailedMessage(path, QStringLiteral("файл не читается (%1)").arg(file.errorString())).toStdString());
+        OpenFailedMessage(path, tr("файл не читается (%1)").arg(file.errorString())).toStdString());
   }
   // A file that grew since it was measured stops the reading at the limit
   // plus one byte, which the reader then refuses.

@@ -33,19 +33,21 @@
 class ProtocolRecovery;
 class TForm3;
 
-// What a protocol command could not do, for the student, in Russian; shown
-// by the error box (RunHandler, ReportError), which ends it with a full stop.
+// What a protocol command could not do, for the student, in the program's
+// language; shown by the error box (RunHandler, ReportError), which ends it
+// with a full stop.
 class ProtocolError : public twoport::Exception {
  public:
   using Exception::Exception;
 };
 
-// The refusals of "Записать показания", verbatim.
+// The refusals of "Записать показания", verbatim (translated when thrown).
 inline constexpr char kNothingToRecord[] =
-    "Показаний ещё нет: соберите схему опыта, включите источник кнопкой ON, "
-    "затем запишите показания";
+    QT_TRANSLATE_NOOP("ProtocolBook",
+                      "Показаний ещё нет: соберите схему опыта, включите источник кнопкой ON, "
+                      "затем запишите показания");
 inline constexpr char kSourceOffNotRecorded[] =
-    "Источник выключен: показания не записаны. Включите источник кнопкой ON";
+    QT_TRANSLATE_NOOP("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON");
 // "Последний пересчёт остановлен ошибкой «Floating point division by zero.»: …"
 QString FailedRecalculationMessage(const std::string& error_box_text);
 // "В протоколе уже 100000 строк: больше в один файл не входит", with kMaxProtocolRows.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 
 #include "ui/protocol-book.h"
@@ -27,21 +28,21 @@ QString Field(const ProtocolRecord& record, twoport::Field field) { return Utf8(
 
 QString MeasurementHeader(MeasurementColumn column) {
   switch (column) {
-    case MeasurementColumn::kNumber: return QStringLiteral("№");
-    case MeasurementColumn::kTest: return QStringLiteral("Опыт");
-    case MeasurementColumn::kConnection: return QStringLiteral("Включение");
+    case MeasurementColumn::kNumber: return MeasurementModel::tr("№");
+    case MeasurementColumn::kTest: return MeasurementModel::tr("Опыт");
+    case MeasurementColumn::kConnection: return MeasurementModel::tr("Включение");
     case MeasurementColumn::kC0: return QStringLiteral("C0");
-    case MeasurementColumn::kU1: return QStringLiteral("U1, В");
-    case MeasurementColumn::kI1: return QStringLiteral("I1, А");
-    case MeasurementColumn::kP: return QStringLiteral("P, Вт");
-    case MeasurementColumn::kU2: return QStringLiteral("U2, В");
-    case MeasurementColumn::kI2: return QStringLiteral("I2, А");
-    case MeasurementColumn::kRn: return QStringLiteral("Rн, Ом");
-    case MeasurementColumn::kR1: return QStringLiteral("R1, Ом");
-    case MeasurementColumn::kL1: return QStringLiteral("L1, Гн");
-    case MeasurementColumn::kR2: return QStringLiteral("R, Ом");
-    case MeasurementColumn::kC1: return QStringLiteral("C1, мкФ");
-    case MeasurementColumn::kNote: return QStringLiteral("Примечание");
+    case MeasurementColumn::kU1: return MeasurementModel::tr("U1, В");
+    case MeasurementColumn::kI1: return MeasurementModel::tr("I1, А");
+    case MeasurementColumn::kP: return MeasurementModel::tr("P, Вт");
+    case MeasurementColumn::kU2: return MeasurementModel::tr("U2, В");
+    case MeasurementColumn::kI2: return MeasurementModel::tr("I2, А");
+    case MeasurementColumn::kRn: return MeasurementModel::tr("Rн, Ом");
+    case MeasurementColumn::kR1: return MeasurementModel::tr("R1, Ом");
+    case MeasurementColumn::kL1: return MeasurementModel::tr("L1, Гн");
+    case MeasurementColumn::kR2: return MeasurementModel::tr("R, Ом");
+    case MeasurementColumn::kC1: return MeasurementModel::tr("C1, мкФ");
+    case MeasurementColumn::kNote: return MeasurementModel::tr("Примечание");
   }
   return {};
 }
@@ -50,9 +51,10 @@ QString MeasurementText(const ProtocolRecord& record, std::size_t row, Measureme
   switch (column) {
     case MeasurementColumn::kNumber: return QString::number(row + 1);
     case MeasurementColumn::kTest: return Utf8(twoport::TestName(record));
-    case MeasurementColumn::kConnection:
-      return QString::fromUtf8(twoport::ConnectionName(record.connection));
-    case MeasurementColumn::kC0: return record.c0 ? QStringLiteral("да") : QStringLiteral("нет");
+    case MeasurementColumn::kConnection: return Utf8(twoport::ConnectionName(record.connection));
+    case MeasurementColumn::kC0:
+      return record.c0 ? QCoreApplication::translate("MeasurementModel", "да")
+                       : QCoreApplication::translate("MeasurementModel", "нет");
     case MeasurementColumn::kU1: return Label(record, Reading::kU1);
     case MeasurementColumn::kI1: return Label(record, Reading::kI1);
     case MeasurementColumn::kP: return Label(record, Reading::kP);
@@ -132,8 +134,8 @@ QVariant MeasurementModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return MeasurementText(book_.records()[row], row, column);
     case Qt::ToolTipRole:
-      if (!mark.isEmpty()) return mark + QStringLiteral(": строка не используется в расчёте");
-      if (column == MeasurementColumn::kNote) return QStringLiteral("F2 или двойной щелчок — изменить примечание");
+      if (!mark.isEmpty()) return tr("%1: строка не используется в расчёте").arg(mark);
+      if (column == MeasurementColumn::kNote) return tr("F2 или двойной щелчок — изменить примечание");
       return {};
     case Qt::AccessibleDescriptionRole:
       return mark;

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,10 +76,11 @@ struct ProtocolRecovery::Writer {
       if (records.empty()) {
         QFile file(path);
         if (file.exists() && !file.remove()) {
-          why = QStringLiteral("резервная копия «%1» не удалена: %2").arg(path, file.errorString());
+          why = QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» не удалена: %2")
+                    .arg(path, file.errorString());
         }
       } else if (const auto failed = WriteWholeFile(path, twoport::WriteProtocol(records))) {
-        why = QStringLiteral("резервная копия «%1» не записана: %2").arg(path, *failed);
+        why = QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» не записана: %2").arg(path, *failed);
       }
       hold.lock();
       writing = false;
@@ -107,7 +109,8 @@ struct ProtocolRecovery::Writer {
 
 ProtocolRecovery::ProtocolRecovery(const QString& folder) {
   if (folder.isEmpty() || !QDir().mkpath(folder)) {
-    error_ = QStringLiteral("нет папки для резервной копии протокола «%1»").arg(folder);
+    error_ =
+        QCoreApplication::translate("ProtocolRecovery", "нет папки для резервной копии протокола «%1»").arg(folder);
     return;
   }
   const QDir dir(folder);
@@ -131,7 +134,8 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
     lock_ = std::move(lock);  // lets go of the lock taken before, if any
   }
   if (path_.isEmpty()) {
-    error_ = QStringLiteral("все %1 резервных копий в «%2» заняты другими программами")
+    error_ = QCoreApplication::translate("ProtocolRecovery",
+                                         "все %1 резервных копий в «%2» заняты другими программами")
                  .arg(kMaxRecoveryFiles)
                  .arg(folder);
     return;

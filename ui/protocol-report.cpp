@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QMarginsF>
@@ -63,10 +64,8 @@ class Notes {
 };
 
 QString TableStart(int number, const QString& title) {
-  return QStringLiteral("<h2>Таблица %1. %2</h2>"
-                        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">")
-      .arg(number)
-      .arg(Escaped(title));
+  return QStringLiteral("<h2>%1</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">")
+      .arg(Escaped(QCoreApplication::translate("ProtocolReport", "Таблица %1. %2").arg(number).arg(title)));
 }
 
 QString HeaderRow(const QStringList& header) {
@@ -78,7 +77,7 @@ QString HeaderRow(const QStringList& header) {
 QString MeasurementsHtml(const std::vector<twoport::ProtocolRecord>& records, const twoport::Derivation& derivation) {
   QStringList header;
   for (int c = 0; c < kMeasurementColumnCount; ++c) header << MeasurementHeader(MeasurementColumn(c));
-  QString html = TableStart(1, QStringLiteral("Измерения")) + HeaderRow(header);
+  QString html = TableStart(1, QCoreApplication::translate("ProtocolReport", "Измерения")) + HeaderRow(header);
   Notes notes;
   for (std::size_t row = 0; row < records.size(); ++row) {
     const std::string mark = row < derivation.rows.size() ? derivation.rows[row].mark : std::string();
@@ -92,7 +91,9 @@ QString MeasurementsHtml(const std::vector<twoport::ProtocolRecord>& records, co
     html += QStringLiteral("</tr>");
   }
   if (records.empty()) {
-    html += QStringLiteral("<tr><td colspan=\"%1\">записей нет</td></tr>").arg(kMeasurementColumnCount);
+    html += QStringLiteral("<tr><td colspan=\"%1\">%2</td></tr>")
+                .arg(kMeasurementColumnCount)
+                .arg(Escaped(QCoreApplication::translate("ProtocolReport", "записей нет")));
   }
   return html + QStringLiteral("</table>") + notes.Html();
 }
@@ -110,17 +111,21 @@ QString TextTableHtml(int number, const twoport::TextTable& table) {
     html += QStringLiteral("</tr>");
   }
   if (table.rows.empty()) {
-    html += QStringLiteral("<tr><td colspan=\"%1\">нет строк</td></tr>").arg(qMax<qsizetype>(1, header.size()));
+    html += QStringLiteral("<tr><td colspan=\"%1\">%2</td></tr>")
+                .arg(qMax<qsizetype>(1, header.size()))
+                .arg(Escaped(QCoreApplication::translate("ProtocolReport", "нет строк")));
   }
   return html + QStringLiteral("</table>") + notes.Html();
 }
 
 QString ElementsLine(const std::vector<twoport::ProtocolRecord>& records) {
-  if (records.empty()) return QStringLiteral("Записей нет.");
+  if (records.empty()) return Escaped(QCoreApplication::translate("ProtocolReport", "Записей нет."));
   const auto& fields = records.back().fields;
-  return QStringLiteral("Параметры элементов (последняя запись): R1 = %1 Ом, L1 = %2 Гн, R = %3 Ом, C1 = %4 мкФ.")
-      .arg(Escaped(Utf8(fields[Index(Field::kR1)])), Escaped(Utf8(fields[Index(Field::kL1)])),
-           Escaped(Utf8(fields[Index(Field::kR2)])), Escaped(Utf8(fields[Index(Field::kC1)])));
+  return Escaped(QCoreApplication::translate(
+                     "ProtocolReport",
+                     "Параметры элементов (последняя запись): R1 = %1 Ом, L1 = %2 Гн, R = %3 Ом, C1 = %4 мкФ.")
+                     .arg(Utf8(fields[Index(Field::kR1)]), Utf8(fields[Index(Field::kL1)]),
+                          Utf8(fields[Index(Field::kR2)]), Utf8(fields[Index(Field::kC1)])));
 }
 
 QFont ReportFont() {
@@ -138,11 +143,12 @@ QString ReportHtml(const std::vector<twoport::ProtocolRecord>& records, const tw
   const char separator = derivation.separator;
   QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"/><style>%1</style></head><body>")
                      .arg(QString::fromLatin1(kStyle));
-  html += QStringLiteral("<h1>%1</h1>").arg(Escaped(QString::fromUtf8(kApplicationTitle)));
-  html += QStringLiteral("<p>Протокол измерений от %1. Строк: %2.<br/>%3</p>")
-              .arg(date.toString(QString::fromLatin1(kDateFormat)))
-              .arg(records.size())
-              .arg(ElementsLine(records));
+  html += QStringLiteral("<h1>%1</h1>").arg(Escaped(ApplicationTitle()));
+  html += QStringLiteral("<p>%1<br/>%2</p>")
+              .arg(Escaped(QCoreApplication::translate("ProtocolReport", "Протокол измерений от %1. Строк: %2.")
+                               .arg(date.toString(QString::fromLatin1(kDateFormat)))
+                               .arg(records.size())),
+                   ElementsLine(records));
   html += MeasurementsHtml(records, derivation);
   html += TextTableHtml(2, twoport::InputImpedanceTable(derivation, separator));
   html += TextTableHtml(3, twoport::CoefficientTable(derivation, separator));
@@ -173,12 +179,13 @@ void WriteReportPdf(QTextDocument& document, const QString& path) {
     writer.setPageMargins(QMarginsF(kReportMarginMillimetres, kReportMarginMillimetres, kReportMarginMillimetres,
                                     kReportMarginMillimetres),
                           QPageLayout::Millimeter);
-    writer.setTitle(QString::fromUtf8(kApplicationTitle));
+    writer.setTitle(ApplicationTitle());
     writer.setCreator(QStringLiteral("twoport-bench"));
     PrintReport(document, writer);
   }
   const QByteArray& bytes = pdf.data();
   if (const auto why = WriteWholeFile(path, std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
-    throw ProtocolError(QStringLiteral("Отчёт не записан в «%1»: %2").arg(path, *why).toStdString());
+    throw ProtocolError(
+        QCoreApplication::translate("ProtocolReport", "Отчёт не записан в «%1»: %2").arg(path, *why).toStdString());
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
@@ -45,12 +46,14 @@ constexpr QSize kInitialSize(1120, 720);
 constexpr int kFitRows = 200;
 constexpr int kRowPadding = 8;  // px above and below a row's text together
 const char kTimeFormat[] = "dd.MM.yyyy HH:mm:ss";
-const char kProtocolFilter[] = "Протокол (*.csv);;Все файлы (*)";
-const char kPdfFilter[] = "Отчёт PDF (*.pdf)";
+const char kProtocolFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Протокол (*.csv);;Все файлы (*)");
+const char kPdfFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Отчёт PDF (*.pdf)");
 const char kProtocolSuffix[] = "csv";
 const char kPdfSuffix[] = "pdf";
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+// A text marked with QT_TRANSLATE_NOOP in this file's context.
+QString Translated(const char* marked) { return QCoreApplication::translate("ProtocolWindow", marked); }
 
 struct TableLook {
   const char* object_name;
@@ -58,10 +61,10 @@ struct TableLook {
 };
 // The tables 2 to 5, in order.
 constexpr TableLook kTables[] = {
-    {"impedances", "Входные сопротивления"},
-    {"coefficients", "Коэффициенты"},
-    {"derived", "Производные параметры"},
-    {"loadCheck", "Проверка под нагрузкой"},
+    {"impedances", QT_TRANSLATE_NOOP("ProtocolWindow", "Входные сопротивления")},
+    {"coefficients", QT_TRANSLATE_NOOP("ProtocolWindow", "Коэффициенты")},
+    {"derived", QT_TRANSLATE_NOOP("ProtocolWindow", "Производные параметры")},
+    {"loadCheck", QT_TRANSLATE_NOOP("ProtocolWindow", "Проверка под нагрузкой")},
 };
 
 twoport::TextTable Table(int table, const twoport::Derivation& d, char separator) {
@@ -74,7 +77,7 @@ twoport::TextTable Table(int table, const twoport::Derivation& d, char separator
 }
 
 QString TableName(int number, const std::string& title) {
-  return QStringLiteral("Таблица %1. %2").arg(number).arg(QString::fromStdString(title));
+  return QCoreApplication::translate("ProtocolWindow", "Таблица %1. %2").arg(number).arg(QString::fromStdString(title));
 }
 
 QTableView* MakeView(QWidget* parent, const QString& name) {
@@ -131,9 +134,9 @@ void ProtocolWindow::BuildViews() {
   measurement_model_ = new MeasurementModel(book_, this);
   measurements_ = MakeView(splitter, QStringLiteral("measurements"));
   measurements_->setModel(measurement_model_);
-  measurements_->setAccessibleName(QStringLiteral("Таблица 1. Измерения"));
+  measurements_->setAccessibleName(tr("Таблица 1. Измерения"));
   measurements_->setAccessibleDescription(
-      QStringLiteral("Записанные строки. Delete удаляет выделенные, Ctrl+Z возвращает, F2 правит примечание"));
+      tr("Записанные строки. Delete удаляет выделенные, Ctrl+Z возвращает, F2 правит примечание"));
   measurements_->setSelectionBehavior(QAbstractItemView::SelectRows);
   measurements_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   measurements_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -156,7 +159,7 @@ void ProtocolWindow::BuildViews() {
     table_views_[i]->setModel(table_models_[i]);
     table_views_[i]->setSelectionMode(QAbstractItemView::SingleSelection);
     table_views_[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabs_->addTab(table_views_[i], Utf8(kTables[i].tab));
+    tabs_->addTab(table_views_[i], Translated(kTables[i].tab));
   }
   connect(tabs_, &QTabWidget::currentChanged, this, &ProtocolWindow::FitDerivedColumns);
   splitter->addWidget(measurements_);
@@ -180,28 +183,29 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   const auto run = [this](void (ProtocolWindow::*command)()) {
     return [this, command] { twoport::RunHandler([this, command] { (this->*command)(); }); };
   };
-  const auto action = [this](const char* text, const char* name, QKeySequence shortcut) {
-    auto* a = new QAction(Utf8(text), this);
+  const auto action = [this](const QString& text, const char* name, QKeySequence shortcut) {
+    auto* a = new QAction(text, this);
     a->setObjectName(QString::fromLatin1(name));
     a->setShortcut(shortcut);
     return a;
   };
 
-  QAction* new_protocol = action("Новый протокол", "newProtocol", QKeySequence::New);
-  QAction* open = action("Открыть протокол…", "openProtocol", QKeySequence::Open);
-  QAction* save = action("Сохранить протокол…", "saveProtocol", QKeySequence::Save);
-  QAction* save_as = action("Сохранить протокол как…", "saveProtocolAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  QAction* pdf = action("Экспорт отчёта (PDF)…", "exportPdf", QKeySequence(Qt::CTRL | Qt::Key_E));
-  QAction* print = action("Печать…", "print", QKeySequence::Print);
-  QAction* close_window = action("Закрыть окно", "closeProtocol", QKeySequence(Qt::CTRL | Qt::Key_W));
-  QAction* remove = action("Удалить строки", "deleteRows", QKeySequence::Delete);
-  QAction* note = action("Изменить примечание", "editNote", QKeySequence(Qt::Key_F2));
+  QAction* new_protocol = action(tr("Новый протокол"), "newProtocol", QKeySequence::New);
+  QAction* open = action(tr("Открыть протокол…"), "openProtocol", QKeySequence::Open);
+  QAction* save = action(tr("Сохранить протокол…"), "saveProtocol", QKeySequence::Save);
+  QAction* save_as =
+      action(tr("Сохранить протокол как…"), "saveProtocolAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  QAction* pdf = action(tr("Экспорт отчёта (PDF)…"), "exportPdf", QKeySequence(Qt::CTRL | Qt::Key_E));
+  QAction* print = action(tr("Печать…"), "print", QKeySequence::Print);
+  QAction* close_window = action(tr("Закрыть окно"), "closeProtocol", QKeySequence(Qt::CTRL | Qt::Key_W));
+  QAction* remove = action(tr("Удалить строки"), "deleteRows", QKeySequence::Delete);
+  QAction* note = action(tr("Изменить примечание"), "editNote", QKeySequence(Qt::Key_F2));
   // Short words on the tool bar, so that all of it fits the window.
-  open->setIconText(QStringLiteral("Открыть"));
-  save->setIconText(QStringLiteral("Сохранить"));
+  open->setIconText(tr("Открыть"));
+  save->setIconText(tr("Сохранить"));
   pdf->setIconText(QStringLiteral("PDF"));
-  print->setIconText(QStringLiteral("Печать"));
-  remove->setIconText(QStringLiteral("Удалить"));
+  print->setIconText(tr("Печать"));
+  remove->setIconText(tr("Удалить"));
   new_protocol->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
   open->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
   save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -210,9 +214,9 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   // Fixed texts, the step in the tooltip: a text that changes with every
   // step would resize the tool bar, and the whole window would repaint.
   QUndoStack& stack = book_.undo_stack();
-  QAction* undo = action("Отменить", "undo", QKeySequence::Undo);
+  QAction* undo = action(tr("Отменить"), "undo", QKeySequence::Undo);
   undo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-  QAction* redo = action("Повторить", "redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  QAction* redo = action(tr("Повторить"), "redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
   redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   redo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
   undo->setEnabled(stack.canUndo());
@@ -222,9 +226,9 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
   connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
   connect(&stack, &QUndoStack::undoTextChanged, undo,
-          [undo](const QString& step) { undo->setToolTip(QStringLiteral("Отменить: ") + step); });
+          [undo](const QString& step) { undo->setToolTip(tr("Отменить: %1").arg(step)); });
   connect(&stack, &QUndoStack::redoTextChanged, redo,
-          [redo](const QString& step) { redo->setToolTip(QStringLiteral("Повторить: ") + step); });
+          [redo](const QString& step) { redo->setToolTip(tr("Повторить: %1").arg(step)); });
 
   // Delete and F2 act on the measurements only, not on a derived table.
   for (QAction* own : {remove, note}) {
@@ -242,23 +246,23 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   connect(remove, &QAction::triggered, this, run(&ProtocolWindow::DeleteSelectedRows));
   connect(note, &QAction::triggered, this, run(&ProtocolWindow::EditNote));
 
-  QMenu* file = menuBar()->addMenu(QStringLiteral("Протокол"));
+  QMenu* file = menuBar()->addMenu(tr("Протокол"));
   file->setObjectName(QStringLiteral("protocolMenu"));
   file->addActions({new_protocol, open, save, save_as});
   file->addSeparator();
   file->addActions({pdf, print});
   file->addSeparator();
   file->addAction(close_window);
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
+  QMenu* edit = menuBar()->addMenu(tr("Правка"));
   edit->setObjectName(QStringLiteral("editMenu"));
   edit->addActions({undo, redo});
   edit->addSeparator();
   edit->addActions({record, remove, note});
-  QMenu* help_menu = menuBar()->addMenu(QStringLiteral("Справка"));
+  QMenu* help_menu = menuBar()->addMenu(tr("Справка"));
   help_menu->setObjectName(QStringLiteral("helpMenu"));
   help_menu->addAction(help);
 
-  QToolBar* tools = addToolBar(QStringLiteral("Протокол"));
+  QToolBar* tools = addToolBar(tr("Протокол"));
   tools->setObjectName(QStringLiteral("protocolTools"));
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   tools->setMovable(false);
@@ -311,19 +315,19 @@ void ProtocolWindow::FitMeasurementColumns() {
 }
 
 void ProtocolWindow::ShowState() {
-  QString title = QStringLiteral("Протокол измерений");
+  QString title = tr("Протокол измерений");
   if (!book_.file_name().isEmpty()) title += QStringLiteral(" — ") + QFileInfo(book_.file_name()).fileName();
   setWindowTitle(title + QStringLiteral("[*]"));
   setWindowModified(book_.modified());
 
   QStringList notice;
   if (const auto& from = book_.restored_from()) {
-    notice << QStringLiteral("Протокол восстановлен из резервной копии от %1: это строки, записанные до того, как "
-                             "программа завершилась в прошлый раз. Сохраните их в файл или начните новый протокол.")
+    notice << tr("Протокол восстановлен из резервной копии от %1: это строки, записанные до того, как "
+                 "программа завершилась в прошлый раз. Сохраните их в файл или начните новый протокол.")
                   .arg(from->toString(QString::fromLatin1(kTimeFormat)));
   }
   if (!book_.recovery_error().isEmpty()) {
-    notice << QStringLiteral("Внимание: %1. Сохраните протокол в файл.").arg(book_.recovery_error());
+    notice << tr("Внимание: %1. Сохраните протокол в файл.").arg(book_.recovery_error());
   }
   notice_->setText(notice.join(QLatin1Char('\n')));
   notice_->setAccessibleName(notice_->text());
@@ -332,9 +336,9 @@ void ProtocolWindow::ShowState() {
   // No count of rows here: a text that changes with every row relays the
   // status bar out, and that repaints the whole window (the № column counts).
   QString status = book_.file_name().isEmpty()
-                       ? QStringLiteral("Протокол не сохранён в файл")
-                       : QStringLiteral("Файл %1").arg(QDir::toNativeSeparators(book_.file_name()));
-  if (book_.modified() && !book_.file_name().isEmpty()) status += QStringLiteral(" (есть несохранённые изменения)");
+                       ? tr("Протокол не сохранён в файл")
+                       : tr("Файл %1").arg(QDir::toNativeSeparators(book_.file_name()));
+  if (book_.modified() && !book_.file_name().isEmpty()) status += tr(" (есть несохранённые изменения)");
   status_->setText(status);
 }
 
@@ -346,12 +350,11 @@ QString ProtocolWindow::Choose(FileQuestion question, const QString& suggested) 
   if (chooser_) return chooser_(question, suggested);
   switch (question) {
     case FileQuestion::kOpen:
-      return QFileDialog::getOpenFileName(this, QStringLiteral("Открыть протокол"), suggested, Utf8(kProtocolFilter));
+      return QFileDialog::getOpenFileName(this, tr("Открыть протокол"), suggested, Translated(kProtocolFilter));
     case FileQuestion::kSave:
-      return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить протокол"), suggested,
-                                          Utf8(kProtocolFilter));
+      return QFileDialog::getSaveFileName(this, tr("Сохранить протокол"), suggested, Translated(kProtocolFilter));
     case FileQuestion::kPdf:
-      return QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт отчёта"), suggested, Utf8(kPdfFilter));
+      return QFileDialog::getSaveFileName(this, tr("Экспорт отчёта"), suggested, Translated(kPdfFilter));
   }
   return {};
 }
@@ -360,15 +363,15 @@ bool ProtocolWindow::MayReplace(const QString& what) {
   if (!book_.unsaved()) return true;
   QMessageBox box(this);
   box.setObjectName(QStringLiteral("replaceQuestion"));
-  box.setWindowTitle(QStringLiteral("Протокол измерений"));
+  box.setWindowTitle(tr("Протокол измерений"));
   box.setIcon(QMessageBox::Question);
   box.setTextFormat(Qt::PlainText);
-  box.setText(QStringLiteral("Строки протокола (%1) не сохранены в файл.").arg(book_.records().size()));
-  box.setInformativeText(QStringLiteral("Сохранить их, прежде чем %1?").arg(what));
+  box.setText(tr("Строки протокола (%1) не сохранены в файл.").arg(book_.records().size()));
+  box.setInformativeText(tr("Сохранить их, прежде чем %1?").arg(what));
   box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-  box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить…"));
-  box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
-  box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+  box.button(QMessageBox::Save)->setText(tr("Сохранить…"));
+  box.button(QMessageBox::Discard)->setText(tr("Не сохранять"));
+  box.button(QMessageBox::Cancel)->setText(tr("Отмена"));
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
@@ -379,11 +382,11 @@ bool ProtocolWindow::MayReplace(const QString& what) {
 }
 
 void ProtocolWindow::NewProtocol() {
-  if (MayReplace(QStringLiteral("начать новый протокол"))) book_.Clear();
+  if (MayReplace(tr("начать новый протокол"))) book_.Clear();
 }
 
 void ProtocolWindow::Open() {
-  if (!MayReplace(QStringLiteral("открыть другой протокол"))) return;
+  if (!MayReplace(tr("открыть другой протокол"))) return;
   const QString folder = book_.file_name().isEmpty()
                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                              : QFileInfo(book_.file_name()).absolutePath();
@@ -399,7 +402,7 @@ bool ProtocolWindow::Save() {
 bool ProtocolWindow::SaveAs() {
   const QString suggested =
       book_.file_name().isEmpty()
-          ? QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("протокол.csv"))
+          ? QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(tr("протокол.csv"))
           : book_.file_name();
   const QString path = WithSuffix(Choose(FileQuestion::kSave, suggested), kProtocolSuffix);
   return !path.isEmpty() && SaveFile(path);
@@ -408,7 +411,7 @@ bool ProtocolWindow::SaveAs() {
 void ProtocolWindow::Export() {
   const QString base = book_.file_name().isEmpty()
                            ? QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                 .filePath(QStringLiteral("отчёт.pdf"))
+                                 .filePath(tr("отчёт.pdf"))
                            : QFileInfo(book_.file_name()).absolutePath() + QLatin1Char('/') +
                                  QFileInfo(book_.file_name()).completeBaseName() + QStringLiteral(".pdf");
   const QString path = WithSuffix(Choose(FileQuestion::kPdf, base), kPdfSuffix);
@@ -432,7 +435,7 @@ void ProtocolWindow::ExportPdf(const QString& path) {
   twoport::RunHandler([&] {
     const auto document = ReportDocument(book_.records(), book_.derivation(), QDate::currentDate());
     WriteReportPdf(*document, path);
-    statusBar()->showMessage(QStringLiteral("Отчёт записан: %1").arg(QDir::toNativeSeparators(path)));
+    statusBar()->showMessage(tr("Отчёт записан: %1").arg(QDir::toNativeSeparators(path)));
   });
 }
 
@@ -441,7 +444,7 @@ void ProtocolWindow::Print() {
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setPageOrientation(QPageLayout::Landscape);  // as the PDF
   QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle(QStringLiteral("Печать отчёта"));
+  dialog.setWindowTitle(tr("Печать отчёта"));
   if (dialog.exec() != QDialog::Accepted) return;
   const auto document = ReportDocument(book_.records(), book_.derivation(), QDate::currentDate());
   PrintReport(*document, printer);
@@ -471,13 +474,13 @@ void ProtocolWindow::EditNote() {
 
 ProtocolCommands::ProtocolCommands(TForm3& bench, ProtocolBook& book) : QObject(&bench), bench_(bench), book_(book) {
   book_.Observe(bench_);
-  record_ = new QAction(QStringLiteral("Записать показания"), this);
+  record_ = new QAction(tr("Записать показания"), this);
   record_->setObjectName(QStringLiteral("recordReadings"));
   record_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-  open_protocol_ = new QAction(QStringLiteral("Протокол измерений…"), this);
+  open_protocol_ = new QAction(tr("Протокол измерений…"), this);
   open_protocol_->setObjectName(QStringLiteral("openProtocolWindow"));
   open_protocol_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-  help_ = new QAction(QStringLiteral("Порядок выполнения работы"), this);
+  help_ = new QAction(tr("Порядок выполнения работы"), this);
   help_->setObjectName(QStringLiteral("procedure"));
   help_->setShortcut(QKeySequence(Qt::Key_F1));
 

@@ -1,5 +1,6 @@
 #include "ui/whole-file.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -16,7 +17,7 @@ std::optional<QString> WriteWholeFile(const QString& path, std::string_view byte
 
 QString WhyWriteFailed(const QString& path, const QString& system_error) {
   const QFileInfo target(path);
-  if (target.isDir()) return QStringLiteral("на этом месте папка");
+  if (target.isDir()) return QCoreApplication::translate("WholeFile", "на этом месте папка");
   QFileInfo folder(target.absolutePath());
   if (!folder.isDir()) {
     // Up to the nearest part of the path that exists: a file in the way, or none.
@@ -24,10 +25,10 @@ QString WhyWriteFailed(const QString& path, const QString& system_error) {
       folder = QFileInfo(folder.absolutePath());
     }
     if (folder.exists() && !folder.isDir()) {
-      return QStringLiteral("«%1» — файл, а не папка").arg(folder.absoluteFilePath());
+      return QCoreApplication::translate("WholeFile", "«%1» — файл, а не папка").arg(folder.absoluteFilePath());
     }
-    return QStringLiteral("папки «%1» нет").arg(target.absolutePath());
+    return QCoreApplication::translate("WholeFile", "папки «%1» нет").arg(target.absolutePath());
   }
-  if (!folder.isWritable()) return QStringLiteral("нет права записи в папку «%1»").arg(folder.absoluteFilePath());
-  return QStringLiteral("запись прервалась, возможно, на диске нет места (%1)").arg(system_error);
+  if (!folder.isWritable()) return QCoreApplication::translate("WholeFile", "нет права записи в папку «%1»").arg(folder.absoluteFilePath());
+  return QCoreApplication::translate("WholeFile", "запись прервалась, возможно, на диске нет места (%1)").arg(system_error);
 }

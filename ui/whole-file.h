@@ -15,8 +15,8 @@
 
 #include <QString>
 
-// Nothing when written; else why not, in Russian (WhyWriteFailed). The file
-// there before is then as it was.
+// Nothing when written; else why not, in the program's language
+// (WhyWriteFailed). The file there before is then as it was.
 std::optional<QString> WriteWholeFile(const QString& path, std::string_view bytes);
 
 // Why writing `path` failed, from what the path is; the system's words when
