@@ -1,5 +1,7 @@
 // The bench window on real widgets: its initial state, its controls
 // reaching their handlers and the labels, and errors reaching the student.
+// How it looks, places and sizes included, is compared with reference
+// pictures in bench-layout-test.
 #include <clocale>
 #include <cstdlib>
 #include <memory>
@@ -15,8 +17,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QFrame>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,8 +27,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QSvgRenderer>
-#include <QSvgWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -115,15 +113,8 @@ class BenchWindowTest : public QObject {
     QCOMPARE(FieldTexts(), QStringList({"26", "0.2", "44", "90"}));
     QCOMPARE(QApplication::focusWidget(), W("kzcheck"));
     QCOMPARE(window_->windowTitle(), QStringLiteral("Исследование четырехполюсника"));
-    QCOMPARE(window_->centralWidget()->size(), QSize(926, 577));
     QCOMPARE(W("U1track")->toolTip(), QStringLiteral("Напряжение ЛАТР"));
     QCOMPARE(W("rntrack")->toolTip(), QStringLiteral("Rнагр"));
-    // 0 at the top: the voltage thumb sits at the top of its slider, the
-    // rheostat's a little over half-way down.
-    const double u1 = double(HandleRect(*Track("U1track")).center().y()) / W("U1track")->height();
-    const double rn = double(HandleRect(*Track("rntrack")).center().y()) / W("rntrack")->height();
-    QVERIFY2(u1 < 0.15, qPrintable(QString::number(u1)));
-    QVERIFY2(rn > 0.5 && rn < 0.7, qPrintable(QString::number(rn)));
   }
 
   void textsAreTahoma11px() {
@@ -135,58 +126,6 @@ class BenchWindowTest : public QObject {
       QCOMPARE(face.family(), QStringLiteral("Tahoma"));
       QCOMPARE(face.pixelSize(), 11);
     }
-  }
-
-  void controlGeometry_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::newRow("U1track") << "U1track" << QRect(56, 40, 45, 217);
-    QTest::newRow("rntrack") << "rntrack" << QRect(800, 40, 45, 217);
-    QTest::newRow("Image1") << "Image1" << QRect(176, 40, 577, 217);
-    QTest::newRow("c0check") << "c0check" << QRect(368, 120, 17, 25);
-    QTest::newRow("kzcheck") << "kzcheck" << QRect(696, 80, 17, 25);
-    QTest::newRow("hhcheck") << "hhcheck" << QRect(607, 200, 17, 25);
-    QTest::newRow("obratnoecheck") << "obratnoecheck" << QRect(552, 282, 201, 16);
-    QTest::newRow("r1in") << "r1in" << QRect(544, 368, 57, 21);
-    QTest::newRow("l1in") << "l1in" << QRect(607, 368, 50, 21);
-    QTest::newRow("rin") << "rin" << QRect(663, 368, 58, 21);
-    QTest::newRow("c1in") << "c1in" << QRect(727, 368, 58, 21);
-    QTest::newRow("Shape1") << "Shape1" << QRect(552, 440, 17, 25);
-    QTest::newRow("Button1") << "Button1" << QRect(575, 440, 75, 25);
-    QTest::newRow("Shape2") << "Shape2" << QRect(688, 440, 17, 25);
-    QTest::newRow("Button2") << "Button2" << QRect(711, 440, 75, 25);
-  }
-
-  void controlGeometry() {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    QWidget* control = W(name.toLatin1().constData());
-    QCOMPARE(control->parentWidget(), window_->centralWidget());
-    QCOMPARE(control->geometry(), geometry);
-  }
-
-  // Labels keep their top-left corner and size themselves to their text.
-  void labelPlaces_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QPoint>("place");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("Label15") << "Label15" << QPoint(56, 24) << "ЛАТР";
-    QTest::newRow("Label17") << "Label17" << QPoint(24, 244) << "180";
-    QTest::newRow("Label20") << "Label20" << QPoint(781, 244) << "max";
-    QTest::newRow("papametr") << "papametr" << QPoint(552, 304) << "параметры четырехполюсника";
-    QTest::newRow("Label4") << "Label4" << QPoint(663, 336) << "R";
-    QTest::newRow("Label10") << "Label10" << QPoint(400, 408) << "P";
-    QTest::newRow("Label12") << "Label12" << QPoint(248, 448) << "0";
-  }
-
-  void labelPlaces() {
-    QFETCH(QString, name);
-    QFETCH(QPoint, place);
-    QFETCH(QString, text);
-    auto* label = Child<QLabel>(window_.get(), name.toLatin1().constData());
-    QCOMPARE(label->text(), text);
-    QCOMPARE(label->pos(), place);
-    QCOMPARE(label->size(), label->sizeHint());
   }
 
   // Fixed places: a smaller window hides what lies beyond its edge, a
@@ -218,40 +157,6 @@ class BenchWindowTest : public QObject {
     QCOMPARE(label->text(), QStringLiteral("12345678901234.3"));
     QVERIFY(label->width() > narrow);
     QCOMPARE(label->size(), label->sizeHint());
-  }
-
-  void schematicIsDrawnAndClipped() {
-    auto* schematic = Child<QSvgWidget>(window_.get(), "schematic");
-    QVERIFY(schematic->renderer()->isValid());
-    QCOMPARE(schematic->parentWidget(), W("Image1"));
-    QCOMPARE(schematic->geometry(), QRect(0, 0, 574, 219));
-    const QImage image = W("Image1")->grab().toImage();
-    QCOMPARE(image.size() / image.devicePixelRatio(), QSize(577, 217));
-    // The picture's flat background at its top-left, the window's grey in
-    // the strip that the picture leaves at the right.
-    QCOMPARE(QColor(image.pixel(2, 2)), QColor(217, 217, 217));
-    QCOMPARE(image.pixel(576, 100), window_->palette().color(QPalette::Window).rgb());
-  }
-
-  // Each switch box is filled over its whole rectangle, so the drawn switch
-  // beneath does not show through.
-  void switchBoxesHideTheSchematic_data() {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("c0check") << "c0check";
-    QTest::newRow("kzcheck") << "kzcheck";
-    QTest::newRow("hhcheck") << "hhcheck";
-  }
-
-  void switchBoxesHideTheSchematic() {
-    QFETCH(QString, name);
-    QWidget* box = W(name.toLatin1().constData());
-    const QImage image = window_->centralWidget()->grab(box->geometry()).toImage();
-    const QRgb fill = box->palette().color(QPalette::Window).rgb();
-    QVERIFY(fill != qRgb(217, 217, 217));
-    // The corners lie outside the check square.
-    QCOMPARE(image.pixel(0, 0), fill);
-    QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), fill);
-    QCOMPARE(image.pixel(image.width() - 1, 0), fill);
   }
 
   void tabOrder() {
