@@ -57,15 +57,20 @@ void InstallQtTranslations(UiLanguage language) {
 
 }  // namespace
 
+UiLanguage LanguageFor(const QStringList& ui_languages) {
+  for (const QString& name : ui_languages) {
+    const QLocale::Language language = QLocale(name).language();
+    if (language == QLocale::English) return UiLanguage::kEnglish;
+    // QLocale takes a name it does not know for C: only "C" itself is C.
+    if (language == QLocale::Russian || name == QLatin1String("C")) return UiLanguage::kRussian;
+  }
+  return UiLanguage::kRussian;
+}
+
 UiLanguage LanguageFor(const QLocale& locale) {
   // Under C gettext reads no LANGUAGE either; Qt would.
   if (locale.language() == QLocale::C) return UiLanguage::kRussian;
-  for (const QString& name : locale.uiLanguages()) {
-    const QLocale::Language language = QLocale(name).language();
-    if (language == QLocale::English) return UiLanguage::kEnglish;
-    if (language == QLocale::Russian || language == QLocale::C) return UiLanguage::kRussian;
-  }
-  return UiLanguage::kRussian;
+  return LanguageFor(locale.uiLanguages());
 }
 
 void InstallTranslations() { InstallTranslations(QLocale::system()); }

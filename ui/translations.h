@@ -16,10 +16,15 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 enum class UiLanguage { kRussian, kEnglish };
 
-// The language for a locale's UI languages, by the rule above.
+// The language for a list of UI languages in the user's order (BCP 47 names,
+// as QLocale::uiLanguages gives them), by the rule above.
+UiLanguage LanguageFor(const QStringList& ui_languages);
+// The same for a locale: its UI languages, and Russian for the C locale
+// whatever they say.
 UiLanguage LanguageFor(const QLocale& locale);
 
 // Installs the translations of the language for QLocale::system(): for

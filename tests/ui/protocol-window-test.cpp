@@ -42,6 +42,7 @@
 #include "ui/protocol-models.h"
 #include "ui/protocol-window.h"
 #include "ui/track-bar.h"
+#include "ui/translations.h"
 
 using twoport::ProtocolRecord;
 
@@ -128,6 +129,9 @@ class ProtocolWindowTest : public QObject {
   void initTestCase() {
     UsePointSeparator();
     QStandardPaths::setTestModeEnabled(true);
+    // As the program picks it: run under C and under ru_RU, both Russian.
+    InstallTranslations();
+    QCOMPARE(InstalledLanguage(), UiLanguage::kRussian);
   }
 
   void init() {
