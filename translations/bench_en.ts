@@ -1,4 +1,261 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru_RU">
+<context>
+    <name>ErrorHint</name>
+    <message>
+        <source>Поле %1: введите число, например %2.</source>
+        <translation>Field %1: enter a number, for example %2.</translation>
+    </message>
+    <message>
+        <source>Ёмкость C1 равна нулю: задайте C1 больше нуля.</source>
+        <translation>The capacitance C1 is zero: set C1 above zero.</translation>
+    </message>
+    <message>
+        <source>Так бывает при нулевом входном сопротивлении: R1, L1 и R равны нулю.</source>
+        <translation>This happens when the input impedance is zero: R1, L1 and R are zero.</translation>
+    </message>
+    <message>
+        <source>Ёмкость C1 слишком мала: задайте C1 больше.</source>
+        <translation>The capacitance C1 is too small: set C1 larger.</translation>
+    </message>
+    <message>
+        <source>Так бывает, когда R1, L1 или R слишком велики или ёмкость C1 слишком мала.</source>
+        <translation>This happens when R1, L1 or R is too large or the capacitance C1 too small.</translation>
+    </message>
+    <message>
+        <source>Значение C1 недопустимо: задайте C1 больше нуля.</source>
+        <translation>This value of C1 is not allowed: set C1 above zero.</translation>
+    </message>
+    <message>
+        <source>Так бывает при нулевом или почти нулевом входном сопротивлении (R1 = 0, L1 = 0, R близко к нулю) или при слишком больших значениях R1, L1, R.</source>
+        <translation>This happens when the input impedance is zero or nearly zero (R1 = 0, L1 = 0, R close to zero) or when R1, L1, R are too large.</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Об авторах</source>
+        <translation>About the authors</translation>
+    </message>
+    <message>
+        <source>Программа «%1»</source>
+        <translation>The program “%1”</translation>
+    </message>
+    <message>
+        <source>Лабораторная работа по теоретическим основам электротехники</source>
+        <translation>A laboratory exercise in electric circuit theory</translation>
+    </message>
+    <message>
+        <source>Версия программы: %1 alpha</source>
+        <translation>Program version: %1 alpha</translation>
+    </message>
+</context>
+<context>
+    <name>TForm3</name>
+    <message>
+        <source>ЛАТР</source>
+        <translation>Autotr.</translation>
+    </message>
+    <message>
+        <source>Rн</source>
+        <translation>RL</translation>
+    </message>
+    <message>
+        <source>параметры четырехполюсника</source>
+        <translation>two-port parameters</translation>
+    </message>
+    <message>
+        <source>R1, Ом</source>
+        <translation>R1, Ω</translation>
+    </message>
+    <message>
+        <source>Сопротивление резистора R1 четырехполюсника, Ом</source>
+        <translation>Resistance of the two-port’s resistor R1, Ω</translation>
+    </message>
+    <message>
+        <source>L1, Гн</source>
+        <translation>L1, H</translation>
+    </message>
+    <message>
+        <source>Индуктивность катушки L1 четырехполюсника, Гн</source>
+        <translation>Inductance of the two-port’s coil L1, H</translation>
+    </message>
+    <message>
+        <source>R2, Ом</source>
+        <translation>R2, Ω</translation>
+    </message>
+    <message>
+        <source>Сопротивление резистора R2 четырехполюсника, Ом</source>
+        <translation>Resistance of the two-port’s resistor R2, Ω</translation>
+    </message>
+    <message>
+        <source>C1, мкФ</source>
+        <translation>C1, µF</translation>
+    </message>
+    <message>
+        <source>Ёмкость конденсатора C1 четырехполюсника, мкФ</source>
+        <translation>Capacitance of the two-port’s capacitor C1, µF</translation>
+    </message>
+    <message>
+        <source>Короткое замыкание Rн</source>
+        <translation>Short circuit of RL</translation>
+    </message>
+    <message>
+        <source>Ключ, замыкающий реостат Rн накоротко; отмечен — ключ замкнут</source>
+        <translation>Switch that short-circuits the load rheostat RL; checked: the switch is closed</translation>
+    </message>
+    <message>
+        <source>Нагрузка</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Ключ в обратном проводе цепи нагрузки; отмечен — цепь нагрузки замкнута</source>
+        <translation>Switch in the return wire of the load circuit; checked: the load circuit is closed</translation>
+    </message>
+    <message>
+        <source>Ключ C0</source>
+        <translation>Switch C0</translation>
+    </message>
+    <message>
+        <source>Ключ конденсатора C0; отмечен — C0 подключён к входным зажимам 1–1&apos;</source>
+        <translation>Switch of the capacitor C0; checked: C0 is connected across the input terminals 1–1&apos;</translation>
+    </message>
+    <message>
+        <source>Обратное включение</source>
+        <translation>Reverse connection</translation>
+    </message>
+    <message>
+        <source>Отмечен — четырехполюсник включён в обратном направлении</source>
+        <translation>Checked: the two-port is connected in reverse</translation>
+    </message>
+    <message>
+        <source>обратное включение</source>
+        <translation>reverse connection</translation>
+    </message>
+    <message>
+        <source>Напряжение ЛАТР</source>
+        <translation>Autotransformer voltage</translation>
+    </message>
+    <message>
+        <source>Выходное напряжение автотрансформатора, В, от 0 вверху до 180 внизу</source>
+        <translation>Output voltage of the autotransformer, V, from 0 at the top to 180 at the bottom</translation>
+    </message>
+    <message>
+        <source>Сопротивление нагрузки Rн</source>
+        <translation>Load resistance RL</translation>
+    </message>
+    <message>
+        <source>Сопротивление реостата нагрузки Rн, Ом, от 0 вверху до 180 внизу</source>
+        <translation>Resistance of the load rheostat RL, Ω, from 0 at the top to 180 at the bottom</translation>
+    </message>
+    <message>
+        <source>Rнагр</source>
+        <translation>Rload</translation>
+    </message>
+    <message>
+        <source>U1, В</source>
+        <translation>U1, V</translation>
+    </message>
+    <message>
+        <source>Показание вольтметра V1, напряжение на входе</source>
+        <translation>Reading of the voltmeter V1, the input voltage</translation>
+    </message>
+    <message>
+        <source>I1, А</source>
+        <translation>I1, A</translation>
+    </message>
+    <message>
+        <source>Показание амперметра A1, ток на входе</source>
+        <translation>Reading of the ammeter A1, the input current</translation>
+    </message>
+    <message>
+        <source>U2, В</source>
+        <translation>U2, V</translation>
+    </message>
+    <message>
+        <source>Показание вольтметра V2, напряжение на выходе</source>
+        <translation>Reading of the voltmeter V2, the output voltage</translation>
+    </message>
+    <message>
+        <source>I2, А</source>
+        <translation>I2, A</translation>
+    </message>
+    <message>
+        <source>Показание амперметра A2, ток нагрузки</source>
+        <translation>Reading of the ammeter A2, the load current</translation>
+    </message>
+    <message>
+        <source>P, Вт</source>
+        <translation>P, W</translation>
+    </message>
+    <message>
+        <source>Показание ваттметра W, активная мощность</source>
+        <translation>Reading of the wattmeter W, the active power</translation>
+    </message>
+    <message>
+        <source>Показание не текущее: последний пересчёт завершился ошибкой.</source>
+        <translation>Not current: the last recalculation failed.</translation>
+    </message>
+    <message>
+        <source>Источник включён</source>
+        <translation>Source on</translation>
+    </message>
+    <message>
+        <source>Зелёная лампа: горит, пока источник включён</source>
+        <translation>Green lamp: lit while the source is on</translation>
+    </message>
+    <message>
+        <source>Источник выключен</source>
+        <translation>Source off</translation>
+    </message>
+    <message>
+        <source>Красная лампа: горит после выключения источника</source>
+        <translation>Red lamp: lit after the source has been switched off</translation>
+    </message>
+    <message>
+        <source>Включить источник</source>
+        <translation>Switch the source on</translation>
+    </message>
+    <message>
+        <source>Включает источник и пересчитывает показания</source>
+        <translation>Switches the source on and recalculates the readings</translation>
+    </message>
+    <message>
+        <source>Выключить источник</source>
+        <translation>Switch the source off</translation>
+    </message>
+    <message>
+        <source>Выключает источник и пересчитывает показания</source>
+        <translation>Switches the source off and recalculates the readings</translation>
+    </message>
+    <message>
+        <source>Схема стенда</source>
+        <translation>Bench schematic</translation>
+    </message>
+    <message>
+        <source>ЛАТР, амперметр A1, вольтметр V1, ваттметр W, конденсатор C0 с ключом, четырехполюсник R1, L1, R2, C1, амперметр A2, вольтметр V2 и реостат Rн</source>
+        <translation>Autotransformer, ammeter A1, voltmeter V1, wattmeter W, capacitor C0 with its switch, two-port R1, L1, R2, C1, ammeter A2, voltmeter V2 and load rheostat RL</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Работа</source>
+        <translation>Lab</translation>
+    </message>
+    <message>
+        <source>Информация</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Об авторах</source>
+        <translation>About the authors</translation>
+    </message>
+</context>
 </TS>

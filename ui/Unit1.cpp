@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QString>
 
+#include "ui/application-title.h"
 #include "ui/bench-font.h"
 #include "version.h"
 
@@ -23,7 +24,7 @@ struct Line {
 
 TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Window) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Об авторах"));
+  setWindowTitle(tr("Об авторах"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(BenchFont());
   QPalette colours = palette();
@@ -34,10 +35,10 @@ TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Window) {
   resize(kClientWidth, kClientHeight);
 
   const Line lines[] = {
-      {"Label1", 48, QStringLiteral("Программа «Исследование четырехполюсника»")},
-      {"Label2", 80, QStringLiteral("Лабораторная работа по теоретическим основам электротехники")},
-      {"Label3", 120, QStringLiteral("Версия программы: ") + QString::fromLatin1(twoport::kVersion) +
-                          QStringLiteral(" alpha")},
+      // The name as the bench window's title has it, in either language.
+      {"Label1", 48, tr("Программа «%1»").arg(ApplicationTitle())},
+      {"Label2", 80, tr("Лабораторная работа по теоретическим основам электротехники")},
+      {"Label3", 120, tr("Версия программы: %1 alpha").arg(QString::fromLatin1(twoport::kVersion))},
   };
   for (const Line& line : lines) {
     auto* label = new QLabel(line.text, this);

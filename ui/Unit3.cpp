@@ -60,6 +60,11 @@ constexpr QSize kSchematicSize(574, 219);
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
+// Every text below that a person reads or hears is Russian in the source and
+// marked for TForm3's translation; names, symbols and numbers (R1, U1, 0,
+// max, ON) are not marked and pass through the translation unchanged.
+QString Tr(const char* text) { return TForm3::tr(text); }
+
 struct Caption {
   const char* name;
   int left, top;
@@ -68,13 +73,13 @@ struct Caption {
 
 // Labels with fixed texts; each sizes itself to its text.
 constexpr Caption kCaptions[] = {
-    {"Label15", 56, 24, "ЛАТР"},
+    {"Label15", 56, 24, QT_TRANSLATE_NOOP("TForm3", "ЛАТР")},
     {"Label16", 30, 40, "0"},
     {"Label17", 24, 244, "180"},
-    {"Label18", 808, 24, "Rн"},
+    {"Label18", 808, 24, QT_TRANSLATE_NOOP("TForm3", "Rн")},
     {"Label19", 781, 40, "0"},
     {"Label20", 781, 244, "max"},
-    {"papametr", 552, 304, "параметры четырехполюсника"},
+    {"papametr", 552, 304, QT_TRANSLATE_NOOP("TForm3", "параметры четырехполюсника")},
     {"Label2", 544, 336, "R1"},
     {"Label3", 607, 336, "L1"},
     {"Label4", 663, 336, "R"},
@@ -95,36 +100,40 @@ struct Control {
 
 // In the order of the enums of bench/bench.h.
 const Control kFields[] = {
-    {"r1in", {544, 368, 57, 21}, "R1, Ом", "Сопротивление резистора R1 четырехполюсника, Ом"},
-    {"l1in", {607, 368, 50, 21}, "L1, Гн", "Индуктивность катушки L1 четырехполюсника, Гн"},
-    {"rin", {663, 368, 58, 21}, "R2, Ом", "Сопротивление резистора R2 четырехполюсника, Ом"},
-    {"c1in", {727, 368, 58, 21}, "C1, мкФ", "Ёмкость конденсатора C1 четырехполюсника, мкФ"},
+    {"r1in", {544, 368, 57, 21}, QT_TRANSLATE_NOOP("TForm3", "R1, Ом"),
+     QT_TRANSLATE_NOOP("TForm3", "Сопротивление резистора R1 четырехполюсника, Ом")},
+    {"l1in", {607, 368, 50, 21}, QT_TRANSLATE_NOOP("TForm3", "L1, Гн"),
+     QT_TRANSLATE_NOOP("TForm3", "Индуктивность катушки L1 четырехполюсника, Гн")},
+    {"rin", {663, 368, 58, 21}, QT_TRANSLATE_NOOP("TForm3", "R2, Ом"),
+     QT_TRANSLATE_NOOP("TForm3", "Сопротивление резистора R2 четырехполюсника, Ом")},
+    {"c1in", {727, 368, 58, 21}, QT_TRANSLATE_NOOP("TForm3", "C1, мкФ"),
+     QT_TRANSLATE_NOOP("TForm3", "Ёмкость конденсатора C1 четырехполюсника, мкФ")},
 };
 const char* const kFieldCaptions[] = {"Label2", "Label3", "Label4", "Label5"};
 
 const Control kBoxes[] = {
-    {"kzcheck", {696, 80, 17, 25}, "Короткое замыкание Rн",
-     "Ключ, замыкающий реостат Rн накоротко; отмечен — ключ замкнут"},
-    {"hhcheck", {607, 200, 17, 25}, "Нагрузка",
-     "Ключ в обратном проводе цепи нагрузки; отмечен — цепь нагрузки замкнута"},
-    {"c0check", {368, 120, 17, 25}, "Ключ C0",
-     "Ключ конденсатора C0; отмечен — C0 подключён к входным зажимам 1–1'"},
-    {"obratnoecheck", {552, 282, 201, 16}, "Обратное включение",
-     "Отмечен — четырехполюсник включён в обратном направлении"},
+    {"kzcheck", {696, 80, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Короткое замыкание Rн"),
+     QT_TRANSLATE_NOOP("TForm3", "Ключ, замыкающий реостат Rн накоротко; отмечен — ключ замкнут")},
+    {"hhcheck", {607, 200, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Нагрузка"),
+     QT_TRANSLATE_NOOP("TForm3", "Ключ в обратном проводе цепи нагрузки; отмечен — цепь нагрузки замкнута")},
+    {"c0check", {368, 120, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Ключ C0"),
+     QT_TRANSLATE_NOOP("TForm3", "Ключ конденсатора C0; отмечен — C0 подключён к входным зажимам 1–1'")},
+    {"obratnoecheck", {552, 282, 201, 16}, QT_TRANSLATE_NOOP("TForm3", "Обратное включение"),
+     QT_TRANSLATE_NOOP("TForm3", "Отмечен — четырехполюсник включён в обратном направлении")},
 };
-const char kReverseCaption[] = "обратное включение";
+const char kReverseCaption[] = QT_TRANSLATE_NOOP("TForm3", "обратное включение");
 
 struct Track {
   Control control;
   const char* hint;
 };
 const Track kTracks[] = {
-    {{"U1track", {56, 40, 45, 217}, "Напряжение ЛАТР",
-      "Выходное напряжение автотрансформатора, В, от 0 вверху до 180 внизу"},
-     "Напряжение ЛАТР"},
-    {{"rntrack", {800, 40, 45, 217}, "Сопротивление нагрузки Rн",
-      "Сопротивление реостата нагрузки Rн, Ом, от 0 вверху до 180 внизу"},
-     "Rнагр"},
+    {{"U1track", {56, 40, 45, 217}, QT_TRANSLATE_NOOP("TForm3", "Напряжение ЛАТР"),
+      QT_TRANSLATE_NOOP("TForm3", "Выходное напряжение автотрансформатора, В, от 0 вверху до 180 внизу")},
+     QT_TRANSLATE_NOOP("TForm3", "Напряжение ЛАТР")},
+    {{"rntrack", {800, 40, 45, 217}, QT_TRANSLATE_NOOP("TForm3", "Сопротивление нагрузки Rн"),
+      QT_TRANSLATE_NOOP("TForm3", "Сопротивление реостата нагрузки Rн, Ом, от 0 вверху до 180 внизу")},
+     QT_TRANSLATE_NOOP("TForm3", "Rнагр")},
 };
 
 struct ReadingLabel {
@@ -134,25 +143,33 @@ struct ReadingLabel {
   const char* description;
 };
 const ReadingLabel kReadings[] = {
-    {"Label7", 72, 448, "U1, В", "Показание вольтметра V1, напряжение на входе"},
-    {"Label11", 160, 448, "I1, А", "Показание амперметра A1, ток на входе"},
-    {"Label12", 248, 448, "U2, В", "Показание вольтметра V2, напряжение на выходе"},
-    {"Label13", 323, 448, "I2, А", "Показание амперметра A2, ток нагрузки"},
-    {"Label14", 400, 448, "P, Вт", "Показание ваттметра W, активная мощность"},
+    {"Label7", 72, 448, QT_TRANSLATE_NOOP("TForm3", "U1, В"),
+     QT_TRANSLATE_NOOP("TForm3", "Показание вольтметра V1, напряжение на входе")},
+    {"Label11", 160, 448, QT_TRANSLATE_NOOP("TForm3", "I1, А"),
+     QT_TRANSLATE_NOOP("TForm3", "Показание амперметра A1, ток на входе")},
+    {"Label12", 248, 448, QT_TRANSLATE_NOOP("TForm3", "U2, В"),
+     QT_TRANSLATE_NOOP("TForm3", "Показание вольтметра V2, напряжение на выходе")},
+    {"Label13", 323, 448, QT_TRANSLATE_NOOP("TForm3", "I2, А"),
+     QT_TRANSLATE_NOOP("TForm3", "Показание амперметра A2, ток нагрузки")},
+    {"Label14", 400, 448, QT_TRANSLATE_NOOP("TForm3", "P, Вт"),
+     QT_TRANSLATE_NOOP("TForm3", "Показание ваттметра W, активная мощность")},
 };
 const char kInitialReading[] = "0";
-// Added to a reading's description while a failed recalculation left it standing.
-const char kStaleNote[] = " Показание не текущее: последний пересчёт завершился ошибкой.";
+// Added, after a blank, to a reading's description while a failed
+// recalculation left it standing.
+const char kStaleNote[] =
+    QT_TRANSLATE_NOOP("TForm3", "Показание не текущее: последний пересчёт завершился ошибкой.");
 
 struct LampLook {
   Control control;
   QRgb fill;
 };
 const LampLook kLamps[] = {
-    {{"Shape1", {552, 440, 17, 25}, "Источник включён", "Зелёная лампа: горит, пока источник включён"},
+    {{"Shape1", {552, 440, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Источник включён"),
+      QT_TRANSLATE_NOOP("TForm3", "Зелёная лампа: горит, пока источник включён")},
      kGreenLamp},
-    {{"Shape2", {688, 440, 17, 25}, "Источник выключен",
-      "Красная лампа: горит после выключения источника"},
+    {{"Shape2", {688, 440, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Источник выключен"),
+      QT_TRANSLATE_NOOP("TForm3", "Красная лампа: горит после выключения источника")},
      kRedLamp},
 };
 
@@ -161,21 +178,23 @@ struct Button {
   const char* text;
 };
 const Button kButton1 = {
-    {"Button1", {575, 440, 75, 25}, "Включить источник", "Включает источник и пересчитывает показания"},
+    {"Button1", {575, 440, 75, 25}, QT_TRANSLATE_NOOP("TForm3", "Включить источник"),
+     QT_TRANSLATE_NOOP("TForm3", "Включает источник и пересчитывает показания")},
     "ON"};
 const Button kButton2 = {
-    {"Button2", {711, 440, 75, 25}, "Выключить источник", "Выключает источник и пересчитывает показания"},
+    {"Button2", {711, 440, 75, 25}, QT_TRANSLATE_NOOP("TForm3", "Выключить источник"),
+     QT_TRANSLATE_NOOP("TForm3", "Выключает источник и пересчитывает показания")},
     "OFF"};
 
 void Place(QWidget* widget, const Control& control) {
   widget->setObjectName(Utf8(control.name));
   widget->setGeometry(control.geometry);
-  widget->setAccessibleName(Utf8(control.accessible_name));
-  widget->setAccessibleDescription(Utf8(control.description));
+  widget->setAccessibleName(Tr(control.accessible_name));
+  widget->setAccessibleDescription(Tr(control.description));
 }
 
 QString ReadingName(const ReadingLabel& reading, const QString& text) {
-  return Utf8(reading.quantity) + QStringLiteral(": ") + text;
+  return Tr(reading.quantity) + QStringLiteral(": ") + text;
 }
 
 QPushButton* MakeButton(QWidget* client, const Button& look) {
@@ -194,7 +213,7 @@ QPushButton* MakeButton(QWidget* client, const Button& look) {
 
 TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form3"));
-  setWindowTitle(Utf8(kApplicationTitle));
+  setWindowTitle(ApplicationTitle());
   setFont(BenchFont());
   QPalette colours = palette();
   colours.setColor(QPalette::Window, QColor(kWindowColour));
@@ -225,7 +244,7 @@ TForm3::~TForm3() {
 
 void TForm3::BuildControls(QWidget* client) {
   for (const Caption& caption : kCaptions) {
-    auto* label = new QLabel(Utf8(caption.text), client);
+    auto* label = new QLabel(Tr(caption.text), client);
     label->setObjectName(Utf8(caption.name));
     label->move(caption.left, caption.top);
     label->adjustSize();
@@ -236,7 +255,7 @@ void TForm3::BuildControls(QWidget* client) {
     auto* label = new QLabel(client);
     label->setObjectName(Utf8(reading.name));
     label->move(reading.left, reading.top);
-    label->setAccessibleDescription(Utf8(reading.description));
+    label->setAccessibleDescription(Tr(reading.description));
     // A student may copy a reading; the keyboard keeps to the controls.
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     readings_[i] = label;
@@ -246,10 +265,10 @@ void TForm3::BuildControls(QWidget* client) {
   auto* image = new QWidget(client);
   image->setObjectName(QStringLiteral("Image1"));
   image->setGeometry(kImage1);
-  image->setAccessibleName(QStringLiteral("Схема стенда"));
-  image->setAccessibleDescription(QStringLiteral(
-      "ЛАТР, амперметр A1, вольтметр V1, ваттметр W, конденсатор C0 с ключом, "
-      "четырехполюсник R1, L1, R2, C1, амперметр A2, вольтметр V2 и реостат Rн"));
+  image->setAccessibleName(tr("Схема стенда"));
+  image->setAccessibleDescription(
+      tr("ЛАТР, амперметр A1, вольтметр V1, ваттметр W, конденсатор C0 с ключом, "
+         "четырехполюсник R1, L1, R2, C1, амперметр A2, вольтметр V2 и реостат Rн"));
   // A vector picture, so it stays sharp at any screen scale; the parent
   // clips what lies outside Image1.
   auto* schematic = new QSvgWidget(Utf8(kSchematic), image);
@@ -267,7 +286,7 @@ void TForm3::BuildControls(QWidget* client) {
     box->setAutoFillBackground(true);
     boxes_[i] = box;
   }
-  boxes_[Index(Switch::kReverse)]->setText(Utf8(kReverseCaption));
+  boxes_[Index(Switch::kReverse)]->setText(Tr(kReverseCaption));
 
   const auto initial_texts = twoport::InitialFieldTexts();
   for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -283,7 +302,7 @@ void TForm3::BuildControls(QWidget* client) {
   for (std::size_t i = 0; i < tracks_.size(); ++i) {
     auto* track = new TrackBar(client);
     Place(track, kTracks[i].control);
-    track->setToolTip(Utf8(kTracks[i].hint));
+    track->setToolTip(Tr(kTracks[i].hint));
     track->setValue(initial_positions[i]);  // events are bound later: no report
     tracks_[i] = track;
   }
@@ -322,17 +341,17 @@ void TForm3::BuildControls(QWidget* client) {
 void TForm3::BuildMenu() {
   // "Файл" and "Информация": no accelerator letters; "Выход" has the
   // usual Ctrl+Q.
-  QMenu* n1 = menuBar()->addMenu(QStringLiteral("Файл"));
+  QMenu* n1 = menuBar()->addMenu(tr("Файл"));
   n1->setObjectName(QStringLiteral("N1"));
-  n3_ = n1->addAction(QStringLiteral("Выход"));
+  n3_ = n1->addAction(tr("Выход"));
   n3_->setObjectName(QStringLiteral("N3"));
   n3_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   // The exercise beyond the meters; its commands have shortcuts.
-  work_menu_ = menuBar()->addMenu(QStringLiteral("Работа"));
+  work_menu_ = menuBar()->addMenu(tr("Работа"));
   work_menu_->setObjectName(QStringLiteral("workMenu"));
-  QMenu* n2 = menuBar()->addMenu(QStringLiteral("Информация"));
+  QMenu* n2 = menuBar()->addMenu(tr("Информация"));
   n2->setObjectName(QStringLiteral("N2"));
-  n5_ = n2->addAction(QStringLiteral("Об авторах"));
+  n5_ = n2->addAction(tr("Об авторах"));
   n5_->setObjectName(QStringLiteral("N5"));
 }
 
@@ -404,8 +423,8 @@ void TForm3::ShowReadingsCurrent(bool current) {
   readings_current_ = current;
   for (std::size_t i = 0; i < readings_.size(); ++i) {
     readings_[i]->setEnabled(current);
-    QString description = Utf8(kReadings[i].description);
-    if (!current) description += Utf8(kStaleNote);
+    QString description = Tr(kReadings[i].description);
+    if (!current) description += QLatin1Char(' ') + Tr(kStaleNote);
     readings_[i]->setAccessibleDescription(description);
   }
 }

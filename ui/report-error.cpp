@@ -99,7 +99,7 @@ void ShowErrorBox(const Exception& error) {
   CancelMouseModes();
   const QPointer<QWidget> owner = BoxOwner();
   QMessageBox box(owner);
-  box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  box.setWindowTitle(ApplicationTitle());
   box.setIcon(QMessageBox::Critical);
   box.setTextFormat(Qt::PlainText);
   box.setText(Shortened(QString::fromStdString(ErrorBoxText(error))));
