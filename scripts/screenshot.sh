@@ -2,11 +2,16 @@
 # Takes a screenshot of the real bench window under a private X server and
 # saves it as a PNG. Builds nothing: pass the built program.
 #
-#   scripts/screenshot.sh [--in-use | --diagram | --protocol] [program] [output.png]
+#   scripts/screenshot.sh [--lang en|ru] [--in-use | --diagram | --protocol] [program] [output.png]
 #   defaults: build/default/ui/twoport-bench  docs/screenshot.png
 #             (docs/screenshot-in-use.png with --in-use,
 #             docs/screenshot-diagram.png with --diagram,
-#             docs/screenshot-protocol.png with --protocol)
+#             docs/screenshot-protocol.png with --protocol;
+#             docs/screenshot-en.png, docs/screenshot-in-use-en.png, … with --lang en)
+#
+# --lang runs the program in that language as a user's UI languages choose
+# it (LANGUAGE and LANG; LC_ALL and LC_MESSAGES unset); without it the
+# program gets the environment it is given.
 #
 # With --in-use the bench is first driven as a student would: the load box
 # closed, ON pressed, the voltage slider set to 100 with the keyboard.
@@ -23,10 +28,30 @@ set -eu
 in_use=false
 diagram=false
 protocol=false
-case "${1:-}" in
-  --in-use) in_use=true; shift ;;
-  --diagram) in_use=true; diagram=true; shift ;;
-  --protocol) in_use=true; protocol=true; shift ;;
+lang=
+while :; do
+  case "${1:-}" in
+    --lang) [ $# -ge 2 ] || { echo "screenshot.sh: --lang takes en or ru" >&2; exit 2; }
+            lang=$2; shift 2 ;;
+    --in-use) in_use=true; shift ;;
+    --diagram) in_use=true; diagram=true; shift ;;
+    --protocol) in_use=true; protocol=true; shift ;;
+    *) break ;;
+  esac
+done
+# The windows' titles in the language, as the script finds them.
+title="Исследование четырехполюсника"
+protocol_title="Протокол измерений"
+diagram_title="Векторная диаграмма"
+case "$lang" in
+  '') ;;
+  en)
+    title="Two-Port Network Study"
+    protocol_title="Measurement protocol"
+    diagram_title="Phasor diagram"
+    locale=en_US.UTF-8 ;;
+  ru) locale=ru_RU.UTF-8 ;;
+  *) echo "screenshot.sh: --lang takes en or ru" >&2; exit 2 ;;
 esac
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,9 +60,9 @@ default_output=$root/docs/screenshot.png
 $in_use && default_output=$root/docs/screenshot-in-use.png
 $diagram && default_output=$root/docs/screenshot-diagram.png
 $protocol && default_output=$root/docs/screenshot-protocol.png
+[ -n "$lang" ] && default_output=${default_output%.png}-$lang.png
 output=${2:-$default_output}
 display=${SCREENSHOT_DISPLAY:-:99}
-title="Исследование четырехполюсника"
 
 tools="Xvfb xwininfo import"
 $in_use && tools="$tools xdotool"
@@ -66,6 +91,10 @@ export XDG_CONFIG_HOME="$settings"
 # No protocol comes back from the user's recovery copy, none is left behind.
 export XDG_DATA_HOME="$settings/data"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+if [ -n "$lang" ]; then
+  unset LC_ALL LC_MESSAGES
+  export LANGUAGE="$lang" LANG="$locale"
+fi
 # Wait for the server.
 i=0
 until xwininfo -root >/dev/null 2>&1; do
@@ -122,7 +151,7 @@ if $protocol; then
   click 560 290; record                 # reverse: 2кз
   click 615 212; record                 # load open: 2хх
   xdotool key ctrl+m
-  window=$(window_titled "Протокол измерений" 50)
+  window=$(window_titled "$protocol_title" 50)
   xdotool key Tab Right   # from the measurements to the tab bar, then the next tab
   xdotool mousemove 0 0
   sleep 0.5
@@ -131,7 +160,7 @@ fi
 mkdir -p "$(dirname "$output")"
 if $diagram; then
   xdotool key ctrl+d
-  beside=$(window_titled "Векторная диаграмма\"" 50)
+  beside=$(window_titled "$diagram_title\"" 50)
   # Both windows, cut from the screen: the smallest rectangle around them.
   box() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
                                    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, x + w, y + h }'; }
