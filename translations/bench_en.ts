@@ -194,8 +194,8 @@
         <translation>Reading of the wattmeter W, the active power</translation>
     </message>
     <message>
-        <source>Показание не текущее: последний пересчёт завершился ошибкой.</source>
-        <translation>Not current: the last recalculation failed.</translation>
+        <source>%1 Показание не текущее: последний пересчёт завершился ошибкой.</source>
+        <translation>%1. Not current: the last recalculation failed.</translation>
     </message>
     <message>
         <source>Источник включён</source>

@@ -155,10 +155,10 @@ const ReadingLabel kReadings[] = {
      QT_TRANSLATE_NOOP("TForm3", "Показание ваттметра W, активная мощность")},
 };
 const char kInitialReading[] = "0";
-// Added, after a blank, to a reading's description while a failed
-// recalculation left it standing.
+// A reading's description (%1) while a failed recalculation left the reading
+// standing: the note follows it.
 const char kStaleNote[] =
-    QT_TRANSLATE_NOOP("TForm3", "Показание не текущее: последний пересчёт завершился ошибкой.");
+    QT_TRANSLATE_NOOP("TForm3", "%1 Показание не текущее: последний пересчёт завершился ошибкой.");
 
 struct LampLook {
   Control control;
@@ -424,7 +424,7 @@ void TForm3::ShowReadingsCurrent(bool current) {
   for (std::size_t i = 0; i < readings_.size(); ++i) {
     readings_[i]->setEnabled(current);
     QString description = Tr(kReadings[i].description);
-    if (!current) description += QLatin1Char(' ') + Tr(kStaleNote);
+    if (!current) description = Tr(kStaleNote).arg(description);
     readings_[i]->setAccessibleDescription(description);
   }
 }
