@@ -38,6 +38,7 @@
 #include "ui/bench-font.h"
 #include "ui/error-hint.h"
 #include "ui/track-bar.h"
+#include "ui/translations.h"
 
 using twoport::Switch;
 using twoport::Field;
@@ -92,7 +93,13 @@ class BenchWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { UsePointSeparator(); }
+  void initTestCase() {
+    UsePointSeparator();
+    // The language as the program picks it from the environment: under C
+    // and under ru_RU, the Russian these texts are written in.
+    InstallTranslations();
+    QCOMPARE(InstalledLanguage(), UiLanguage::kRussian);
+  }
 
   void init() {
     QVERIFY(ShowBenchWindow(window_));
