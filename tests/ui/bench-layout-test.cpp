@@ -1,7 +1,8 @@
 // The bench window's client area, pixel by pixel, against the pictures
 // under tests/ui/reference/: every control's place and size, every caption,
 // the schematic, the switch boxes over it, the lamps and the readings as the
-// student sees them, in a few states reached with the mouse and the keys.
+// student sees them, in a few states reached with the mouse and the keys,
+// in Russian (bench-<state>.png) and in English (bench-en-<state>.png).
 //
 // A mismatch leaves bench-layout-<state>.actual.png and
 // bench-layout-<state>.difference.png (the differing pixels red over a pale
@@ -38,6 +39,7 @@
 #include "ui/Unit3.h"
 #include "ui/bench-font.h"
 #include "ui/track-bar.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -78,7 +80,9 @@ void InUse(TForm3& window) {
 // Three boxes checked, both sliders moved, long readings, and R1 being
 // retyped: the text cursor stands after "30" in the focused field.
 void ReversedWhileTyping(TForm3& window) {
-  Click(window, "obratnoecheck", QPoint(120, 8));
+  // On its caption, which is shorter in English: the box answers to its
+  // square and its text only.
+  Click(window, "obratnoecheck", QPoint(60, 8));
   Click(window, "c0check", QPoint(8, 12));
   Click(window, "hhcheck", QPoint(8, 12));
   Click(window, "Button1", QPoint(37, 12));
@@ -112,13 +116,17 @@ const State kStates[] = {
 
 const char* const kReadingLabels[] = {"Label7", "Label11", "Label12", "Label13", "Label14"};
 
-QString ReferencePath(const char* state) {
-  return QStringLiteral(TWOPORT_LAYOUT_REFERENCE_DIR "/bench-%1.png").arg(QLatin1String(state));
+// The language's part of a picture's name: "" for Russian, "en-" for English.
+QString LanguagePrefix(bool english) { return english ? QStringLiteral("en-") : QString(); }
+
+QString ReferencePath(const char* state, bool english) {
+  return QStringLiteral(TWOPORT_LAYOUT_REFERENCE_DIR "/bench-%1%2.png")
+      .arg(LanguagePrefix(english), QLatin1String(state));
 }
 
-QString OutputPath(const char* state, const char* kind) {
+QString OutputPath(const char* state, bool english, const char* kind) {
   return QDir::current().absoluteFilePath(
-      QStringLiteral("bench-layout-%1.%2.png").arg(QLatin1String(state), QLatin1String(kind)));
+      QStringLiteral("bench-layout-%1%2.%3.png").arg(LanguagePrefix(english), QLatin1String(state), QLatin1String(kind)));
 }
 
 struct Difference {
@@ -182,12 +190,20 @@ class BenchLayoutTest : public QObject {
 
   void matchesReference_data() {
     QTest::addColumn<int>("state");
-    for (int i = 0; i < int(std::size(kStates)); ++i) QTest::newRow(kStates[i].name) << i;
+    QTest::addColumn<bool>("english");
+    for (int i = 0; i < int(std::size(kStates)); ++i) {
+      QTest::newRow(kStates[i].name) << i << false;
+      QTest::addRow("%s, English", kStates[i].name) << i << true;
+    }
   }
 
   void matchesReference() {
     QFETCH(int, state);
+    QFETCH(bool, english);
     const State& look = kStates[state];
+    // The places and sizes are the same in both languages; the texts differ.
+    InstallTranslations(english ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                : QLocale(QLocale::Russian, QLocale::Russia));
     QVERIFY(ShowBenchWindow(window_));
     QCOMPARE(QFontInfo(window_->font()).family(), QStringLiteral("Tahoma"));
     look.drive(*window_);
@@ -203,15 +219,15 @@ class BenchLayoutTest : public QObject {
     const QPixmap grabbed = client->grab();
     QCOMPARE(grabbed.devicePixelRatio(), 1.0);
     const QImage actual = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
-    const QString reference_path = ReferencePath(look.name);
+    const QString reference_path = ReferencePath(look.name, english);
 
     if (qEnvironmentVariableIntValue(kUpdateVariable) == 1) {
       QVERIFY2(actual.save(reference_path), qPrintable(reference_path));
       QSKIP(qPrintable(QStringLiteral("%1=1: rewrote %2").arg(QLatin1String(kUpdateVariable), reference_path)));
     }
 
-    const QString actual_path = OutputPath(look.name, "actual");
-    const QString difference_path = OutputPath(look.name, "difference");
+    const QString actual_path = OutputPath(look.name, english, "actual");
+    const QString difference_path = OutputPath(look.name, english, "difference");
     QFile::remove(actual_path);
     QFile::remove(difference_path);
     QImage reference;
