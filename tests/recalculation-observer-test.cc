@@ -10,12 +10,6 @@
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
 
-// GCC 12 takes the empty optionals of the designated bench states in these
-// tables for uninitialised ones, depending on what it inlines.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 namespace twoport {
 namespace {
 
