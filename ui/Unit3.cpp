@@ -218,7 +218,6 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
   QPalette colours = palette();
   colours.setColor(QPalette::Window, QColor(kWindowColour));
   colours.setColor(QPalette::WindowText, Qt::black);
-  colours.setColor(QPalette::Disabled, QPalette::WindowText, QColor(kStaleReading));
   setPalette(colours);
 
   // Fixed places, no layout and no scroll area: a smaller window simply
@@ -258,6 +257,12 @@ void TForm3::BuildControls(QWidget* client) {
     label->setAccessibleDescription(Tr(reading.description));
     // A student may copy a reading; the keyboard keeps to the controls.
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Greyed when stale, yet still legible; a selectable label draws its
+    // text in the Text role.
+    QPalette stale = label->palette();
+    stale.setColor(QPalette::Disabled, QPalette::WindowText, QColor(kStaleReading));
+    stale.setColor(QPalette::Disabled, QPalette::Text, QColor(kStaleReading));
+    label->setPalette(stale);
     readings_[i] = label;
     WriteText(static_cast<Reading>(i), kInitialReading);
   }

@@ -2,6 +2,7 @@
 // reaching their handlers and the labels, and errors reaching the student.
 // How it looks, places and sizes included, is compared with reference
 // pictures in bench-layout-test.
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -784,12 +786,17 @@ class BenchWindowTest : public QObject {
     };
     QVERIFY(current(true));
 
+    QVERIFY2(DarkestInk("Label11") < 40, "a current reading is black");
+
     SetFields(fields);
     RecordedErrors errors;
     QTest::mouseClick(W("Button1"), Qt::LeftButton);
     QCOMPARE(int(errors.texts.size()), 1);
     QCOMPARE(Readings(), shown);
     QVERIFY(current(false));
+    // Greyed, and still to be read against the window's grey.
+    const int ink = DarkestInk("Label11");
+    QVERIFY2(ink > 90 && ink < 150, qPrintable(QString::number(ink)));
     Track("U1track")->setValue(90);  // a drag step fails again: still marked
     QVERIFY(current(false));
 
@@ -975,6 +982,16 @@ class BenchWindowTest : public QObject {
   void SetFields(const QStringList& texts) {
     const char* const names[] = {"r1in", "l1in", "rin", "c1in"};
     for (int i = 0; i < 4; ++i) Field(names[i])->setText(texts.at(i));
+  }
+
+  // The darkest grey level the label draws its text in.
+  int DarkestInk(const char* name) {
+    const QImage image = W(name)->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    }
+    return darkest;
   }
 
   QString Accessible(const char* name, QAccessible::Text text) {
