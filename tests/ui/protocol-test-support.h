@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,3 +79,21 @@ inline twoport::ProtocolRecord ExpectedRecord(const BenchSetting& setting) {
 
 // Presses Ctrl+R in the bench window, as the student records.
 inline void PressRecord(TForm3& window) { QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier); }
+
+// Sets each state on the bench and records it with Ctrl+R in the bench
+// window; the rows the protocol must have got.
+inline std::vector<twoport::ProtocolRecord> RecordRows(TForm3& window, const std::vector<BenchSetting>& settings) {
+  std::vector<twoport::ProtocolRecord> rows;
+  for (const BenchSetting& setting : settings) {
+    SetBench(window, setting);
+    if (QApplication::activeWindow() != &window) {
+      window.activateWindow();
+      if (!QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; })) {
+        qWarning("the bench window did not become active");
+      }
+    }
+    PressRecord(window);
+    rows.push_back(ExpectedRecord(setting));
+  }
+  return rows;
+}

@@ -754,21 +754,8 @@ class ProtocolWindowTest : public QObject {
     return protocol;
   }
 
-  // Sets each state on the bench and records it with Ctrl+R in the bench window.
   std::vector<ProtocolRecord> RecordRows(const std::vector<BenchSetting>& settings) {
-    std::vector<ProtocolRecord> rows;
-    for (const BenchSetting& setting : settings) {
-      SetBench(*window_, setting);
-      if (QApplication::activeWindow() != window_.get()) {
-        window_->activateWindow();
-        if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == window_.get(); })) {
-          qWarning("the bench window did not become active");
-        }
-      }
-      PressRecord(*window_);
-      rows.push_back(ExpectedRecord(setting));
-    }
-    return rows;
+    return ::RecordRows(*window_, settings);
   }
 
   void Trigger(QWidget* protocol, const char* action) { Child<QAction>(protocol, action)->trigger(); }
