@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMetaProperty>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -27,6 +26,7 @@
 
 #include "tests/ui/phasor-diagram-test-support.h"
 #include "tests/ui/ui-test-support.h"
+#include "tests/ui/visible-texts.h"
 #include "ui/Unit3.h"
 #include "ui/phasor-diagram.h"
 #include "ui/translations.h"
@@ -34,87 +34,6 @@
 namespace pd = phasor_diagram;
 
 namespace {
-
-// Where a text was found and the text, for a failure to name.
-struct Found {
-  QString where, text;
-};
-
-bool HasCyrillic(const QString& text) {
-  for (const QChar c : text) {
-    if (c.script() == QChar::Script_Cyrillic) return true;
-  }
-  return false;
-}
-
-// Every string property of the object (texts, titles, tool tips, accessible
-// names and descriptions, place holders: whatever a class gives).
-void TakeProperties(const QObject& object, const QString& where, QList<Found>& found) {
-  const QMetaObject* meta = object.metaObject();
-  for (int i = 0; i < meta->propertyCount(); ++i) {
-    const QMetaProperty property = meta->property(i);
-    const QVariant value = property.read(&object);
-    const QString name = where + QLatin1Char('.') + QString::fromLatin1(property.name());
-    if (value.typeId() == QMetaType::QString) {
-      found.push_back({name, value.toString()});
-    } else if (value.typeId() == QMetaType::QStringList) {
-      for (const QString& text : value.toStringList()) found.push_back({name, text});
-    }
-  }
-}
-
-QString NameOf(const QObject& object) {
-  return QString::fromLatin1(object.metaObject()->className()) + QLatin1Char(' ') + object.objectName();
-}
-
-// What a screen reader can hear below `face`: every name, description,
-// value and help, the table's cells and headers included.
-void TakeAccessible(QAccessibleInterface* face, const QString& where, QList<Found>& found, int depth = 0) {
-  if (face == nullptr || depth > 12) return;
-  for (QAccessible::Text kind : {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help}) {
-    found.push_back({where + QStringLiteral(" [accessible ") + QString::number(kind) + QLatin1Char(']'),
-                     face->text(kind)});
-  }
-  for (int i = 0; i < face->childCount(); ++i) {
-    TakeAccessible(face->child(i), where + QLatin1Char('/') + QString::number(i), found, depth + 1);
-  }
-}
-
-// Every text of a window: its widgets' and actions' properties, the
-// models' cells and headers, and the accessibility tree.
-QList<Found> WindowTexts(QWidget& window) {
-  QList<Found> found;
-  TakeProperties(window, NameOf(window), found);
-  for (const QWidget* widget : window.findChildren<QWidget*>()) TakeProperties(*widget, NameOf(*widget), found);
-  for (const QAction* action : window.findChildren<QAction*>()) TakeProperties(*action, NameOf(*action), found);
-  for (const QTableView* table : window.findChildren<QTableView*>()) {
-    const QAbstractItemModel* model = table->model();
-    const QString where = NameOf(*table);
-    for (int column = 0; column < model->columnCount(); ++column) {
-      found.push_back({where + QStringLiteral(" header"), model->headerData(column, Qt::Horizontal).toString()});
-      for (int row = 0; row < model->rowCount(); ++row) {
-        for (int role : {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleTextRole, Qt::AccessibleDescriptionRole}) {
-          found.push_back({where + QStringLiteral(" cell"), model->index(row, column).data(role).toString()});
-        }
-      }
-    }
-  }
-  TakeAccessible(QAccessible::queryAccessibleInterface(&window), NameOf(window), found);
-  return found;
-}
-
-// The texts with a Cyrillic letter, one a line with where they are.
-QString Cyrillic(const QList<Found>& found) {
-  QStringList lines;
-  for (const Found& f : found) {
-    if (HasCyrillic(f.text)) lines << f.where + QStringLiteral(": ") + f.text;
-  }
-  return lines.join(QLatin1Char('\n'));
-}
-
-bool Contains(const QList<Found>& found, const QString& text) {
-  return std::any_of(found.begin(), found.end(), [&](const Found& f) { return f.text.contains(text); });
-}
 
 // The states of the diagram: each shows other texts.
 enum class State {
@@ -205,8 +124,8 @@ class PhasorDiagramEnglishTest : public QObject {
     Reach(state);
     pd::Window& diagram = *DiagramOf(*bench_);
 
-    const QList<Found> texts = WindowTexts(diagram);
-    QVERIFY2(Cyrillic(texts).isEmpty(), qPrintable(Cyrillic(texts)));
+    const QList<VisibleText> texts = VisibleTexts(diagram);
+    QVERIFY2(CyrillicTexts(texts).isEmpty(), qPrintable(CyrillicTexts(texts)));
     const QString description = Child(&diagram, "phasorDrawing")->accessibleDescription();
     QVERIFY2(description.split(QLatin1Char('\n')).contains(heard), qPrintable(description));
 
@@ -314,12 +233,12 @@ class PhasorDiagramEnglishTest : public QObject {
     PowerOn(*bench_, 100);
     QTemporaryDir scratch;
     const QString path = scratch.filePath(QStringLiteral("missing/diagram.svg"));
-    QList<Found> texts;
+    QList<VisibleText> texts;
     QString box_text;
     QTimer::singleShot(0, this, [&] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         box_text = box->text();
-        texts = WindowTexts(*box);
+        texts = VisibleTexts(*box);
         box->accept();
       }
     });
@@ -327,8 +246,8 @@ class PhasorDiagramEnglishTest : public QObject {
     QVERIFY2(box_text.startsWith(QStringLiteral("Could not save “") + QDir::toNativeSeparators(path) +
                                  QStringLiteral("”: ")),
              qPrintable(box_text));
-    QVERIFY(Contains(texts, QStringLiteral("Phasor diagram")));
-    QVERIFY2(Cyrillic(texts).isEmpty(), qPrintable(Cyrillic(texts)));
+    QVERIFY(ContainsText(texts, QStringLiteral("Phasor diagram")));
+    QVERIFY2(CyrillicTexts(texts).isEmpty(), qPrintable(CyrillicTexts(texts)));
   }
 
  private:

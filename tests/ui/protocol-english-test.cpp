@@ -96,10 +96,6 @@ class BoxAnswer : public QObject {
   QTimer timer_;
 };
 
-bool Contains(const QList<VisibleText>& found, const QString& part) {
-  return std::any_of(found.begin(), found.end(), [&](const VisibleText& f) { return f.text.contains(part); });
-}
-
 // The protocols the window is walked in: each shows other texts.
 enum class Protocol { kEmpty, kFourTestsAndLoad, kMarkedReverseLoadSavedFailedCopy };
 
@@ -186,7 +182,7 @@ class ProtocolEnglishTest : public QObject {
 
     const QString cyrillic = CyrillicTexts(texts);
     QVERIFY2(cyrillic.isEmpty(), qPrintable(cyrillic));
-    for (const QString& part : english) QVERIFY2(Contains(texts, part), qPrintable(part));
+    for (const QString& part : english) QVERIFY2(ContainsText(texts, part), qPrintable(part));
   }
 
   // The boxes of refused and failed commands, as the error box shows them.

@@ -124,3 +124,7 @@ inline QString CyrillicTexts(const QList<VisibleText>& found) {
 inline bool HasText(const QList<VisibleText>& found, const QString& text) {
   return std::any_of(found.begin(), found.end(), [&](const VisibleText& f) { return f.text == text; });
 }
+
+inline bool ContainsText(const QList<VisibleText>& found, const QString& part) {
+  return std::any_of(found.begin(), found.end(), [&](const VisibleText& f) { return f.text.contains(part); });
+}
