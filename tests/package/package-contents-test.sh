@@ -59,6 +59,8 @@ expect_field Description '^[a-z].+'
 expect_field Depends '(^|, )libqt6widgets6 \(>= 6'
 expect_field Depends '(^|, )libqt6svgwidgets6 \(>= 6'
 expect_field Depends '(^|, )libc6 \(>= '
+# Named by the package: Qt's own texts in the user's language.
+expect_field Depends '(^|, )qt6-translations-l10n(,|$)'
 expect_field Recommends '(^|, )fonts-wine(,|$)'
 
 [ $status -eq 0 ] && echo "$(basename "$deb"): $(wc -l <<<"$contents") entries, fields and paths as expected"
