@@ -193,10 +193,6 @@ void Place(QWidget* widget, const Control& control) {
   widget->setAccessibleDescription(Tr(control.description));
 }
 
-QString ReadingName(const ReadingLabel& reading, const QString& text) {
-  return Tr(reading.quantity) + QStringLiteral(": ") + text;
-}
-
 QPushButton* MakeButton(QWidget* client, const Button& look) {
   auto* button = new QPushButton(Utf8(look.text), client);
   Place(button, look.control);
@@ -249,6 +245,12 @@ void TForm3::BuildControls(QWidget* client) {
     label->adjustSize();
   }
 
+  // A selectable label measures its text through a text document, hundreds
+  // of times slower than a plain label, and a drag writes five readings a
+  // step: a hidden plain label with the same font gives the same size.
+  reading_measure_ = new QLabel(client);
+  reading_measure_->setObjectName(QStringLiteral("readingMeasure"));
+  reading_measure_->hide();
   for (std::size_t i = 0; i < readings_.size(); ++i) {
     const ReadingLabel& reading = kReadings[i];
     auto* label = new QLabel(client);
@@ -264,6 +266,8 @@ void TForm3::BuildControls(QWidget* client) {
     stale.setColor(QPalette::Disabled, QPalette::Text, QColor(kStaleReading));
     label->setPalette(stale);
     readings_[i] = label;
+    // Translated once: WriteText runs at every drag step.
+    reading_names_[i] = Tr(reading.quantity) + QStringLiteral(": ");
     WriteText(static_cast<Reading>(i), kInitialReading);
   }
 
@@ -410,8 +414,9 @@ void TForm3::WriteText(Reading reading, const std::string& text) {
   QLabel* label = readings_[Index(reading)];
   const QString shown = QString::fromStdString(text);
   label->setText(shown);
-  label->adjustSize();
-  label->setAccessibleName(ReadingName(kReadings[Index(reading)], shown));
+  reading_measure_->setText(shown);
+  label->resize(reading_measure_->sizeHint());
+  label->setAccessibleName(reading_names_[Index(reading)] + shown);
 }
 
 void TForm3::SetVisible(Lamp lamp, bool visible) { lamps_[Index(lamp)]->setVisible(visible); }

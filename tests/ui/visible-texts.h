@@ -17,6 +17,7 @@
 #include <QList>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QStringList>
 #include <QTabBar>
 #include <QToolBar>
@@ -91,9 +92,13 @@ inline void TakeModel(const QAbstractItemView& view, QList<VisibleText>& found) 
 
 inline QList<VisibleText> VisibleTexts(QWidget& window) {
   QList<VisibleText> found;
-  QList<QObject*> objects{&window};
+  // Reading a property may replace an object's inner parts (a label's text
+  // layout), so the list is of guarded pointers.
+  QList<QPointer<QObject>> objects{&window};
   for (QObject* child : window.findChildren<QObject*>()) objects.push_back(child);
-  for (const QObject* object : objects) {
+  for (const QPointer<QObject>& guarded : objects) {
+    const QObject* object = guarded.data();
+    if (object == nullptr) continue;
     if (object->isWidgetType() || qobject_cast<const QAction*>(object) != nullptr) TakeProperties(*object, found);
     // Actions shown here that another object owns (commands shared with other windows).
     QList<QAction*> shown;
