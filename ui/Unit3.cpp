@@ -1,5 +1,7 @@
 #include "ui/Unit3.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
@@ -245,9 +247,9 @@ void TForm3::BuildControls(QWidget* client) {
     label->adjustSize();
   }
 
-  // A selectable label measures its text through a text document, hundreds
-  // of times slower than a plain label, and a drag writes five readings a
-  // step: a hidden plain label with the same font gives the same size.
+  // A selectable label measures its text through a text document, several
+  // times slower than a plain label, and a drag writes five readings a step:
+  // a hidden plain label with the same font gives the same size.
   reading_measure_ = new QLabel(client);
   reading_measure_->setObjectName(QStringLiteral("readingMeasure"));
   reading_measure_->hide();
@@ -257,8 +259,9 @@ void TForm3::BuildControls(QWidget* client) {
     label->setObjectName(Utf8(reading.name));
     label->move(reading.left, reading.top);
     label->setAccessibleDescription(Tr(reading.description));
-    // A student may copy a reading; the keyboard keeps to the controls.
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A student may copy a reading with the mouse (eventFilter); the
+    // keyboard keeps to the controls.
+    label->installEventFilter(this);
     // Greyed when stale, yet still legible; a selectable label draws its
     // text in the Text role.
     QPalette stale = label->palette();
@@ -437,6 +440,33 @@ void TForm3::ShowReadingsCurrent(bool current) {
     if (!current) description = Tr(kStaleNote).arg(description);
     readings_[i]->setAccessibleDescription(description);
   }
+}
+
+// A selectable label lays out a text document at every change of its text
+// and every paint, which halves the pace of a drag: a reading is selectable
+// only while the mouse is on it, or while it holds the focus a click gave.
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+  const auto reading = std::find(readings_.begin(), readings_.end(), watched);
+  if (reading != readings_.end()) {
+    QLabel* label = *reading;
+    switch (event->type()) {
+      case QEvent::Enter:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::ContextMenu:
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        break;
+      case QEvent::Leave:
+        if (!label->hasFocus()) label->setTextInteractionFlags(Qt::NoTextInteraction);
+        break;
+      case QEvent::FocusOut:
+        if (!label->underMouse()) label->setTextInteractionFlags(Qt::NoTextInteraction);
+        break;
+      default:
+        break;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 bool TForm3::event(QEvent* event) {

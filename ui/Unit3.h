@@ -68,6 +68,7 @@ class TForm3 : public QMainWindow, public twoport::Bench, private twoport::Recal
   void changeEvent(QEvent* event) override;
   // A modal window opened or closed over this one.
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls(QWidget* client);
