@@ -247,12 +247,6 @@ void TForm3::BuildControls(QWidget* client) {
     label->adjustSize();
   }
 
-  // A selectable label measures its text through a text document, several
-  // times slower than a plain label, and a drag writes five readings a step:
-  // a hidden plain label with the same font gives the same size.
-  reading_measure_ = new QLabel(client);
-  reading_measure_->setObjectName(QStringLiteral("readingMeasure"));
-  reading_measure_->hide();
   for (std::size_t i = 0; i < readings_.size(); ++i) {
     const ReadingLabel& reading = kReadings[i];
     auto* label = new QLabel(client);
@@ -417,8 +411,7 @@ void TForm3::WriteText(Reading reading, const std::string& text) {
   QLabel* label = readings_[Index(reading)];
   const QString shown = QString::fromStdString(text);
   label->setText(shown);
-  reading_measure_->setText(shown);
-  label->resize(reading_measure_->sizeHint());
+  label->adjustSize();
   label->setAccessibleName(reading_names_[Index(reading)] + shown);
 }
 

@@ -88,7 +88,6 @@ class TForm3 : public QMainWindow, public twoport::Bench, private twoport::Recal
   std::array<QCheckBox*, 4> boxes_{};
   std::array<TrackBar*, 2> tracks_{};
   std::array<QLabel*, 5> readings_{};
-  QLabel* reading_measure_ = nullptr;  // sizes the readings' labels
   std::array<QString, 5> reading_names_;  // "U1, В: ", the accessible name before the value
   std::array<QFrame*, 2> lamps_{};
   QPushButton* button1_ = nullptr;
