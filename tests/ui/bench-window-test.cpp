@@ -905,6 +905,12 @@ class BenchWindowTest : public QObject {
     QCOMPARE(label->text(), QStringLiteral("100"));
     QTest::mouseDClick(label, Qt::LeftButton, Qt::NoModifier, label->rect().center());
     QCOMPARE(label->selectedText(), QStringLiteral("100"));
+    // Once the mouse has left it, it is a plain label again: a selectable
+    // one lays out a document at every drag step. (QTest's mouse sends no
+    // leave event of its own.)
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(label, &leave);
+    QCOMPARE(label->textInteractionFlags(), Qt::TextInteractionFlags(Qt::NoTextInteraction));
   }
 
   void ctrlQCloses() {
