@@ -2,7 +2,7 @@
 // event loop until that window closes.
 #include <QApplication>
 
-#include "ui/start-up.h"
+#include "ui/shell/start-up.h"
 
 int main(int argc, char* argv[]) {
   // The program takes no arguments: Qt sees the program's name alone.

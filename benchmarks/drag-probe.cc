@@ -31,9 +31,9 @@
 #include <QTest>
 
 #include "bench/decimal-separator.h"
-#include "ui/Unit3.h"
+#include "ui/bench/Unit3.h"
 #include "tests/ui/ui-test-support.h"
-#include "ui/track-bar.h"
+#include "ui/bench/track-bar.h"
 
 namespace {
 

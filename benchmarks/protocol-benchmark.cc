@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/memory-bench.h"
-#include "bench/protocol-file.h"
+#include "exercise/protocol-file.h"
 
 namespace twoport {
 namespace {

@@ -21,11 +21,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "bench/protocol-file.h"
+#include "exercise/protocol-file.h"
 #include "tests/ui/protocol-test-support.h"
-#include "ui/Unit3.h"
-#include "ui/protocol-book.h"
-#include "ui/protocol-window.h"
+#include "ui/bench/Unit3.h"
+#include "ui/protocol/protocol-book.h"
+#include "ui/protocol/protocol-window.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "benchmarks/first-frame.h"
-#include "ui/start-up.h"
+#include "ui/shell/start-up.h"
 
 int main(int argc, char* argv[]) {
   const double main_entry = probe::RealtimeSeconds();

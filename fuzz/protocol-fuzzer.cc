@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/protocol-file.h"
+#include "exercise/protocol-file.h"
 #include "fuzz/fuzz-check.h"
 
 namespace twoport::fuzz {

@@ -1,4 +1,4 @@
-#include "bench/derivation.h"
+#include "exercise/derivation.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "bench/memory-bench.h"
 #include "bench/parse-parameter.h"
-#include "bench/protocol-record.h"
+#include "exercise/protocol-record.h"
 #include "tests/test-support.h"
 
 namespace twoport {

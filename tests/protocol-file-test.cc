@@ -1,4 +1,4 @@
-#include "bench/protocol-file.h"
+#include "exercise/protocol-file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/memory-bench.h"
-#include "bench/protocol-record.h"
+#include "exercise/protocol-record.h"
 #include "tests/test-support.h"
 
 namespace twoport {

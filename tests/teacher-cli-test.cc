@@ -16,8 +16,8 @@
 
 #include "bench/memory-bench.h"
 #include "bench/parse-parameter.h"
-#include "bench/protocol-file.h"
-#include "bench/protocol-record.h"
+#include "exercise/protocol-file.h"
+#include "exercise/protocol-record.h"
 #include "tests/cli-run.h"
 
 namespace twoport {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bench/protocol-record.h"
+#include "exercise/protocol-record.h"
 
 namespace twoport {
 namespace {

@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/derivation.h"
-#include "bench/protocol-record.h"
+#include "exercise/derivation.h"
+#include "exercise/protocol-record.h"
 #include "tools/readings-options.h"
 
 namespace twoport {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "bench/memory-bench.h"
-#include "bench/protocol-file.h"
+#include "exercise/protocol-file.h"
 #include "tools/readings-output.h"
 
 namespace twoport {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/protocol-record.h"
+#include "exercise/protocol-record.h"
 #include "tools/readings-options.h"
 
 namespace twoport {

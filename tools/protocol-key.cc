@@ -1,6 +1,6 @@
 #include "tools/protocol-key.h"
 
-#include "bench/derivation.h"
+#include "exercise/derivation.h"
 
 namespace twoport {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/memory-bench.h"
-#include "bench/protocol-record.h"
+#include "exercise/protocol-record.h"
 
 namespace twoport {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "bench/derivation.h"
+#include "exercise/derivation.h"
 #include "bench/decimal-separator.h"
 #include "tools/derivation-output.h"
 #include "tools/protocol-check.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/derivation.h"
+#include "exercise/derivation.h"
 #include "tools/readings-options.h"
 
 namespace twoport {

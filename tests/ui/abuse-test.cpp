@@ -39,9 +39,9 @@
 #include "bench/memory-bench.h"
 #include "bench/parse-parameter.h"
 #include "tests/ui/ui-test-support.h"
-#include "ui/Unit1.h"
-#include "ui/Unit3.h"
-#include "ui/track-bar.h"
+#include "ui/shell/Unit1.h"
+#include "ui/bench/Unit3.h"
+#include "ui/bench/track-bar.h"
 
 using twoport::Switch;
 using twoport::Field;

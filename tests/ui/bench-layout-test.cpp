@@ -36,10 +36,10 @@
 #include <QTest>
 
 #include "tests/ui/ui-test-support.h"
-#include "ui/Unit3.h"
-#include "ui/bench-font.h"
-#include "ui/track-bar.h"
-#include "ui/translations.h"
+#include "ui/bench/Unit3.h"
+#include "ui/bench/bench-font.h"
+#include "ui/bench/track-bar.h"
+#include "ui/shell/translations.h"
 
 namespace {
 

@@ -35,12 +35,12 @@
 #include "bench/memory-bench.h"
 #include "bench/decimal-separator.h"
 #include "tests/ui/ui-test-support.h"
-#include "ui/Unit1.h"
-#include "ui/Unit3.h"
-#include "ui/bench-font.h"
-#include "ui/error-hint.h"
-#include "ui/track-bar.h"
-#include "ui/translations.h"
+#include "ui/shell/Unit1.h"
+#include "ui/bench/Unit3.h"
+#include "ui/bench/bench-font.h"
+#include "ui/bench/error-hint.h"
+#include "ui/bench/track-bar.h"
+#include "ui/shell/translations.h"
 
 using twoport::Switch;
 using twoport::Field;

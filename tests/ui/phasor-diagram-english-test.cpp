@@ -27,9 +27,9 @@
 #include "tests/ui/phasor-diagram-test-support.h"
 #include "tests/ui/ui-test-support.h"
 #include "tests/ui/visible-texts.h"
-#include "ui/Unit3.h"
-#include "ui/phasor-diagram.h"
-#include "ui/translations.h"
+#include "ui/bench/Unit3.h"
+#include "ui/diagram/phasor-diagram.h"
+#include "ui/shell/translations.h"
 
 namespace pd = phasor_diagram;
 

@@ -9,9 +9,9 @@
 #include <QXmlStreamReader>
 
 #include "tests/ui/ui-test-support.h"
-#include "ui/Unit3.h"
-#include "ui/phasor-diagram.h"
-#include "ui/track-bar.h"
+#include "ui/bench/Unit3.h"
+#include "ui/diagram/phasor-diagram.h"
+#include "ui/bench/track-bar.h"
 
 inline phasor_diagram::Window* DiagramOf(TForm3& bench) { return bench.findChild<phasor_diagram::Window*>(); }
 

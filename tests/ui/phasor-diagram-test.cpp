@@ -31,10 +31,10 @@
 #include "bench/parse-parameter.h"
 #include "tests/ui/phasor-diagram-test-support.h"
 #include "tests/ui/ui-test-support.h"
-#include "ui/Unit3.h"
-#include "ui/phasor-diagram.h"
-#include "ui/track-bar.h"
-#include "ui/translations.h"
+#include "ui/bench/Unit3.h"
+#include "ui/diagram/phasor-diagram.h"
+#include "ui/bench/track-bar.h"
+#include "ui/shell/translations.h"
 
 namespace pd = phasor_diagram;
 

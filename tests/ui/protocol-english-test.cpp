@@ -29,16 +29,16 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include "bench/protocol-file.h"
+#include "exercise/protocol-file.h"
 #include "tests/ui/protocol-test-support.h"
 #include "tests/ui/ui-test-support.h"
 #include "tests/ui/visible-texts.h"
-#include "ui/Unit3.h"
-#include "ui/procedure-help.h"
-#include "ui/protocol-book.h"
-#include "ui/protocol-models.h"
-#include "ui/protocol-window.h"
-#include "ui/translations.h"
+#include "ui/bench/Unit3.h"
+#include "ui/shell/procedure-help.h"
+#include "ui/protocol/protocol-book.h"
+#include "ui/protocol/protocol-models.h"
+#include "ui/protocol/protocol-window.h"
+#include "ui/shell/translations.h"
 
 using twoport::ProtocolRecord;
 

@@ -22,13 +22,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "bench/protocol-file.h"
+#include "exercise/protocol-file.h"
 #include "tests/ui/protocol-test-support.h"
-#include "ui/Unit3.h"
-#include "ui/protocol-book.h"
-#include "ui/protocol-recovery.h"
-#include "ui/protocol-window.h"
-#include "ui/start-up.h"
+#include "ui/bench/Unit3.h"
+#include "ui/protocol/protocol-book.h"
+#include "ui/protocol/protocol-recovery.h"
+#include "ui/protocol/protocol-window.h"
+#include "ui/shell/start-up.h"
 
 using twoport::ProtocolRecord;
 

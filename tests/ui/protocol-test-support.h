@@ -14,10 +14,10 @@
 #include <QTest>
 
 #include "bench/memory-bench.h"
-#include "bench/protocol-record.h"
+#include "exercise/protocol-record.h"
 #include "tests/ui/ui-test-support.h"
-#include "ui/Unit3.h"
-#include "ui/track-bar.h"
+#include "ui/bench/Unit3.h"
+#include "ui/bench/track-bar.h"
 
 // A state of the bench as the student sets it; the source is switched on last.
 struct BenchSetting {

@@ -32,17 +32,17 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include "bench/derivation.h"
-#include "bench/protocol-file.h"
+#include "exercise/derivation.h"
+#include "exercise/protocol-file.h"
 #include "tests/ui/protocol-test-support.h"
 #include "tests/ui/ui-test-support.h"
-#include "ui/Unit3.h"
-#include "ui/procedure-help.h"
-#include "ui/protocol-book.h"
-#include "ui/protocol-models.h"
-#include "ui/protocol-window.h"
-#include "ui/track-bar.h"
-#include "ui/translations.h"
+#include "ui/bench/Unit3.h"
+#include "ui/shell/procedure-help.h"
+#include "ui/protocol/protocol-book.h"
+#include "ui/protocol/protocol-models.h"
+#include "ui/protocol/protocol-window.h"
+#include "ui/bench/track-bar.h"
+#include "ui/shell/translations.h"
 
 using twoport::ProtocolRecord;
 

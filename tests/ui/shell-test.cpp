@@ -11,8 +11,8 @@
 #include <QWindow>
 
 #include "tests/ui/ui-test-support.h"
-#include "ui/Unit1.h"
-#include "ui/Unit3.h"
+#include "ui/shell/Unit1.h"
+#include "ui/bench/Unit3.h"
 #include "version.h"
 
 class ShellTest : public QObject {

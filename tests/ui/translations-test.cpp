@@ -12,9 +12,9 @@
 #include <QProcess>
 #include <QTest>
 
-#include "bench/protocol-record.h"
+#include "exercise/protocol-record.h"
 #include "bench/translation.h"
-#include "ui/translations.h"
+#include "ui/shell/translations.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "bench/errors.h"
 #include "bench/decimal-separator.h"
-#include "ui/Unit3.h"
-#include "ui/report-error.h"
+#include "ui/bench/Unit3.h"
+#include "ui/shell/report-error.h"
 
 // The C locale and the point separator, fixed before any window is built so
 // that l1in starts as "0.2".

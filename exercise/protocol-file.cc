@@ -1,0 +1,536 @@
+#include "exercise/protocol-file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "bench/translation.h"
+
+namespace twoport {
+
+namespace {
+
+constexpr std::size_t kColumnCount = kProtocolColumns.size();
+
+// The names are the header line, split at its commas.
+constexpr bool ColumnsMakeHeader() {
+  std::string_view header = kProtocolHeader;
+  for (std::size_t i = 0; i < kColumnCount; ++i) {
+    if (i > 0) {
+      if (!header.starts_with(',')) return false;
+      header.remove_prefix(1);
+    }
+    if (!header.starts_with(kProtocolColumns[i])) return false;
+    header.remove_prefix(kProtocolColumns[i].size());
+  }
+  return header.empty();
+}
+static_assert(ColumnsMakeHeader());
+
+// Where each value sits in a row.
+enum Column : std::size_t {
+  kN,
+  kConnection,
+  kC0,
+  kLoad,
+  kShort,
+  kVoltage,
+  kRheostat,
+  kPower,
+  kSeparator,
+  kFirstField,
+  kFirstLabel = kFirstField + kFieldCount,
+  kNote = kFirstLabel + kReadingCount,
+};
+static_assert(kNote + 1 == kColumnCount);
+
+constexpr std::string_view kDirect = "direct";
+constexpr std::string_view kReverse = "reverse";
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kLineEnd = "\r\n";
+
+// A set of bytes, looked up in one step: find_first_of would search the set
+// for every byte of the text.
+class ByteSet {
+ public:
+  constexpr explicit ByteSet(std::string_view bytes) {
+    for (const char c : bytes) members_[static_cast<unsigned char>(c)] = true;
+  }
+  // The first position from `from` on whose byte is in the set, or text.size().
+  std::size_t FindIn(std::string_view text, std::size_t from) const {
+    while (from < text.size() && !members_[static_cast<unsigned char>(text[from])]) ++from;
+    return from;
+  }
+
+ private:
+  std::array<bool, 256> members_{};
+};
+
+// What makes the writer quote a field; also what ends an unquoted field, or
+// makes it bad.
+constexpr ByteSet kSpecialBytes(",\"\r\n");
+constexpr std::size_t kMebibyte = 1024 * 1024;
+static_assert(kMaxProtocolBytes % kMebibyte == 0, "the size limit is told in whole MiB");
+// A text quoted in a message is cut after this many characters.
+constexpr std::size_t kShownCharacters = 40;
+
+// The offset of the first byte that does not begin a valid UTF-8 sequence
+// (no overlong forms, no surrogates, nothing past U+10FFFF), or npos.
+std::size_t FirstInvalidUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  // Most texts are ASCII: eight bytes at a time while no high bit is set.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::size_t i = 0;
+  while (i < size) {
+    std::uint64_t word;
+    if (size - i >= sizeof word) {
+      std::memcpy(&word, bytes + i, sizeof word);
+      if ((word & kHighBits) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead == 0xE0) {
+      length = 3, low = 0xA0;  // no overlong three-byte forms
+    } else if (lead == 0xED) {
+      length = 3, high = 0x9F;  // no surrogates
+    } else if (lead >= 0xE1 && lead <= 0xEF) {
+      length = 3;
+    } else if (lead == 0xF0) {
+      length = 4, low = 0x90;  // no overlong four-byte forms
+    } else if (lead >= 0xF1 && lead <= 0xF3) {
+      length = 4;
+    } else if (lead == 0xF4) {
+      length = 4, high = 0x8F;  // nothing past U+10FFFF
+    } else {
+      return i;
+    }
+    if (size - i < length || bytes[i + 1] < low || bytes[i + 1] > high) return i;
+    for (std::size_t k = 2; k < length; ++k)
+      if ((bytes[i + k] & 0xC0) != 0x80) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+// «text» for a message, with control bytes escaped and a long text cut.
+// The text is valid UTF-8.
+std::string Shown(std::string_view text) {
+  std::string shown;
+  std::size_t characters = 0;
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    const bool continuation = (c & 0xC0) == 0x80;
+    if (!continuation && characters++ == kShownCharacters) {
+      shown += "…";
+      break;
+    }
+    if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c < 0x20 || c == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      shown += escape;
+    } else {
+      shown += byte;
+    }
+  }
+  return Substituted(Translated("twoport::ProtocolFile", "«%1»"), {shown});
+}
+
+std::string Place(std::size_t line, std::size_t column) {
+  if (line == 0) return {};
+  if (column == 0) return Substituted(Translated("twoport::ProtocolFile", "строка %1: "), {std::to_string(line)});
+  if (column > kColumnCount)
+    return Substituted(Translated("twoport::ProtocolFile", "строка %1, столбец %2: "),
+                       {std::to_string(line), std::to_string(column)});
+  return Substituted(Translated("twoport::ProtocolFile", "строка %1, столбец %2 (%3): "),
+                     {std::to_string(line), std::to_string(column), kProtocolColumns[column - 1]});
+}
+
+[[noreturn]] void Fail(std::size_t line, std::size_t column, const std::string& expected) {
+  throw ProtocolFileError(line, column, expected);
+}
+
+[[noreturn]] void FailUtf8(std::size_t line, std::size_t column, unsigned char byte) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", byte);
+  Fail(line, column,
+       Substituted(Translated("twoport::ProtocolFile",
+                              "ожидался текст в UTF-8, найдена неверная последовательность с байта %1"),
+                   {hex}));
+}
+
+// One CSV field as read: its text without the quotes (a view into the file,
+// or into `unquoted` when the field held doubled quotes), the line it began on.
+struct FieldText {
+  std::string_view text;
+  std::string unquoted;
+  std::size_t line = 0;
+  bool quoted = false;
+};
+
+enum class FieldEnd { kComma, kLineEnd, kTextEnd };
+
+// Reads a text field by field, counting its lines.
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : text_(text) {}
+
+  bool AtEnd() const { return position_ == text_.size(); }
+  std::size_t line() const { return line_; }
+
+  // Reads the field at the position and what ends it. `column` names the
+  // field in errors.
+  FieldEnd Read(FieldText& field, std::size_t column) {
+    field.line = line_;
+    field.quoted = !AtEnd() && text_[position_] == '"';
+    if (field.quoted) {
+      ReadQuoted(field, column);
+    } else {
+      const std::size_t end = kSpecialBytes.FindIn(text_, position_);
+      field.text = text_.substr(position_, end - position_);
+      position_ = end;
+      if (const std::size_t bad = FirstInvalidUtf8(field.text); bad != std::string_view::npos)
+        FailUtf8(line_, column, static_cast<unsigned char>(field.text[bad]));
+      if (!AtEnd() && text_[position_] == '"')
+        Fail(line_, column,
+             Translated("twoport::ProtocolFile",
+                        "ожидалось поле в кавычках целиком, найдена кавычка внутри поля без кавычек"));
+    }
+    return End(column);
+  }
+
+ private:
+  void ReadQuoted(FieldText& field, std::size_t column) {
+    const std::size_t start = ++position_;
+    bool doubled = false;
+    for (;;) {
+      const std::size_t quote = text_.find('"', position_);
+      if (quote == std::string_view::npos)
+        Fail(field.line, column,
+             Translated("twoport::ProtocolFile", "ожидалась закрывающая кавычка поля, найден конец файла"));
+      const std::string_view piece = text_.substr(position_, quote - position_);
+      if (const std::size_t bad = FirstInvalidUtf8(piece); bad != std::string_view::npos)
+        FailUtf8(line_ + std::count(piece.begin(), piece.begin() + bad, '\n'), column,
+                 static_cast<unsigned char>(piece[bad]));
+      line_ += std::count(piece.begin(), piece.end(), '\n');
+      if (doubled) field.unquoted += piece;
+      position_ = quote + 1;
+      if (AtEnd() || text_[position_] != '"') {
+        field.text = doubled ? std::string_view(field.unquoted) : text_.substr(start, quote - start);
+        return;
+      }
+      // A doubled quote is one quote of the text: from here on the text is
+      // formed apart from the file.
+      if (!doubled) field.unquoted.assign(text_.substr(start, quote - start));
+      doubled = true;
+      field.unquoted += '"';
+      ++position_;
+    }
+  }
+
+  FieldEnd End(std::size_t column) {
+    if (AtEnd()) return FieldEnd::kTextEnd;
+    const std::string_view rest = text_.substr(position_);
+    if (rest.starts_with(',')) {
+      ++position_;
+      return FieldEnd::kComma;
+    }
+    if (rest.starts_with('\n') || rest.starts_with(kLineEnd)) {
+      position_ += rest.starts_with('\n') ? 1 : kLineEnd.size();
+      ++line_;
+      return FieldEnd::kLineEnd;
+    }
+    if (rest.starts_with('\r'))
+      Fail(line_, column, Translated("twoport::ProtocolFile", "ожидался конец строки CRLF или LF, найден CR без LF"));
+    // Only a quoted field can stop at anything else: at what follows its
+    // closing quote.
+    const std::string_view after = rest.substr(0, kSpecialBytes.FindIn(rest, 0));
+    if (const std::size_t bad = FirstInvalidUtf8(after); bad != std::string_view::npos)
+      FailUtf8(line_, column, static_cast<unsigned char>(after[bad]));
+    Fail(line_, column,
+         Substituted(Translated("twoport::ProtocolFile",
+                                "ожидалась запятая или конец строки после закрывающей кавычки, найдено %1"),
+                     {Shown(after)}));
+  }
+
+  std::string_view text_;
+  std::size_t position_ = 0;
+  std::size_t line_ = 1;
+};
+
+// The fields of one line of the protocol (of more than one, when a quoted
+// field holds line breaks).
+struct Row {
+  std::array<FieldText, kColumnCount> fields;
+  std::size_t count = 0;       // fields read; kColumnCount + 1 when there were more
+  std::size_t extra_line = 0;  // where the first field too many began
+  std::size_t end_line = 0;    // where the row ended
+};
+
+void ReadRow(Scanner& scanner, Row& row) {
+  row.count = 0;
+  for (;;) {
+    if (row.count == kColumnCount) {
+      row.extra_line = scanner.line();
+      ++row.count;
+      return;
+    }
+    const FieldEnd end = scanner.Read(row.fields[row.count], row.count + 1);
+    ++row.count;
+    if (end != FieldEnd::kComma) {
+      row.end_line = scanner.line() - (end == FieldEnd::kLineEnd ? 1 : 0);
+      return;
+    }
+  }
+}
+
+void CheckCount(const Row& row) {
+  if (row.count == kColumnCount) return;
+  const std::string columns = std::to_string(kColumnCount);
+  if (row.count > kColumnCount)
+    Fail(row.extra_line, kColumnCount + 1,
+         Substituted(Translated("twoport::ProtocolFile", "ожидалось %1 полей, найдено больше"), {columns}));
+  Fail(row.end_line, row.count + 1,
+       Substituted(Translated("twoport::ProtocolFile", "ожидалось %1 полей, найдено %2"),
+                   {columns, std::to_string(row.count)}));
+}
+
+void CheckHeader(const Row& row) {
+  // Names first: a file that is not a protocol at all is told by its first field.
+  for (std::size_t i = 0; i < std::min(row.count, kColumnCount); ++i) {
+    const FieldText& field = row.fields[i];
+    if (field.text != kProtocolColumns[i])
+      Fail(field.line, i + 1,
+           Substituted(Translated("twoport::ProtocolFile", "ожидался заголовок столбца «%1», найдено %2"),
+                       {kProtocolColumns[i], Shown(field.text)}));
+  }
+  CheckCount(row);
+}
+
+// A number written as the writer writes it: digits, no leading zero, at most
+// `max_digits` of them; nothing otherwise.
+std::optional<std::size_t> Canonical(std::string_view text, std::size_t max_digits) {
+  if (text.empty() || text.size() > max_digits || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+  std::size_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return value;
+}
+
+bool Flag(const FieldText& field, Column column) {
+  if (field.text == "0") return false;
+  if (field.text == "1") return true;
+  Fail(field.line, column + 1,
+       Substituted(Translated("twoport::ProtocolFile", "ожидалось 0 или 1, найдено %1"), {Shown(field.text)}));
+}
+
+std::int32_t Position(const FieldText& field, Column column) {
+  constexpr std::size_t kDigits = 3;
+  static_assert(kMaxSliderPosition >= 100 && kMaxSliderPosition < 1000);
+  const std::optional<std::size_t> value = Canonical(field.text, kDigits);
+  if (!value || *value > kMaxSliderPosition)
+    Fail(field.line, column + 1,
+         Substituted(Translated("twoport::ProtocolFile", "ожидалось целое число от 0 до %1, найдено %2"),
+                     {std::to_string(kMaxSliderPosition), Shown(field.text)}));
+  return static_cast<std::int32_t>(*value);
+}
+
+ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
+  if (row.count == 1 && !row.fields[0].quoted && row.fields[0].text.empty())
+    Fail(row.end_line, 0,
+         Substituted(Translated("twoport::ProtocolFile", "ожидалась строка измерения %1, найдена пустая строка"),
+                     {std::to_string(n)}));
+  CheckCount(row);
+  const auto& f = row.fields;
+
+  // n has as many digits as the row limit at most.
+  constexpr std::size_t kRowDigits = 6;
+  static_assert(kMaxProtocolRows < 1000000);
+  if (Canonical(f[kN].text, kRowDigits) != n)
+    Fail(f[kN].line, kN + 1,
+         Substituted(Translated("twoport::ProtocolFile", "ожидалось %1 (строки нумеруются по порядку с 1), найдено %2"),
+                     {std::to_string(n), Shown(f[kN].text)}));
+
+  ProtocolRecord record;
+  if (f[kConnection].text == kDirect) {
+    record.connection = Connection::kDirect;
+  } else if (f[kConnection].text == kReverse) {
+    record.connection = Connection::kReverse;
+  } else {
+    Fail(f[kConnection].line, kConnection + 1,
+         Substituted(Translated("twoport::ProtocolFile", "ожидалось %1 или %2, найдено %3"),
+                     {kDirect, kReverse, Shown(f[kConnection].text)}));
+  }
+  record.c0 = Flag(f[kC0], kC0);
+  record.load = Flag(f[kLoad], kLoad);
+  record.short_circuit = Flag(f[kShort], kShort);
+  record.voltage = Position(f[kVoltage], kVoltage);
+  record.rheostat = Position(f[kRheostat], kRheostat);
+  record.power_on = Flag(f[kPower], kPower);
+  if (f[kSeparator].text != "." && f[kSeparator].text != ",")
+    Fail(f[kSeparator].line, kSeparator + 1,
+         Substituted(Translated("twoport::ProtocolFile", "ожидалось «.» или «,», найдено %1"),
+                     {Shown(f[kSeparator].text)}));
+  record.separator = f[kSeparator].text[0];
+  for (std::size_t i = 0; i < kFieldCount; ++i) record.fields[i] = f[kFirstField + i].text;
+  for (std::size_t i = 0; i < kReadingCount; ++i) record.labels[i] = f[kFirstLabel + i].text;
+  record.note = f[kNote].text;
+  return record;
+}
+
+void CheckWritable(const ProtocolRecord& record, std::size_t n) {
+  const auto refuse = [n](const std::string& what) {
+    throw std::invalid_argument("protocol row " + std::to_string(n) + ": " + what +
+                                "; the file could not be read back");
+  };
+  for (const std::int32_t position : {record.voltage, record.rheostat})
+    if (position < 0 || position > kMaxSliderPosition) refuse("slider position " + std::to_string(position));
+  if (record.separator != '.' && record.separator != ',') refuse("separator byte " + std::to_string(record.separator));
+  const auto check_text = [&](const std::string& text) {
+    if (FirstInvalidUtf8(text) != std::string_view::npos) refuse("a text that is not UTF-8");
+  };
+  for (const std::string& text : record.fields) check_text(text);
+  for (const std::string& text : record.labels) check_text(text);
+  check_text(record.note);
+}
+
+void AppendField(std::string& out, std::string_view text) {
+  if (kSpecialBytes.FindIn(text, 0) == text.size()) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (std::size_t start = 0;;) {
+    const std::size_t quote = text.find('"', start);
+    out += text.substr(start, quote - start);
+    if (quote == std::string_view::npos) break;
+    out += "\"\"";
+    start = quote + 1;
+  }
+  out += '"';
+}
+
+// memchr goes through a large text many bytes at a time; std::count a byte
+// at a time.
+std::size_t CountLineFeeds(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t from = 0; from < text.size(); ++count) {
+    const void* found = std::memchr(text.data() + from, '\n', text.size() - from);
+    if (found == nullptr) break;
+    from = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1;
+  }
+  return count;
+}
+
+void AppendNumber(std::string& out, std::size_t value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, std::end(digits), value).ptr);
+}
+
+}  // namespace
+
+ProtocolFileError::ProtocolFileError(std::size_t line, std::size_t column, const std::string& expected)
+    : std::runtime_error(Place(line, column) + expected), line_(line), column_(column), expected_(expected) {}
+
+std::string WriteProtocol(const std::vector<ProtocolRecord>& records) {
+  // About what the numbers, flags and commas of a row take: the file is
+  // formed in one allocation, unless many quotes are doubled.
+  constexpr std::size_t kRowFrame = 64;
+  std::size_t size = sizeof kProtocolHeader + kLineEnd.size();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const ProtocolRecord& record = records[i];
+    CheckWritable(record, i + 1);
+    size += kRowFrame + record.note.size();
+    for (const std::string& text : record.fields) size += text.size();
+    for (const std::string& text : record.labels) size += text.size();
+  }
+
+  std::string out;
+  out.reserve(size);
+  out += kProtocolHeader;
+  out += kLineEnd;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const ProtocolRecord& record = records[i];
+    const auto flag = [&out](bool value) { out += value ? "1," : "0,"; };
+    AppendNumber(out, i + 1);
+    out += ',';
+    out += record.connection == Connection::kDirect ? kDirect : kReverse;
+    out += ',';
+    flag(record.c0);
+    flag(record.load);
+    flag(record.short_circuit);
+    AppendNumber(out, static_cast<std::size_t>(record.voltage));
+    out += ',';
+    AppendNumber(out, static_cast<std::size_t>(record.rheostat));
+    out += ',';
+    flag(record.power_on);
+    AppendField(out, std::string_view(&record.separator, 1));
+    for (const std::string& text : record.fields) {
+      out += ',';
+      AppendField(out, text);
+    }
+    for (const std::string& text : record.labels) {
+      out += ',';
+      AppendField(out, text);
+    }
+    out += ',';
+    AppendField(out, record.note);
+    out += kLineEnd;
+  }
+  return out;
+}
+
+std::vector<ProtocolRecord> ReadProtocol(std::string_view text) {
+  if (text.size() > kMaxProtocolBytes)
+    Fail(0, 0,
+         Substituted(Translated("twoport::ProtocolFile", "файл протокола больше %1 МиБ, такой файл не открывается"),
+                     {std::to_string(kMaxProtocolBytes / kMebibyte)}));
+  if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
+
+  Scanner scanner(text);
+  if (scanner.AtEnd())
+    Fail(1, 0,
+         Substituted(Translated("twoport::ProtocolFile", "ожидался заголовок «%1», найден пустой файл"),
+                     {kProtocolHeader}));
+  Row row;
+  ReadRow(scanner, row);
+  CheckHeader(row);
+
+  // Every row but perhaps the last ends with a line end, and no row is
+  // shorter than the shortest: a bound on the rows that a text of line feeds
+  // alone cannot inflate.
+  constexpr std::size_t kShortestRow = std::string_view("1,direct,0,0,0,0,0,0,.,,,,,,,,,,").size();
+  const std::size_t most_rows = std::min({CountLineFeeds(text) + 1, text.size() / kShortestRow + 1, kMaxProtocolRows});
+  std::vector<ProtocolRecord> records;
+  records.reserve(most_rows);
+  while (!scanner.AtEnd()) {
+    if (records.size() == kMaxProtocolRows)
+      Fail(scanner.line(), 0,
+           Substituted(Translated("twoport::ProtocolFile", "в протоколе больше %1 измерений, такой файл не открывается"),
+                       {std::to_string(kMaxProtocolRows)}));
+    ReadRow(scanner, row);
+    records.push_back(RecordFrom(row, records.size() + 1));
+  }
+  return records;
+}
+
+}  // namespace twoport

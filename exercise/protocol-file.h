@@ -1,0 +1,81 @@
+// The protocol as a CSV file (RFC 4180, UTF-8, CRLF line ends), to be opened
+// in a spreadsheet and read back byte for byte.
+//
+//   n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P,note
+//   1,direct,0,0,0,100,100,1,",",26,"0,2",44,90,100,"1,06","46,77",0,"79,15",
+//
+// n counts the rows from 1; connection is direct or reverse; c0, load,
+// short and power are 0 or 1; voltage and rheostat are 0..180; separator is
+// "." or ","; R1..C1 the field texts as typed, U1..P the label texts, note
+// free text. A field is quoted when it holds a comma, a quote, CR or LF.
+//
+// The writer gives one form only: no BOM, a field quoted only when it must
+// be, CRLF after every line, the last included. The reader also takes what
+// a spreadsheet saves back: a UTF-8 BOM, LF line ends, no line end after the
+// last row, any field quoted (the header's too). It is strict about the
+// content: every value as above, written as the writer writes it ("1", not
+// "01" or "1.0"), 19 fields in every row, valid UTF-8 throughout.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exercise/protocol-record.h"
+
+namespace twoport {
+
+inline constexpr char kProtocolHeader[] =
+    "n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P,note";
+// The header's names, one a column, in file order.
+inline constexpr std::array<std::string_view, 19> kProtocolColumns = {
+    "n", "connection", "c0", "load", "short", "voltage", "rheostat", "power", "separator", "R1",
+    "L1", "R", "C1", "U1", "I1", "U2", "I2", "P", "note"};
+inline constexpr std::size_t kMaxProtocolBytes = 10 * 1024 * 1024;
+inline constexpr std::size_t kMaxProtocolRows = 100000;  // measurement rows, the header not counted
+
+// A file that is not a protocol. what() is one line in Russian for the
+// student (in the translation in force, bench/translation.h), the place
+// first, then expected():
+//   "строка 3, столбец 3 (c0): ожидалось 0 или 1, найдено «2»"
+//   "строка 100002: в протоколе больше 100000 измерений, такой файл не открывается"
+//   "файл протокола больше 10 МиБ, такой файл не открывается"
+// line counts the lines of the text from 1, the header being line 1 and
+// every line break counting, also one inside a quoted field; it is the line
+// where the faulty field begins (where the faulty byte is, for bad UTF-8).
+// column is the CSV field's number in its row, from 1 (not a character
+// column). Column 0: the fault is the row's, not one field's; line 0: the
+// whole file's (its size), and what() is expected() alone.
+class ProtocolFileError : public std::runtime_error {
+ public:
+  ProtocolFileError(std::size_t line, std::size_t column, const std::string& expected);
+  std::size_t line() const { return line_; }      // from 1; 0 for the whole file
+  std::size_t column() const { return column_; }  // from 1, the CSV field; 0 for the whole row
+  const std::string& expected() const { return expected_; }
+
+ private:
+  std::size_t line_, column_;
+  std::string expected_;
+};
+
+// The whole file, header line first; no rows gives the header alone (with
+// its CRLF). Every text written reads back as the same records, so long as
+// there are no more than kMaxProtocolRows of them and it fits
+// kMaxProtocolBytes. Precondition: each record is one the reader can give
+// (positions 0..180, separator "." or ",", texts valid UTF-8), as every
+// record RecordOf makes from the window is; throws std::invalid_argument for
+// one that is not, rather than write a file that cannot be opened.
+std::string WriteProtocol(const std::vector<ProtocolRecord>& records);
+
+// Checks the whole text before it gives anything. Throws ProtocolFileError
+// for a text that is not a protocol, one over kMaxProtocolBytes or with
+// more than kMaxProtocolRows rows.
+//   ReadProtocol(WriteProtocol(records)) == records
+//   ReadProtocol("n,connection,…,note\r\n1,sideways,…") -> throws
+//     "строка 2, столбец 2 (connection): ожидалось direct или reverse, найдено «sideways»"
+std::vector<ProtocolRecord> ReadProtocol(std::string_view text);
+
+}  // namespace twoport

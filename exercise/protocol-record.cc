@@ -1,0 +1,87 @@
+#include "exercise/protocol-record.h"
+
+#include <cassert>
+
+#include "bench/translation.h"
+
+namespace twoport {
+
+TestKind TestOf(const ProtocolRecord& record) {
+  const bool direct = record.connection == Connection::kDirect;
+  // An open load circuit overrides the short-circuit wire, as on the bench.
+  if (!record.load) return direct ? TestKind::k1xx : TestKind::k2xx;
+  if (record.short_circuit) return direct ? TestKind::k1kz : TestKind::k2kz;
+  return TestKind::kUnderLoad;
+}
+
+std::string_view TestKindName(TestKind test) {
+  switch (test) {
+    case TestKind::k1xx:
+      return TWOPORT_TRANSLATABLE("twoport::TestKind", "1хх");
+    case TestKind::k1kz:
+      return TWOPORT_TRANSLATABLE("twoport::TestKind", "1кз");
+    case TestKind::k2xx:
+      return TWOPORT_TRANSLATABLE("twoport::TestKind", "2хх");
+    case TestKind::k2kz:
+      return TWOPORT_TRANSLATABLE("twoport::TestKind", "2кз");
+    case TestKind::kUnderLoad:
+      break;
+  }
+  return TWOPORT_TRANSLATABLE("twoport::TestKind", "под нагрузкой");
+}
+
+std::string TestKindText(TestKind test) {
+  // The names are literals, so their data ends with a null.
+  return Translated("twoport::TestKind", TestKindName(test).data());
+}
+
+std::string TestName(const ProtocolRecord& record) {
+  const TestKind test = TestOf(record);
+  if (test != TestKind::kUnderLoad) return TestKindText(test);
+  return Substituted(Translated("twoport::TestKind", "Rн = %1 Ом"), {std::to_string(record.rheostat)});
+}
+
+std::string ConnectionName(Connection connection) {
+  return connection == Connection::kDirect ? Translated("twoport::TestKind", "прямое")
+                                           : Translated("twoport::TestKind", "обратное");
+}
+
+std::string LoadResistanceText(const ProtocolRecord& record) {
+  if (!record.load) return "∞";
+  if (record.short_circuit) return "0";
+  return std::to_string(record.rheostat);
+}
+
+ProtocolRecord RecordOf(const Recalculation& recalculation, std::int32_t unread_rheostat) {
+  assert(recalculation.succeeded());
+  const RecalculationInputs& in = recalculation.inputs;
+  ProtocolRecord record;
+  record.connection = in.connection;
+  record.c0 = in.c0;
+  record.load = in.load;
+  record.short_circuit = in.short_circuit;
+  record.voltage = in.voltage.value_or(0);
+  record.rheostat = in.rheostat.value_or(unread_rheostat);
+  record.power_on = in.power_on;
+  record.separator = in.separator;
+  record.fields = in.texts;
+  record.labels = recalculation.labels;
+  return record;
+}
+
+BenchState StateOf(const ProtocolRecord& record) {
+  BenchState state{
+      .power_on = record.power_on,
+      .load = record.load,
+      .short_circuit = record.short_circuit,
+      .c0 = record.c0,
+      .reverse = record.connection == Connection::kReverse,
+      .voltage = record.voltage,
+      .rheostat = record.rheostat,
+      .separator = record.separator,
+  };
+  for (std::size_t i = 0; i < kFieldCount; ++i) state.fields[static_cast<Field>(i)] = record.fields[i];
+  return state;
+}
+
+}  // namespace twoport

@@ -1,0 +1,533 @@
+#include "ui/bench/Unit3.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QColor>
+#include <QEvent>
+#include <QEventLoop>
+#include <QKeySequence>
+#include <QSignalBlocker>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QSvgWidget>
+#include <limits>
+
+#include "bench/memory-bench.h"
+#include "bench/decimal-separator.h"
+#include "ui/shell/Unit1.h"
+#include "ui/shell/application-title.h"
+#include "ui/bench/bench-font.h"
+#include "ui/diagram/phasor-diagram.h"
+#include "ui/shell/run-handler.h"
+#include "ui/bench/source-lamp.h"
+#include "ui/bench/track-bar.h"
+
+TForm3* Form3 = nullptr;
+
+namespace {
+
+using twoport::Switch;
+using twoport::Field;
+using twoport::Index;
+using twoport::Reading;
+using twoport::Lamp;
+using twoport::Slider;
+
+// Qt knows no colours of window borders: neutral greys stand in for the
+// window's background ("active border") and the check boxes' fill
+// ("inactive border"), the latter lighter so that each switch shows as a
+// box over the schematic's own grey.
+constexpr QRgb kWindowColour = qRgb(212, 212, 212);
+constexpr QRgb kBoxColour = qRgb(240, 240, 240);
+constexpr QRgb kButtonCaption = qRgb(0, 128, 0);
+constexpr QRgb kLampOutline = qRgb(0, 128, 0);  // the red lamp's too
+constexpr QRgb kGreenLamp = qRgb(0, 255, 0);
+constexpr QRgb kRedLamp = qRgb(255, 0, 0);
+constexpr QRgb kStaleReading = qRgb(128, 128, 128);  // the readings' greyed text
+
+const char kSchematic[] = ":/twoport-bench/schematic.svg";
+constexpr QRect kImage1(176, 40, 577, 217);
+// The picture is drawn at its natural size; Image1 cuts off its bottom two
+// rows and leaves a strip of window background at its right.
+constexpr QSize kSchematicSize(574, 219);
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// Every text below that a person reads or hears is Russian in the source and
+// marked for TForm3's translation; names, symbols and numbers (R1, U1, 0,
+// max, ON) are not marked and pass through the translation unchanged.
+QString Tr(const char* text) { return TForm3::tr(text); }
+
+struct Caption {
+  const char* name;
+  int left, top;
+  const char* text;
+};
+
+// Labels with fixed texts; each sizes itself to its text.
+constexpr Caption kCaptions[] = {
+    {"Label15", 56, 24, QT_TRANSLATE_NOOP("TForm3", "ЛАТР")},
+    {"Label16", 30, 40, "0"},
+    {"Label17", 24, 244, "180"},
+    {"Label18", 808, 24, QT_TRANSLATE_NOOP("TForm3", "Rн")},
+    {"Label19", 781, 40, "0"},
+    {"Label20", 781, 244, "max"},
+    {"papametr", 552, 304, QT_TRANSLATE_NOOP("TForm3", "параметры четырехполюсника")},
+    {"Label2", 544, 336, "R1"},
+    {"Label3", 607, 336, "L1"},
+    {"Label4", 663, 336, "R"},
+    {"Label5", 727, 336, "C1"},
+    {"Label1", 72, 408, "U1"},
+    {"Label6", 160, 408, "I1"},
+    {"Label8", 240, 408, "U2"},
+    {"Label9", 323, 408, "I2"},
+    {"Label10", 400, 408, "P"},
+};
+
+struct Control {
+  const char* name;
+  QRect geometry;
+  const char* accessible_name;
+  const char* description;
+};
+
+// In the order of the enums of bench/bench.h.
+const Control kFields[] = {
+    {"r1in", {544, 368, 57, 21}, QT_TRANSLATE_NOOP("TForm3", "R1, Ом"),
+     QT_TRANSLATE_NOOP("TForm3", "Сопротивление резистора R1 четырехполюсника, Ом")},
+    {"l1in", {607, 368, 50, 21}, QT_TRANSLATE_NOOP("TForm3", "L1, Гн"),
+     QT_TRANSLATE_NOOP("TForm3", "Индуктивность катушки L1 четырехполюсника, Гн")},
+    {"rin", {663, 368, 58, 21}, QT_TRANSLATE_NOOP("TForm3", "R2, Ом"),
+     QT_TRANSLATE_NOOP("TForm3", "Сопротивление резистора R2 четырехполюсника, Ом")},
+    {"c1in", {727, 368, 58, 21}, QT_TRANSLATE_NOOP("TForm3", "C1, мкФ"),
+     QT_TRANSLATE_NOOP("TForm3", "Ёмкость конденсатора C1 четырехполюсника, мкФ")},
+};
+const char* const kFieldCaptions[] = {"Label2", "Label3", "Label4", "Label5"};
+
+const Control kBoxes[] = {
+    {"kzcheck", {696, 80, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Короткое замыкание Rн"),
+     QT_TRANSLATE_NOOP("TForm3", "Ключ, замыкающий реостат Rн накоротко; отмечен — ключ замкнут")},
+    {"hhcheck", {607, 200, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Нагрузка"),
+     QT_TRANSLATE_NOOP("TForm3", "Ключ в обратном проводе цепи нагрузки; отмечен — цепь нагрузки замкнута")},
+    {"c0check", {368, 120, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Ключ C0"),
+     QT_TRANSLATE_NOOP("TForm3", "Ключ конденсатора C0; отмечен — C0 подключён к входным зажимам 1–1'")},
+    {"obratnoecheck", {552, 282, 201, 16}, QT_TRANSLATE_NOOP("TForm3", "Обратное включение"),
+     QT_TRANSLATE_NOOP("TForm3", "Отмечен — четырехполюсник включён в обратном направлении")},
+};
+const char kReverseCaption[] = QT_TRANSLATE_NOOP("TForm3", "обратное включение");
+
+struct Track {
+  Control control;
+  const char* hint;
+};
+const Track kTracks[] = {
+    {{"U1track", {56, 40, 45, 217}, QT_TRANSLATE_NOOP("TForm3", "Напряжение ЛАТР"),
+      QT_TRANSLATE_NOOP("TForm3", "Выходное напряжение автотрансформатора, В, от 0 вверху до 180 внизу")},
+     QT_TRANSLATE_NOOP("TForm3", "Напряжение ЛАТР")},
+    {{"rntrack", {800, 40, 45, 217}, QT_TRANSLATE_NOOP("TForm3", "Сопротивление нагрузки Rн"),
+      QT_TRANSLATE_NOOP("TForm3", "Сопротивление реостата нагрузки Rн, Ом, от 0 вверху до 180 внизу")},
+     QT_TRANSLATE_NOOP("TForm3", "Rнагр")},
+};
+
+struct ReadingLabel {
+  const char* name;
+  int left, top;
+  const char* quantity;  // the accessible name, followed by the reading
+  const char* description;
+};
+const ReadingLabel kReadings[] = {
+    {"Label7", 72, 448, QT_TRANSLATE_NOOP("TForm3", "U1, В"),
+     QT_TRANSLATE_NOOP("TForm3", "Показание вольтметра V1, напряжение на входе")},
+    {"Label11", 160, 448, QT_TRANSLATE_NOOP("TForm3", "I1, А"),
+     QT_TRANSLATE_NOOP("TForm3", "Показание амперметра A1, ток на входе")},
+    {"Label12", 248, 448, QT_TRANSLATE_NOOP("TForm3", "U2, В"),
+     QT_TRANSLATE_NOOP("TForm3", "Показание вольтметра V2, напряжение на выходе")},
+    {"Label13", 323, 448, QT_TRANSLATE_NOOP("TForm3", "I2, А"),
+     QT_TRANSLATE_NOOP("TForm3", "Показание амперметра A2, ток нагрузки")},
+    {"Label14", 400, 448, QT_TRANSLATE_NOOP("TForm3", "P, Вт"),
+     QT_TRANSLATE_NOOP("TForm3", "Показание ваттметра W, активная мощность")},
+};
+const char kInitialReading[] = "0";
+// A reading's description (%1) while a failed recalculation left the reading
+// standing: the note follows it.
+const char kStaleNote[] =
+    QT_TRANSLATE_NOOP("TForm3", "%1 Показание не текущее: последний пересчёт завершился ошибкой.");
+
+struct LampLook {
+  Control control;
+  QRgb fill;
+};
+const LampLook kLamps[] = {
+    {{"Shape1", {552, 440, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Источник включён"),
+      QT_TRANSLATE_NOOP("TForm3", "Зелёная лампа: горит, пока источник включён")},
+     kGreenLamp},
+    {{"Shape2", {688, 440, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Источник выключен"),
+      QT_TRANSLATE_NOOP("TForm3", "Красная лампа: горит после выключения источника")},
+     kRedLamp},
+};
+
+struct Button {
+  Control control;
+  const char* text;
+};
+const Button kButton1 = {
+    {"Button1", {575, 440, 75, 25}, QT_TRANSLATE_NOOP("TForm3", "Включить источник"),
+     QT_TRANSLATE_NOOP("TForm3", "Включает источник и пересчитывает показания")},
+    "ON"};
+const Button kButton2 = {
+    {"Button2", {711, 440, 75, 25}, QT_TRANSLATE_NOOP("TForm3", "Выключить источник"),
+     QT_TRANSLATE_NOOP("TForm3", "Выключает источник и пересчитывает показания")},
+    "OFF"};
+
+void Place(QWidget* widget, const Control& control) {
+  widget->setObjectName(Utf8(control.name));
+  widget->setGeometry(control.geometry);
+  widget->setAccessibleName(Tr(control.accessible_name));
+  widget->setAccessibleDescription(Tr(control.description));
+}
+
+QPushButton* MakeButton(QWidget* client, const Button& look) {
+  auto* button = new QPushButton(Utf8(look.text), client);
+  Place(button, look.control);
+  // Neither is the window's default button: Enter presses neither.
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  QPalette colours = button->palette();
+  colours.setColor(QPalette::ButtonText, QColor(kButtonCaption));
+  button->setPalette(colours);
+  return button;
+}
+
+}  // namespace
+
+TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Form3"));
+  setWindowTitle(ApplicationTitle());
+  setFont(BenchFont());
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor(kWindowColour));
+  colours.setColor(QPalette::WindowText, Qt::black);
+  setPalette(colours);
+
+  // Fixed places, no layout and no scroll area: a smaller window simply
+  // hides what lies beyond its edge.
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  client->setAutoFillBackground(true);
+  setCentralWidget(client);
+  BuildControls(client);
+  BuildMenu();
+  const int menu_height = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
+  resize(kClientWidth, kClientHeight + menu_height);
+
+  BindEvents();
+  phasor_diagram::AddCommand(*this);
+  AddObserver(this);
+  twoport::RunHandler([this] { FormCreate(); });
+}
+
+TForm3::~TForm3() {
+  if (Form3 == this) Form3 = nullptr;
+}
+
+void TForm3::BuildControls(QWidget* client) {
+  for (const Caption& caption : kCaptions) {
+    auto* label = new QLabel(Tr(caption.text), client);
+    label->setObjectName(Utf8(caption.name));
+    label->move(caption.left, caption.top);
+    label->adjustSize();
+  }
+
+  for (std::size_t i = 0; i < readings_.size(); ++i) {
+    const ReadingLabel& reading = kReadings[i];
+    auto* label = new QLabel(client);
+    label->setObjectName(Utf8(reading.name));
+    label->move(reading.left, reading.top);
+    label->setAccessibleDescription(Tr(reading.description));
+    // A student may copy a reading with the mouse (eventFilter); the
+    // keyboard keeps to the controls.
+    label->installEventFilter(this);
+    // Greyed when stale, yet still legible; a selectable label draws its
+    // text in the Text role.
+    QPalette stale = label->palette();
+    stale.setColor(QPalette::Disabled, QPalette::WindowText, QColor(kStaleReading));
+    stale.setColor(QPalette::Disabled, QPalette::Text, QColor(kStaleReading));
+    label->setPalette(stale);
+    readings_[i] = label;
+    // Translated once: WriteText runs at every drag step.
+    reading_names_[i] = Tr(reading.quantity) + QStringLiteral(": ");
+    WriteText(static_cast<Reading>(i), kInitialReading);
+  }
+
+  auto* image = new QWidget(client);
+  image->setObjectName(QStringLiteral("Image1"));
+  image->setGeometry(kImage1);
+  image->setAccessibleName(tr("Схема стенда"));
+  image->setAccessibleDescription(
+      tr("ЛАТР, амперметр A1, вольтметр V1, ваттметр W, конденсатор C0 с ключом, "
+         "четырехполюсник R1, L1, R2, C1, амперметр A2, вольтметр V2 и реостат Rн"));
+  // A vector picture, so it stays sharp at any screen scale; the parent
+  // clips what lies outside Image1.
+  auto* schematic = new QSvgWidget(Utf8(kSchematic), image);
+  schematic->setObjectName(QStringLiteral("schematic"));
+  schematic->setGeometry(QRect(QPoint(0, 0), kSchematicSize));
+
+  // Built after Image1, so the switch boxes lie over the schematic.
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    auto* box = new QCheckBox(client);
+    Place(box, kBoxes[i]);
+    QPalette fill = box->palette();
+    fill.setColor(QPalette::Window, QColor(kBoxColour));
+    box->setPalette(fill);
+    box->setBackgroundRole(QPalette::Window);
+    box->setAutoFillBackground(true);
+    boxes_[i] = box;
+  }
+  boxes_[Index(Switch::kReverse)]->setText(Tr(kReverseCaption));
+
+  const auto initial_texts = twoport::InitialFieldTexts();
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    auto* field = new QLineEdit(QString::fromStdString(initial_texts[i]), client);
+    Place(field, kFields[i]);
+    // Free text: as long as the student likes.
+    field->setMaxLength(std::numeric_limits<int>::max());
+    client->findChild<QLabel*>(Utf8(kFieldCaptions[i]))->setBuddy(field);
+    fields_[i] = field;
+  }
+
+  const std::int32_t initial_positions[] = {twoport::kInitialVoltage, twoport::kInitialRheostat};
+  for (std::size_t i = 0; i < tracks_.size(); ++i) {
+    auto* track = new TrackBar(client);
+    Place(track, kTracks[i].control);
+    track->setToolTip(Tr(kTracks[i].hint));
+    track->setValue(initial_positions[i]);  // events are bound later: no report
+    tracks_[i] = track;
+  }
+
+  for (std::size_t i = 0; i < lamps_.size(); ++i) {
+    auto* lamp = new SourceLamp(client);
+    Place(lamp, kLamps[i].control);
+    lamp->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lamp->setLineWidth(1);
+    QPalette look = lamp->palette();
+    look.setColor(QPalette::Window, QColor(kLamps[i].fill));
+    look.setColor(QPalette::WindowText, QColor(kLampOutline));
+    lamp->setPalette(look);
+    lamp->setAutoFillBackground(true);
+    lamp->hide();
+    lamps_[i] = lamp;
+  }
+
+  button1_ = MakeButton(client, kButton1);
+  button2_ = MakeButton(client, kButton2);
+
+  QWidget* const tab_order[] = {
+      boxes_[Index(Switch::kShortCircuit)],      boxes_[Index(Switch::kLoad)],
+      boxes_[Index(Switch::kReverse)], tracks_[Index(Slider::kVoltage)],
+      tracks_[Index(Slider::kRheostat)],  fields_[Index(Field::kR1)],
+      fields_[Index(Field::kL1)],      fields_[Index(Field::kR2)],
+      fields_[Index(Field::kC1)],      boxes_[Index(Switch::kC0)],
+      button1_,                         button2_,
+  };
+  for (std::size_t i = 1; i < std::size(tab_order); ++i) {
+    setTabOrder(tab_order[i - 1], tab_order[i]);
+  }
+  tab_order[0]->setFocus();
+}
+
+void TForm3::BuildMenu() {
+  // "Файл" and "Информация": no accelerator letters; "Выход" has the
+  // usual Ctrl+Q.
+  QMenu* n1 = menuBar()->addMenu(tr("Файл"));
+  n1->setObjectName(QStringLiteral("N1"));
+  n3_ = n1->addAction(tr("Выход"));
+  n3_->setObjectName(QStringLiteral("N3"));
+  n3_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  // The exercise beyond the meters; its commands have shortcuts.
+  work_menu_ = menuBar()->addMenu(tr("Работа"));
+  work_menu_->setObjectName(QStringLiteral("workMenu"));
+  QMenu* n2 = menuBar()->addMenu(tr("Информация"));
+  n2->setObjectName(QStringLiteral("N2"));
+  n5_ = n2->addAction(tr("Об авторах"));
+  n5_->setObjectName(QStringLiteral("N5"));
+}
+
+void TForm3::BindEvents() {
+  // Every handler goes through RunHandler: nothing may unwind into Qt. Under
+  // a modal window none runs, and the control takes its change back.
+  const auto run = [this](auto handler) {
+    return [this, handler] {
+      if (blocked_) {
+        TakeBackChange();
+        return;
+      }
+      twoport::RunHandler(handler);
+    };
+  };
+  connect(button1_, &QPushButton::clicked, this, run([this] { Button1Click(); }));
+  connect(button2_, &QPushButton::clicked, this, run([this] { Button2Click(); }));
+  // toggled, not clicked: an assistive tool's Toggle action changes the box
+  // without a click. The program never sets a box itself, so every toggle is
+  // the student's.
+  connect(boxes_[Index(Switch::kC0)], &QCheckBox::toggled, this, run([this] { c0checkClick(); }));
+  connect(boxes_[Index(Switch::kLoad)], &QCheckBox::toggled, this, run([this] { hhcheckClick(); }));
+  connect(boxes_[Index(Switch::kShortCircuit)], &QCheckBox::toggled, this, run([this] { kzcheckClick(); }));
+  connect(boxes_[Index(Switch::kReverse)], &QCheckBox::toggled, this,
+          run([this] { obratnoecheckClick(); }));
+  connect(tracks_[Index(Slider::kRheostat)], &TrackBar::positionReported, this,
+          run([this] { rntrackChange(); }));
+  connect(tracks_[Index(Slider::kVoltage)], &TrackBar::positionReported, this,
+          run([this] { U1trackChange(); }));
+  // Typing changes no reading; only a modal window's block has to undo it.
+  for (QLineEdit* field : fields_) {
+    connect(field, &QLineEdit::textChanged, this, [this] {
+      if (blocked_) TakeBackChange();
+    });
+  }
+  connect(n3_, &QAction::triggered, this, run([this] { N3Click(); }));
+  connect(n5_, &QAction::triggered, this, run([this] { N5Click(); }));
+}
+
+const std::string& TForm3::ReadText(Field field) {
+  std::string& bytes = field_bytes_[Index(field)];
+  bytes = fields_[Index(field)]->text().toStdString();
+  return bytes;
+}
+
+bool TForm3::ReadChecked(Switch box) { return boxes_[Index(box)]->isChecked(); }
+
+std::int32_t TForm3::ReadPosition(Slider slider) { return tracks_[Index(slider)]->value(); }
+
+void TForm3::WriteText(Reading reading, const std::string& text) {
+  QLabel* label = readings_[Index(reading)];
+  const QString shown = QString::fromStdString(text);
+  label->setText(shown);
+  label->adjustSize();
+  label->setAccessibleName(reading_names_[Index(reading)] + shown);
+}
+
+void TForm3::SetVisible(Lamp lamp, bool visible) { lamps_[Index(lamp)]->setVisible(visible); }
+
+void TForm3::Recalculated(const twoport::Recalculation& recalculation) noexcept {
+  ShowReadingsCurrent(recalculation.succeeded());
+  emit recalculated(recalculation);
+}
+
+// The texts stay as they were written, greyed and described as not current
+// until a recalculation succeeds again.
+void TForm3::ShowReadingsCurrent(bool current) {
+  if (current == readings_current_) return;  // most drag steps
+  readings_current_ = current;
+  for (std::size_t i = 0; i < readings_.size(); ++i) {
+    readings_[i]->setEnabled(current);
+    QString description = Tr(kReadings[i].description);
+    if (!current) description = Tr(kStaleNote).arg(description);
+    readings_[i]->setAccessibleDescription(description);
+  }
+}
+
+// A selectable label lays out a text document at every change of its text
+// and every paint, which halves the pace of a drag: a reading is selectable
+// only while the mouse is on it, or while it holds the focus a click gave.
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+  const auto reading = std::find(readings_.begin(), readings_.end(), watched);
+  if (reading != readings_.end()) {
+    QLabel* label = *reading;
+    switch (event->type()) {
+      case QEvent::Enter:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::ContextMenu:
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        break;
+      case QEvent::Leave:
+        if (!label->hasFocus()) label->setTextInteractionFlags(Qt::NoTextInteraction);
+        break;
+      case QEvent::FocusOut:
+        if (!label->underMouse()) label->setTextInteractionFlags(Qt::NoTextInteraction);
+        break;
+      default:
+        break;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm3::event(QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked) SetBlocked(true);
+  if (event->type() == QEvent::WindowUnblocked) SetBlocked(false);
+  return QMainWindow::event(event);
+}
+
+void TForm3::SetBlocked(bool blocked) {
+  if (blocked == blocked_) return;
+  blocked_ = blocked;
+  if (blocked) {
+    for (std::size_t i = 0; i < fields_.size(); ++i) before_block_.texts[i] = fields_[i]->text();
+    for (std::size_t i = 0; i < boxes_.size(); ++i) before_block_.checked[i] = boxes_[i]->isChecked();
+    for (std::size_t i = 0; i < tracks_.size(); ++i) before_block_.positions[i] = tracks_[i]->value();
+    // The commands of every menu, "Работа" included, whoever added them.
+    std::vector<QAction*> pending;
+    for (QAction* action : menuBar()->actions()) pending.push_back(action);
+    while (!pending.empty()) {
+      QAction* action = pending.back();
+      pending.pop_back();
+      if (QMenu* menu = action->menu()) {
+        for (QAction* item : menu->actions()) pending.push_back(item);
+      } else if (action->isEnabled() && !action->isSeparator()) {
+        action->setEnabled(false);
+        disabled_while_blocked_.emplace_back(action);
+      }
+    }
+  } else {
+    for (const QPointer<QAction>& action : disabled_while_blocked_) {
+      if (action) action->setEnabled(true);
+    }
+    disabled_while_blocked_.clear();
+  }
+}
+
+void TForm3::TakeBackChange() {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i]->text() == before_block_.texts[i]) continue;
+    const QSignalBlocker quiet(fields_[i]);
+    fields_[i]->setText(before_block_.texts[i]);
+  }
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    const QSignalBlocker quiet(boxes_[i]);
+    boxes_[i]->setChecked(before_block_.checked[i]);
+  }
+  for (std::size_t i = 0; i < tracks_.size(); ++i) {
+    const QSignalBlocker quiet(tracks_[i]);
+    tracks_[i]->setValue(before_block_.positions[i]);
+  }
+}
+
+void TForm3::N3Click() { close(); }
+
+void TForm3::N5Click() {
+  auto* about = new TForm1(this);
+  Form1 = about;
+  about->setWindowModality(Qt::ApplicationModal);
+  // Over the bench window, where the student looks, not where the window
+  // system would put a new window.
+  about->move(frameGeometry().center() - about->rect().center());
+  QEventLoop until_closed;
+  connect(about, &QObject::destroyed, &until_closed, &QEventLoop::quit);
+  about->show();
+  until_closed.exec();
+}
+
+void TForm3::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) twoport::LoadUserDecimalSeparator();
+  QMainWindow::changeEvent(event);
+}

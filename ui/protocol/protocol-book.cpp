@@ -1,0 +1,277 @@
+#include "ui/protocol/protocol-book.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUndoCommand>
+
+#include "bench/memory-bench.h"
+#include "exercise/protocol-file.h"
+#include "ui/bench/Unit3.h"
+#include "ui/protocol/protocol-recovery.h"
+#include "ui/shell/whole-file.h"
+
+namespace {
+
+using twoport::ProtocolRecord;
+
+constexpr std::size_t kBytesPerMebibyte = 1024 * 1024;
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+QString FailedRecalculationMessage(const std::string& error_box_text) {
+  return ProtocolBook::tr("Последний пересчёт остановлен ошибкой «%1»: показания не записаны. "
+                          "Исправьте параметры и пересчитайте, затем запишите показания")
+      .arg(Utf8(error_box_text));
+}
+
+QString ProtocolFullMessage() {
+  return ProtocolBook::tr("В протоколе уже %1 строк: больше в один файл не входит").arg(twoport::kMaxProtocolRows);
+}
+
+QString SaveFailedMessage(const QString& path, const QString& why) {
+  return ProtocolBook::tr("Протокол не сохранён в «%1»: %2. Строки остались в окне, прежний файл не изменён")
+      .arg(path, why);
+}
+
+QString OpenFailedMessage(const QString& path, const QString& why) {
+  return ProtocolBook::tr("Файл «%1» не открыт: %2. Протокол в окне не изменён").arg(path, why);
+}
+
+// The undo steps. Each works on the book through its private operations,
+// which tell of the change.
+class ProtocolCommand : public QUndoCommand {
+ public:
+  ProtocolCommand(ProtocolBook& book, const QString& text) : QUndoCommand(text), book_(book) {}
+
+ protected:
+  void Insert(std::size_t row, ProtocolRecord record) { book_.Insert(row, std::move(record)); }
+  ProtocolRecord Remove(std::size_t row) { return book_.Remove(row); }
+  void ReplaceNote(std::size_t row, const std::string& note) { book_.ReplaceNote(row, note); }
+  void Changed() { book_.Changed(); }
+  std::size_t size() const { return book_.records_.size(); }
+
+ private:
+  ProtocolBook& book_;
+};
+
+namespace {
+
+class RecordCommand : public ProtocolCommand {
+ public:
+  RecordCommand(ProtocolBook& book, ProtocolRecord record)
+      : ProtocolCommand(book, ProtocolBook::tr("запись показаний")), record_(std::move(record)) {}
+  void redo() override {
+    row_ = size();
+    Insert(row_, record_);
+    Changed();
+  }
+  void undo() override {
+    record_ = Remove(row_);
+    Changed();
+  }
+
+ private:
+  ProtocolRecord record_;
+  std::size_t row_ = 0;
+};
+
+class DeleteCommand : public ProtocolCommand {
+ public:
+  // rows: sorted, distinct.
+  DeleteCommand(ProtocolBook& book, std::vector<std::size_t> rows)
+      : ProtocolCommand(book, rows.size() == 1 ? ProtocolBook::tr("удаление строки")
+                                               : ProtocolBook::tr("удаление строк")),
+        rows_(std::move(rows)) {}
+  void redo() override {
+    removed_.clear();
+    // From the last, so that the earlier indices still hold.
+    for (auto row = rows_.rbegin(); row != rows_.rend(); ++row) removed_.push_back(Remove(*row));
+    std::reverse(removed_.begin(), removed_.end());
+    Changed();
+  }
+  void undo() override {
+    for (std::size_t i = 0; i < rows_.size(); ++i) Insert(rows_[i], std::move(removed_[i]));
+    removed_.clear();
+    Changed();
+  }
+
+ private:
+  std::vector<std::size_t> rows_;
+  std::vector<ProtocolRecord> removed_;
+};
+
+class NoteCommand : public ProtocolCommand {
+ public:
+  NoteCommand(ProtocolBook& book, std::size_t row, std::string before, std::string after)
+      : ProtocolCommand(book, ProtocolBook::tr("примечание")),
+        row_(row),
+        before_(std::move(before)),
+        after_(std::move(after)) {}
+  void redo() override {
+    ReplaceNote(row_, after_);
+    Changed();
+  }
+  void undo() override {
+    ReplaceNote(row_, before_);
+    Changed();
+  }
+
+ private:
+  std::size_t row_;
+  std::string before_, after_;
+};
+
+}  // namespace
+
+QString ProtocolBook::DefaultRecoveryFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent)
+    : QObject(parent), derivation_(twoport::Derive({})) {
+  if (!recovery_folder.isEmpty()) {
+    recovery_ = std::make_unique<ProtocolRecovery>(recovery_folder);
+    // The writer's thread tells of a failure; the window hears of it here.
+    recovery_->OnErrorChanged(
+        [this] { QMetaObject::invokeMethod(this, [this] { emit stateChanged(); }, Qt::QueuedConnection); });
+    if (const auto& restored = recovery_->restored()) {
+      records_ = restored->records;
+      restored_from_ = restored->written;
+      modified_base_ = true;  // no file holds them
+      derivation_ = twoport::Derive(records_);
+    }
+  }
+  connect(&undo_, &QUndoStack::cleanChanged, this, &ProtocolBook::stateChanged);
+}
+
+ProtocolBook::~ProtocolBook() = default;
+
+void ProtocolBook::Observe(TForm3& bench) {
+  disconnect(observing_);
+  bench_ = &bench;
+  observing_ = connect(&bench, &TForm3::recalculated, this,
+                       [this](const twoport::Recalculation& recalculation) { last_ = recalculation; });
+}
+
+bool ProtocolBook::modified() const { return modified_base_ || !undo_.isClean(); }
+
+QString ProtocolBook::recovery_path() const { return recovery_ ? recovery_->path() : QString(); }
+
+QString ProtocolBook::recovery_error() const { return recovery_ ? recovery_->error() : QString(); }
+
+bool ProtocolBook::FlushRecovery() { return recovery_ && recovery_->Flush(); }
+
+void ProtocolBook::Record() {
+  if (!last_) throw ProtocolError(tr(kNothingToRecord).toStdString());
+  if (!last_->succeeded()) throw ProtocolError(FailedRecalculationMessage(*last_->error).toStdString());
+  if (!last_->inputs.power_on) throw ProtocolError(tr(kSourceOffNotRecorded).toStdString());
+  if (records_.size() >= twoport::kMaxProtocolRows) throw ProtocolError(ProtocolFullMessage().toStdString());
+  // Under a short circuit the recalculation did not read the rheostat: the
+  // row keeps the position the slider shows.
+  const std::int32_t rheostat = bench_ ? bench_->ReadPosition(twoport::Slider::kRheostat)
+                                       : last_->inputs.rheostat.value_or(twoport::kInitialRheostat);
+  undo_.push(new RecordCommand(*this, twoport::RecordOf(*last_, rheostat)));
+}
+
+void ProtocolBook::DeleteRows(std::vector<std::size_t> rows) {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  rows.erase(std::remove_if(rows.begin(), rows.end(), [this](std::size_t row) { return row >= records_.size(); }),
+             rows.end());
+  if (rows.empty()) return;
+  undo_.push(new DeleteCommand(*this, std::move(rows)));
+}
+
+void ProtocolBook::SetNote(std::size_t row, std::string note) {
+  if (row >= records_.size() || records_[row].note == note) return;
+  undo_.push(new NoteCommand(*this, row, records_[row].note, std::move(note)));
+}
+
+void ProtocolBook::Clear() {
+  emit aboutToBeReplaced();
+  records_.clear();
+  undo_.clear();
+  file_name_.clear();
+  modified_base_ = false;
+  restored_from_.reset();
+  emit replaced();
+  Changed();
+}
+
+void ProtocolBook::Open(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) throw ProtocolError(OpenFailedMessage(path, tr("такого файла нет")).toStdString());
+  if (info.isDir()) throw ProtocolError(OpenFailedMessage(path, tr("это папка")).toStdString());
+  // Refused before a byte is read.
+  if (info.size() > qint64(twoport::kMaxProtocolBytes)) {
+    throw ProtocolError(OpenFailedMessage(path, tr("файл больше %1 МиБ (%2 байт), протокол такого "
+                                                   "размера не открывается")
+                                                    .arg(twoport::kMaxProtocolBytes / kBytesPerMebibyte)
+                                                    .arg(info.size()))
+                            .toStdString());
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw ProtocolError(
+        OpenFailedMessage(path, tr("файл не читается (%1)").arg(file.errorString())).toStdString());
+  }
+  // A file that grew since it was measured stops the reading at the limit
+  // plus one byte, which the reader then refuses.
+  const QByteArray bytes = file.read(qint64(twoport::kMaxProtocolBytes) + 1);
+  std::vector<ProtocolRecord> records;
+  try {
+    records = twoport::ReadProtocol(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  } catch (const twoport::ProtocolFileError& error) {
+    throw ProtocolError(OpenFailedMessage(path, QString::fromUtf8(error.what())).toStdString());
+  }
+  emit aboutToBeReplaced();
+  records_ = std::move(records);
+  undo_.clear();
+  file_name_ = info.absoluteFilePath();
+  modified_base_ = false;
+  restored_from_.reset();
+  emit replaced();
+  Changed();
+}
+
+void ProtocolBook::Save(const QString& path) {
+  if (const auto why = WriteWholeFile(path, twoport::WriteProtocol(records_))) {
+    throw ProtocolError(SaveFailedMessage(path, *why).toStdString());
+  }
+  file_name_ = QFileInfo(path).absoluteFilePath();
+  modified_base_ = false;
+  undo_.setClean();
+  emit stateChanged();
+}
+
+void ProtocolBook::Insert(std::size_t row, ProtocolRecord record) {
+  emit rowAboutToBeInserted(row);
+  records_.insert(records_.begin() + std::ptrdiff_t(row), std::move(record));
+  emit rowInserted(row);
+}
+
+ProtocolRecord ProtocolBook::Remove(std::size_t row) {
+  emit rowAboutToBeRemoved(row);
+  ProtocolRecord record = std::move(records_[row]);
+  records_.erase(records_.begin() + std::ptrdiff_t(row));
+  emit rowRemoved(row);
+  return record;
+}
+
+void ProtocolBook::ReplaceNote(std::size_t row, const std::string& note) {
+  records_[row].note = note;
+  emit noteChanged(row);
+}
+
+void ProtocolBook::Changed() {
+  derivation_ = twoport::Derive(records_);
+  if (recovery_) recovery_->Write(records_);
+  emit changed();
+  emit stateChanged();
+}

@@ -1,0 +1,160 @@
+// The measurement protocol of one program: its rows, their undo history,
+// whether they differ from the file they came from, and their recovery copy.
+//
+// The book observes the bench window's recalculations and keeps a copy of
+// the last one; "Записать показания" appends that, never anything read back
+// from the labels, and never changes the bench. After every change the book
+// derives the tables again and hands the rows to its recovery writer.
+//
+//   ProtocolBook book(folder);  book.Observe(bench);
+//   (bench: load closed, ON, 100 V)  book.Record();
+//     -> records()[0]: direct, load 1, labels "100", "1,21", "35,86", "0,36", "83,71"
+//   ProtocolBook fresh;  fresh.Record()
+//     -> throws ProtocolError "Показаний ещё нет: …" (see the messages below)
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUndoStack>
+
+#include "exercise/derivation.h"
+#include "bench/errors.h"
+#include "exercise/protocol-record.h"
+#include "bench/recalculation.h"
+
+class ProtocolRecovery;
+class TForm3;
+
+// What a protocol command could not do, for the student, in the program's
+// language; shown by the error box (RunHandler, ReportError), which ends it
+// with a full stop.
+class ProtocolError : public twoport::Exception {
+ public:
+  using Exception::Exception;
+};
+
+// The refusals of "Записать показания", verbatim (translated when thrown).
+inline constexpr char kNothingToRecord[] =
+    QT_TRANSLATE_NOOP("ProtocolBook",
+                      "Показаний ещё нет: соберите схему опыта, включите источник кнопкой ON, "
+                      "затем запишите показания");
+inline constexpr char kSourceOffNotRecorded[] =
+    QT_TRANSLATE_NOOP("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON");
+// "Последний пересчёт остановлен ошибкой «Floating point division by zero.»: …"
+QString FailedRecalculationMessage(const std::string& error_box_text);
+// "В протоколе уже 100000 строк: больше в один файл не входит", with kMaxProtocolRows.
+QString ProtocolFullMessage();
+
+// The file messages: the file, what went wrong, and what stayed as it was.
+//   SaveFailedMessage("/a/b.csv", "«/a» — файл, а не папка")
+//     -> "Протокол не сохранён в «/a/b.csv»: «/a» — файл, а не папка. Строки остались в окне,
+//         прежний файл не изменён"
+QString SaveFailedMessage(const QString& path, const QString& why);
+//   OpenFailedMessage("/a/b.csv", "строка 2, столбец 2 (connection): ожидалось direct или reverse, найдено «x»")
+//     -> "Файл «/a/b.csv» не открыт: строка 2, … «x». Протокол в окне не изменён"
+QString OpenFailedMessage(const QString& path, const QString& why);
+
+class ProtocolBook : public QObject {
+  Q_OBJECT
+
+ public:
+  // The program's data folder (QStandardPaths::AppDataLocation).
+  static QString DefaultRecoveryFolder();
+
+  // Takes a recovery file in `recovery_folder` (see ui/protocol/protocol-recovery.h)
+  // and restores its rows when a program that has ended left some; an empty
+  // folder name keeps no recovery copy.
+  explicit ProtocolBook(const QString& recovery_folder = DefaultRecoveryFolder(), QObject* parent = nullptr);
+  ~ProtocolBook() override;
+
+  // From now on, keeps each recalculation of `bench` and reads its rheostat
+  // slider when a recalculation did not.
+  void Observe(TForm3& bench);
+
+  const std::vector<twoport::ProtocolRecord>& records() const { return records_; }
+  const twoport::Derivation& derivation() const { return derivation_; }
+  // The decimal separator of the derived texts: the newest row's.
+  char separator() const { return derivation_.separator; }
+  QUndoStack& undo_stack() { return undo_; }
+
+  // The rows differ from the file named (or no file holds them).
+  bool modified() const;
+  // Rows would be lost by replacing the protocol: some exist and are modified.
+  bool unsaved() const { return !records_.empty() && modified(); }
+  // The file the protocol was last opened from or saved to; empty for none.
+  const QString& file_name() const { return file_name_; }
+  // When the rows came back from a recovery file, that file's time; cleared
+  // by a new or an opened protocol.
+  const std::optional<QDateTime>& restored_from() const { return restored_from_; }
+  // The recovery file this program writes (empty without one) and why the
+  // last write of it failed (empty when it did not).
+  QString recovery_path() const;
+  QString recovery_error() const;
+  // Waits until the recovery copy of the last change is written (it is
+  // written on a thread of its own); false when it could not be.
+  bool FlushRecovery();
+
+  // Appends the last recalculation as a row (undoable). Throws ProtocolError
+  // with kNothingToRecord before any recalculation, with
+  // FailedRecalculationMessage after a failed one, kSourceOffNotRecorded
+  // with the source off, ProtocolFullMessage at kMaxProtocolRows rows.
+  void Record();
+  // Removes the rows (indices into records(), any order), as one undo step.
+  void DeleteRows(std::vector<std::size_t> rows);
+  // The note of a row, as one undo step; no step when it stays the same.
+  void SetNote(std::size_t row, std::string note);
+
+  // An empty protocol with no file; the recovery copy is removed. Asks
+  // nothing: the window asks first.
+  void Clear();
+  // Replaces the protocol with the file's, or throws ProtocolError with
+  // OpenFailedMessage and changes nothing: a file over kMaxProtocolBytes is
+  // refused before it is read, a bad one with its line and column.
+  void Open(const QString& path);
+  // Writes the protocol atomically (QSaveFile), or throws ProtocolError with
+  // SaveFailedMessage: the file there before stays whole, the rows stay.
+  void Save(const QString& path);
+
+ signals:
+  // The rows change one at a time, each told before and after, so that a
+  // view keeps its selection and repaints only what moved; a new or an
+  // opened protocol is replaced whole.
+  void rowAboutToBeInserted(std::size_t row);
+  void rowInserted(std::size_t row);
+  void rowAboutToBeRemoved(std::size_t row);
+  void rowRemoved(std::size_t row);
+  void noteChanged(std::size_t row);
+  void aboutToBeReplaced();
+  void replaced();
+  // After each change as a whole (a recording, a deletion of rows, a note,
+  // a new or an opened protocol): derivation() is the new one.
+  void changed();
+  // modified(), file_name() or restored_from() may have changed.
+  void stateChanged();
+
+ private:
+  friend class ProtocolCommand;
+  void Insert(std::size_t row, twoport::ProtocolRecord record);
+  twoport::ProtocolRecord Remove(std::size_t row);
+  void ReplaceNote(std::size_t row, const std::string& note);
+  void Changed();
+
+  std::vector<twoport::ProtocolRecord> records_;
+  twoport::Derivation derivation_;
+  QUndoStack undo_;
+  QString file_name_;
+  bool modified_base_ = false;  // the rows at the clean state differ from any file
+  std::optional<QDateTime> restored_from_;
+  std::unique_ptr<ProtocolRecovery> recovery_;
+  std::optional<twoport::Recalculation> last_;
+  QPointer<TForm3> bench_;
+  QMetaObject::Connection observing_;
+};

@@ -1,0 +1,246 @@
+#include "ui/protocol/protocol-models.h"
+
+#include <algorithm>
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QFont>
+
+#include "ui/protocol/protocol-book.h"
+
+namespace {
+
+using twoport::Index;
+using twoport::ProtocolRecord;
+using twoport::Reading;
+using twoport::TestKind;
+
+// Rows not used for other element values: dimmed, yet readable.
+constexpr QRgb kMarkedRowColour = qRgb(118, 118, 118);
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+QString Label(const ProtocolRecord& record, Reading reading) { return Utf8(record.labels[Index(reading)]); }
+
+QString Field(const ProtocolRecord& record, twoport::Field field) { return Utf8(record.fields[Index(field)]); }
+
+}  // namespace
+
+QString MeasurementHeader(MeasurementColumn column) {
+  switch (column) {
+    case MeasurementColumn::kNumber: return MeasurementModel::tr("№");
+    case MeasurementColumn::kTest: return MeasurementModel::tr("Опыт");
+    case MeasurementColumn::kConnection: return MeasurementModel::tr("Включение");
+    case MeasurementColumn::kC0: return QStringLiteral("C0");
+    case MeasurementColumn::kU1: return MeasurementModel::tr("U1, В");
+    case MeasurementColumn::kI1: return MeasurementModel::tr("I1, А");
+    case MeasurementColumn::kP: return MeasurementModel::tr("P, Вт");
+    case MeasurementColumn::kU2: return MeasurementModel::tr("U2, В");
+    case MeasurementColumn::kI2: return MeasurementModel::tr("I2, А");
+    case MeasurementColumn::kRn: return MeasurementModel::tr("Rн, Ом");
+    case MeasurementColumn::kR1: return MeasurementModel::tr("R1, Ом");
+    case MeasurementColumn::kL1: return MeasurementModel::tr("L1, Гн");
+    case MeasurementColumn::kR2: return MeasurementModel::tr("R, Ом");
+    case MeasurementColumn::kC1: return MeasurementModel::tr("C1, мкФ");
+    case MeasurementColumn::kNote: return MeasurementModel::tr("Примечание");
+  }
+  return {};
+}
+
+QString MeasurementText(const ProtocolRecord& record, std::size_t row, MeasurementColumn column) {
+  switch (column) {
+    case MeasurementColumn::kNumber: return QString::number(row + 1);
+    case MeasurementColumn::kTest: return Utf8(twoport::TestName(record));
+    case MeasurementColumn::kConnection: return Utf8(twoport::ConnectionName(record.connection));
+    case MeasurementColumn::kC0:
+      return record.c0 ? QCoreApplication::translate("MeasurementModel", "да")
+                       : QCoreApplication::translate("MeasurementModel", "нет");
+    case MeasurementColumn::kU1: return Label(record, Reading::kU1);
+    case MeasurementColumn::kI1: return Label(record, Reading::kI1);
+    case MeasurementColumn::kP: return Label(record, Reading::kP);
+    case MeasurementColumn::kU2: return Label(record, Reading::kU2);
+    case MeasurementColumn::kI2: return Label(record, Reading::kI2);
+    case MeasurementColumn::kRn:
+      return QString::fromStdString(twoport::LoadResistanceText(record));
+    case MeasurementColumn::kR1: return Field(record, twoport::Field::kR1);
+    case MeasurementColumn::kL1: return Field(record, twoport::Field::kL1);
+    case MeasurementColumn::kR2: return Field(record, twoport::Field::kR2);
+    case MeasurementColumn::kC1: return Field(record, twoport::Field::kC1);
+    case MeasurementColumn::kNote: return Utf8(record.note);
+  }
+  return {};
+}
+
+QString AccessibleCellText(const QString& text, const QString& reason) {
+  return reason.isEmpty() ? text : text + QStringLiteral(": ") + reason;
+}
+
+MeasurementModel::MeasurementModel(ProtocolBook& book, QObject* parent)
+    : QAbstractTableModel(parent), book_(book), rows_(book.records().size()) {
+  connect(&book_, &ProtocolBook::rowAboutToBeInserted, this,
+          [this](std::size_t row) { beginInsertRows({}, int(row), int(row)); });
+  connect(&book_, &ProtocolBook::rowInserted, this, [this](std::size_t row) {
+    ++rows_;
+    marks_.insert(marks_.begin() + std::ptrdiff_t(std::min(row, marks_.size())), std::string());
+    endInsertRows();
+  });
+  connect(&book_, &ProtocolBook::rowAboutToBeRemoved, this,
+          [this](std::size_t row) { beginRemoveRows({}, int(row), int(row)); });
+  connect(&book_, &ProtocolBook::rowRemoved, this, [this](std::size_t row) {
+    --rows_;
+    if (row < marks_.size()) marks_.erase(marks_.begin() + std::ptrdiff_t(row));
+    endRemoveRows();
+  });
+  connect(&book_, &ProtocolBook::noteChanged, this, [this](std::size_t row) {
+    const QModelIndex note = index(int(row), int(MeasurementColumn::kNote));
+    emit dataChanged(note, note);
+  });
+  connect(&book_, &ProtocolBook::aboutToBeReplaced, this, [this] { beginResetModel(); });
+  connect(&book_, &ProtocolBook::replaced, this, [this] {
+    rows_ = book_.records().size();
+    marks_.assign(rows_, std::string());
+    endResetModel();
+  });
+  connect(&book_, &ProtocolBook::changed, this, &MeasurementModel::ShowMarks);
+  ShowMarks();
+}
+
+// The numbers follow the rows themselves; what a change elsewhere alters in
+// a row that stayed is its mark, when the newest element values changed.
+void MeasurementModel::ShowMarks() {
+  const std::vector<twoport::RowUse>& uses = book_.derivation().rows;
+  marks_.resize(rows_);
+  for (std::size_t row = 0; row < rows_; ++row) {
+    const std::string& mark = row < uses.size() ? uses[row].mark : std::string();
+    if (marks_[row] == mark) continue;
+    marks_[row] = mark;
+    emit dataChanged(index(int(row), 0), index(int(row), kMeasurementColumnCount - 1));
+  }
+}
+
+int MeasurementModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_); }
+
+int MeasurementModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kMeasurementColumnCount;
+}
+
+QVariant MeasurementModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || std::size_t(index.row()) >= book_.records().size()) return {};
+  const std::size_t row = std::size_t(index.row());
+  const auto column = MeasurementColumn(index.column());
+  const QString mark = row < marks_.size() ? Utf8(marks_[row]) : QString();
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+      return MeasurementText(book_.records()[row], row, column);
+    case Qt::ToolTipRole:
+      if (!mark.isEmpty()) return tr("%1: строка не используется в расчёте").arg(mark);
+      if (column == MeasurementColumn::kNote) return tr("F2 или двойной щелчок — изменить примечание");
+      return {};
+    case Qt::AccessibleDescriptionRole:
+      return mark;
+    case Qt::ForegroundRole:
+      if (!mark.isEmpty()) return QColor(kMarkedRowColour);
+      return {};
+    case Qt::TextAlignmentRole:
+      // Words to the left, numbers to the right.
+      switch (column) {
+        case MeasurementColumn::kTest:
+        case MeasurementColumn::kConnection:
+        case MeasurementColumn::kC0:
+        case MeasurementColumn::kNote:
+          return int(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+          return int(Qt::AlignRight | Qt::AlignVCenter);
+      }
+    default:
+      return {};
+  }
+}
+
+QVariant MeasurementModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= kMeasurementColumnCount) return {};
+  if (role == Qt::DisplayRole) return MeasurementHeader(MeasurementColumn(section));
+  return {};
+}
+
+Qt::ItemFlags MeasurementModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  if (index.isValid() && MeasurementColumn(index.column()) == MeasurementColumn::kNote) flags |= Qt::ItemIsEditable;
+  return flags;
+}
+
+bool MeasurementModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !index.isValid() || MeasurementColumn(index.column()) != MeasurementColumn::kNote) {
+    return false;
+  }
+  book_.SetNote(std::size_t(index.row()), value.toString().toStdString());
+  return true;
+}
+
+TextTableModel::TextTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TextTableModel::SetTable(twoport::TextTable table) {
+  const bool same_shape = table.header == table_.header && table.rows.size() == table_.rows.size();
+  if (same_shape) {
+    // Only the cells whose text or reason changed repaint.
+    std::vector<QModelIndex> changed;
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+      for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
+        const bool was = c < table_.rows[r].size();
+        if (!was || table.rows[r][c].text != table_.rows[r][c].text ||
+            table.rows[r][c].reason != table_.rows[r][c].reason) {
+          changed.push_back(index(int(r), int(c)));
+        }
+      }
+    }
+    table_ = std::move(table);
+    for (const QModelIndex& cell : changed) emit dataChanged(cell, cell);
+    return;
+  }
+  beginResetModel();
+  table_ = std::move(table);
+  endResetModel();
+}
+
+int TextTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(table_.rows.size()); }
+
+int TextTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(table_.header.size());
+}
+
+QVariant TextTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || std::size_t(index.row()) >= table_.rows.size()) return {};
+  const auto& row = table_.rows[std::size_t(index.row())];
+  if (std::size_t(index.column()) >= row.size()) return {};
+  const twoport::TextCell& cell = row[std::size_t(index.column())];
+  switch (role) {
+    case Qt::DisplayRole:
+      return Utf8(cell.text);
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+      if (cell.reason.empty()) return {};
+      return Utf8(cell.reason);
+    case Qt::AccessibleTextRole:
+      return AccessibleCellText(Utf8(cell.text), Utf8(cell.reason));
+    case Qt::FontRole:
+      if (cell.reason.empty()) return {};
+      {
+        QFont font;
+        font.setItalic(true);
+        return font;
+      }
+    case Qt::TextAlignmentRole:
+      return int((index.column() == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    default:
+      return {};
+  }
+}
+
+QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      std::size_t(section) >= table_.header.size()) {
+    return {};
+  }
+  return Utf8(table_.header[std::size_t(section)]);
+}

@@ -1,0 +1,78 @@
+// The protocol's tables as item models: the measurements, over the book's
+// rows, and each derived table, over its TextTable. The PDF report shows the
+// same texts (MeasurementText).
+//
+// An unknown cell shows its text ("неизвестно", or a partial value) and
+// gives its reason as tooltip and as accessible text and description, so a
+// screen reader says "неизвестно: опыт 1хх не записан". A row of the
+// measurements with other element values than the newest row shows grey,
+// its mark ("другие параметры элементов") the same way.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include "exercise/derivation.h"
+#include "exercise/protocol-record.h"
+
+class ProtocolBook;
+
+// The columns of the measurements, in table order.
+enum class MeasurementColumn { kNumber, kTest, kConnection, kC0, kU1, kI1, kP, kU2, kI2, kRn, kR1, kL1, kR2, kC1, kNote };
+inline constexpr int kMeasurementColumnCount = 15;
+
+//   MeasurementHeader(MeasurementColumn::kU1) -> "U1, В"
+QString MeasurementHeader(MeasurementColumn column);
+// The text of one cell of the row `row` (from 0; № counts from 1):
+//   a 1кз row:  kTest -> "1кз", kConnection -> "прямое", kC0 -> "нет", kRn -> "—"
+//   under load: kTest -> "Rн = 100 Ом", kRn -> "100"
+QString MeasurementText(const twoport::ProtocolRecord& record, std::size_t row, MeasurementColumn column);
+
+// The accessible text of a cell: its text, and its reason after a colon.
+//   {"неизвестно", "опыт 1хх не записан"} -> "неизвестно: опыт 1хх не записан"
+QString AccessibleCellText(const QString& text, const QString& reason);
+
+class MeasurementModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  // Follows the book's changes row by row (a recording repaints one row);
+  // edits of the note go to the book as undo steps.
+  explicit MeasurementModel(ProtocolBook& book, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+ private:
+  void ShowMarks();
+
+  ProtocolBook& book_;
+  std::size_t rows_ = 0;
+  std::vector<std::string> marks_;  // as shown, one a row
+};
+
+class TextTableModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit TextTableModel(QObject* parent = nullptr);
+
+  void SetTable(twoport::TextTable table);
+  const twoport::TextTable& table() const { return table_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  twoport::TextTable table_;
+};

@@ -1,0 +1,87 @@
+// The protocol's copy against a crash: after every change the whole protocol
+// is written, atomically and in the file format, to a recovery file in the
+// program's data folder, and a program that starts after one that ended,
+// however it ended, takes that file's rows back.
+//
+// Each running program holds a QLockFile on its own recovery file, so two
+// programs at once never write over each other's. The files are tried in
+// order — recovery.csv, recovery-2.csv, recovery-3.csv … — and the first
+// one whose lock is free (no lock, or the lock of a program that has ended:
+// a dead pid counts as free however old the lock is) and that holds rows is
+// taken and restored; failing that, the first free one, empty.
+//
+//   folder holds recovery.csv (3 rows), its lock left by a killed program
+//     ProtocolRecovery r(folder);  r.path() -> folder + "/recovery.csv"
+//     r.restored()->records.size() -> 3
+//   the same while that program runs
+//     r.path() -> folder + "/recovery-2.csv", r.restored() -> nothing
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDateTime>
+#include <QString>
+
+#include "exercise/protocol-record.h"
+
+class QLockFile;
+
+// How many recovery files one data folder holds at most: programs running at
+// once beyond this keep no recovery file.
+inline constexpr int kMaxRecoveryFiles = 64;
+inline constexpr char kRecoveryBaseName[] = "recovery";
+inline constexpr char kLockSuffix[] = ".lock";
+
+// The name of the n-th recovery file (from 1): "recovery.csv", "recovery-2.csv".
+QString RecoveryFileName(int n);
+
+class ProtocolRecovery {
+ public:
+  struct Restored {
+    std::vector<twoport::ProtocolRecord> records;  // never empty
+    QDateTime written;                             // the file's modification time
+  };
+
+  // Creates the folder when it is missing and takes a recovery file in it.
+  // Never throws: without a folder or a free file there is simply no
+  // recovery (path() empty, error() says why).
+  explicit ProtocolRecovery(const QString& folder);
+  ~ProtocolRecovery();  // finishes the last write, lets the lock go; the file stays for the next start
+  ProtocolRecovery(const ProtocolRecovery&) = delete;
+  ProtocolRecovery& operator=(const ProtocolRecovery&) = delete;
+
+  // The file this program writes, empty without one.
+  const QString& path() const { return path_; }
+  // The rows found in that file at start, when it held any.
+  const std::optional<Restored>& restored() const { return restored_; }
+
+  // Hands the protocol to the writer and returns at once: a thread of its
+  // own writes it atomically (QSaveFile, ui/shell/whole-file.h), so that a slow
+  // disk never holds up the window. Copies handed over while one is being
+  // written are not all written: the newest is. With no records the file is
+  // removed.
+  void Write(std::vector<twoport::ProtocolRecord> records);
+
+  // Waits until the newest copy handed over is written. False, with error()
+  // saying why, when that failed; the previous copy is then still whole.
+  bool Flush();
+
+  // Why the last write, or taking a file, failed; empty when it did not.
+  QString error() const;
+
+  // Called on the writer's thread whenever error() may have changed.
+  void OnErrorChanged(std::function<void()> callback);
+
+ private:
+  struct Writer;
+
+  QString path_;
+  std::unique_ptr<QLockFile> lock_;
+  std::optional<Restored> restored_;
+  QString error_;                   // why there is no recovery file
+  std::unique_ptr<Writer> writer_;  // goes before the lock: its destructor finishes the last write
+};

@@ -1,0 +1,517 @@
+#include "ui/protocol/protocol-window.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include "exercise/derivation.h"
+#include "ui/bench/Unit3.h"
+#include "ui/shell/procedure-help.h"
+#include "ui/protocol/protocol-book.h"
+#include "ui/protocol/protocol-models.h"
+#include "ui/protocol/protocol-report.h"
+#include "ui/shell/run-handler.h"
+#include "ui/protocol/text-cell-delegate.h"
+
+namespace {
+
+constexpr QSize kInitialSize(1120, 720);
+// Columns are fitted to this many rows around the visible ones: enough for
+// the texts of a protocol, cheap for one of 100 000 rows.
+constexpr int kFitRows = 200;
+constexpr int kRowPadding = 8;  // px above and below a row's text together
+const char kTimeFormat[] = "dd.MM.yyyy HH:mm:ss";
+const char kProtocolFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Протокол (*.csv);;Все файлы (*)");
+const char kPdfFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Отчёт PDF (*.pdf)");
+const char kProtocolSuffix[] = "csv";
+const char kPdfSuffix[] = "pdf";
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+// A text marked with QT_TRANSLATE_NOOP in this file's context.
+QString Translated(const char* marked) { return QCoreApplication::translate("ProtocolWindow", marked); }
+
+struct TableLook {
+  const char* object_name;
+  const char* tab;
+};
+// The tables 2 to 5, in order.
+constexpr TableLook kTables[] = {
+    {"impedances", QT_TRANSLATE_NOOP("ProtocolWindow", "Входные сопротивления")},
+    {"coefficients", QT_TRANSLATE_NOOP("ProtocolWindow", "Коэффициенты")},
+    {"derived", QT_TRANSLATE_NOOP("ProtocolWindow", "Производные параметры")},
+    {"loadCheck", QT_TRANSLATE_NOOP("ProtocolWindow", "Проверка под нагрузкой")},
+};
+
+twoport::TextTable Table(int table, const twoport::Derivation& d, char separator) {
+  switch (table) {
+    case 0: return twoport::InputImpedanceTable(d, separator);
+    case 1: return twoport::CoefficientTable(d, separator);
+    case 2: return twoport::DerivedParameterTable(d, separator);
+    default: return twoport::LoadCheckTable(d, separator);
+  }
+}
+
+QString TableName(int number, const std::string& title) {
+  return QCoreApplication::translate("ProtocolWindow", "Таблица %1. %2").arg(number).arg(QString::fromStdString(title));
+}
+
+QTableView* MakeView(QWidget* parent, const QString& name) {
+  auto* view = new QTableView(parent);
+  view->setObjectName(name);
+  view->setFocusPolicy(Qt::StrongFocus);
+  view->setTabKeyNavigation(false);  // Tab leaves the table, arrows move in it
+  view->setAlternatingRowColors(true);
+  view->setWordWrap(false);
+  view->verticalHeader()->hide();
+  // Rows as high as their text needs: more of the protocol in sight.
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + kRowPadding);
+  view->horizontalHeader()->setResizeContentsPrecision(kFitRows);
+  view->setItemDelegate(new TextCellDelegate(view));
+  return view;
+}
+
+QString WithSuffix(QString path, const char* suffix) {
+  if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + QString::fromLatin1(suffix);
+  return path;
+}
+
+}  // namespace
+
+ProtocolWindow::ProtocolWindow(ProtocolBook& book, QAction* record, QAction* help, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), book_(book) {
+  setObjectName(QStringLiteral("protocolWindow"));
+  BuildViews();
+  BuildActions(record, help);
+  connect(&book_, &ProtocolBook::changed, this, &ProtocolWindow::ShowTables);
+  connect(&book_, &ProtocolBook::stateChanged, this, &ProtocolWindow::ShowState);
+  ShowTables();
+  ShowState();
+  resize(kInitialSize);
+}
+
+ProtocolWindow::~ProtocolWindow() = default;
+
+void ProtocolWindow::BuildViews() {
+  auto* client = new QWidget(this);
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(6, 6, 6, 6);
+
+  notice_ = new QLabel(client);
+  notice_->setObjectName(QStringLiteral("restoredNotice"));
+  notice_->setWordWrap(true);
+  notice_->setTextFormat(Qt::PlainText);
+  notice_->setFrameStyle(QFrame::StyledPanel);
+  notice_->setStyleSheet(QStringLiteral("QLabel { background: #fff4c8; color: black; padding: 4px; }"));
+  notice_->hide();
+  layout->addWidget(notice_);
+
+  auto* splitter = new QSplitter(Qt::Vertical, client);
+  measurement_model_ = new MeasurementModel(book_, this);
+  measurements_ = MakeView(splitter, QStringLiteral("measurements"));
+  measurements_->setModel(measurement_model_);
+  measurements_->setAccessibleName(tr("Таблица 1. Измерения"));
+  measurements_->setAccessibleDescription(
+      tr("Записанные строки. Delete удаляет выделенные, Ctrl+Z возвращает, F2 правит примечание"));
+  measurements_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  measurements_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  measurements_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::SelectedClicked);
+  measurements_->horizontalHeader()->setStretchLastSection(true);
+  // Rows removed leave the columns as they are; a protocol replaced whole
+  // has them fitted afresh.
+  connect(measurement_model_, &QAbstractItemModel::modelReset, this, [this] { refit_measurements_ = true; });
+  // A row just recorded comes into view.
+  connect(measurement_model_, &QAbstractItemModel::rowsInserted, measurements_,
+          [this](const QModelIndex&, int, int last) {
+            if (last == measurement_model_->rowCount() - 1) measurements_->scrollTo(measurement_model_->index(last, 0));
+          });
+
+  tabs_ = new QTabWidget(splitter);
+  tabs_->setObjectName(QStringLiteral("tables"));
+  for (int i = 0; i < 4; ++i) {
+    table_models_[i] = new TextTableModel(this);
+    table_views_[i] = MakeView(tabs_, Utf8(kTables[i].object_name));
+    table_views_[i]->setModel(table_models_[i]);
+    table_views_[i]->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_views_[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabs_->addTab(table_views_[i], Translated(kTables[i].tab));
+  }
+  connect(tabs_, &QTabWidget::currentChanged, this, &ProtocolWindow::FitDerivedColumns);
+  splitter->addWidget(measurements_);
+  splitter->addWidget(tabs_);
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 1);
+  layout->addWidget(splitter, 1);
+  setCentralWidget(client);
+
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("protocolStatus"));
+  // A long file name must not widen the window.
+  status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  statusBar()->addWidget(status_, 1);
+
+  // Keyboard order: the measurements, the tab bar, the table on the tab.
+  setTabOrder(measurements_, tabs_);
+}
+
+void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
+  const auto run = [this](void (ProtocolWindow::*command)()) {
+    return [this, command] { twoport::RunHandler([this, command] { (this->*command)(); }); };
+  };
+  const auto action = [this](const QString& text, const char* name, QKeySequence shortcut) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setShortcut(shortcut);
+    return a;
+  };
+
+  QAction* new_protocol = action(tr("Новый протокол"), "newProtocol", QKeySequence::New);
+  QAction* open = action(tr("Открыть протокол…"), "openProtocol", QKeySequence::Open);
+  QAction* save = action(tr("Сохранить протокол…"), "saveProtocol", QKeySequence::Save);
+  QAction* save_as =
+      action(tr("Сохранить протокол как…"), "saveProtocolAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  QAction* pdf = action(tr("Экспорт отчёта (PDF)…"), "exportPdf", QKeySequence(Qt::CTRL | Qt::Key_E));
+  QAction* print = action(tr("Печать…"), "print", QKeySequence::Print);
+  QAction* close_window = action(tr("Закрыть окно"), "closeProtocol", QKeySequence(Qt::CTRL | Qt::Key_W));
+  QAction* remove = action(tr("Удалить строки"), "deleteRows", QKeySequence::Delete);
+  QAction* note = action(tr("Изменить примечание"), "editNote", QKeySequence(Qt::Key_F2));
+  // Short words on the tool bar, so that all of it fits the window.
+  open->setIconText(tr("Открыть"));
+  save->setIconText(tr("Сохранить"));
+  pdf->setIconText(QStringLiteral("PDF"));
+  print->setIconText(tr("Печать"));
+  remove->setIconText(tr("Удалить"));
+  new_protocol->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+  open->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  remove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+
+  // Fixed texts, the step in the tooltip: a text that changes with every
+  // step would resize the tool bar, and the whole window would repaint.
+  QUndoStack& stack = book_.undo_stack();
+  QAction* undo = action(tr("Отменить"), "undo", QKeySequence::Undo);
+  undo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+  QAction* redo = action(tr("Повторить"), "redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  redo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+  undo->setEnabled(stack.canUndo());
+  redo->setEnabled(stack.canRedo());
+  connect(undo, &QAction::triggered, &stack, &QUndoStack::undo);
+  connect(redo, &QAction::triggered, &stack, &QUndoStack::redo);
+  connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+  connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+  connect(&stack, &QUndoStack::undoTextChanged, undo,
+          [undo](const QString& step) { undo->setToolTip(tr("Отменить: %1").arg(step)); });
+  connect(&stack, &QUndoStack::redoTextChanged, redo,
+          [redo](const QString& step) { redo->setToolTip(tr("Повторить: %1").arg(step)); });
+
+  // Delete and F2 act on the measurements only, not on a derived table.
+  for (QAction* own : {remove, note}) {
+    own->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    measurements_->addAction(own);
+  }
+
+  connect(new_protocol, &QAction::triggered, this, run(&ProtocolWindow::NewProtocol));
+  connect(open, &QAction::triggered, this, run(&ProtocolWindow::Open));
+  connect(save, &QAction::triggered, this, [this] { Save(); });
+  connect(save_as, &QAction::triggered, this, [this] { SaveAs(); });
+  connect(pdf, &QAction::triggered, this, run(&ProtocolWindow::Export));
+  connect(print, &QAction::triggered, this, run(&ProtocolWindow::Print));
+  connect(close_window, &QAction::triggered, this, &QWidget::close);
+  connect(remove, &QAction::triggered, this, run(&ProtocolWindow::DeleteSelectedRows));
+  connect(note, &QAction::triggered, this, run(&ProtocolWindow::EditNote));
+
+  QMenu* file = menuBar()->addMenu(tr("Протокол"));
+  file->setObjectName(QStringLiteral("protocolMenu"));
+  file->addActions({new_protocol, open, save, save_as});
+  file->addSeparator();
+  file->addActions({pdf, print});
+  file->addSeparator();
+  file->addAction(close_window);
+  QMenu* edit = menuBar()->addMenu(tr("Правка"));
+  edit->setObjectName(QStringLiteral("editMenu"));
+  edit->addActions({undo, redo});
+  edit->addSeparator();
+  edit->addActions({record, remove, note});
+  QMenu* help_menu = menuBar()->addMenu(tr("Справка"));
+  help_menu->setObjectName(QStringLiteral("helpMenu"));
+  help_menu->addAction(help);
+
+  QToolBar* tools = addToolBar(tr("Протокол"));
+  tools->setObjectName(QStringLiteral("protocolTools"));
+  tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  tools->setMovable(false);
+  tools->addActions({record, remove, undo, redo});
+  tools->addSeparator();
+  tools->addActions({open, save, pdf, print});
+}
+
+void ProtocolWindow::ShowTables() {
+  const twoport::Derivation& derivation = book_.derivation();
+  const char separator = book_.separator();
+  for (int i = 0; i < 4; ++i) {
+    twoport::TextTable table = Table(i, derivation, separator);
+    table_views_[i]->setAccessibleName(TableName(i + 2, table.title));
+    table_models_[i]->SetTable(std::move(table));
+    unfitted_[i] = true;
+  }
+  FitDerivedColumns(tabs_->currentIndex());
+  FitMeasurementColumns();
+}
+
+// Fitting a column measures the text of each of its cells, which costs more
+// than the rest of a recording: only the table shown is fitted, the others
+// when their tab is chosen, and of the measurements only the rows added.
+void ProtocolWindow::FitDerivedColumns(int table) {
+  if (table < 0 || table >= 4 || !unfitted_[table]) return;
+  table_views_[table]->resizeColumnsToContents();
+  unfitted_[table] = false;
+}
+
+void ProtocolWindow::FitMeasurementColumns() {
+  const int rows = measurement_model_->rowCount();
+  if (refit_measurements_) {
+    // A new protocol or an opened one: fit to what is there.
+    measurements_->resizeColumnsToContents();
+    refit_measurements_ = false;
+  } else if (rows > fitted_rows_) {
+    // Rows added: widen a column where a new text needs it, never narrow one.
+    const int grid = measurements_->showGrid() ? 1 : 0;
+    for (int column = 0; column + 1 < kMeasurementColumnCount; ++column) {
+      int width = measurements_->columnWidth(column);
+      for (int row = std::max(fitted_rows_, rows - kFitRows); row < rows; ++row) {
+        width = std::max(width, measurements_->sizeHintForIndex(measurement_model_->index(row, column)).width() + grid);
+      }
+      if (width != measurements_->columnWidth(column)) measurements_->setColumnWidth(column, width);
+    }
+  }
+  fitted_rows_ = rows;
+  if (rows > 0) measurements_->horizontalHeader()->setStretchLastSection(true);
+}
+
+void ProtocolWindow::ShowState() {
+  QString title = tr("Протокол измерений");
+  if (!book_.file_name().isEmpty()) title += QStringLiteral(" — ") + QFileInfo(book_.file_name()).fileName();
+  setWindowTitle(title + QStringLiteral("[*]"));
+  setWindowModified(book_.modified());
+
+  QStringList notice;
+  if (const auto& from = book_.restored_from()) {
+    notice << tr("Протокол восстановлен из резервной копии от %1: это строки, записанные до того, как "
+                 "программа завершилась в прошлый раз. Сохраните их в файл или начните новый протокол.")
+                  .arg(from->toString(QString::fromLatin1(kTimeFormat)));
+  }
+  if (!book_.recovery_error().isEmpty()) {
+    notice << tr("Внимание: %1. Сохраните протокол в файл.").arg(book_.recovery_error());
+  }
+  notice_->setText(notice.join(QLatin1Char('\n')));
+  notice_->setAccessibleName(notice_->text());
+  notice_->setVisible(!notice.isEmpty());
+
+  // No count of rows here: a text that changes with every row relays the
+  // status bar out, and that repaints the whole window (the № column counts).
+  QString status = book_.file_name().isEmpty()
+                       ? tr("Протокол не сохранён в файл")
+                       : tr("Файл %1").arg(QDir::toNativeSeparators(book_.file_name()));
+  if (book_.modified() && !book_.file_name().isEmpty()) status += tr(" (есть несохранённые изменения)");
+  status_->setText(status);
+}
+
+QTableView* ProtocolWindow::derived_view(int table) const { return table_views_[table]; }
+
+void ProtocolWindow::SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+QString ProtocolWindow::Choose(FileQuestion question, const QString& suggested) {
+  if (chooser_) return chooser_(question, suggested);
+  switch (question) {
+    case FileQuestion::kOpen:
+      return QFileDialog::getOpenFileName(this, tr("Открыть протокол"), suggested, Translated(kProtocolFilter));
+    case FileQuestion::kSave:
+      return QFileDialog::getSaveFileName(this, tr("Сохранить протокол"), suggested, Translated(kProtocolFilter));
+    case FileQuestion::kPdf:
+      return QFileDialog::getSaveFileName(this, tr("Экспорт отчёта"), suggested, Translated(kPdfFilter));
+  }
+  return {};
+}
+
+bool ProtocolWindow::MayReplace(const QString& what) {
+  if (!book_.unsaved()) return true;
+  QMessageBox box(this);
+  box.setObjectName(QStringLiteral("replaceQuestion"));
+  box.setWindowTitle(tr("Протокол измерений"));
+  box.setIcon(QMessageBox::Question);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(tr("Строки протокола (%1) не сохранены в файл.").arg(book_.records().size()));
+  box.setInformativeText(tr("Сохранить их, прежде чем %1?").arg(what));
+  box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  box.button(QMessageBox::Save)->setText(tr("Сохранить…"));
+  box.button(QMessageBox::Discard)->setText(tr("Не сохранять"));
+  box.button(QMessageBox::Cancel)->setText(tr("Отмена"));
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save: return Save();
+    case QMessageBox::Discard: return true;
+    default: return false;
+  }
+}
+
+void ProtocolWindow::NewProtocol() {
+  if (MayReplace(tr("начать новый протокол"))) book_.Clear();
+}
+
+void ProtocolWindow::Open() {
+  if (!MayReplace(tr("открыть другой протокол"))) return;
+  const QString folder = book_.file_name().isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                             : QFileInfo(book_.file_name()).absolutePath();
+  const QString path = Choose(FileQuestion::kOpen, folder);
+  if (!path.isEmpty()) OpenFile(path);
+}
+
+bool ProtocolWindow::Save() {
+  if (book_.file_name().isEmpty()) return SaveAs();
+  return SaveFile(book_.file_name());
+}
+
+bool ProtocolWindow::SaveAs() {
+  const QString suggested =
+      book_.file_name().isEmpty()
+          ? QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(tr("протокол.csv"))
+          : book_.file_name();
+  const QString path = WithSuffix(Choose(FileQuestion::kSave, suggested), kProtocolSuffix);
+  return !path.isEmpty() && SaveFile(path);
+}
+
+void ProtocolWindow::Export() {
+  const QString base = book_.file_name().isEmpty()
+                           ? QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                 .filePath(tr("отчёт.pdf"))
+                           : QFileInfo(book_.file_name()).absolutePath() + QLatin1Char('/') +
+                                 QFileInfo(book_.file_name()).completeBaseName() + QStringLiteral(".pdf");
+  const QString path = WithSuffix(Choose(FileQuestion::kPdf, base), kPdfSuffix);
+  if (!path.isEmpty()) ExportPdf(path);
+}
+
+void ProtocolWindow::OpenFile(const QString& path) {
+  twoport::RunHandler([&] { book_.Open(path); });
+}
+
+bool ProtocolWindow::SaveFile(const QString& path) {
+  bool saved = false;
+  twoport::RunHandler([&] {
+    book_.Save(path);
+    saved = true;
+  });
+  return saved;
+}
+
+void ProtocolWindow::ExportPdf(const QString& path) {
+  twoport::RunHandler([&] {
+    const auto document = ReportDocument(book_.records(), book_.derivation(), QDate::currentDate());
+    WriteReportPdf(*document, path);
+    statusBar()->showMessage(tr("Отчёт записан: %1").arg(QDir::toNativeSeparators(path)));
+  });
+}
+
+void ProtocolWindow::Print() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Landscape);  // as the PDF
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle(tr("Печать отчёта"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  const auto document = ReportDocument(book_.records(), book_.derivation(), QDate::currentDate());
+  PrintReport(*document, printer);
+}
+
+void ProtocolWindow::DeleteSelectedRows() {
+  std::vector<std::size_t> rows;
+  for (const QModelIndex& index : measurements_->selectionModel()->selectedRows()) rows.push_back(std::size_t(index.row()));
+  if (rows.empty() && measurements_->currentIndex().isValid()) rows.push_back(std::size_t(measurements_->currentIndex().row()));
+  if (rows.empty()) return;
+  const int next = int(*std::min_element(rows.begin(), rows.end()));
+  book_.DeleteRows(std::move(rows));
+  // The keyboard stays in the table, on the row that took the first one's place.
+  const int count = measurement_model_->rowCount();
+  if (count > 0) {
+    measurements_->setCurrentIndex(measurement_model_->index(std::min(next, count - 1), 0));
+  }
+}
+
+void ProtocolWindow::EditNote() {
+  if (measurement_model_->rowCount() == 0) return;
+  const int row = measurements_->currentIndex().isValid() ? measurements_->currentIndex().row() : 0;
+  const QModelIndex note = measurement_model_->index(row, int(MeasurementColumn::kNote));
+  measurements_->setCurrentIndex(note);
+  measurements_->edit(note);
+}
+
+ProtocolCommands::ProtocolCommands(TForm3& bench, ProtocolBook& book) : QObject(&bench), bench_(bench), book_(book) {
+  book_.Observe(bench_);
+  record_ = new QAction(tr("Записать показания"), this);
+  record_->setObjectName(QStringLiteral("recordReadings"));
+  record_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  open_protocol_ = new QAction(tr("Протокол измерений…"), this);
+  open_protocol_->setObjectName(QStringLiteral("openProtocolWindow"));
+  open_protocol_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  help_ = new QAction(tr("Порядок выполнения работы"), this);
+  help_->setObjectName(QStringLiteral("procedure"));
+  help_->setShortcut(QKeySequence(Qt::Key_F1));
+
+  connect(record_, &QAction::triggered, this, [this] { twoport::RunHandler([this] { book_.Record(); }); });
+  connect(open_protocol_, &QAction::triggered, this, [this] { ShowWindow(); });
+  connect(help_, &QAction::triggered, this, [this] { ShowHelp(); });
+
+  QMenu* work = bench_.WorkMenu();
+  work->addActions({record_, open_protocol_, help_});
+}
+
+ProtocolWindow* ProtocolCommands::window() {
+  if (!window_) window_ = new ProtocolWindow(book_, record_, help_, &bench_);
+  return window_;
+}
+
+ProcedureHelp* ProtocolCommands::help_window() {
+  if (!help_window_) help_window_ = new ProcedureHelp(&bench_);
+  return help_window_;
+}
+
+void ProtocolCommands::ShowWindow() {
+  ProtocolWindow* w = window();
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
+void ProtocolCommands::ShowHelp() {
+  ProcedureHelp* w = help_window();
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
