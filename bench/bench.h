@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/checked-arithmetic.h"
+#include "bench/circuit-constants.h"
 #include "bench/recalculation.h"
 
 namespace twoport {
@@ -30,13 +31,6 @@ struct Impedances {
   Real Zb;        // |Zb|, the load-side branch with Rн
 };
 using ModelStep = Impedances (*)(Real R1, Real XL1, Real R2, Real XC1, Real Rn);
-
-// The bench's constants.
-inline constexpr float kAngularFrequency = 314;       // rad/s; not 100π
-inline constexpr float kMicrofaradScale = 1e6f;       // C1 is typed in µF
-inline constexpr long double kOpenCircuitResistance = 100000;  // Rн, load circuit open
-// XC0, the 80-bit value nearest to 10^5 / 314: a 10 µF capacitor at 314 rad/s.
-inline constexpr long double kXC0 = 0x9.f3c54ca30eacd74p+5L;
 
 class Bench {
  public:

@@ -15,13 +15,11 @@
 #include <string>
 #include <string_view>
 
+#include "bench/circuit-constants.h"
 #include "bench/memory-bench.h"
 #include "bench/recalculation.h"
 
 namespace twoport {
-
-// Both sliders run from 0 to this position.
-inline constexpr std::int32_t kMaxSliderPosition = 180;
 
 struct ProtocolRecord {
   Connection connection = Connection::kDirect;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "bench/circuit-constants.h"
 #include "bench/memory-bench.h"
 
 namespace twoport {
@@ -11,14 +12,14 @@ namespace twoport {
 namespace {
 
 constexpr std::int32_t kSliderLowest = 0;
-constexpr std::int32_t kSliderHighest = 180;
 
 std::int32_t ParseSlider(const std::string& option, const std::string& value) {
   std::int32_t position = 0;
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, position);
-  if (value.empty() || error != std::errc() || stop != end || position < kSliderLowest || position > kSliderHighest)
-    throw UsageError(option + " takes a whole number from 0 to 180, not '" + value + "'");
+  if (value.empty() || error != std::errc() || stop != end || position < kSliderLowest || position > kMaxSliderPosition)
+    throw UsageError(option + " takes a whole number from 0 to " + std::to_string(kMaxSliderPosition) + ", not '" +
+                     value + "'");
   return position;
 }
 
