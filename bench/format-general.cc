@@ -41,11 +41,11 @@ std::string FormatGeneral(long double v, int precision, char separator) {
   constexpr long double kFormedLow = 1e17L;
   constexpr long double kFormedEnd = 1e18L;
   constexpr int kFixedLowestExponent = -3;
-  constexpr int kFixedHighestExponent = 15;
   // floor(e2 * log10(2)) for binary exponents of the 80-bit range.
   constexpr int kLog10Of2Times2To18 = 78913;
 
   assert(precision >= 1 && precision <= kFormedDigits);
+  assert(std::isfinite(v));
   if (v == 0) return "0";
   const long double magnitude = std::fabs(v);
 
@@ -112,7 +112,7 @@ std::string FormatGeneral(long double v, int precision, char separator) {
     out += length;
   };
   if (v < 0) *out++ = '-';
-  if (exponent >= kFixedLowestExponent && exponent <= kFixedHighestExponent) {
+  if (exponent >= kFixedLowestExponent && exponent <= precision) {
     if (exponent <= 0) {
       *out++ = '0';
       *out++ = separator;

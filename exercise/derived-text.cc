@@ -1,36 +1,13 @@
 #include "exercise/derived-text.h"
 
-#include <algorithm>
-#include <cassert>
-#include <charconv>
 #include <cmath>
+
+#include "bench/format-general.h"
 
 namespace twoport {
 
 std::string FormatNumber(double v, char separator, std::string_view unit) {
-  std::string text;
-  if (!std::isfinite(v)) {
-    text = "—";
-  } else {
-    if (v == 0) v = 0;  // -0 reads as 0
-    // to_chars, not printf: the C locale's radix must not leak in.
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, kDerivedDigits);
-    assert(ec == std::errc());
-    const std::string_view raw(buffer, static_cast<std::size_t>(end - buffer));
-    const std::size_t e = raw.find('e');
-    text = raw.substr(0, e);
-    std::replace(text.begin(), text.end(), '.', separator);
-    if (e != std::string_view::npos) {
-      // "e+05" -> "E5", "e-05" -> "E-5", as the meters write exponents.
-      std::string_view exponent = raw.substr(e + 1);
-      const bool negative = exponent.front() == '-';
-      exponent.remove_prefix(1);
-      while (exponent.size() > 1 && exponent.front() == '0') exponent.remove_prefix(1);
-      text += negative ? "E-" : "E";
-      text += exponent;
-    }
-  }
+  std::string text = std::isfinite(v) ? FormatGeneral(v, kDerivedDigits, separator) : "—";
   if (!unit.empty()) {
     text += ' ';
     text += unit;

@@ -12,15 +12,17 @@ namespace twoport {
 
 inline constexpr int kDerivedDigits = 4;  // significant digits of derived values
 
-// Texts: 4 significant digits (kDerivedDigits), the separator given, ASCII '-' for minus.
-// A value printed as "%.4g" with '.' replaced by the separator, trailing
-// zeros dropped; an exponent as "E" without plus sign or leading zeros; -0
-// (and anything that rounds to it) as "0"; NaN and infinities as "—".
+// Texts: 4 significant digits (kDerivedDigits), the separator given, ASCII
+// '-' for minus: FormatGeneral's text (bench/format-general.h), the one rule
+// of every number the program shows — fixed while all digits shown are
+// significant, else "E" without plus sign or leading zeros; the dropped digit
+// 5 or more rounds up, as the readings do; -0 as "0"; NaN and infinities as "—".
 //   FormatNumber(82.7519, ',')            -> "82,75"
 //   FormatNumber(82.7519, ',', "Ом")      -> "82,75 Ом"
 //   FormatNumber(-0.0, '.')               -> "0"
 //   FormatNumber(123456, '.')             -> "1.235E5"
 //   FormatNumber(0.000031415, ',')        -> "3,142E-5"
+//   FormatNumber(12.125, ',')             -> "12,13"
 std::string FormatNumber(double v, char separator, std::string_view unit = {});
 
 // modulus∠angle°, the angle in degrees in (−180, 180]. In both forms a

@@ -411,6 +411,10 @@ TEST(DerivationTextTest, Numbers) {
       {123456, '.', "", "1.235E5"},
       {123456, ',', "", "1,235E5"},
       {9999.6, ',', "", "1E4"},
+      // Exact binary ties round up, as the readings and the phasor table do
+      // (%.4g gave "12,12" and "1234": round half to even).
+      {12.125, ',', "", "12,13"},
+      {1234.5, ',', "", "1235"},
       {-1e300, ',', "", "-1E300"},
       {1e-300, ',', "", "1E-300"},
       {std::nan(""), ',', "Ом", "— Ом"},
