@@ -704,14 +704,14 @@ class ProtocolWindowTest : public QObject {
     QVERIFY(text.waitForFinished(30000));
     QCOMPARE(text.exitCode(), 0);
     const QString report = QString::fromUtf8(text.readAllStandardOutput());
-    const twoport::TextTable coefficients = twoport::CoefficientTable(book_->derivation(), '.');
-    const QString measured_a = QString::fromStdString(coefficients.rows[0][1].text);
-    QVERIFY2(measured_a.contains(QChar(u'∠')), qPrintable(measured_a));
-    const QString under_load_u1 = QString::fromStdString(twoport::LoadCheckTable(book_->derivation(), '.').rows[0][3].text);
+    // The default bench at 100 V: A from the tests and from the elements,
+    // B from the tests, and U1 calculated at Rн = 40 Ω.
     for (const QString& part : {QStringLiteral("Исследование четырехполюсника"), QStringLiteral("Коэффициенты"),
                                 QStringLiteral("Таблица 1. Измерения"), QStringLiteral("Проверка под нагрузкой"),
                                 QStringLiteral("R1 = 26 Ом"), QString::fromStdString(rows[0].labels[1]),
-                                QString::fromStdString(rows[2].labels[4]), measured_a, under_load_u1}) {
+                                QString::fromStdString(rows[2].labels[4]), QStringLiteral("2.141∠41.82°"),
+                                QStringLiteral("1.591 + j1.427"), QStringLiteral("77.02∠4.882° Ом"),
+                                QStringLiteral("100.3 В")}) {
       QVERIFY2(report.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + report));
     }
 
