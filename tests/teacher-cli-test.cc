@@ -463,7 +463,7 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
       {"a seed beyond 64 bits", {"--variants", "3", "--seed", "18446744073709551616"}, 2,
        "twoport-readings: --seed takes a whole number from 0 to 18446744073709551615, not '18446744073709551616' "
        "(see --help)\n"},
-      {"a seed without variants", {"--seed", "3"}, 2, "twoport-readings: --seed is only for --variants (see --help)\n"},
+      {"a seed without variants", {"--seed", "3"}, 2, "twoport-readings: --seed is only for --variants and --assign (see --help)\n"},
       {"verify with the table", {"--verify", "a.csv", "--table"}, 2,
        "twoport-readings: --table and --verify cannot be used together (see --help)\n"},
       {"derive and verify", {"--derive", "a.csv", "--verify", "a.csv"}, 2,

@@ -4,6 +4,7 @@
 
 #include "exercise/derivation.h"
 #include "bench/decimal-separator.h"
+#include "tools/assignments.h"
 #include "tools/derivation-output.h"
 #include "tools/protocol-check.h"
 #include "tools/protocol-key.h"
@@ -79,6 +80,7 @@ std::optional<int> RunTeacherMode(const ReadingsOptions& options, std::ostream& 
   if (options.protocol) return RunKey(options, out, err);
   if (options.derive_file) return RunDerive(*options.derive_file, options.format, out, err);
   if (options.verify_file) return RunVerify(*options.verify_file, options.format, out, err);
+  if (options.assign_dir) return RunAssign(options, out, err);
   if (options.variants) return RunVariants(options, out, err);
   return std::nullopt;
 }
