@@ -29,14 +29,14 @@ int RunKey(const ReadingsOptions& options, std::ostream& out, std::ostream& err)
     err << *key.error << "\n";
     return kExitFailed;
   }
-  WriteDerivation(key.records, Derive(key.records), options.format, out);
+  WriteDerivation(ProtocolHeader{}, key.records, Derive(key.records), options.format, out);
   return kExitOk;
 }
 
 // The protocol in `file`, or nothing after saying why on `err`.
-std::optional<std::vector<ProtocolRecord>> ReadOrSay(const std::string& file, std::ostream& err) {
+std::optional<ProtocolDocument> ReadOrSay(const std::string& file, std::ostream& err) {
   try {
-    return ReadProtocolFile(file);
+    return ReadProtocolDocumentFile(file);
   } catch (const ProtocolReadError& error) {
     err << kProgram << error.what() << "\n";
     return std::nullopt;
@@ -44,18 +44,17 @@ std::optional<std::vector<ProtocolRecord>> ReadOrSay(const std::string& file, st
 }
 
 int RunDerive(const std::string& file, OutputFormat format, std::ostream& out, std::ostream& err) {
-  const auto records = ReadOrSay(file, err);
-  if (!records) return kExitCannotRead;
-  WriteDerivation(*records, Derive(*records), format, out);
+  const auto read = ReadOrSay(file, err);
+  if (!read) return kExitCannotRead;
+  WriteDerivation(read->header, read->records, Derive(read->records), format, out);
   return kExitOk;
 }
 
 int RunVerify(const std::string& file, OutputFormat format, std::ostream& out, std::ostream& err) {
   const auto read = ReadOrSay(file, err);
   if (!read) return kExitCannotRead;
-  const std::vector<ProtocolRecord>& records = *read;
-  const std::vector<RowVerdict> verdicts = VerifyRecords(records);
-  WriteVerdicts(file, verdicts, format, out);
+  const std::vector<RowVerdict> verdicts = VerifyRecords(read->records);
+  WriteVerdicts(file, read->header, verdicts, format, out);
   for (const RowVerdict& verdict : verdicts)
     if (!verdict.consistent) return kExitNotTheBench;
   return kExitOk;
