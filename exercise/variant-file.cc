@@ -19,7 +19,6 @@ namespace twoport {
 
 namespace {
 
-constexpr char kContext[] = "twoport::VariantFile";
 constexpr std::string_view kMagic = "twoport-variant";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::array<std::string_view, kFieldCount> kValueKeys = {"R1", "L1", "R", "C1"};
@@ -47,7 +46,7 @@ std::string Quoted(std::string_view text) {
     if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0) shown.pop_back();
     shown += "…";
   }
-  return Substituted(Translated(kContext, "«%1»"), {shown});
+  return Substituted(Translated("twoport::VariantFile", "«%1»"), {shown});
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -108,7 +107,7 @@ std::optional<Number> WholeNumber(std::string_view text) {
 // Why a value of the file is not one the bench takes, or nothing.
 std::optional<std::string> ValueFault(std::string_view value) {
   if (value.find(',') != std::string_view::npos)
-    return Translated(kContext, "в файле варианта десятичный разделитель — точка");
+    return Translated("twoport::VariantFile", "в файле варианта десятичный разделитель — точка");
   try {
     ParseParameter(value, kFileSeparator);
   } catch (const EConvertError&) {
@@ -125,7 +124,7 @@ class Reader {
     if (text_.starts_with(kBom)) text_.remove_prefix(kBom.size());
     if (const std::size_t bad = FirstInvalidUtf8(text_); bad != std::string_view::npos) {
       Fail(1 + static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + bad, '\n')),
-           Translated(kContext, "ожидался текст в UTF-8, найдена неверная последовательность байтов"));
+           Translated("twoport::VariantFile", "ожидался текст в UTF-8, найдена неверная последовательность байтов"));
     }
     ReadVersion(NextLine());
     StudentVariant variant;
@@ -137,28 +136,28 @@ class Reader {
       if (content.empty() || content.front() == '#') continue;
       const std::size_t equals = content.find('=');
       if (equals == std::string_view::npos)
-        Fail(line_, Substituted(Translated(kContext, "ожидалась строка «ключ = значение», найдено %1"),
+        Fail(line_, Substituted(Translated("twoport::VariantFile", "ожидалась строка «ключ = значение», найдено %1"),
                                 {Quoted(content)}));
       const std::string_view key = Trimmed(content.substr(0, equals));
       const std::string_view value = Trimmed(content.substr(equals + 1));
       const int index = KeyIndex(key);
       if (index < 0)
-        Fail(line_, Substituted(Translated(kContext, "ожидался ключ student, group, variant, seed, R1, L1, R, C1 "
+        Fail(line_, Substituted(Translated("twoport::VariantFile", "ожидался ключ student, group, variant, seed, R1, L1, R, C1 "
                                                      "или values, найдено %1"),
                                 {Quoted(key)}));
       if (seen[index])
-        Fail(line_, Substituted(Translated(kContext, "ключ %1 уже задан в строке %2"),
+        Fail(line_, Substituted(Translated("twoport::VariantFile", "ключ %1 уже задан в строке %2"),
                                 {key, std::to_string(lines[index])}));
       seen[index] = true;
       lines[index] = line_;
       if (HasControl(value))
-        Fail(line_, Substituted(Translated(kContext, "ожидалось значение %1 без управляющих символов, найдено %2"),
+        Fail(line_, Substituted(Translated("twoport::VariantFile", "ожидалось значение %1 без управляющих символов, найдено %2"),
                                 {key, Quoted(value)}));
       Take(variant, index, key, value);
     }
     for (int index = 0; index < kKeyCount; ++index)
       if (!seen[index] && kKeys[index].required)
-        Fail(0, Substituted(Translated(kContext, "в файле варианта нет ключа %1"), {kKeys[index].name}));
+        Fail(0, Substituted(Translated("twoport::VariantFile", "в файле варианта нет ключа %1"), {kKeys[index].name}));
     return variant;
   }
 
@@ -203,18 +202,18 @@ class Reader {
       const std::optional<int> version = WholeNumber<int>(Trimmed(line.substr(kMagic.size())));
       if (version == kVariantFormatVersion) return;
       if (version && *version > kVariantFormatVersion)
-        Fail(line_, Substituted(Translated(kContext, "файл варианта версии %1, а программа читает версии до %2; "
+        Fail(line_, Substituted(Translated("twoport::VariantFile", "файл варианта версии %1, а программа читает версии до %2; "
                                                      "нужна более новая программа"),
                                 {std::to_string(*version), std::to_string(kVariantFormatVersion)}));
     }
-    Fail(line_, Substituted(Translated(kContext, "это не файл варианта: ожидалась первая строка «%1», найдено %2"),
+    Fail(line_, Substituted(Translated("twoport::VariantFile", "это не файл варианта: ожидалась первая строка «%1», найдено %2"),
                             {expected, Quoted(line)}));
   }
 
   void Take(StudentVariant& variant, int index, std::string_view key, std::string_view value) {
     switch (index) {
       case 0:
-        if (value.empty()) Fail(line_, Translated(kContext, "ожидалось имя студента, найдено пустое значение"));
+        if (value.empty()) Fail(line_, Translated("twoport::VariantFile", "ожидалось имя студента, найдено пустое значение"));
         variant.student = value;
         return;
       case 1: variant.group = value; return;
@@ -223,25 +222,25 @@ class Reader {
           variant.number = *number;
           return;
         }
-        Fail(line_, Substituted(Translated(kContext, "ожидался номер варианта, целое число от 1 до %1, найдено %2"),
+        Fail(line_, Substituted(Translated("twoport::VariantFile", "ожидался номер варианта, целое число от 1 до %1, найдено %2"),
                                 {std::to_string(std::numeric_limits<std::int32_t>::max()), Quoted(value)}));
       case 3:
         if (const auto seed = WholeNumber<std::uint64_t>(value)) {
           variant.seed = *seed;
           return;
         }
-        Fail(line_, Substituted(Translated(kContext, "ожидалось зерно, целое число от 0 до %1, найдено %2"),
+        Fail(line_, Substituted(Translated("twoport::VariantFile", "ожидалось зерно, целое число от 0 до %1, найдено %2"),
                                 {std::to_string(std::numeric_limits<std::uint64_t>::max()), Quoted(value)}));
       case 8:
         if (value == kShown || value == kHidden) {
           variant.hidden = value == kHidden;
           return;
         }
-        Fail(line_, Substituted(Translated(kContext, "ожидалось shown или hidden, найдено %1"), {Quoted(value)}));
+        Fail(line_, Substituted(Translated("twoport::VariantFile", "ожидалось shown или hidden, найдено %1"), {Quoted(value)}));
       default:
         if (const std::optional<std::string> fault = ValueFault(value)) {
           std::string expected =
-              Substituted(Translated(kContext, "ожидалось значение %1 по правилам стенда с точкой, найдено %2"),
+              Substituted(Translated("twoport::VariantFile", "ожидалось значение %1 по правилам стенда с точкой, найдено %2"),
                           {key, Quoted(value)});
           if (!fault->empty()) expected += " (" + *fault + ")";
           Fail(line_, expected);
@@ -264,11 +263,11 @@ class Reader {
 [[noreturn]] void FailToRead(const std::string& path, int error) {
   std::string why;
   switch (error) {
-    case ENOENT: why = Translated(kContext, "нет такого файла"); break;
-    case EACCES: why = Translated(kContext, "нет прав на чтение файла"); break;
-    case EISDIR: why = Translated(kContext, "это папка, а не файл варианта"); break;
+    case ENOENT: why = Translated("twoport::VariantFile", "нет такого файла"); break;
+    case EACCES: why = Translated("twoport::VariantFile", "нет прав на чтение файла"); break;
+    case EISDIR: why = Translated("twoport::VariantFile", "это папка, а не файл варианта"); break;
     default:
-      why = Substituted(Translated(kContext, "файл не читается: %1"), {std::strerror(error)});
+      why = Substituted(Translated("twoport::VariantFile", "файл не читается: %1"), {std::strerror(error)});
       break;
   }
   throw VariantFileError(path, 0, why);
@@ -279,7 +278,7 @@ class Reader {
 VariantFileError::VariantFileError(const std::string& file, std::size_t line, const std::string& expected)
     : Exception(file + ": " +
                 (line == 0 ? std::string()
-                           : Substituted(Translated(kContext, "строка %1: "), {std::to_string(line)})) +
+                           : Substituted(Translated("twoport::VariantFile", "строка %1: "), {std::to_string(line)})) +
                 expected),
       file_(file),
       line_(line),
@@ -327,7 +326,7 @@ std::string WriteVariant(const StudentVariant& variant) {
 StudentVariant ReadVariant(std::string_view text, const std::string& file) {
   if (text.size() > kMaxVariantFileBytes)
     throw VariantFileError(file, 0,
-                           Substituted(Translated(kContext, "файл больше %1 КиБ, это не файл варианта"),
+                           Substituted(Translated("twoport::VariantFile", "файл больше %1 КиБ, это не файл варианта"),
                                        {std::to_string(kMaxVariantFileBytes / 1024)}));
   return Reader(text, file).Read();
 }
@@ -338,7 +337,7 @@ StudentVariant ReadVariantFile(const std::string& path) {
   if (S_ISDIR(status.st_mode)) FailToRead(path, EISDIR);
   // A FIFO or a device would be read for ever, or not at all.
   if (!S_ISREG(status.st_mode))
-    throw VariantFileError(path, 0, Translated(kContext, "это не обычный файл, а файл варианта — обычный"));
+    throw VariantFileError(path, 0, Translated("twoport::VariantFile", "это не обычный файл, а файл варианта — обычный"));
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) FailToRead(path, errno);
   std::string text;
