@@ -59,11 +59,11 @@ inline constexpr std::array<std::string_view, 5> kProtocolHeaderKeys = {"student
 //   {.student = "Иванов Иван", .group = "ЭТ-21", .variant = "7", .date = "2024-05-14",
 //    .program = "twoport-bench 0.1.3"}
 struct ProtocolHeader {
-  std::string student;
-  std::string group;
-  std::string variant;  // the variant's number as a text: "7"
-  std::string date;     // the date of the work, ISO 8601 as the program writes it: "2024-05-14"
-  std::string program;  // the program and its version: "twoport-bench 0.1.3"
+  std::string student{};
+  std::string group{};
+  std::string variant{};  // the variant's number as a text: "7"
+  std::string date{};     // the date of the work, ISO 8601 as the program writes it: "2024-05-14"
+  std::string program{};  // the program and its version: "twoport-bench 0.1.3"
 
   // The values in kProtocolHeaderKeys order.
   std::array<const std::string*, 5> Values() const { return {&student, &group, &variant, &date, &program}; }
