@@ -1,0 +1,357 @@
+#!/usr/bin/env python3
+"""The bench page in a real browser (headless Chromium under Selenium),
+served from 127.0.0.1: its readings and error boxes against twoport-readings,
+a protocol recorded on the page and checked by --verify, the keyboard path
+of one test, axe-core's accessibility check, and the page's speed.
+
+  web/browser-test.py --site build/web/site --readings build/dev/tools/twoport-readings \
+      --axe build/web-test/node_modules/axe-core/axe.min.js
+"""
+import argparse
+import json
+import os
+import random
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+ARGS = None
+READING_IDS = ["Label7", "Label11", "Label12", "Label13", "Label14"]
+READING_KEYS = ["U1", "I1", "U2", "I2", "P"]
+
+# Sets the page's controls to one state the way a student would, each
+# control through its own event, and presses ON or OFF; returns the labels
+# and what the error box shows. Switches and sliders first, while the fields
+# hold texts that recalculate; the fields last, read by the final press.
+SET_STATE = r"""
+const [state, done] = [arguments[0], arguments[arguments.length - 1]];
+const $ = (id) => document.getElementById(id);
+const key = (el, name) => el.dispatchEvent(new KeyboardEvent("keydown", {key: name, bubbles: true}));
+const initial = ["26", "0" + state.separator + "2", "44", "90"];
+["r1in", "l1in", "rin", "c1in"].forEach((id, i) => $(id).value = initial[i]);
+for (const id of ["kzcheck", "hhcheck", "c0check", "obratnoecheck"]) if ($(id).checked) $(id).click();
+$("Button2").click();
+const want = {kzcheck: state.short, hhcheck: state.load, c0check: state.c0, obratnoecheck: state.reverse};
+for (const [id, on] of Object.entries(want)) if ($(id).checked !== on) $(id).click();
+for (const [id, position] of [["U1track", state.u1], ["rntrack", state.rn]]) {
+  const slider = $(id);
+  if (position <= 90) { key(slider, "Home"); for (let i = 0; i < position; ++i) key(slider, "ArrowDown"); }
+  else { key(slider, "End"); for (let i = 180; i > position; --i) key(slider, "ArrowUp"); }
+}
+["r1in", "l1in", "rin", "c1in"].forEach((id, i) => { if (state.fields[i] !== null) $(id).value = state.fields[i]; });
+$(state.power ? "Button1" : "Button2").click();
+const box = $("errorBox");
+const result = {labels: ["Label7", "Label11", "Label12", "Label13", "Label14"].map((id) => $(id).textContent),
+                error: box.open ? $("errorBoxText").textContent : null,
+                hint: box.open ? $("errorBoxHint").textContent : null};
+if (box.open) box.close();
+done(result);
+"""
+
+FIELD_OPTIONS = ["--r1", "--l1", "--r", "--c1"]
+
+
+def expected(state):
+    """What twoport-readings prints for the state: the labels and the error."""
+    command = [ARGS.readings, "--format", "json", "--separator", state["separator"],
+               "--u1", str(state["u1"]), "--rn", str(state["rn"]), "--power", "on" if state["power"] else "off"]
+    for option, flag in (("--load", "load"), ("--short", "short"), ("--c0", "c0"), ("--reverse", "reverse")):
+        if state[flag]:
+            command.append(option)
+    for option, text in zip(FIELD_OPTIONS, state["fields"]):
+        if text is not None:
+            command.append(f"{option}={text}")
+    run = subprocess.run(command, capture_output=True, text=True, check=False)
+    assert run.returncode in (0, 1), run.stderr
+    row = json.loads(run.stdout)[0]
+    return [row[k] for k in READING_KEYS], row.get("error")
+
+
+def state_of(separator="."):
+    return {"separator": separator, "u1": 0, "rn": 100, "power": True, "load": False, "short": False,
+            "c0": False, "reverse": False, "fields": [None] * 4}
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.port = free_port()
+        cls.server = subprocess.Popen(
+            [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "-d", ARGS.site, str(cls.port)],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.downloads = tempfile.TemporaryDirectory()
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--lang=ru-RU", "--window-size=1200,900"):
+            options.add_argument(flag)
+        options.add_experimental_option("prefs", {"download.default_directory": cls.downloads.name,
+                                                  "download.prompt_for_download": False,
+                                                  "intl.accept_languages": "ru-RU,ru"})
+        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.driver.set_script_timeout(60)
+        cls.url = f"http://127.0.0.1:{cls.port}/index.html"
+        deadline = time.time() + 10
+        while True:
+            try:
+                socket.create_connection(("127.0.0.1", cls.port), timeout=1).close()
+                break
+            except OSError:
+                if time.time() > deadline:
+                    raise
+                time.sleep(0.05)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.terminate()
+        cls.server.wait()
+        cls.downloads.cleanup()
+
+    def open_page(self, separator=",", language="ru"):
+        """A fresh page with nothing stored but the separator and language chosen."""
+        self.driver.get(self.url)
+        self.driver.execute_script(
+            "localStorage.clear(); localStorage.setItem('twoport-separator', arguments[0]);"
+            "localStorage.setItem('twoport-language', arguments[1]);", separator, language)
+        self.driver.get(self.url)
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+
+    def run_state(self, state):
+        return self.driver.execute_async_script(SET_STATE, state)
+
+    def check_state(self, state):
+        labels, error = expected(state)
+        got = self.run_state(state)
+        self.assertEqual(got["error"], error, state)
+        if error is None:
+            self.assertEqual(got["labels"], labels, state)
+        return got
+
+    def test_worked_tables(self):
+        for separator in (",", "."):
+            self.open_page(separator)
+            run = subprocess.run([ARGS.readings, "--table", "--format", "json", "--separator", separator],
+                                 capture_output=True, text=True, check=True)
+            rows = json.loads(run.stdout)
+            self.assertEqual(len(rows), 14)
+            for row in rows:
+                state = state_of(separator)
+                state.update(u1=100, power=row["power"] == "on", load=row["load"] == "closed",
+                             short=row["short"] == "closed", c0=row["c0"] == "on",
+                             reverse=row["connection"] == "reverse")
+                got = self.run_state(state)
+                self.assertIsNone(got["error"])
+                self.assertEqual(got["labels"], [row[k] for k in READING_KEYS], row)
+
+    def test_random_benches(self):
+        rng = random.Random(20240521)
+        self.open_page(",")
+        texts = ["", " 26", "abc", "0", "1E4000", "1E-4000", "-26", "0,2", "0.2", "1,5E3", "+7", "1e2", "0x10", "٣"]
+
+        def number(separator):
+            text = f"{rng.uniform(-200, 400):.{rng.randint(0, 6)}f}".replace(".", separator)
+            return rng.choice(texts) if rng.random() < 0.15 else text
+
+        for case in range(200):
+            separator = "," if case < 100 else "."
+            if case == 100:
+                self.open_page(".")
+            state = state_of(separator)
+            state.update(u1=rng.randint(0, 180), rn=rng.randint(0, 180), power=rng.random() < 0.85,
+                         load=rng.random() < 0.5, short=rng.random() < 0.3, c0=rng.random() < 0.5,
+                         reverse=rng.random() < 0.5,
+                         fields=[number(separator) if rng.random() < 0.7 else None for _ in range(4)])
+            with self.subTest(case=case):
+                self.check_state(state)
+
+    def test_each_error_shows_its_box_with_the_hint(self):
+        self.open_page(",")
+        cases = [
+            ([ "abc", None, None, None], "'abc' is not a valid floating point value.",
+             "Поле R1: введите число, например 0,2."),
+            ([None, None, None, "0"], "Floating point division by zero.",
+             "Ёмкость C1 равна нулю: задайте C1 больше нуля."),
+            (["1E4000", None, None, None], "Floating point overflow.",
+             "Так бывает, когда R1, L1 или R слишком велики или ёмкость C1 слишком мала."),
+            ([None, None, None, "1E-4940"], "Floating point overflow.",
+             "Ёмкость C1 слишком мала: задайте C1 больше."),
+            (["0", "0", "0", None], "Invalid floating point operation.",
+             "Так бывает при нулевом или почти нулевом входном сопротивлении (R1 = 0, L1 = 0, R близко "
+             "к нулю) или при слишком больших значениях R1, L1, R."),
+        ]
+        for fields, box, hint in cases:
+            state = state_of(",")
+            state.update(u1=100, fields=fields)
+            with self.subTest(fields=fields):
+                got = self.check_state(state)
+                self.assertEqual(got["error"], box)
+                self.assertEqual(got["hint"], hint)
+
+    def test_error_box_in_english_and_modal(self):
+        self.open_page(".", "en")
+        state = state_of(".")
+        state.update(u1=100, fields=["x", None, None, None])
+        d = self.driver
+        d.execute_script("document.getElementById('r1in').value = 'x';")
+        d.find_element(By.ID, "Button1").click()
+        self.assertTrue(d.execute_script("return document.getElementById('errorBox').open"))
+        self.assertEqual(d.find_element(By.ID, "errorBoxText").text, "'x' is not a valid floating point value.")
+        self.assertEqual(d.find_element(By.ID, "errorBoxHint").text, "Field R1: enter a number, for example 0.2.")
+        self.assertEqual(d.switch_to.active_element.get_attribute("id"), "errorBoxOk")
+        d.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertFalse(d.execute_script("return document.getElementById('errorBox').open"))
+        self.assertEqual(d.switch_to.active_element.get_attribute("id"), "Button1")
+
+    def record_four_tests(self):
+        """The eight rows of the four tests at 100 V, recorded with the page's command."""
+        for reverse in (False, True):
+            for short in (False, True):
+                for c0 in (False, True):
+                    state = state_of(",")
+                    state.update(u1=100, reverse=reverse, load=short, short=short, c0=c0)
+                    self.check_state(state)
+                    self.driver.find_element(By.ID, "recordReadings").click()
+
+    def test_recorded_protocol_passes_verify_and_reads_back(self):
+        self.open_page(",")
+        self.record_four_tests()
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")
+        self.assertEqual(len(rows), 8)
+        for old in Path(self.downloads.name).glob("*.csv"):
+            old.unlink()
+        self.driver.find_element(By.ID, "saveProtocol").click()
+        target = Path(self.downloads.name) / "protocol.csv"
+        WebDriverWait(self.driver, 10).until(lambda d: target.exists() and target.stat().st_size > 0)
+        verify = subprocess.run([ARGS.readings, "--verify", str(target)], capture_output=True, text=True)
+        self.assertEqual(verify.returncode, 0, verify.stdout + verify.stderr)
+        # The derived tables are the command line's own for the same file.
+        tables = self.driver.find_elements(By.CSS_SELECTOR, "#tables table")
+        self.assertEqual(len(tables), 5)
+        # Kept when the tab is closed and opened again.
+        self.driver.get(self.url)
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")), 8)
+        # A new protocol, then the file opened again from the disk.
+        self.driver.find_element(By.ID, "newProtocol").click()
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")), 0)
+        self.driver.find_element(By.ID, "openProtocol").send_keys(str(target))
+        WebDriverWait(self.driver, 5).until(
+            lambda d: len(d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")) == 8)
+
+    def test_a_file_the_page_cannot_read_is_named_with_its_line(self):
+        self.open_page(",")
+        bad = Path(self.downloads.name) / "bad.csv"
+        header = "n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P,note"
+        bad.write_bytes((header + "\r\n1,sideways,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,06\",\"46,77\",0,"
+                         "\"79,15\",<b>x</b>\r\n").encode())
+        self.driver.find_element(By.ID, "openProtocol").send_keys(str(bad))
+        WebDriverWait(self.driver, 5).until(lambda d: d.execute_script("return document.getElementById('errorBox').open"))
+        self.assertEqual(self.driver.find_element(By.ID, "errorBoxText").text,
+                         "bad.csv: строка 2, столбец 2 (connection): ожидалось direct или reverse, найдено «sideways»")
+        self.driver.execute_script("document.getElementById('errorBox').close()")
+        # A note with markup in a good file stays text.
+        bad.write_bytes((header + "\r\n1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,06\",\"46,77\",0,"
+                         "\"79,15\",<b>x</b><img src=x onerror=alert(1)>\r\n").encode())
+        self.driver.find_element(By.ID, "openProtocol").send_keys(str(bad))
+        WebDriverWait(self.driver, 5).until(
+            lambda d: len(d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")) == 1)
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#tables b, #tables img"), [])
+        note = self.driver.find_element(By.CSS_SELECTOR, "#measurements tbody input[type=text]")
+        self.assertEqual(note.get_attribute("value"), "<b>x</b><img src=x onerror=alert(1)>")
+
+    def test_keyboard_alone_runs_the_open_circuit_test(self):
+        self.open_page(",")
+        d = self.driver
+        active = lambda: d.switch_to.active_element.get_attribute("id")
+        self.assertEqual(active(), "kzcheck")
+        order = []
+        for _ in range(11):
+            d.switch_to.active_element.send_keys(Keys.TAB)
+            order.append(active())
+        self.assertEqual(order, ["hhcheck", "obratnoecheck", "U1track", "rntrack", "r1in", "l1in", "rin", "c1in",
+                                 "c0check", "Button1", "Button2"])
+        # Back to the voltage slider, 100 V with Page Down, ON with Space.
+        for _ in range(8):
+            d.switch_to.active_element.send_keys(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(active(), "U1track")
+        for _ in range(50):
+            d.switch_to.active_element.send_keys(Keys.PAGE_DOWN)
+        self.assertEqual(d.find_element(By.ID, "U1track").get_attribute("aria-valuenow"), "100")
+        for _ in range(7):
+            d.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(active(), "Button1")
+        d.switch_to.active_element.send_keys(Keys.SPACE)
+        labels, _ = expected(dict(state_of(","), u1=100))
+        self.assertEqual([d.find_element(By.ID, i).text for i in READING_IDS], labels)
+        d.switch_to.active_element.send_keys(Keys.CONTROL, "r")
+        # C0 on with Space, recorded again.
+        d.switch_to.active_element.send_keys(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(active(), "c0check")
+        d.switch_to.active_element.send_keys(Keys.SPACE)
+        labels, _ = expected(dict(state_of(","), u1=100, c0=True))
+        self.assertEqual([d.find_element(By.ID, i).text for i in READING_IDS], labels)
+        d.switch_to.active_element.send_keys(Keys.CONTROL, "r")
+        rows = d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")
+        self.assertEqual(len(rows), 2)
+        spoken = d.find_element(By.ID, "readingsSpoken").get_attribute("textContent")
+        self.assertEqual(spoken, "; ".join(f"{n}: {t}" for n, t in zip(["U1, В", "I1, А", "U2, В", "I2, А", "P, Вт"], labels)))
+
+    def test_axe_finds_no_violation(self):
+        for language in ("ru", "en"):
+            self.open_page(",", language)
+            self.record_four_tests()
+            self.driver.execute_script(Path(ARGS.axe).read_text())
+            result = self.driver.execute_async_script(
+                "axe.run(document).then(r => arguments[0](r.violations.map(v => [v.id, v.help, v.nodes.map(n => n.target.join(' '))])))")
+            self.assertEqual(result, [], language)
+
+    def test_speed(self):
+        self.open_page(",")
+        ready = self.driver.execute_script("return window.benchReadyAt")
+        state = state_of(",")
+        state.update(u1=100, load=True)
+        self.check_state(state)
+        steps = self.driver.execute_script("""
+            const slider = document.getElementById('U1track'), reading = document.getElementById('Label7');
+            const times = [];
+            for (let i = 0; i < 400; ++i) {
+              const before = reading.textContent, t0 = performance.now();
+              slider.dispatchEvent(new KeyboardEvent('keydown', {key: i % 160 < 80 ? 'ArrowDown' : 'ArrowUp', bubbles: true}));
+              const t1 = performance.now();
+              if (reading.textContent === before) throw new Error('no new reading');
+              times.push(t1 - t0);
+            }
+            return times;""")
+        median = statistics.median(steps)
+        size = sum(f.stat().st_size for f in Path(ARGS.site).rglob("*") if f.is_file())
+        print(f"\nweb speed: slider step median {median:.3f} ms over {len(steps)}, first readings {ready:.0f} ms "
+              f"after the page started loading, site {size} bytes", file=sys.stderr)
+        self.assertLess(median, 2.0)
+        self.assertLess(ready, 1000)
+        self.assertLess(size, 2 * 1024 * 1024)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--readings", required=True)
+    parser.add_argument("--axe", required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
