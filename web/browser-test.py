@@ -8,6 +8,7 @@ of one test, axe-core's accessibility check, and the page's speed.
       --axe build/web-test/node_modules/axe-core/axe.min.js
 """
 import argparse
+import base64
 import json
 import os
 import random
@@ -244,6 +245,13 @@ class PageTest(unittest.TestCase):
         # The derived tables are the command line's own for the same file.
         tables = self.driver.find_elements(By.CSS_SELECTOR, "#tables table")
         self.assertEqual(len(tables), 5)
+        # The browser's print gives the report: the tables, not the bench.
+        report = Path(self.downloads.name) / "report.pdf"
+        report.write_bytes(base64.b64decode(self.driver.print_page()))
+        text = subprocess.run(["pdftotext", str(report), "-"], capture_output=True, text=True, check=True).stdout
+        self.assertIn("Таблица 1. Измерения", text)
+        self.assertIn("Входные сопротивления", text)
+        self.assertNotIn("параметры четырехполюсника", text)
         # Kept when the tab is closed and opened again.
         self.driver.get(self.url)
         WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
@@ -318,13 +326,21 @@ class PageTest(unittest.TestCase):
             self.open_page(",", language)
             self.record_four_tests()
             self.driver.execute_script(Path(ARGS.axe).read_text())
-            result = self.driver.execute_async_script(
-                "axe.run(document).then(r => arguments[0](r.violations.map(v => [v.id, v.help, v.nodes.map(n => n.target.join(' '))])))")
-            self.assertEqual(result, [], language)
+            check = ("axe.run(document).then(r => arguments[0](r.violations.map("
+                     "v => [v.id, v.help, v.nodes.map(n => n.target.join(' '))])))")
+            self.assertEqual(self.driver.execute_async_script(check), [], language)
+            # And with the error box open over the bench.
+            self.driver.execute_script("document.getElementById('c1in').value = '0';"
+                                       "document.getElementById('Button1').click();")
+            self.assertTrue(self.driver.execute_script("return document.getElementById('errorBox').open"))
+            self.assertEqual(self.driver.execute_async_script(check), [], language)
 
     def test_speed(self):
         self.open_page(",")
-        ready = self.driver.execute_script("return window.benchReadyAt")
+        # The first readings the model computes: ON pressed as soon as the page can.
+        ready, first = self.driver.execute_script(
+            "document.getElementById('Button1').click();"
+            "return [window.benchReadyAt, performance.now()];")
         state = state_of(",")
         state.update(u1=100, load=True)
         self.check_state(state)
@@ -341,10 +357,10 @@ class PageTest(unittest.TestCase):
             return times;""")
         median = statistics.median(steps)
         size = sum(f.stat().st_size for f in Path(ARGS.site).rglob("*") if f.is_file())
-        print(f"\nweb speed: slider step median {median:.3f} ms over {len(steps)}, first readings {ready:.0f} ms "
-              f"after the page started loading, site {size} bytes", file=sys.stderr)
+        print(f"\nweb speed: slider step median {median:.3f} ms over {len(steps)}, page ready {ready:.0f} ms and first readings "
+              f"{first:.0f} ms after it started loading, site {size} bytes", file=sys.stderr)
         self.assertLess(median, 2.0)
-        self.assertLess(ready, 1000)
+        self.assertLess(first, 1000)
         self.assertLess(size, 2 * 1024 * 1024)
 
 

@@ -66,14 +66,30 @@ function showResult(result) {
   $("Shape1").hidden = !result.lamps[0];
   $("Shape2").hidden = !result.lamps[1];
   $("readings").classList.toggle("stale", !result.succeeded);
-  $("readingsSpoken").textContent = labels.map((label, i) => `${tr("TForm3", kReadingNames[i])}: ${label}`).join("; ");
+  // Spoken as the desktop names its readings, with its note while they are stale.
+  const spoken = labels.map((label, i) => `${tr("TForm3", kReadingNames[i])}: ${label}`).join("; ");
+  $("readingsSpoken").textContent = result.succeeded
+    ? spoken
+    : tr("TForm3", "%1 Показание не текущее: последний пересчёт завершился ошибкой.", spoken);
   if (!result.succeeded) {
     lastError = result.error;
     showErrorBox(result.error, result.hint);
   } else {
     lastError = "";
-    drawPhasors($("phasorSvg"), bench.phasors());
+    redrawDiagram();
   }
+}
+
+// Once a frame however many steps a drag makes: the readings are what must
+// follow the slider at once.
+let diagramPending = false;
+function redrawDiagram() {
+  if (diagramPending) return;
+  diagramPending = true;
+  requestAnimationFrame(() => {
+    diagramPending = false;
+    drawPhasors($("phasorSvg"), bench.phasors());
+  });
 }
 
 // One handler of the window: the controls as they stand, then the event.
