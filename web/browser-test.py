@@ -23,6 +23,7 @@ from pathlib import Path
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -334,6 +335,60 @@ class PageTest(unittest.TestCase):
                                        "document.getElementById('Button1').click();")
             self.assertTrue(self.driver.execute_script("return document.getElementById('errorBox').open"))
             self.assertEqual(self.driver.execute_async_script(check), [], language)
+
+    def test_controls_at_the_windows_places_and_sizes(self):
+        self.open_page(",")
+        places = {  # left, top, width, height in the client area
+            "U1track": (56, 40, 45, 217), "rntrack": (800, 40, 45, 217), "Image1": (176, 40, 577, 217),
+            "c0check": (368, 120, 17, 25), "kzcheck": (696, 80, 17, 25), "hhcheck": (607, 200, 17, 25),
+            "r1in": (544, 368, 57, 21), "l1in": (607, 368, 50, 21), "rin": (663, 368, 58, 21),
+            "c1in": (727, 368, 58, 21), "Button1": (575, 440, 75, 25), "Button2": (711, 440, 75, 25),
+            "client": (0, 0, 926, 577),
+        }
+        got = self.driver.execute_script("""
+            const client = document.getElementById('client').getBoundingClientRect();
+            return Object.fromEntries(arguments[0].map(id => {
+              const r = document.getElementById(id).getBoundingClientRect();
+              return [id, [r.left - client.left, r.top - client.top, r.width, r.height]];
+            }));""", list(places))
+        self.assertEqual({k: tuple(round(v) for v in got[k]) for k in got}, places)
+        corners = self.driver.execute_script("""
+            const client = document.getElementById('client').getBoundingClientRect();
+            return ['Label7', 'Label11', 'Label12', 'Label13', 'Label14', 'obratnoecheck'].map(id => {
+              const r = (id === 'obratnoecheck' ? document.getElementById(id).parentElement
+                                                : document.getElementById(id)).getBoundingClientRect();
+              return [Math.round(r.left - client.left), Math.round(r.top - client.top)];
+            });""")
+        self.assertEqual(corners, [[72, 448], [160, 448], [248, 448], [323, 448], [400, 448], [552, 282]])
+        self.assertEqual(self.driver.execute_script(
+            "return ['Shape1', 'Shape2'].map(id => document.getElementById(id).hidden)"), [True, True])
+
+    def test_the_mouse_drags_and_pages_a_slider(self):
+        self.open_page(",")
+        d = self.driver
+        slider = d.find_element(By.ID, "U1track")
+        thumb = slider.find_element(By.CLASS_NAME, "thumb")
+        # A click in the channel below the thumb pages by 2; dragging to the
+        # bottom end gives 180.
+        ActionChains(d).move_to_element_with_offset(slider, 0, 60).click().perform()
+        self.assertEqual(slider.get_attribute("aria-valuenow"), "2")
+        ActionChains(d).click_and_hold(thumb).move_by_offset(0, 400).release().perform()
+        self.assertEqual(slider.get_attribute("aria-valuenow"), "180")
+        d.find_element(By.ID, "Button1").click()
+        labels, _ = expected(dict(state_of(","), u1=180))
+        self.assertEqual([d.find_element(By.ID, i).text for i in READING_IDS], labels)
+
+    def test_language_and_separator_follow_the_browsers_rules(self):
+        self.open_page(",")
+        cases = self.driver.execute_async_script("""
+            const done = arguments[0];
+            import('./texts.js').then(m => done({
+              separators: ['ru-RU', 'en-US', 'de-DE', 'de-CH', 'ar-EG', 'fr-FR'].map(l => m.browserSeparator(l)),
+              languages: [['en-GB', 'ru'], ['ru-RU', 'en'], ['de-DE', 'en-US'], ['fr-FR'], []].map(l => m.browserLanguage(l)),
+            }));""")
+        # Arabic's decimal sign is two bytes in UTF-8: ".", as LC_NUMERIC's rule has it.
+        self.assertEqual(cases["separators"], [",", ".", ",", ".", ".", ","])
+        self.assertEqual(cases["languages"], ["en", "ru", "en", "ru", "ru"])
 
     def test_speed(self):
         self.open_page(",")
