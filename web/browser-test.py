@@ -389,6 +389,15 @@ class PageTest(unittest.TestCase):
         # Arabic's decimal sign is two bytes in UTF-8: ".", as LC_NUMERIC's rule has it.
         self.assertEqual(cases["separators"], [",", ".", ",", ".", ".", ","])
         self.assertEqual(cases["languages"], ["en", "ru", "en", "ru", "ru"])
+        # The help page is the desktop's, in the page's language, served beside it.
+        for language, page, title in (("ru", "procedure.html", "Порядок выполнения работы"),
+                                      ("en", "procedure-en.html", "Laboratory procedure")):
+            self.open_page(",", language)
+            link = self.driver.find_element(By.ID, "procedure")
+            self.assertEqual((link.text, link.get_attribute("href")), (title, f"http://127.0.0.1:{self.port}/{page}"))
+            status = self.driver.execute_async_script(
+                "fetch(arguments[0]).then(r => arguments[1](r.status))", link.get_attribute("href"))
+            self.assertEqual(status, 200)
 
     def test_speed(self):
         self.open_page(",")

@@ -47,6 +47,7 @@ function applyLanguage() {
   model.useTranslations(entries, language === "en");
   setTranslations(entries, language === "en");
   translatePage();
+  $("procedure").href = language === "en" ? "procedure-en.html" : "procedure.html";
   $("language").value = language;
   $("separator").value = separator;
   showProtocol();
@@ -283,6 +284,11 @@ function record() {
 }
 
 $("recordReadings").addEventListener("click", record);
+document.addEventListener("keydown", (e) => {
+  if (e.key !== "F1") return;
+  e.preventDefault();
+  window.open($("procedure").href, "_blank");
+});
 document.addEventListener("keydown", (e) => {
   if ((e.ctrlKey || e.altKey) && !e.shiftKey && (e.key === "r" || e.key === "R" || e.key === "к" || e.key === "К")) {
     e.preventDefault();
