@@ -12,6 +12,7 @@ import base64
 import json
 import os
 import random
+import re
 import socket
 import statistics
 import subprocess
@@ -221,21 +222,22 @@ class PageTest(unittest.TestCase):
         self.assertFalse(d.execute_script("return document.getElementById('errorBox').open"))
         self.assertEqual(d.switch_to.active_element.get_attribute("id"), "Button1")
 
-    def record_four_tests(self):
-        """The eight rows of the four tests at 100 V, recorded with the page's command."""
+    def record_the_exercise(self):
+        """The eight rows of the four tests at 100 V and two under load at 100 Ω,
+        recorded with the page's command."""
         for reverse in (False, True):
-            for short in (False, True):
-                for c0 in (False, True):
-                    state = state_of(",")
-                    state.update(u1=100, reverse=reverse, load=short, short=short, c0=c0)
-                    self.check_state(state)
-                    self.driver.find_element(By.ID, "recordReadings").click()
+            states = [dict(load=short, short=short, c0=c0) for short in (False, True) for c0 in (False, True)]
+            for switches in states + [dict(load=True)]:
+                state = state_of(",")
+                state.update(u1=100, reverse=reverse, **switches)
+                self.check_state(state)
+                self.driver.find_element(By.ID, "recordReadings").click()
 
     def test_recorded_protocol_passes_verify_and_reads_back(self):
         self.open_page(",")
-        self.record_four_tests()
+        self.record_the_exercise()
         rows = self.driver.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")
-        self.assertEqual(len(rows), 8)
+        self.assertEqual(len(rows), 10)
         for old in Path(self.downloads.name).glob("*.csv"):
             old.unlink()
         self.driver.find_element(By.ID, "saveProtocol").click()
@@ -244,8 +246,24 @@ class PageTest(unittest.TestCase):
         verify = subprocess.run([ARGS.readings, "--verify", str(target)], capture_output=True, text=True)
         self.assertEqual(verify.returncode, 0, verify.stdout + verify.stderr)
         # The derived tables are the command line's own for the same file.
-        tables = self.driver.find_elements(By.CSS_SELECTOR, "#tables table")
-        self.assertEqual(len(tables), 5)
+        page = self.driver.execute_script("""
+            return [...document.querySelectorAll('#tables table')].slice(1).map(t => ({
+              title: t.caption.textContent,
+              rows: [...t.rows].map(r => [...r.cells].map(c => c.firstChild ? c.firstChild.textContent : ''))}));""")
+        self.assertEqual(len(page), 4)
+        derive = subprocess.run([ARGS.readings, "--derive", str(target)], capture_output=True, text=True, check=True)
+        lines = derive.stdout.splitlines()
+        for table in page:
+            start = lines.index(table["title"]) + 1
+            rows = []
+            for line in lines[start:]:
+                if not line or line.startswith("["):
+                    break
+                # Columns two blanks apart; a cell's reason is a footnote mark.
+                rows.append([re.sub(r" \[\d+\]$", "", c) for c in re.split(r"\s{2,}", line.strip())])
+            page_rows = [[c for c in row if c != ""] for row in table["rows"]]
+            self.assertEqual(page_rows, rows, table["title"])
+            self.assertGreater(len(rows), 2, table["title"])
         # The browser's print gives the report: the tables, not the bench.
         report = Path(self.downloads.name) / "report.pdf"
         report.write_bytes(base64.b64decode(self.driver.print_page()))
@@ -256,13 +274,13 @@ class PageTest(unittest.TestCase):
         # Kept when the tab is closed and opened again.
         self.driver.get(self.url)
         WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
-        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")), 8)
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")), 10)
         # A new protocol, then the file opened again from the disk.
         self.driver.find_element(By.ID, "newProtocol").click()
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")), 0)
         self.driver.find_element(By.ID, "openProtocol").send_keys(str(target))
         WebDriverWait(self.driver, 5).until(
-            lambda d: len(d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")) == 8)
+            lambda d: len(d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")) == 10)
 
     def test_a_file_the_page_cannot_read_is_named_with_its_line(self):
         self.open_page(",")
@@ -325,7 +343,7 @@ class PageTest(unittest.TestCase):
     def test_axe_finds_no_violation(self):
         for language in ("ru", "en"):
             self.open_page(",", language)
-            self.record_four_tests()
+            self.record_the_exercise()
             self.driver.execute_script(Path(ARGS.axe).read_text())
             check = ("axe.run(document).then(r => arguments[0](r.violations.map("
                      "v => [v.id, v.help, v.nodes.map(n => n.target.join(' '))])))")
