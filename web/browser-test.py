@@ -282,6 +282,36 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 5).until(
             lambda d: len(d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")) == 10)
 
+    def test_rows_deleted_and_notes_kept_across_a_reload(self):
+        self.open_page(",")
+        d = self.driver
+        for u1 in (50, 100, 150):
+            self.check_state(dict(state_of(","), u1=u1))
+            d.find_element(By.ID, "recordReadings").click()
+        d.find_elements(By.CSS_SELECTOR, "#measurements .pick")[1].click()
+        d.find_element(By.ID, "deleteRows").click()
+        note = d.find_elements(By.CSS_SELECTOR, "#measurements tbody input[type=text]")[1]
+        note.send_keys("150 В, «проверка», a,b")
+        note.send_keys(Keys.TAB)
+        d.get(self.url)
+        WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+        rows = d.execute_script("""return [...document.querySelectorAll('#measurements tbody tr')].map(
+            r => [r.cells[1].textContent, r.cells[5].textContent, r.querySelector('input[type=text]').value]);""")
+        self.assertEqual(rows, [["1", "50", ""], ["2", "150", "150 В, «проверка», a,b"]])
+        # Every recalculation refused for recording: the source off, a failed one.
+        self.check_state(dict(state_of(","), u1=100, power=False))
+        d.find_element(By.ID, "recordReadings").click()
+        self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
+                         "Источник выключен: показания не записаны. Включите источник кнопкой ON")
+        d.execute_script("document.getElementById('errorBox').close()")
+        self.check_state(dict(state_of(","), u1=100, fields=["abc", None, None, None]))
+        d.find_element(By.ID, "recordReadings").click()
+        self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
+                         "Последний пересчёт остановлен ошибкой «'abc' is not a valid floating point value.»: "
+                         "показания не записаны. Исправьте параметры и пересчитайте, затем запишите показания")
+        d.execute_script("document.getElementById('errorBox').close()")
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")), 2)
+
     def test_a_file_the_page_cannot_read_is_named_with_its_line(self):
         self.open_page(",")
         bad = Path(self.downloads.name) / "bad.csv"
