@@ -200,29 +200,29 @@ function measurementTable(marks) {
   cell(head, "", "th").append(Object.assign(document.createElement("span"), {
     className: "visually-hidden", textContent: tr("ProtocolWindow", "Удалить строки") }));
   for (const title of kMeasurementHeader) {
-    const th = cell(head, title === "C0" ? "C0" : tr("MeasurementModel", title), "th");
+    const th = cell(head, tr("MeasurementModel", title), "th");  // "C0" has no translation and stays
     th.scope = "col";
   }
   const body = table.createTBody();
   for (let i = 0; i < protocol.size(); ++i) {
     const row = protocol.row(i);
-    const tr_ = body.insertRow();
-    if (marks[i]) tr_.className = "marked";
+    const line = body.insertRow();
+    if (marks[i]) line.className = "marked";
     const pick = document.createElement("input");
     pick.type = "checkbox";
     pick.className = "pick";
     pick.dataset.row = String(i);
     pick.setAttribute("aria-label", `№ ${i + 1}`);
-    tr_.insertCell().append(pick);
-    cell(tr_, String(i + 1));
-    const test = cell(tr_, row.test);
+    line.insertCell().append(pick);
+    cell(line, String(i + 1));
+    const test = cell(line, row.test);
     if (marks[i]) test.title = marks[i];
-    cell(tr_, row.connection);
-    cell(tr_, tr("MeasurementModel", row.c0 ? "да" : "нет"));
+    cell(line, row.connection);
+    cell(line, tr("MeasurementModel", row.c0 ? "да" : "нет"));
     const labels = row.labels;  // U1, I1, U2, I2, P; the table shows U1, I1, P, U2, I2
-    for (const k of [0, 1, 4, 2, 3]) cell(tr_, labels[k]);
-    cell(tr_, row.rn);
-    for (const field of row.fields) cell(tr_, field);
+    for (const k of [0, 1, 4, 2, 3]) cell(line, labels[k]);
+    cell(line, row.rn);
+    for (const field of row.fields) cell(line, field);
     const note = document.createElement("input");
     note.type = "text";
     note.value = row.note;
@@ -231,7 +231,7 @@ function measurementTable(marks) {
       protocol.setNote(i, note.value);
       saveProtocol();
     });
-    tr_.insertCell().append(note);
+    line.insertCell().append(note);
   }
   return table;
 }
