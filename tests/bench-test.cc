@@ -276,9 +276,11 @@ TEST(BenchOrderTest, ReadsAndWritesInTheirOrder) {
       {"on, load closed", {.load = true, .voltage = 100},
        "obratnoecheck r1in l1in rin c1in kzcheck rntrack hhcheck U1track c0check hhcheck "
        "Label7 Label11 Label12 Label13 Label14"},
+      // The recalculation does not read the rheostat; the bench reads it once
+      // every label is written, for the protocol's row.
       {"short circuit: the rheostat is not read", {.load = true, .short_circuit = true, .voltage = 100},
        "obratnoecheck r1in l1in rin c1in kzcheck hhcheck U1track c0check hhcheck "
-       "Label7 Label11 Label12 Label13 Label14"},
+       "Label7 Label11 Label12 Label13 Label14 rntrack"},
       {"source off: the voltage is not read", {.power_on = false, .reverse = true, .voltage = 100},
        "obratnoecheck r1in l1in rin c1in kzcheck rntrack hhcheck c0check hhcheck "
        "Label7 Label11 Label12 Label13 Label14"},

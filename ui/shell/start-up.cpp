@@ -29,5 +29,5 @@ void PrepareApplication() {
 
 BenchProgram::BenchProgram() {
   Form3 = &window;
-  new ProtocolCommands(window, protocol);  // the window's child
+  new ProtocolCommands(window, *window.WorkMenu(), window.bench(), protocol);  // the window's child
 }
