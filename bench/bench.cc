@@ -1,6 +1,7 @@
 #include "bench/bench.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "bench/direct-connection.h"
 #include "bench/errors.h"
@@ -62,6 +63,18 @@ void RecalculationObserver::StopObserving() noexcept {
 
 namespace {
 
+// Byte for byte; a field's few bytes are compared without a call.
+bool SameText(const std::string& a, const std::string& b) {
+  const std::size_t size = a.size();
+  if (size != b.size()) return false;
+  constexpr std::size_t kShort = 16;
+  if (size > kShort) return std::memcmp(a.data(), b.data(), size) == 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 ErrorKind KindOf(const Exception& error) {
   if (dynamic_cast<const EConvertError*>(&error)) return ErrorKind::kConvert;
   if (dynamic_cast<const EInvalidOp*>(&error)) return ErrorKind::kInvalidOp;
@@ -78,7 +91,9 @@ void Bench::Recalculate(ModelStep step, Connection connection) {
   // after the other.
   RecalculationInputs& in = last_.inputs;
   in.connection = connection;
-  in.separator = separator_.value_or(DecimalSeparator());
+  const char separator = separator_.value_or(DecimalSeparator());
+  if (separator != in.separator) parsed_ = {};
+  in.separator = separator;
   in.power_on = poweron_ == 1;
   in.elements.reset();
   in.short_circuit = in.load = in.c0 = false;
@@ -93,7 +108,10 @@ void Bench::Recalculate(ModelStep step, Connection connection) {
   try {
     Compute(step);
   } catch (const Exception& error) {
-    for (std::size_t i = texts_read_; i < kFieldCount; ++i) in.texts[i].clear();
+    for (std::size_t i = texts_read_; i < kFieldCount; ++i) {
+      in.texts[i].clear();
+      parsed_[i].reset();
+    }
     for (std::size_t i = last_.labels_written; i < kReadingCount; ++i) last_.labels[i].clear();
     last_.phasors = {};
     last_.error = ErrorBoxText(error);
@@ -120,12 +138,19 @@ void Bench::Compute(ModelStep step) {
   auto parse = [&](Field field) {
     const std::string& typed = window_.ReadText(field);
     std::string& text = in.texts[Index(field)];
+    std::optional<long double>& parsed = parsed_[Index(field)];
+    ++texts_read_;
+    // A text as it was at the last recalculation, with the same separator,
+    // gives the same number: a parse depends on nothing else. One that
+    // failed is parsed again and fails the same way.
+    if (parsed && SameText(typed, text)) return *parsed;
     // A buffer grown by a long text is given back once the text is short again.
     constexpr std::size_t kKeptCapacity = 256;
     if (text.capacity() > kKeptCapacity && typed.size() <= kKeptCapacity) std::string().swap(text);
     text = typed;
-    ++texts_read_;
-    return ParseParameter(text, separator);
+    parsed.reset();
+    parsed = ParseParameter(text, separator);
+    return *parsed;
   };
   Elements elements;
   elements.R1 = parse(Field::kR1);

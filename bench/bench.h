@@ -17,6 +17,7 @@
 //   bench.Button1Click() -> labels "100", "1,21", "35,86", "0,36", "83,71"
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -94,6 +95,9 @@ class Bench {
   Recalculation last_;
   bool recalculated_ = false;
   std::size_t texts_read_ = 0;  // by the running recalculation
+  // The number each of last_.inputs.texts parsed to, with its separator;
+  // nothing for a text not parsed, or whose parse failed.
+  std::array<std::optional<long double>, kFieldCount> parsed_{};
   std::vector<RecalculationObserver*> observers_;
 };
 
