@@ -1,10 +1,10 @@
 #include "bench/bench.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "bench/direct-connection.h"
 #include "bench/errors.h"
+#include "bench/few-bytes.h"
 #include "bench/decimal-separator.h"
 #include "bench/format-reading.h"
 #include "bench/parse-parameter.h"
@@ -63,16 +63,8 @@ void RecalculationObserver::StopObserving() noexcept {
 
 namespace {
 
-// Byte for byte; a field's few bytes are compared without a call.
-bool SameText(const std::string& a, const std::string& b) {
-  const std::size_t size = a.size();
-  if (size != b.size()) return false;
-  constexpr std::size_t kShort = 16;
-  if (size > kShort) return std::memcmp(a.data(), b.data(), size) == 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
+[[gnu::always_inline]] inline bool SameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
 }
 
 ErrorKind KindOf(const Exception& error) {
@@ -135,7 +127,7 @@ void Bench::Recalculate(ModelStep step, Connection connection) {
 void Bench::Compute(ModelStep step) {
   RecalculationInputs& in = last_.inputs;
   const char separator = in.separator;
-  auto parse = [&](Field field) {
+  auto parse = [&](Field field) __attribute__((always_inline)) {
     const std::string& typed = window_.ReadText(field);
     std::string& text = in.texts[Index(field)];
     std::optional<long double>& parsed = parsed_[Index(field)];
@@ -204,18 +196,18 @@ void Bench::Compute(ModelStep step) {
   const Real values[kReadingCount] = {U, I1, U2, I2, P};
   for (std::size_t i = 0; i < kReadingCount; ++i) {
     std::string& label = last_.labels[i];
-    label = FormatReading(values[i], separator);
+    FormatReadingInto(label, values[i], separator);
     window_.WriteText(static_cast<Reading>(i), label);
     last_.labels_written = i + 1;
   }
 
-  last_.phasors = ComputePhasors({
+  ComputePhasors({
       .connection = in.connection,
       .R1 = R1.value(), .XL1 = XL1.value(), .R2 = R2.value(), .XC1 = XC1.value(), .Rn = Rn.value(),
       .Rm = z.Rm.value(), .Xm = z.Xm.value(),
       .U = U.value(), .Ia = Ia.value(), .UB = UB.value(), .IC0 = IC0.value(),
       .load = load,
-  });
+  }, last_.phasors);
 }
 
 }  // namespace twoport

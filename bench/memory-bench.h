@@ -19,6 +19,7 @@
 #include <string>
 
 #include "bench/bench.h"
+#include "bench/few-bytes.h"
 #include "bench/decimal-separator.h"
 #include "bench/initial-state.h"
 
@@ -64,7 +65,15 @@ class MemoryBench : public BenchWindow {
   const std::string& ReadText(Field field) override { return field_text[Index(field)]; }
   bool ReadChecked(Switch which) override { return checked[Index(which)]; }
   std::int32_t ReadPosition(Slider slider) override { return position[Index(slider)]; }
-  void WriteText(Reading reading, const std::string& value) override { text[Index(reading)] = value; }
+  void WriteText(Reading reading, const std::string& value) override {
+    std::string& shown = text[Index(reading)];
+    // A label mostly keeps its length from one dispatch to the next.
+    if (shown.size() == value.size()) {
+      CopyBytes(shown.data(), value.data(), value.size());
+    } else {
+      shown = value;
+    }
+  }
   void SetVisible(Lamp lamp, bool visible) override { lamp_visible[Index(lamp)] = visible; }
 
   Bench& bench() { return bench_; }

@@ -11,7 +11,9 @@
 // the phasor diagram while it is shown (its copy of the phasors).
 //   dispatch_count N parts     the baseline: only the number texts of one
 //                              dispatch, four ParseParameter and five
-//                              FormatReading on the worked values
+//                              FormatReadingInto on the worked values, each
+//                              into a label kept from one to the next, as
+//                              the dispatch forms them
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -82,11 +84,12 @@ int RunParts(long count) {
   using namespace twoport;
   const std::string fields[] = {"26", "0.2", "44", "90"};
   const long double readings[] = {100, 1.2113L, 35.8574L, 0.358574L, 83.7107L};
+  std::string labels[std::size(readings)];
   for (long i = 0; i < count; ++i) {
     for (const std::string& field : fields) Keep(ParseParameter(field));
-    for (long double reading : readings) {
-      std::string text = FormatReading(reading);
-      Keep(text);
+    for (std::size_t r = 0; r < std::size(readings); ++r) {
+      FormatReadingInto(labels[r], readings[r], '.');
+      Keep(labels[r]);
     }
   }
   return 0;

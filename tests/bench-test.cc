@@ -235,6 +235,35 @@ TEST(BenchFaultTest, ThePointSeparatorRejectsACommaText) {
   EXPECT_EQ(Show(bench.text), "100 1.21 35.86 0.36 83.71");
 }
 
+// A text is parsed again only while it stands as at the last dispatch with
+// the same separator: each of these gives what a fresh bench gives.
+TEST(BenchTest, AnUnchangedTextGivesWhatAFreshParseGives) {
+  MemoryBench bench({.load = true, .voltage = 100, .separator = ','});
+  bench.Button1Click();
+  EXPECT_EQ(Show(bench.text), "100 1,21 35,86 0,36 83,71");
+  // The same "0,2" under the point separator is no number.
+  bench.bench().UseSeparator('.');
+  ExpectThrowMessage<EConvertError>([&] { bench.U1trackChange(); }, "'0,2' is not a valid floating point value");
+  // Still no number at the next dispatch, and the fields after it unread.
+  ExpectThrowMessage<EConvertError>([&] { bench.U1trackChange(); }, "'0,2' is not a valid floating point value");
+  EXPECT_EQ(bench.last_recalculation().inputs.texts, (std::array<std::string, 4>{"26", "0,2", "", ""}));
+  bench.bench().UseSeparator(',');
+  bench.U1trackChange();
+  EXPECT_EQ(Show(bench.text), "100 1,21 35,86 0,36 83,71");
+  // A text changed to one of the same length counts.
+  bench.field_text[Index(Field::kR2)] = "45";
+  bench.U1trackChange();
+  EXPECT_EQ(bench.last_recalculation().inputs.elements->R2, 45);
+  bench.field_text[Index(Field::kR2)] = "44";
+  // A zero C1 fails at every dispatch, though its text parsed.
+  bench.field_text[Index(Field::kC1)] = "0";
+  ExpectThrowMessage<EZeroDivide>([&] { bench.U1trackChange(); }, "Floating point division by zero");
+  ExpectThrowMessage<EZeroDivide>([&] { bench.U1trackChange(); }, "Floating point division by zero");
+  bench.field_text[Index(Field::kC1)] = "90";
+  bench.U1trackChange();
+  EXPECT_EQ(Show(bench.text), "100 1,21 35,86 0,36 83,71");
+}
+
 // Records every window operation, to check what a recalculation reads and
 // in which order.
 class RecordingBench : public MemoryBench {
