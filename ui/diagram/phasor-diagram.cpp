@@ -28,8 +28,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "bench/bench.h"
 #include "bench/errors.h"
-#include "ui/bench/Unit3.h"
 #include "ui/protocol/text-cell-delegate.h"
 #include "ui/shell/run-handler.h"
 #include "ui/shell/whole-file.h"
@@ -85,7 +85,8 @@ void Drawing::paintEvent(QPaintEvent*) {
 
 // ---- the window -------------------------------------------------------------
 
-Window::Window(TForm3& bench) : QMainWindow(&bench, Qt::Window), bench_(bench) {
+Window::Window(QWidget& bench_window, twoport::Bench& bench)
+    : QMainWindow(&bench_window, Qt::Window), bench_window_(bench_window), bench_(bench) {
   setObjectName(QStringLiteral("phasorDiagram"));
   setWindowTitle(WindowTitle());
 
@@ -177,8 +178,8 @@ Window::~Window() {
 
 void Window::PlaceBesideBench() {
   resize(kDefaultWindowSize);
-  const QRect bench = bench_.frameGeometry();
-  const QScreen* screen = bench_.screen();
+  const QRect bench = bench_window_.frameGeometry();
+  const QScreen* screen = bench_window_.screen();
   const QRect free = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(), kDefaultWindowSize);
   int x = bench.right() + 1 + kBesideGap;
   if (x + kDefaultWindowSize.width() > free.right() + 1) {
@@ -198,21 +199,20 @@ void Window::SaveGeometry() const {
 void Window::showEvent(QShowEvent* event) {
   // Listens only while shown; what happened meanwhile is the bench's last
   // recalculation.
-  if (!observing_) {
-    observing_ = connect(&bench_, &TForm3::recalculated, this, &Window::Observe);
-    // The signal recalculated() hides the bench's question of the same name.
-    const twoport::Bench& bench = bench_;
-    if (bench.recalculated()) Observe(bench.last_recalculation());
+  if (observed() == nullptr) {
+    bench_.AddObserver(this);
+    if (bench_.recalculated()) Observe(bench_.last_recalculation());
   }
   QMainWindow::showEvent(event);
 }
 
 void Window::hideEvent(QHideEvent* event) {
-  disconnect(observing_);
-  observing_ = {};
+  StopObserving();
   SaveGeometry();
   QMainWindow::hideEvent(event);
 }
+
+void Window::Recalculated(const twoport::Recalculation& recalculation) noexcept { Observe(recalculation); }
 
 void Window::Observe(const twoport::Recalculation& recalculation) {
   if (recalculation.succeeded()) {
@@ -346,13 +346,13 @@ void Window::Copy() const {
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
-void AddCommand(TForm3& bench) {
-  QAction* command = bench.WorkMenu()->addAction(Window::tr("Векторная диаграмма…"));
+void AddCommand(QWidget& bench_window, QMenu& work, twoport::Bench& bench) {
+  QAction* command = work.addAction(Window::tr("Векторная диаграмма…"));
   command->setObjectName(QStringLiteral("phasorDiagramCommand"));
   command->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-  QObject::connect(command, &QAction::triggered, &bench, [&bench] {
-    auto* window = bench.findChild<Window*>(QString(), Qt::FindDirectChildrenOnly);
-    if (window == nullptr) window = new Window(bench);
+  QObject::connect(command, &QAction::triggered, &bench_window, [&bench_window, &bench] {
+    auto* window = bench_window.findChild<Window*>(QString(), Qt::FindDirectChildrenOnly);
+    if (window == nullptr) window = new Window(bench_window, bench);
     window->show();
     window->raise();
     window->activateWindow();

@@ -2,8 +2,8 @@
 // window that draws the voltages and currents of every recalculation, lists
 // them in a table and saves the drawing as SVG or PNG.
 //
-// It only observes the bench (TForm3::recalculated, Bench::last_recalculation)
-// and never changes it. It is built on the first use of its command in the
+// It only observes the bench (twoport::Bench, the bench window's model) and
+// never changes it. It is built on the first use of its command in the
 // menu "Работа" and listens only while it is shown: closed, it costs nothing.
 //
 //   default elements, direct, load closed, 100 V:
@@ -40,8 +40,12 @@
 
 class QLabel;
 class QRadioButton;
+class QMenu;
 class QTableView;
-class TForm3;
+
+namespace twoport {
+class Bench;
+}
 
 namespace phasor_diagram {
 
@@ -66,11 +70,12 @@ class Drawing : public QWidget {
 };
 
 // The window "Векторная диаграмма". Not modal; a child window of the bench.
-class Window : public QMainWindow {
+class Window : public QMainWindow, private twoport::RecalculationObserver {
   Q_OBJECT
 
  public:
-  explicit Window(TForm3& bench);
+  // A child window of `bench_window`, beside which it opens.
+  Window(QWidget& bench_window, twoport::Bench& bench);
   ~Window() override;
 
   // Each writes the drawing at its size through the program's one file
@@ -95,6 +100,7 @@ class Window : public QMainWindow {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  void Recalculated(const twoport::Recalculation& recalculation) noexcept override;
   void Observe(const twoport::Recalculation& recalculation);
   void ShowContent();
   void ChooseForm(Form form);
@@ -102,7 +108,8 @@ class Window : public QMainWindow {
   void PlaceBesideBench();
   void SaveGeometry() const;
 
-  TForm3& bench_;
+  QWidget& bench_window_;
+  twoport::Bench& bench_;
   Content content_;
   Drawing* drawing_ = nullptr;
   TableModel* model_ = nullptr;
@@ -110,11 +117,11 @@ class Window : public QMainWindow {
   QLabel* status_ = nullptr;
   QRadioButton* from_origin_ = nullptr;
   QRadioButton* topographic_ = nullptr;
-  QMetaObject::Connection observing_;
 };
 
-// Adds "Векторная диаграмма…" (Ctrl+D) to the bench's menu "Работа"; the
-// window is built on its first use and shown, raised and activated on each.
-void AddCommand(TForm3& bench);
+// Adds "Векторная диаграмма…" (Ctrl+D) to the bench window's menu "Работа"
+// (`work`); the window is built on its first use, as a child of
+// `bench_window` observing `bench`, and shown, raised and activated on each.
+void AddCommand(QWidget& bench_window, QMenu& work, twoport::Bench& bench);
 
 }  // namespace phasor_diagram
