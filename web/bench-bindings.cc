@@ -163,7 +163,7 @@ class WebProtocol {
     if (!last.succeeded()) return "failed";
     if (!last.inputs.power_on) return "source-off";
     if (records_.size() >= kMaxProtocolRows) return "full";
-    records_.push_back(RecordOf(last, bench.position[Index(Slider::kRheostat)]));
+    records_.push_back(RecordOf(last));
     return "";
   }
 
