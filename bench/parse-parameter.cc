@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "bench/checked-arithmetic.h"
 #include "bench/errors.h"
 #include "bench/power-of-ten.h"
 
@@ -28,7 +29,7 @@ long double ParseParameter(std::string_view text, char separator) {
   bool negative = false;
   if (at(i) == '+' || at(i) == '-') negative = text[i++] == '-';
 
-  long double digits = 0;
+  Float80 digits = 0;
   bool taken = false;
   while (IsDigit(at(i))) {
     digits = digits * 10 + (text[i++] - '0');
@@ -54,14 +55,15 @@ long double ParseParameter(std::string_view text, char separator) {
     if (exponent_negative) exponent = -exponent;
   }
   while (at(i) == kBlank) ++i;
-  if (i != end || std::isinf(digits)) RejectText(text);
+  if (i != end || IsInfinite(digits)) RejectText(text);
 
   // Zero digits make zero whatever the exponent (10^p may overflow: 0E4999).
   // Most texts are whole numbers: p = 0 needs no scaling (x * 1 is x).
   const std::int64_t p = exponent - fraction_digits;
-  long double value = digits == 0 ? 0 : p == 0 ? digits : ScaleByPowerOfTen(digits, p);
-  if (std::isinf(value)) RejectText(text);
-  return negative ? -value : value;
+  const Float80 value = digits == 0 ? Float80(0) : p == 0 ? digits : ScaleByPowerOfTen(digits, p);
+  if (IsInfinite(value)) RejectText(text);
+  // Exact: long double is the x87 format or a wider one.
+  return ToLongDouble(negative ? -value : value);
 }
 
 }  // namespace twoport
