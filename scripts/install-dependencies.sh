@@ -18,6 +18,7 @@ packages=(
   clang libclang-rt-14-dev
   valgrind locales
   dpkg-dev help2man man-db
+  g++-aarch64-linux-gnu qemu-user-static file
 )
 
 sudo_if_needed() {
