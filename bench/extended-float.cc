@@ -78,7 +78,13 @@ struct QuotientRemainder {
   std::uint64_t quotient, remainder;
 };
 QuotientRemainder Divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
-#ifdef TWOPORT_HAVE_INT128
+#if defined(TWOPORT_HAVE_INT128) && defined(__x86_64__)
+  // One instruction; the compiler's 128-bit division is a call that cannot
+  // know the quotient fits.
+  std::uint64_t quotient, remainder;
+  asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(lo), "d"(hi), "rm"(d) : "cc");
+  return {quotient, remainder};
+#elif defined(TWOPORT_HAVE_INT128)
   const unsigned __int128 n = (static_cast<unsigned __int128>(hi) << 64) | lo;
   return {static_cast<std::uint64_t>(n / d), static_cast<std::uint64_t>(n % d)};
 #else
@@ -330,7 +336,7 @@ Extended80 Sqrt(Extended80 a) {
   const int exponent = n.exponent - (odd ? 63 : 64);
   // r = floor(sqrt(m)) in [2^63, 2^64): the double root to 52 bits, one
   // Newton step to 100, then exact by its square.
-  const double estimate = std::sqrt(std::ldexp(static_cast<double>(m.hi), 64) + static_cast<double>(m.lo));
+  const double estimate = std::sqrt(static_cast<double>(m.hi) * 0x1p64 + static_cast<double>(m.lo));
   std::uint64_t r = estimate >= 0x1p64 ? ~0ULL : static_cast<std::uint64_t>(estimate);
   {
     const QuotientRemainder upper = Divide(0, m.hi, r);
@@ -351,24 +357,6 @@ Extended80 Sqrt(Extended80 a) {
   const bool half = Less({0, r}, remainder);
   const std::uint64_t below = half ? (kIntegerBit | 1) : (IsZero128(remainder) ? 0 : 1);
   return Round(false, exponent / 2 - 64, {r, below}, false);
-}
-
-std::partial_ordering Extended80::Compare(Extended80 a, Extended80 b) {
-  if (a.IsNaN() || b.IsNaN()) return std::partial_ordering::unordered;
-  if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;
-  if (a.negative() != b.negative()) return a.negative() ? std::partial_ordering::less : std::partial_ordering::greater;
-  // Same sign: the fields then the significands order the magnitudes
-  // (a subnormal's field 0 sorts below every normal's).
-  std::partial_ordering magnitude = std::partial_ordering::equivalent;
-  if (a.field() != b.field()) {
-    magnitude = a.field() < b.field() ? std::partial_ordering::less : std::partial_ordering::greater;
-  } else if (a.significand() != b.significand()) {
-    magnitude = a.significand() < b.significand() ? std::partial_ordering::less : std::partial_ordering::greater;
-  }
-  if (!a.negative()) return magnitude;
-  return magnitude == std::partial_ordering::less      ? std::partial_ordering::greater
-         : magnitude == std::partial_ordering::greater ? std::partial_ordering::less
-                                                       : magnitude;
 }
 
 }  // namespace twoport

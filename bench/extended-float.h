@@ -90,8 +90,8 @@ class Extended80 {
   Extended80& operator/=(Extended80 b) { return *this = *this / b; }
 
   // As IEEE comparison: -0 == +0, a NaN is unordered with everything.
-  friend std::partial_ordering operator<=>(Extended80 a, Extended80 b) { return Compare(a, b); }
-  friend bool operator==(Extended80 a, Extended80 b) { return Compare(a, b) == 0; }
+  friend constexpr std::partial_ordering operator<=>(Extended80 a, Extended80 b) { return Compare(a, b); }
+  friend constexpr bool operator==(Extended80 a, Extended80 b) { return Compare(a, b) == 0; }
 
   // Bit for bit, as stored.
   constexpr bool SameBits(Extended80 other) const {
@@ -109,7 +109,7 @@ class Extended80 {
   static constexpr Extended80 FromLongDoubleArithmetic(long double value);
 
   static Extended80 Add(Extended80 a, Extended80 b, bool subtract);
-  static std::partial_ordering Compare(Extended80 a, Extended80 b);
+  static constexpr std::partial_ordering Compare(Extended80 a, Extended80 b);
 
   std::uint64_t significand_ = 0;
   std::uint16_t sign_field_ = 0;
@@ -139,6 +139,25 @@ constexpr Extended80 Extended80::FromLongDoubleArithmetic(long double value) {
   if ((kept >> 63) == 0) field = 0;  // subnormal
   if (field >= kInfiniteField) return FromFields(negative, kInfiniteField, 1ULL << 63);
   return FromFields(negative, static_cast<std::uint16_t>(field), kept);
+}
+
+// Inline: every division and root compares with zero first.
+constexpr std::partial_ordering Extended80::Compare(Extended80 a, Extended80 b) {
+  if (a.IsNaN() || b.IsNaN()) return std::partial_ordering::unordered;
+  if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;
+  if (a.negative() != b.negative()) return a.negative() ? std::partial_ordering::less : std::partial_ordering::greater;
+  // Same sign: the fields then the significands order the magnitudes
+  // (a subnormal's field 0 sorts below every normal's).
+  std::partial_ordering magnitude = std::partial_ordering::equivalent;
+  if (a.field() != b.field()) {
+    magnitude = a.field() < b.field() ? std::partial_ordering::less : std::partial_ordering::greater;
+  } else if (a.significand() != b.significand()) {
+    magnitude = a.significand() < b.significand() ? std::partial_ordering::less : std::partial_ordering::greater;
+  }
+  if (!a.negative()) return magnitude;
+  return magnitude == std::partial_ordering::less      ? std::partial_ordering::greater
+         : magnitude == std::partial_ordering::greater ? std::partial_ordering::less
+                                                       : magnitude;
 }
 
 }  // namespace twoport

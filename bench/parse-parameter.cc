@@ -29,10 +29,25 @@ long double ParseParameter(std::string_view text, char separator) {
   bool negative = false;
   if (at(i) == '+' || at(i) == '-') negative = text[i++] == '-';
 
+  // Below 2^64 every step digits * 10 + d is exact in 80 bits, so with the
+  // software type the count runs in an integer until it would pass that (the
+  // x87 is as quick at it as an integer).
+  constexpr std::uint64_t kExactCountEnd = (~std::uint64_t{0} - 9) / 10;
+  std::uint64_t count = 0;
+  bool counting = TWOPORT_SOFT_REAL_SELECTED;
   Float80 digits = 0;
+  auto take = [&](char c) {
+    const int digit = c - '0';
+    if (counting && count <= kExactCountEnd) {
+      count = count * 10 + static_cast<std::uint64_t>(digit);
+      return;
+    }
+    if (counting) digits = Float80(count), counting = false;
+    digits = digits * 10 + digit;
+  };
   bool taken = false;
   while (IsDigit(at(i))) {
-    digits = digits * 10 + (text[i++] - '0');
+    take(text[i++]);
     taken = true;
   }
   std::int64_t fraction_digits = 0;
@@ -40,10 +55,11 @@ long double ParseParameter(std::string_view text, char separator) {
     ++i;
     taken = true;
     while (IsDigit(at(i))) {
-      digits = digits * 10 + (text[i++] - '0');
+      take(text[i++]);
       ++fraction_digits;
     }
   }
+  if (counting) digits = Float80(count);
   if (!taken) RejectText(text);
 
   std::int64_t exponent = 0;
