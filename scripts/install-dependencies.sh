@@ -20,6 +20,7 @@ packages=(
   dpkg-dev help2man man-db
   emscripten node-acorn
   chromium chromium-driver python3-selenium
+  g++-aarch64-linux-gnu qemu-user-static file
 )
 
 sudo_if_needed() {
