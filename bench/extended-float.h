@@ -202,11 +202,10 @@ class Extended80 {
     const int field = static_cast<int>(a.field()) + static_cast<int>(b.field()) - kExponentBias;
     if (static_cast<unsigned>(field - 1) < kInfiniteField - 2 && IsNormal(a) && IsNormal(b)) {
       extended80_detail::U128 p = extended80_detail::Multiply(a.significand_, b.significand_);
-      const unsigned top = static_cast<unsigned>(p.hi >> 63);  // the product in [2, 4)
-      const unsigned shift = 1 - top;
-      p.hi = (p.hi << shift) | ((p.lo >> 63) & shift);
-      p.lo <<= shift;
-      return RoundNormal(a.negative() != b.negative(), field + static_cast<int>(top), p.hi, p.lo >> 63, (p.lo << 1) != 0);
+      if ((p.hi >> 63) != 0) {  // the product in [2, 4)
+        return RoundNormal(a.negative() != b.negative(), field + 1, p.hi, (p.lo >> 63) != 0, (p.lo << 1) != 0);
+      }
+      return RoundNormal(a.negative() != b.negative(), field, (p.hi << 1) | (p.lo >> 63), ((p.lo >> 62) & 1) != 0, (p.lo << 2) != 0);
     }
     return MultiplyGeneral(a, b);
   }
