@@ -6,6 +6,7 @@
 //   kXC0                              -> 318.47… Ω, C0 = 10 µF at 314 rad/s
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
 
 namespace twoport {
@@ -16,10 +17,13 @@ inline constexpr long double kOpenCircuitResistance = 100000;  // Rн, load circ
 // C0, across the source terminals, in µF.
 inline constexpr float kC0Microfarads = 10;
 // XC0, the 80-bit value nearest to 10^5 / 314: a 10 µF capacitor at 314 rad/s.
+// The literal is the same everywhere; the x87 computes it to compare.
 inline constexpr long double kXC0 = 0x9.f3c54ca30eacd74p+5L;
+#if LDBL_MANT_DIG == 64
 static_assert(kXC0 == static_cast<long double>(kMicrofaradScale) /
                           (static_cast<long double>(kC0Microfarads) * kAngularFrequency),
               "kXC0 is 1/(ωC0), rounded once");
+#endif
 // Both sliders run from 0 to this position (volts and ohms).
 inline constexpr std::int32_t kMaxSliderPosition = 180;
 
