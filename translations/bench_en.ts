@@ -50,6 +50,10 @@
         <source>Версия программы: %1 alpha</source>
         <translation>Program version: %1 alpha</translation>
     </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>

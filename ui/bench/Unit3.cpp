@@ -24,6 +24,7 @@
 #include "bench/memory-bench.h"
 #include "bench/decimal-separator.h"
 #include "ui/shell/Unit1.h"
+#include "ui/shell/deferred-command.h"
 #include "ui/shell/application-title.h"
 #include "ui/bench/bench-font.h"
 #include "ui/diagram/phasor-diagram.h"
@@ -394,7 +395,8 @@ void TForm3::BindEvents() {
     });
   }
   connect(n3_, &QAction::triggered, this, run([this] { N3Click(); }));
-  connect(n5_, &QAction::triggered, this, run([this] { N5Click(); }));
+  // After the trigger has returned: the about window is modal.
+  BindDeferred(n5_, run([this] { N5Click(); }));
 }
 
 const std::string& TForm3::ReadText(Field field) {
@@ -512,12 +514,13 @@ void TForm3::TakeBackChange() {
   }
 }
 
+void TForm3::FocusField(Field field) { fields_[Index(field)]->setFocus(Qt::OtherFocusReason); }
+
 void TForm3::N3Click() { close(); }
 
 void TForm3::N5Click() {
   auto* about = new TForm1(this);
   Form1 = about;
-  about->setWindowModality(Qt::ApplicationModal);
   // Over the bench window, where the student looks, not where the window
   // system would put a new window.
   about->move(frameGeometry().center() - about->rect().center());

@@ -50,10 +50,14 @@ class TForm3 : public QMainWindow, public twoport::Bench, private twoport::Recal
   void SetVisible(twoport::Lamp lamp, bool visible) override;
 
   // The menu commands: "Выход" (Ctrl+Q) closes the window, which ends the
-  // program; "Об авторах" shows a new about window modally over this one and
-  // returns once it has been closed and destroyed.
+  // program; "Об авторах" shows a new about window, modal to this one, and
+  // returns once it has been closed and destroyed. The menu runs it after
+  // the trigger has returned (ui/shell/deferred-command.h).
   void N3Click();
   void N5Click();
+
+  // Gives the keyboard focus to a parameter field: the one an error box named.
+  void FocusField(twoport::Field field);
 
   // The menu "Работа", between "Файл" and "Информация": the windows that
   // observe the bench add their commands here.

@@ -31,6 +31,7 @@
 
 #include "exercise/derivation.h"
 #include "ui/bench/Unit3.h"
+#include "ui/shell/deferred-command.h"
 #include "ui/shell/procedure-help.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-models.h"
@@ -236,13 +237,14 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
     measurements_->addAction(own);
   }
 
-  connect(new_protocol, &QAction::triggered, this, run(&ProtocolWindow::NewProtocol));
-  connect(open, &QAction::triggered, this, run(&ProtocolWindow::Open));
-  connect(save, &QAction::triggered, this, [this] { Save(); });
-  connect(save_as, &QAction::triggered, this, [this] { SaveAs(); });
-  connect(pdf, &QAction::triggered, this, run(&ProtocolWindow::Export));
-  connect(print, &QAction::triggered, this, run(&ProtocolWindow::Print));
-  connect(close_window, &QAction::triggered, this, &QWidget::close);
+  // Each may ask in a modal window: run after the trigger has returned.
+  BindDeferred(new_protocol, run(&ProtocolWindow::NewProtocol));
+  BindDeferred(open, run(&ProtocolWindow::Open));
+  BindDeferred(save, [this] { Save(); });
+  BindDeferred(save_as, [this] { SaveAs(); });
+  BindDeferred(pdf, run(&ProtocolWindow::Export));
+  BindDeferred(print, run(&ProtocolWindow::Print));
+  BindDeferred(close_window, [this] { close(); });
   connect(remove, &QAction::triggered, this, run(&ProtocolWindow::DeleteSelectedRows));
   connect(note, &QAction::triggered, this, run(&ProtocolWindow::EditNote));
 

@@ -8,7 +8,8 @@
 // the bench window's last recalculation, a second line says what to do
 // (ui/bench/error-hint.h). A text too long for the screen shows its start and its
 // end. It returns when the box is closed and gives the activation back to
-// the owner.
+// the owner; when the box belongs to the bench window and the error came
+// from a field ("Поле R1: …", a zero C1), the focus goes to that field.
 //
 //   EZeroDivide -> box "Floating point division by zero."
 //                  and "Ёмкость C1 равна нулю: задайте C1 больше нуля."
