@@ -18,6 +18,9 @@ packages=(
   clang libclang-rt-14-dev
   valgrind locales
   dpkg-dev help2man man-db
+  emscripten node-acorn
+  chromium chromium-driver python3-selenium
+  g++-aarch64-linux-gnu qemu-user-static file
 )
 
 sudo_if_needed() {
@@ -28,6 +31,9 @@ missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
+# npm fetches axe-core for the page's browser test; a Node.js from elsewhere
+# may bring its own npm, which Debian's package would clash with.
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   sudo_if_needed apt-get update -qq

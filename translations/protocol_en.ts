@@ -440,8 +440,33 @@
         <translation>no permission to write to the folder “%1”</translation>
     </message>
     <message>
-        <source>запись прервалась, возможно, на диске нет места (%1)</source>
-        <translation>the writing stopped; perhaps the disk is full (%1)</translation>
+        <source>файл «%1» только для чтения</source>
+        <translation>the file “%1” is read-only</translation>
+    </message>
+    <message>
+        <source>нет права записи в файл «%1»</source>
+        <translation>no permission to write to the file “%1”</translation>
+    </message>
+    <message>
+        <source>папка «%1» на файловой системе только для чтения</source>
+        <translation>the folder “%1” is on a read-only file system</translation>
+    </message>
+    <message>
+        <source>запись прервалась: на диске нет места</source>
+        <translation>the writing stopped: the disk is full</translation>
+    </message>
+    <message>
+        <source>запись прервалась: файл больше, чем позволяет система</source>
+        <translation>the writing stopped: the file is larger than the system allows</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>ошибка записи (%1)</source>
+        <extracomment>%1: the system&apos;s own words, which it may give in English only</extracomment>
+        <translation>write error (%1)</translation>
     </message>
 </context>
 <context>
@@ -729,6 +754,22 @@
         <source>в протоколе больше %1 измерений, такой файл не открывается</source>
         <translation>the protocol has more than %1 measurements; such a file is not opened</translation>
     </message>
+    <message>
+        <source>ожидалась одна строка «%1», найдена вторая (первая — строка %2)</source>
+        <translation>expected one line “%1”, found a second one (the first is line %2)</translation>
+    </message>
+    <message>
+        <source>ожидалось «%1» и одно значение, найдено больше полей</source>
+        <translation>expected “%1” and one value, found more fields</translation>
+    </message>
+    <message>
+        <source>ожидалось «%1» и одно значение, найдено ещё поле %2</source>
+        <translation>expected “%1” and one value, found another field %2</translation>
+    </message>
+    <message>
+        <source>ожидался заголовок «%1», найден конец файла</source>
+        <translation>expected the header “%1”, found the end of the file</translation>
+    </message>
 </context>
 <context>
     <name>twoport::TestKind</name>
@@ -806,6 +847,97 @@
     <message>
         <source>рад</source>
         <translation>rad</translation>
+    </message>
+</context>
+<context>
+    <name>twoport::VariantFile</name>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>в файле варианта десятичный разделитель — точка</source>
+        <translation>a variant file takes a point as its decimal separator</translation>
+    </message>
+    <message>
+        <source>ожидался текст в UTF-8, найдена неверная последовательность байтов</source>
+        <translation>expected UTF-8 text, found an invalid byte sequence</translation>
+    </message>
+    <message>
+        <source>ожидалась строка «ключ = значение», найдено %1</source>
+        <translation>expected a line “key = value”, found %1</translation>
+    </message>
+    <message>
+        <source>ожидался ключ student, group, variant, seed, R1, L1, R, C1 или values, найдено %1</source>
+        <translation>expected the key student, group, variant, seed, R1, L1, R, C1 or values, found %1</translation>
+    </message>
+    <message>
+        <source>ключ %1 уже задан в строке %2</source>
+        <translation>the key %1 is already given on line %2</translation>
+    </message>
+    <message>
+        <source>ожидалось значение %1 без управляющих символов, найдено %2</source>
+        <translation>expected a value of %1 without control characters, found %2</translation>
+    </message>
+    <message>
+        <source>в файле варианта нет ключа %1</source>
+        <translation>the variant file has no key %1</translation>
+    </message>
+    <message>
+        <source>файл варианта версии %1, а программа читает версии до %2; нужна более новая программа</source>
+        <translation>a variant file of version %1, and this program reads versions up to %2; a newer program is needed</translation>
+    </message>
+    <message>
+        <source>это не файл варианта: ожидалась первая строка «%1», найдено %2</source>
+        <translation>not a variant file: expected the first line “%1”, found %2</translation>
+    </message>
+    <message>
+        <source>ожидалось имя студента, найдено пустое значение</source>
+        <translation>expected the student&apos;s name, found an empty value</translation>
+    </message>
+    <message>
+        <source>ожидался номер варианта, целое число от 1 до %1, найдено %2</source>
+        <translation>expected the variant&apos;s number, a whole number from 1 to %1, found %2</translation>
+    </message>
+    <message>
+        <source>ожидалось зерно, целое число от 0 до %1, найдено %2</source>
+        <translation>expected the seed, a whole number from 0 to %1, found %2</translation>
+    </message>
+    <message>
+        <source>ожидалось shown или hidden, найдено %1</source>
+        <translation>expected shown or hidden, found %1</translation>
+    </message>
+    <message>
+        <source>ожидалось значение %1 по правилам стенда с точкой, найдено %2</source>
+        <translation>expected a value of %1 in the bench&apos;s number rules with a point, found %2</translation>
+    </message>
+    <message>
+        <source>нет такого файла</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>нет прав на чтение файла</source>
+        <translation>no permission to read the file</translation>
+    </message>
+    <message>
+        <source>это папка, а не файл варианта</source>
+        <translation>a folder, not a variant file</translation>
+    </message>
+    <message>
+        <source>файл не читается: %1</source>
+        <translation>the file cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>строка %1: </source>
+        <translation>line %1: </translation>
+    </message>
+    <message>
+        <source>файл больше %1 КиБ, это не файл варианта</source>
+        <translation>the file is larger than %1 KiB, not a variant file</translation>
+    </message>
+    <message>
+        <source>это не обычный файл, а файл варианта — обычный</source>
+        <translation>not a regular file, and a variant file is one</translation>
     </message>
 </context>
 </TS>

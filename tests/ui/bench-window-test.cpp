@@ -113,7 +113,7 @@ class BenchWindowTest : public QObject {
     QCOMPARE(Readings(), QStringList(5, QStringLiteral("0")));
     QVERIFY(W("Shape1")->isHidden());
     QVERIFY(W("Shape2")->isHidden());
-    QCOMPARE(window_->poweron(), 0);
+    QCOMPARE(window_->bench().poweron(), 0);
     QCOMPARE(Track("U1track")->value(), 0);
     QCOMPARE(Track("rntrack")->value(), 100);
     for (const char* name : {"kzcheck", "hhcheck", "c0check", "obratnoecheck"}) {
@@ -392,7 +392,7 @@ class BenchWindowTest : public QObject {
     }
     QCOMPARE(!W("Shape1")->isHidden(), green);
     QCOMPARE(!W("Shape2")->isHidden(), red);
-    QCOMPARE(int(window_->poweron()), flag);
+    QCOMPARE(int(window_->bench().poweron()), flag);
   }
 
   void buttonsAreNotDefault() {
@@ -501,7 +501,7 @@ class BenchWindowTest : public QObject {
       QCOMPARE(QString::fromStdString(errors.texts[0]), box);
       QCOMPARE(Readings(), QStringList(5, QString::fromLatin1(kSentinel)));
       QVERIFY(!W("Shape1")->isHidden());
-      QCOMPARE(int(window_->poweron()), 1);
+      QCOMPARE(int(window_->bench().poweron()), 1);
 
       SetFields({"26", "0.2", "44", "90"});
       QTest::mouseClick(W("Button2"), Qt::LeftButton);

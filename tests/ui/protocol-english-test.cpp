@@ -120,7 +120,7 @@ class ProtocolEnglishTest : public QObject {
     QVERIFY(dir_->isValid());
     book_ = std::make_unique<ProtocolBook>(dir_->filePath(QStringLiteral("data")));
     QVERIFY(ShowBenchWindow(window_));
-    commands_ = new ProtocolCommands(*window_, *book_);
+    commands_ = new ProtocolCommands(*window_, *window_->WorkMenu(), window_->bench(), *book_);
   }
 
   void cleanup() {

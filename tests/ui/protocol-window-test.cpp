@@ -139,7 +139,7 @@ class ProtocolWindowTest : public QObject {
     QVERIFY(dir_->isValid());
     book_ = std::make_unique<ProtocolBook>(dir_->filePath(QStringLiteral("data")));
     QVERIFY(ShowBenchWindow(window_));
-    commands_ = new ProtocolCommands(*window_, *book_);
+    commands_ = new ProtocolCommands(*window_, *window_->WorkMenu(), window_->bench(), *book_);
   }
 
   void cleanup() {
@@ -775,7 +775,7 @@ class ProtocolWindowTest : public QObject {
     for (const char* name : {"U1track", "rntrack"}) shown << QString::number(Child<TrackBar>(window_.get(), name)->value());
     for (const char* name : {"r1in", "l1in", "rin", "c1in"}) shown << Child<QLineEdit>(window_.get(), name)->text();
     for (const char* name : {"Shape1", "Shape2"}) shown << (Child(window_.get(), name)->isVisible() ? "on" : "off");
-    shown << QString::number(window_->poweron());
+    shown << QString::number(window_->bench().poweron());
     return shown;
   }
 

@@ -21,13 +21,14 @@
 #include <QSvgWidget>
 #include <limits>
 
-#include "bench/memory-bench.h"
 #include "bench/decimal-separator.h"
+#include "bench/initial-state.h"
 #include "ui/shell/Unit1.h"
 #include "ui/shell/deferred-command.h"
 #include "ui/shell/application-title.h"
 #include "ui/bench/bench-font.h"
 #include "ui/diagram/phasor-diagram.h"
+#include "ui/shell/report-error.h"
 #include "ui/shell/run-handler.h"
 #include "ui/bench/source-lamp.h"
 #include "ui/bench/track-bar.h"
@@ -231,8 +232,9 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
   resize(kClientWidth, kClientHeight + menu_height);
 
   BindEvents();
-  phasor_diagram::AddCommand(*this);
-  AddObserver(this);
+  phasor_diagram::AddCommand(*this, *work_menu_, bench_);
+  bench_.AddObserver(this);
+  twoport::TakeHintsFrom(bench_);
   twoport::RunHandler([this] { FormCreate(); });
 }
 

@@ -30,7 +30,7 @@
 #include <QVBoxLayout>
 
 #include "exercise/derivation.h"
-#include "ui/bench/Unit3.h"
+#include "bench/bench.h"
 #include "ui/shell/deferred-command.h"
 #include "ui/shell/procedure-help.h"
 #include "ui/protocol/protocol-book.h"
@@ -474,8 +474,9 @@ void ProtocolWindow::EditNote() {
   measurements_->edit(note);
 }
 
-ProtocolCommands::ProtocolCommands(TForm3& bench, ProtocolBook& book) : QObject(&bench), bench_(bench), book_(book) {
-  book_.Observe(bench_);
+ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::Bench& bench, ProtocolBook& book)
+    : QObject(&bench_window), bench_window_(bench_window), book_(book) {
+  book_.Observe(bench);
   record_ = new QAction(tr("Записать показания"), this);
   record_->setObjectName(QStringLiteral("recordReadings"));
   record_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -490,17 +491,16 @@ ProtocolCommands::ProtocolCommands(TForm3& bench, ProtocolBook& book) : QObject(
   connect(open_protocol_, &QAction::triggered, this, [this] { ShowWindow(); });
   connect(help_, &QAction::triggered, this, [this] { ShowHelp(); });
 
-  QMenu* work = bench_.WorkMenu();
-  work->addActions({record_, open_protocol_, help_});
+  work.addActions({record_, open_protocol_, help_});
 }
 
 ProtocolWindow* ProtocolCommands::window() {
-  if (!window_) window_ = new ProtocolWindow(book_, record_, help_, &bench_);
+  if (!window_) window_ = new ProtocolWindow(book_, record_, help_, &bench_window_);
   return window_;
 }
 
 ProcedureHelp* ProtocolCommands::help_window() {
-  if (!help_window_) help_window_ = new ProcedureHelp(&bench_);
+  if (!help_window_) help_window_ = new ProcedureHelp(&bench_window_);
   return help_window_;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "bench/bench.h"
 #include "bench/errors.h"
 #include "ui/bench/Unit3.h"
 #include "ui/shell/application-title.h"
@@ -56,11 +57,24 @@ QString LongRunsBroken(const QString& text) {
 
 QString Shortened(const QString& text) { return LongRunsBroken(Elided(text)); }
 
-// The bench window's last recalculation when that is the one the error
-// stopped: the box's hint and the field it names come from it.
+// Watches the bench whose recalculations the hints explain; told nothing it
+// keeps, as the bench keeps its last recalculation.
+class HintSource : public RecalculationObserver {
+ public:
+  void Recalculated(const Recalculation&) noexcept override {}
+};
+
+HintSource& Hints() {
+  static HintSource source;
+  return source;
+}
+
+// The bench's last recalculation when that is the one the error stopped:
+// the box's hint and the field it names come from it.
 const Recalculation* StoppedRecalculation(const Exception& error) {
-  if (Form3 == nullptr || !static_cast<const Bench*>(Form3)->recalculated()) return nullptr;
-  const Recalculation& last = Form3->last_recalculation();
+  const Bench* bench = Hints().observed();
+  if (bench == nullptr || !bench->recalculated()) return nullptr;
+  const Recalculation& last = bench->last_recalculation();
   if (last.error != ErrorBoxText(error)) return nullptr;
   return &last;
 }
@@ -94,6 +108,8 @@ ErrorReporter SetErrorReporter(ErrorReporter reporter) {
   if (!reporter) reporter = ShowErrorBox;
   return std::exchange(CurrentReporter(), std::move(reporter));
 }
+
+void TakeHintsFrom(Bench& bench) { bench.AddObserver(&Hints()); }
 
 void ShowErrorBox(const Exception& error) {
   CancelMouseModes();
