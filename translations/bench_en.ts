@@ -261,5 +261,9 @@
         <source>Об авторах</source>
         <translation>About the authors</translation>
     </message>
+    <message>
+        <source>Показания не текущие: последний пересчёт завершился ошибкой.</source>
+        <translation>The readings are not current: the last recalculation failed.</translation>
+    </message>
 </context>
 </TS>

@@ -31,6 +31,7 @@
 
 #include "exercise/derivation.h"
 #include "bench/bench.h"
+#include "ui/bench/announcer.h"
 #include "ui/shell/deferred-command.h"
 #include "ui/shell/procedure-help.h"
 #include "ui/protocol/protocol-book.h"
@@ -487,7 +488,21 @@ ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::
   help_->setObjectName(QStringLiteral("procedure"));
   help_->setShortcut(QKeySequence(Qt::Key_F1));
 
-  connect(record_, &QAction::triggered, this, [this] { twoport::RunHandler([this] { book_.Record(); }); });
+  connect(record_, &QAction::triggered, this, [this] {
+    twoport::RunHandler([this] {
+      book_.Record();
+      // The protocol window may lie behind the bench: the bench window's
+      // announcer says it.
+      auto* announcer = bench_window_.findChild<Announcer*>();
+      if (announcer == nullptr) return;
+      const std::size_t row = book_.records().size() - 1;
+      const twoport::ProtocolRecord& recorded = book_.records().back();
+      announcer->Say(tr("Записана строка %1: %2, %3")
+                          .arg(row + 1)
+                          .arg(MeasurementText(recorded, row, MeasurementColumn::kTest),
+                               recorded.c0 ? tr("с C0") : tr("без C0")));
+    });
+  });
   connect(open_protocol_, &QAction::triggered, this, [this] { ShowWindow(); });
   connect(help_, &QAction::triggered, this, [this] { ShowHelp(); });
 

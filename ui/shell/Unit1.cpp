@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "ui/shell/application-title.h"
+#include "ui/shell/modal-state.h"
 #include "ui/bench/bench-font.h"
 #include "version.h"
 
@@ -37,6 +38,7 @@ TForm1::TForm1(QWidget* owner)
   // Modal to the bench window only: without a window manager an
   // application-modal window would hold the keyboard of every other one.
   setWindowModality(Qt::WindowModal);
+  ExposeModalState();
   setSizeGripEnabled(false);
   setFont(BenchFont());
   QPalette colours = palette();

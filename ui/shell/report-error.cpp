@@ -12,6 +12,7 @@
 #include "bench/errors.h"
 #include "ui/bench/Unit3.h"
 #include "ui/shell/application-title.h"
+#include "ui/shell/modal-state.h"
 #include "ui/bench/error-hint.h"
 #include "ui/bench/track-bar.h"
 
@@ -113,6 +114,7 @@ void TakeHintsFrom(Bench& bench) { bench.AddObserver(&Hints()); }
 
 void ShowErrorBox(const Exception& error) {
   CancelMouseModes();
+  ExposeModalState();
   const QPointer<QWidget> owner = BoxOwner();
   QMessageBox box(owner);
   box.setWindowTitle(ApplicationTitle());
