@@ -82,6 +82,10 @@
         <source>F2 или двойной щелчок — изменить примечание</source>
         <translation>F2 or a double click: edit the note</translation>
     </message>
+    <message>
+        <source>Строка %1: %2</source>
+        <translation>Row %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ProcedureHelp</name>

@@ -71,10 +71,6 @@ QString MeasurementText(const ProtocolRecord& record, std::size_t row, Measureme
   return {};
 }
 
-QString AccessibleCellText(const QString& text, const QString& reason) {
-  return reason.isEmpty() ? text : text + QStringLiteral(": ") + reason;
-}
-
 MeasurementModel::MeasurementModel(ProtocolBook& book, QObject* parent)
     : QAbstractTableModel(parent), book_(book), rows_(book.records().size()) {
   connect(&book_, &ProtocolBook::rowAboutToBeInserted, this,
@@ -159,6 +155,12 @@ QVariant MeasurementModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant MeasurementModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  // For assistive tools, the view hides it: "Строка 2: 1хх".
+  if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
+    if (section < 0 || std::size_t(section) >= book_.records().size()) return {};
+    const std::size_t row = std::size_t(section);
+    return tr("Строка %1: %2").arg(row + 1).arg(MeasurementText(book_.records()[row], row, MeasurementColumn::kTest));
+  }
   if (orientation != Qt::Horizontal || section < 0 || section >= kMeasurementColumnCount) return {};
   if (role == Qt::DisplayRole) return MeasurementHeader(MeasurementColumn(section));
   return {};
@@ -222,7 +224,8 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
       if (cell.reason.empty()) return {};
       return Utf8(cell.reason);
     case Qt::AccessibleTextRole:
-      return AccessibleCellText(Utf8(cell.text), Utf8(cell.reason));
+      // The text alone: the reason is said once, as the description.
+      return Utf8(cell.text);
     case Qt::FontRole:
       if (cell.reason.empty()) return {};
       {
@@ -238,6 +241,14 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  // A row is named by its first cell ("Т-схема: R1"), for assistive tools:
+  // the view hides the rows' headers.
+  if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
+    if (section < 0 || std::size_t(section) >= table_.rows.size() || table_.rows[std::size_t(section)].empty()) {
+      return {};
+    }
+    return Utf8(table_.rows[std::size_t(section)].front().text);
+  }
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
       std::size_t(section) >= table_.header.size()) {
     return {};

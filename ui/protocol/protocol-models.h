@@ -3,8 +3,11 @@
 // same texts (MeasurementText).
 //
 // An unknown cell shows its text ("неизвестно", or a partial value) and
-// gives its reason as tooltip and as accessible text and description, so a
-// screen reader says "неизвестно: опыт 1хх не записан". A row of the
+// gives its reason as tooltip and as accessible description, so a screen
+// reader says "неизвестно" and then, once, "опыт 1хх не записан". Each row
+// has a header for assistive tools (the views hide it): a derived table's
+// row is named by its first cell ("Т-схема: R1"), a measurement by its
+// number and test ("Строка 2: 1хх"). A row of the
 // measurements with other element values than the newest row shows grey,
 // its mark ("другие параметры элементов") the same way.
 #pragma once
@@ -31,10 +34,6 @@ QString MeasurementHeader(MeasurementColumn column);
 //   a 1кз row:  kTest -> "1кз", kConnection -> "прямое", kC0 -> "нет", kRn -> "—"
 //   under load: kTest -> "Rн = 100 Ом", kRn -> "100"
 QString MeasurementText(const twoport::ProtocolRecord& record, std::size_t row, MeasurementColumn column);
-
-// The accessible text of a cell: its text, and its reason after a colon.
-//   {"неизвестно", "опыт 1хх не записан"} -> "неизвестно: опыт 1хх не записан"
-QString AccessibleCellText(const QString& text, const QString& reason);
 
 class MeasurementModel : public QAbstractTableModel {
   Q_OBJECT
