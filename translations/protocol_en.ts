@@ -729,6 +729,14 @@
         <source>в протоколе больше %1 измерений, такой файл не открывается</source>
         <translation>the protocol has more than %1 measurements; such a file is not opened</translation>
     </message>
+    <message>
+        <source>ожидалось значение элемента, какое принимает стенд (число с разделителем «%1»), найдено %2</source>
+        <translation>expected an element value the bench takes (a number with the separator “%1”), found %2</translation>
+    </message>
+    <message>
+        <source>ожидалось показание прибора, какое даёт стенд (число с разделителем «%1»), найдено %2</source>
+        <translation>expected a meter reading the bench gives (a number with the separator “%1”), found %2</translation>
+    </message>
 </context>
 <context>
     <name>twoport::TestKind</name>
