@@ -282,26 +282,27 @@ TEST(TeacherCliTest, VerifyNamesEveryRowThatIsNotTheBenchsOwn) {
   }
 }
 
-TEST(TeacherCliTest, VerifyInCsvAndJsonGivesTheBenchsReadings) {
+TEST(TeacherCliTest, VerifyInCsvAndJsonGivesTheVerdictAndTheBenchsReadings) {
   std::vector<ProtocolRecord> records = BenchRecords({}, 100, 100, '.');
   records[2].labels[Index(Reading::kI1)] = "1.68";
   const std::string path = SaveProtocol(WriteProtocol(records));
   const Result csv = RunTool({"--verify", path, "--format", "csv"});
   EXPECT_EQ(csv.status, 3);
-  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n') + 1),
-            "n,test,connection,c0,consistent,U1,I1,U2,I2,P,bench_U1,bench_I1,bench_U2,bench_I2,bench_P,reason\r\n");
-  EXPECT_NE(csv.out.find("\r\n3,1кз,direct,0,0,100,1.68,0,1.3,120.9,100,1.67,0,1.3,120.9,\r\n"), std::string::npos)
-      << csv.out;
-  EXPECT_NE(csv.out.find("\r\n4,1кз,direct,1,1,100,1.47,0,1.3,120.9,100,1.47,0,1.3,120.9,\r\n"), std::string::npos);
+  EXPECT_EQ(csv.out, "file,verdict,rows,reasons\r\n" + path +
+                         ",not_accepted,10,\"строка №3 (1кз, прямое, без C0): I1 записано «1.68», стенд даёт «1.67»\"\r\n");
   const Result json = RunTool({"--verify", path, "--format", "json"});
   EXPECT_EQ(json.status, 3);
-  EXPECT_NE(json.out.find("\"consistent\": false,\n"), std::string::npos);
+  EXPECT_NE(json.out.find("{\"file\": \"" + path + "\", \"verdict\": \"not_accepted\", \"reasons\": [\"строка №3 (1кз, "
+                          "прямое, без C0): I1 записано «1.68», стенд даёт «1.67»\"], \"rows\": ["),
+            std::string::npos)
+      << json.out;
   EXPECT_NE(json.out.find("{\"n\": 3, \"test\": \"1кз\", \"connection\": \"direct\", \"c0\": false, \"consistent\": "
                           "false, \"recorded\": {\"U1\": \"100\", \"I1\": \"1.68\", \"U2\": \"0\", \"I2\": \"1.3\", "
                           "\"P\": \"120.9\"}, \"bench\": {\"U1\": \"100\", \"I1\": \"1.67\", \"U2\": \"0\", \"I2\": "
                           "\"1.3\", \"P\": \"120.9\"}, \"differences\": [\"I1\"], \"reason\": \"\"}"),
             std::string::npos)
       << json.out;
+  EXPECT_TRUE(json.out.ends_with("\"accepted\": 0, \"not_accepted\": 1, \"unreadable\": 0\n}\n")) << json.out;
   std::remove(path.c_str());
 }
 
@@ -317,7 +318,11 @@ TEST(TeacherCliTest, VerifyOfABrokenProtocolNamesItsLine) {
     SCOPED_TRACE(mode);
     const Result result = RunTool({mode, path});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
+    if (std::string(mode) == "--verify") {
+      EXPECT_NE(result.out.find(path + ": не читается: строка 3, столбец 3 (c0): "), std::string::npos) << result.out;
+    } else {
+      EXPECT_EQ(result.out, "");
+    }
     EXPECT_EQ(result.err.rfind("twoport-readings: " + path + ": строка 3, столбец 3 (c0): ", 0), 0u) << result.err;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line";
   }
@@ -437,16 +442,27 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
   const std::string not_a_protocol = SaveProtocol("R1;L1\n26;0,2\n");
   const std::string empty = SaveProtocol("");
   const std::string huge = SaveProtocol(std::string(kMaxProtocolBytes + 1, 'x'));
+  // A FIFO no one writes: reading it would wait for ever.
+  const std::string fifo = cli::TempPath("fifo");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const BadCase cases[] = {
-      {"a missing file", {"--verify", missing}, 1, "twoport-readings: " + missing + ": нет такого файла\n"},
-      {"a missing file to derive", {"--derive", missing}, 1, "twoport-readings: " + missing + ": нет такого файла\n"},
-      {"a directory", {"--verify", folder}, 1, "twoport-readings: " + folder + ": это каталог, а не файл протокола\n"},
+      {"a missing file", {"--derive", missing}, 1, "twoport-readings: " + missing + ": нет такого файла\n"},
+      {"a FIFO", {"--derive", fifo}, 1,
+       "twoport-readings: " + fifo + ": это не обычный файл (канал, сокет или устройство), такой не читается\n"},
+      {"a device", {"--derive", "/dev/zero"}, 1,
+       "twoport-readings: /dev/zero: это не обычный файл (канал, сокет или устройство), такой не читается\n"},
+      {"a file without an option", {"a.csv"}, 2,
+       "twoport-readings: unexpected argument 'a.csv': only --verify takes files without an option (see --help)\n"},
+      {"a protocol file of a state", {"--load", "--format", "protocol"}, 2,
+       "twoport-readings: --format protocol is only for --protocol (see --help)\n"},
+      {"a directory", {"--derive", folder}, 1, "twoport-readings: " + folder + ": это каталог, а не файл протокола\n"},
       {"a path through a file", {"--derive", not_a_protocol + "/x.csv"}, 1,
        "twoport-readings: " + not_a_protocol + "/x.csv: файл не читается: Not a directory\n"},
-      {"a file that is not a protocol", {"--verify", not_a_protocol}, 1,
+      {"a file that is not a protocol", {"--derive", not_a_protocol}, 1,
        "twoport-readings: " + not_a_protocol + ": строка 1…"},
       {"an empty file", {"--derive", empty}, 1, "twoport-readings: " + empty + ": строка 1…"},
-      {"a file over 10 MiB", {"--verify", huge}, 1, "twoport-readings: " + huge + ": файл протокола больше 10 МиБ…"},
+      {"a file over 10 MiB", {"--derive", huge}, 1, "twoport-readings: " + huge + ": файл протокола больше 10 МиБ…"},
       {"no file named", {"--verify"}, 2, "twoport-readings: --verify needs a value (see --help)\n"},
       {"no variants", {"--variants", "0"}, 2,
        "twoport-readings: --variants takes a whole number from 1 to 10000, not '0' (see --help)\n"},
@@ -500,7 +516,7 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
       EXPECT_EQ(result.err, row.err);
     }
   }
-  for (const std::string& path : {not_a_protocol, empty, huge}) std::remove(path.c_str());
+  for (const std::string& path : {not_a_protocol, empty, huge, fifo}) std::remove(path.c_str());
 }
 
 TEST(TeacherCliTest, AnUnreadableFileIsNamed) {
