@@ -686,6 +686,23 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
   for (const std::string& path : {not_a_protocol, empty, huge, fifo}) std::remove(path.c_str());
 }
 
+TEST(TeacherCliTest, AFailedWriteIsSaidAndGivesStatusOne) {
+  const std::string err_path = cli::TempPath("write-err");
+  for (const char* redirect : {">/dev/full", ">&-"}) {
+    for (const char* arguments : {"--variants 10000", "--protocol", "--table"}) {
+      SCOPED_TRACE(std::string(arguments) + " " + redirect);
+      const std::string command = "env LC_ALL=C " + cli::ShellQuote(TWOPORT_READINGS_PATH) + " " + arguments + " " +
+                                  redirect + " 2>" + err_path;
+      const int raw = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(raw));
+      EXPECT_EQ(WEXITSTATUS(raw), 1);
+      EXPECT_EQ(cli::Slurp(err_path).rfind("twoport-readings: стандартный вывод не записан: ", 0), 0u)
+          << cli::Slurp(err_path);
+    }
+  }
+  std::remove(err_path.c_str());
+}
+
 TEST(TeacherCliTest, AnUnreadableFileIsNamed) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   const std::string path = SaveProtocol(WriteProtocol({}));
