@@ -138,27 +138,13 @@ std::size_t FirstInvalidUtf8(std::string_view text) {
 // «text» for a message, with control bytes escaped and a long text cut.
 // The text is valid UTF-8.
 std::string Shown(std::string_view text) {
-  std::string shown;
-  std::size_t characters = 0;
-  for (const char byte : text) {
-    const auto c = static_cast<unsigned char>(byte);
-    const bool continuation = (c & 0xC0) == 0x80;
-    if (!continuation && characters++ == kShownCharacters) {
-      shown += "…";
-      break;
-    }
-    if (c == '\r') {
-      shown += "\\r";
-    } else if (c == '\n') {
-      shown += "\\n";
-    } else if (c < 0x20 || c == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", c);
-      shown += escape;
-    } else {
-      shown += byte;
-    }
+  std::size_t end = 0, characters = 0;
+  while (end < text.size() && characters < kShownCharacters) {
+    ++end, ++characters;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
   }
+  std::string shown = EscapedControls(text.substr(0, end));
+  if (end < text.size()) shown += "…";
   return Substituted(Translated("twoport::ProtocolFile", "«%1»"), {shown});
 }
 
@@ -622,6 +608,43 @@ void AppendNumber(std::string& out, std::size_t value) {
 }
 
 }  // namespace
+
+std::string EscapedControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto hex = [&out](unsigned char c) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\x%02x", c);
+    out += escape;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t bad = FirstInvalidUtf8(text.substr(i, 4));
+    if (bad == 0) {
+      hex(c);
+      ++i;
+    } else if (c == '\0') {
+      out += "\\0", ++i;
+    } else if (c == '\r') {
+      out += "\\r", ++i;
+    } else if (c == '\n') {
+      out += "\\n", ++i;
+    } else if (c < 0x20 || c == 0x7F) {
+      hex(c), ++i;
+    } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      // U+0080..U+009F: the C1 controls, CSI among them.
+      char escape[12];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(text[i + 1]));
+      out += escape;
+      i += 2;
+    } else {
+      const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      out.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
 
 bool IsCsvNumber(std::string_view text) {
   std::size_t i = text.starts_with('-') || text.starts_with('+') ? 1 : 0;

@@ -111,6 +111,12 @@ bool IsCsvNumber(std::string_view text);
 //   "=SUM(1)", "+1+1", "-2+3", "@A1", "	x", "'=x" -> true    "-26", "-48,91", "'x", "x=1", "" -> false
 bool NeedsTextMark(std::string_view text);
 
+// A text from a file as a terminal may show it: NUL as \0, CR as \r, LF as
+// \n, every other control byte (ESC, BEL, DEL) as \xhh, a C1 control as
+// \u00hh, a byte that is not UTF-8 as \xhh; the rest as it stands.
+//   "a\x1b]0;x\x07" -> "a\\x1b]0;x\\x07"    std::string("a\0b", 3) -> "a\\0b"    "Ом\t" -> "Ом\\x09"
+std::string EscapedControls(std::string_view text);
+
 // One CSV cell as every CSV the programs write has it: the text mark when
 // NeedsTextMark, quoted when it holds a comma, a quote, CR or LF.
 //   "1,06" -> "\"1,06\""    "=1+1" -> "'=1+1"    "-26" -> "-26"    "a\"b" -> "\"a\"\"b\""
