@@ -17,7 +17,7 @@ packages=(
   ngspice
   clang libclang-rt-14-dev
   valgrind locales
-  dpkg-dev help2man man-db
+  dpkg-dev help2man man-db lintian
 )
 
 sudo_if_needed() {

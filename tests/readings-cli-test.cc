@@ -66,7 +66,7 @@ TEST(ReadingsCliTest, OutputsAndExitCodes) {
       {"missing value", {"--c1"}, 2, "", "twoport-readings: --c1 needs a value (see --help)\n"},
       {"unknown option", {"--frequency", "50"}, 2, "", "twoport-readings: unknown option '--frequency' (see --help)\n"},
       {"bad format", {"--format", "xml"}, 2, "",
-       "twoport-readings: --format takes text, csv or json, not 'xml' (see --help)\n"},
+       "twoport-readings: --format takes text, csv, json or protocol, not 'xml' (see --help)\n"},
       {"separator of two characters", {"--separator", ",,"}, 2, "",
        "twoport-readings: --separator takes one character, not ',,' (see --help)\n"},
       {"phasors with the source off: all zero", {"--phasors", "--power", "off", "--u1", "100"}, 0,

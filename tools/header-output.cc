@@ -1,5 +1,6 @@
 #include "tools/header-output.h"
 
+#include "exercise/protocol-file.h"
 #include "tools/readings-output.h"
 
 namespace twoport {
@@ -16,7 +17,7 @@ std::string HeaderText(const ProtocolHeader& header) {
   std::string text;
   const auto values = header.Values();
   for (std::size_t k = 0; k < values.size(); ++k)
-    if (!values[k]->empty()) text += std::string(kHeaderNames[k]) + ": " + *values[k] + "\n";
+    if (!values[k]->empty()) text += std::string(kHeaderNames[k]) + ": " + EscapedControls(*values[k]) + "\n";
   return text;
 }
 

@@ -18,24 +18,35 @@ namespace {
 
 constexpr std::array<const char*, kReadingCount> kReadingNames = {"U1", "I1", "U2", "I2", "P"};
 
+// Not an errno: a path that is neither a file nor a folder.
+constexpr int kNotARegularFile = -1;
+
 [[noreturn]] void FailToRead(const std::string& path, int error) {
   std::string why;
   switch (error) {
     case ENOENT: why = "нет такого файла"; break;
     case EACCES: why = "нет прав на чтение файла"; break;
     case EISDIR: why = "это каталог, а не файл протокола"; break;
+    case kNotARegularFile: why = "это не обычный файл (канал, сокет или устройство), такой не читается"; break;
     default: why = std::string("файл не читается: ") + std::strerror(error); break;
   }
-  throw ProtocolReadError(path + ": " + why);
+  throw ProtocolReadError(EscapedControls(path) + ": " + why);
 }
 
-// The file's bytes, at most `limit` of them.
+// The file's bytes, at most `limit` of them. A FIFO or a device is refused
+// before it is opened, and opened without blocking should it appear in the
+// file's place meanwhile.
 std::string ReadAtMost(const std::string& path, std::size_t limit) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) FailToRead(path, errno);
   if (S_ISDIR(status.st_mode)) FailToRead(path, EISDIR);
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!S_ISREG(status.st_mode)) FailToRead(path, kNotARegularFile);
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (descriptor < 0) FailToRead(path, errno);
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    FailToRead(path, kNotARegularFile);
+  }
   std::string text;
   constexpr std::size_t kChunk = 64 * 1024;
   while (text.size() < limit) {
@@ -58,17 +69,19 @@ std::string ReadAtMost(const std::string& path, std::size_t limit) {
   return text;
 }
 
-std::string TestAndC0(const ProtocolRecord& record) {
+}  // namespace
+
+std::string RowName(const ProtocolRecord& record) {
   return TestName(record) + ", " + std::string(ConnectionName(record.connection)) +
          (record.c0 ? ", с C0" : ", без C0");
 }
 
-void WriteText(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
-               std::ostream& out) {
-  out << file << ": строк с измерениями " << verdicts.size() << "\n" << HeaderText(header);
+void WriteVerdictsText(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
+                       std::ostream& out) {
+  out << EscapedControls(file) << ": строк с измерениями " << verdicts.size() << "\n" << HeaderText(header);
   std::size_t differing = 0;
   for (const RowVerdict& v : verdicts) {
-    out << "№" << v.n << " " << TestAndC0(v.record) << ": ";
+    out << "№" << v.n << " " << RowName(v.record) << ": ";
     if (v.consistent) {
       out << "показания стенда\n";
       continue;
@@ -78,7 +91,8 @@ void WriteText(const std::string& file, const ProtocolHeader& header, std::span<
     if (!v.reason.empty()) out << v.reason;
     for (std::size_t i = 0; i < v.differences.size(); ++i) {
       const ReadingDifference& d = v.differences[i];
-      out << (i ? "; " : "") << d.reading << " записано «" << d.recorded << "», стенд даёт «" << d.bench << "»";
+      out << (i ? "; " : "") << d.reading << " записано «" << EscapedControls(d.recorded) << "», стенд даёт «"
+          << d.bench << "»";
     }
     out << "\n";
   }
@@ -91,21 +105,7 @@ void WriteText(const std::string& file, const ProtocolHeader& header, std::span<
   }
 }
 
-void WriteCsv(const ProtocolHeader& header, std::span<const RowVerdict> verdicts, std::ostream& out) {
-  if (!header.empty()) out << HeaderCsv(header) << "\r\n";
-  out << "n,test,connection,c0,consistent";
-  for (const char* name : kReadingNames) out << "," << name;
-  for (const char* name : kReadingNames) out << ",bench_" << name;
-  out << ",reason\r\n";
-  for (const RowVerdict& v : verdicts) {
-    out << v.n << "," << CsvField(TestName(v.record)) << ","
-        << (v.record.connection == Connection::kDirect ? "direct" : "reverse") << "," << (v.record.c0 ? 1 : 0) << ","
-        << (v.consistent ? 1 : 0);
-    for (const std::string& label : v.record.labels) out << "," << CsvField(label);
-    for (const std::string& label : v.bench_labels) out << "," << CsvField(label);
-    out << "," << CsvField(v.reason) << "\r\n";
-  }
-}
+namespace {
 
 std::string JsonLabels(const std::array<std::string, kReadingCount>& labels) {
   std::string json = "{";
@@ -114,26 +114,18 @@ std::string JsonLabels(const std::array<std::string, kReadingCount>& labels) {
   return json + "}";
 }
 
-void WriteJson(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
-               std::ostream& out) {
-  bool consistent = true;
-  for (const RowVerdict& v : verdicts) consistent = consistent && v.consistent;
-  out << "{\n  \"file\": " << JsonString(file) << ",\n  \"header\": " << HeaderJson(header) << ",\n  \"consistent\": " << (consistent ? "true" : "false")
-      << ",\n  \"rows\": [";
-  for (std::size_t i = 0; i < verdicts.size(); ++i) {
-    const RowVerdict& v = verdicts[i];
-    out << (i ? ",\n    " : "\n    ") << "{\"n\": " << v.n << ", \"test\": " << JsonString(TestName(v.record))
-        << ", \"connection\": " << (v.record.connection == Connection::kDirect ? "\"direct\"" : "\"reverse\"")
-        << ", \"c0\": " << (v.record.c0 ? "true" : "false") << ", \"consistent\": " << (v.consistent ? "true" : "false")
-        << ", \"recorded\": " << JsonLabels(v.record.labels) << ", \"bench\": ";
-    out << (v.reason.empty() ? JsonLabels(v.bench_labels) : "null") << ", \"differences\": [";
-    for (std::size_t d = 0; d < v.differences.size(); ++d) out << (d ? ", " : "") << JsonString(v.differences[d].reading);
-    out << "], \"reason\": " << JsonString(v.reason) << "}";
-  }
-  out << (verdicts.empty() ? "]\n}\n" : "\n  ]\n}\n");
-}
-
 }  // namespace
+
+std::string RowJson(const RowVerdict& v) {
+  std::string json = "{\"n\": " + std::to_string(v.n) + ", \"test\": " + JsonString(TestName(v.record)) +
+                     ", \"connection\": " + (v.record.connection == Connection::kDirect ? "\"direct\"" : "\"reverse\"") +
+                     ", \"c0\": " + (v.record.c0 ? "true" : "false") +
+                     ", \"consistent\": " + (v.consistent ? "true" : "false") +
+                     ", \"recorded\": " + JsonLabels(v.record.labels) +
+                     ", \"bench\": " + (v.reason.empty() ? JsonLabels(v.bench_labels) : "null") + ", \"differences\": [";
+  for (std::size_t d = 0; d < v.differences.size(); ++d) json += (d ? ", " : "") + JsonString(v.differences[d].reading);
+  return json + "], \"reason\": " + JsonString(v.reason) + "}";
+}
 
 std::vector<ProtocolRecord> ReadProtocolFile(const std::string& path) {
   return ReadProtocolDocumentFile(path).records;
@@ -145,7 +137,7 @@ ProtocolDocument ReadProtocolDocumentFile(const std::string& path) {
   try {
     return ReadProtocolDocument(text);
   } catch (const ProtocolFileError& error) {
-    throw ProtocolReadError(path + ": " + error.what());
+    throw ProtocolReadError(EscapedControls(path) + ": " + error.what());
   }
 }
 
@@ -179,20 +171,6 @@ std::vector<RowVerdict> VerifyRecords(std::span<const ProtocolRecord> records) {
     verdicts.push_back(std::move(v));
   }
   return verdicts;
-}
-
-void WriteVerdicts(const std::string& file, std::span<const RowVerdict> verdicts, OutputFormat format,
-                   std::ostream& out) {
-  WriteVerdicts(file, ProtocolHeader{}, verdicts, format, out);
-}
-
-void WriteVerdicts(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
-                   OutputFormat format, std::ostream& out) {
-  switch (format) {
-    case OutputFormat::kText: WriteText(file, header, verdicts, out); break;
-    case OutputFormat::kCsv: WriteCsv(header, verdicts, out); break;
-    case OutputFormat::kJson: WriteJson(file, header, verdicts, out); break;
-  }
 }
 
 }  // namespace twoport

@@ -65,19 +65,19 @@ struct RowVerdict {
 // gives exactly its five label texts.
 std::vector<RowVerdict> VerifyRecords(std::span<const ProtocolRecord> records);
 
-// text: "<file>: строк с измерениями 10", then a line a row,
-//         "№3 1кз, прямое, без C0: не показания стенда: I1 записано «1,68», стенд даёт «1,67»",
-//       then "Итог: …";
-// csv:  n,test,connection,c0,consistent,U1,I1,U2,I2,P,bench_U1,…,bench_P,reason;
-// json: {"file": …, "consistent": false, "rows": [{"n": 1, "test": "1хх", "c0": false,
-//        "consistent": true, "recorded": {"U1": …}, "bench": {"U1": …}, "differences": […],
-//        "reason": ""}, …]}; "bench" is null for a row with a reason.
-void WriteVerdicts(const std::string& file, std::span<const RowVerdict> verdicts, OutputFormat format,
-                   std::ostream& out);
-// The same with the protocol's header (tools/header-output.h): in text its
-// lines after the first line, in csv its lines and an empty line before the
-// table when it has any, in json a member "header" after "file".
-void WriteVerdicts(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
-                   OutputFormat format, std::ostream& out);
+// "1кз, прямое, без C0", "Rн = 100 Ом, обратное, с C0": the row as a person names it.
+std::string RowName(const ProtocolRecord& record);
+
+// "<file>: строк с измерениями 10", then the header's lines (HeaderText),
+// then a line a row,
+//   "№3 1кз, прямое, без C0: не показания стенда: I1 записано «1,68», стенд даёт «1,67»",
+// then "Итог: …"; the file's name and every text from it escaped (EscapedControls).
+void WriteVerdictsText(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
+                       std::ostream& out);
+
+// One row as a JSON object: {"n": 1, "test": "1хх", "connection": "direct", "c0": false,
+// "consistent": true, "recorded": {"U1": …}, "bench": {"U1": …}, "differences": […],
+// "reason": ""}; "bench" is null for a row with a reason.
+std::string RowJson(const RowVerdict& verdict);
 
 }  // namespace twoport

@@ -55,7 +55,7 @@ void CheckModes(const ReadingsOptions& options) {
       {"--table", options.table},
       {"--protocol", options.protocol},
       {"--derive", options.derive_file.has_value()},
-      {"--verify", options.verify_file.has_value()},
+      {"--verify", !options.verify_paths.empty()},
       {"--variants", options.variants.has_value() && !assign},
       {"--assign", assign},
   };
@@ -66,9 +66,10 @@ void CheckModes(const ReadingsOptions& options) {
     mode = name;
   }
   if (options.seed && !options.variants && !assign) throw UsageError("--seed is only for --variants and --assign");
+  if (options.protocol_file && !options.protocol) throw UsageError("--format protocol is only for --protocol");
   if (mode.empty() || mode == "--table") return;
 
-  const bool from_file = options.derive_file || options.verify_file;
+  const bool from_file = options.derive_file || !options.verify_paths.empty();
   auto refuse = [&](std::string_view option, bool given, std::string_view why) {
     if (given) throw UsageError(std::string(option) + " cannot be used with " + std::string(mode) + ": " + std::string(why));
   };
@@ -127,7 +128,9 @@ Output:
                      C0) for the direct and the reverse connection, 14 rows;
                      the switch and power options are then ignored
   --format FORMAT    text (default), csv (RFC 4180, with a header) or json
-                     (an array of objects; label texts as strings)
+                     (an array of objects; label texts as strings); a csv
+                     text cell beginning with =, +, -, @, a tab or CR gets a
+                     ' in front, so that a spreadsheet does not run it
   --separator C      decimal separator to read and write (default: the locale's)
   --phasors          also print each state's phasors U1, I1, Iin, IC0, UR1, UL1,
                      UR2, IR2, UC1, U2, I2: complex, in volts and amperes, U1
@@ -150,16 +153,30 @@ The teacher's keys (each one instead of the readings of one state):
                      and two rows under load at --rn, direct and reverse, all at
                      --u1 (default 100); then the tables the protocol window
                      derives from those rows, beside the values exact from the
-                     elements, and the key at full precision
+                     elements, and the key at full precision; with --format
+                     protocol the rows alone, as the protocol window saves
+                     them: a reference protocol the window and --verify open
                        twoport-readings --protocol --r1 30 --c1 80 --format json
+                       twoport-readings --protocol --format protocol > key.csv
   --derive FILE      the tables derived from a protocol saved by the protocol
                      window (its rows' own separator)
                        twoport-readings --derive ivanov.csv --format csv
-  --verify FILE      recalculates every row of a saved protocol from its state
-                     and separator and names each row whose readings are not
-                     the bench's own (or that was recorded with the source off),
-                     with what the bench gives; nothing is written
-                       twoport-readings --verify ivanov.csv
+  --verify PATH...   checks the protocols of a class: every file given and
+                     every *.csv in a folder given (--verify may be repeated;
+                     every argument that is not an option is a PATH too, and
+                     all after -- are). Each row is recalculated from its state
+                     and separator; a protocol is accepted when every row is
+                     the bench's own, each of the four tests is there without
+                     and with C0, a row under load is there, and no other file
+                     has the same readings row for row (copies are named, and
+                     neither is accepted). A file a spreadsheet saved back
+                     (";" or tab, either decimal mark, longer digits) is read.
+                     Ends with a summary, a line a file with the student,
+                     group and variant of its header: text "PATH — STUDENT,
+                     GROUP, вариант N: принят", csv columns file,student,
+                     group,variant,verdict,rows,reasons (verdict accepted,
+                     not_accepted or unreadable), json an object a file
+                       twoport-readings --verify class/ late.csv
   --variants N       N element sets (1 to 10000) for a group: R1 10..60 ohms by
                      1, L1 0.05..0.50 H by 0.01, R 20..100 ohms by 1, C1
                      20..200 uF by 5, drawn again while the C0 test would leave
@@ -196,17 +213,30 @@ under the same name with "_reason" appended: "A": null, "A_reason": "...".
 Exit status: 0 when every state gave its readings; 1 when a recalculation
 failed (the error box text goes to standard error, and in csv and json the
 row carries it as "error", with the labels as they were left); 2 for a
-command line that cannot be understood; with --derive and --verify 1 when the
+command line that cannot be understood; with --derive and --verify 1 when a
 file cannot be read (standard error names the file, the line and what was
-expected); with --verify 3 when some row is not the bench's own; with
---assign 1 when FILE cannot be read or is no list of students, or DIR cannot
-be written or already holds variant files.
+expected; --verify still checks the others); with --verify 3 when some
+protocol is not accepted; with --assign 1 when FILE cannot be read or is no
+list of students, or DIR cannot be written or already holds variant files.
+1 as well when the output cannot be written (a full disk, a closed standard
+output): standard error says so, and a file standard output was sent to is
+left as it was.
 )";
 
 ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) {
   ReadingsOptions options;
+  std::vector<std::string> operands;
+  bool verify = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    if (argument == "--") {
+      operands.insert(operands.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
+      break;
+    }
+    if (!argument.starts_with("-") || argument == "-") {
+      operands.push_back(argument);
+      continue;
+    }
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     const bool inline_value = equals != std::string::npos;
@@ -248,7 +278,10 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
     else if (name == "--help") flag(options.help);
     else if (name == "--protocol") flag(options.protocol);
     else if (name == "--derive") options.derive_file = value();
-    else if (name == "--verify") options.verify_file = value();
+    else if (name == "--verify") {
+      options.verify_paths.push_back(value());
+      verify = true;
+    }
     else if (name == "--variants") options.variants = ParseVariantCount(name, number());
     else if (name == "--seed") options.seed = ParseSeed(name, number());
     else if (name == "--names") options.names_file = value();
@@ -265,7 +298,8 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       if (format == "text") options.format = OutputFormat::kText;
       else if (format == "csv") options.format = OutputFormat::kCsv;
       else if (format == "json") options.format = OutputFormat::kJson;
-      else throw UsageError("--format takes text, csv or json, not '" + format + "'");
+      else if (format == "protocol") options.protocol_file = true;
+      else throw UsageError("--format takes text, csv, json or protocol, not '" + format + "'");
     } else if (name == "--separator") {
       const std::string separator = value();
       if (separator.size() != 1) throw UsageError("--separator takes one character, not '" + separator + "'");
@@ -274,6 +308,9 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       throw UsageError("unknown option '" + argument + "'");
     }
   }
+  if (!operands.empty() && !verify)
+    throw UsageError("unexpected argument '" + operands.front() + "': only --verify takes files without an option");
+  options.verify_paths.insert(options.verify_paths.end(), operands.begin(), operands.end());
   CheckModes(options);
   return options;
 }

@@ -2,6 +2,7 @@
 // window would show for the states given on the command line.
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "bench/decimal-separator.h"
 #include "tools/readings-options.h"
 #include "tools/readings-output.h"
+#include "tools/standard-output.h"
 #include "tools/teacher-modes.h"
 
 namespace twoport {
@@ -58,7 +60,7 @@ StateReadings Recalculate(const ReadingsOptions& options, bool reverse, const Sw
                                       : std::nullopt};
 }
 
-int Run(const std::vector<std::string>& arguments) {
+int Run(const std::vector<std::string>& arguments, std::ostream& out) {
   ReadingsOptions options;
   try {
     options = ParseReadingsOptions(arguments);
@@ -67,7 +69,7 @@ int Run(const std::vector<std::string>& arguments) {
     return kExitUsage;
   }
   if (options.help) {
-    std::cout << kReadingsHelp;
+    out << kReadingsHelp;
     return 0;
   }
   if (options.separator) {
@@ -75,7 +77,7 @@ int Run(const std::vector<std::string>& arguments) {
   } else {
     LoadUserDecimalSeparator();
   }
-  if (const std::optional<int> status = RunTeacherMode(options, std::cout, std::cerr)) return *status;
+  if (const std::optional<int> status = RunTeacherMode(options, out, std::cerr)) return *status;
 
   std::vector<StateReadings> rows;
   if (options.table) {
@@ -87,7 +89,7 @@ int Run(const std::vector<std::string>& arguments) {
     rows.push_back(Recalculate(options, options.reverse, state, options.voltage.value_or(kInitialVoltage)));
   }
 
-  WriteReadings(rows, options.format, std::cout, {.phasors = options.phasors});
+  WriteReadings(rows, options.format, out, {.phasors = options.phasors});
   int status = 0;
   for (const StateReadings& row : rows) {
     if (!row.error) continue;
@@ -100,4 +102,9 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace
 }  // namespace twoport
 
-int main(int argc, char** argv) { return twoport::Run(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+  std::ostringstream out;
+  const int status = twoport::Run(std::vector<std::string>(argv + 1, argv + argc), out);
+  if (!twoport::WriteStandardOutput(out.view(), std::cerr)) return twoport::kExitFault;
+  return status;
+}

@@ -1,0 +1,244 @@
+#include "tools/class-check.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "exercise/derivation.h"
+#include "exercise/protocol-file.h"
+#include "tools/header-output.h"
+#include "tools/readings-output.h"
+#include "tools/teacher-modes.h"
+
+namespace twoport {
+
+namespace {
+
+constexpr int kExitAccepted = 0;
+
+bool IsProtocolName(const std::string& name) {
+  constexpr std::string_view kExtension = ".csv";
+  if (name.size() <= kExtension.size()) return false;
+  std::string end = name.substr(name.size() - kExtension.size());
+  std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return std::tolower(c); });
+  return end == kExtension;
+}
+
+// The *.csv in a folder, sorted; nothing when it cannot be listed.
+std::vector<std::string> FolderProtocols(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir))
+    if (IsProtocolName(entry->d_name)) names.emplace_back(entry->d_name);
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+  for (std::string& name : names) name = prefix + name;
+  return names;
+}
+
+// The reasons of a read protocol beyond its rows: the tests it lacks.
+std::vector<std::string> MissingTests(const std::vector<ProtocolRecord>& records) {
+  std::vector<std::string> missing;
+  if (records.empty()) {
+    missing.push_back("в протоколе нет измерений");
+    return missing;
+  }
+  for (const TestKind test : kFourTests) {
+    for (const bool c0 : {false, true}) {
+      const bool found = std::any_of(records.begin(), records.end(), [&](const ProtocolRecord& r) {
+        return TestOf(r) == test && r.c0 == c0;
+      });
+      if (!found) missing.push_back("нет опыта " + TestKindText(test) + (c0 ? " с C0" : " без C0"));
+    }
+  }
+  if (std::none_of(records.begin(), records.end(),
+                   [](const ProtocolRecord& r) { return TestOf(r) == TestKind::kUnderLoad; }))
+    missing.push_back("нет опыта под нагрузкой");
+  return missing;
+}
+
+std::string RowReason(const RowVerdict& v) {
+  std::string reason = "строка №" + std::to_string(v.n) + " (" + RowName(v.record) + "): ";
+  if (!v.reason.empty()) return reason + v.reason;
+  for (std::size_t i = 0; i < v.differences.size(); ++i) {
+    const ReadingDifference& d = v.differences[i];
+    reason += (i ? "; " : "") + d.reading + " записано «" + d.recorded + "», стенд даёт «" + d.bench + "»";
+  }
+  return reason;
+}
+
+// The readings of every row, in order: what two copies share.
+std::vector<std::array<std::string, kReadingCount>> ReadingsRowByRow(const std::vector<ProtocolRecord>& records) {
+  std::vector<std::array<std::string, kReadingCount>> readings;
+  for (const ProtocolRecord& r : records) readings.push_back(r.labels);
+  return readings;
+}
+
+const char* VerdictWord(FileVerdictKind kind) {
+  switch (kind) {
+    case FileVerdictKind::kAccepted: return "accepted";
+    case FileVerdictKind::kNotAccepted: return "not_accepted";
+    case FileVerdictKind::kUnreadable: break;
+  }
+  return "unreadable";
+}
+
+const char* VerdictText(FileVerdictKind kind) {
+  switch (kind) {
+    case FileVerdictKind::kAccepted: return "принят";
+    case FileVerdictKind::kNotAccepted: return "не принят";
+    case FileVerdictKind::kUnreadable: break;
+  }
+  return "не читается";
+}
+
+std::string JoinedReasons(const FileVerdict& v) {
+  std::string joined;
+  for (const std::string& reason : v.reasons) joined += (joined.empty() ? "" : "; ") + reason;
+  return joined;
+}
+
+std::array<std::size_t, 3> Counts(const std::vector<FileVerdict>& verdicts) {
+  std::array<std::size_t, 3> counts{};
+  for (const FileVerdict& v : verdicts) ++counts[static_cast<std::size_t>(v.kind)];
+  return counts;
+}
+
+// "Иванов Иван, ЭТ-21, вариант 7": who the header names, the parts it gives.
+std::string Who(const ProtocolHeader& header) {
+  std::string who;
+  const auto add = [&who](const std::string& part) {
+    if (!part.empty()) who += (who.empty() ? "" : ", ") + part;
+  };
+  add(header.student);
+  add(header.group);
+  if (!header.variant.empty()) add("вариант " + header.variant);
+  return who;
+}
+
+void WriteText(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
+  for (const FileVerdict& v : verdicts) {
+    if (v.kind == FileVerdictKind::kUnreadable) continue;
+    WriteVerdictsText(v.path, v.header, v.rows, out);
+    out << "\n";
+  }
+  const auto counts = Counts(verdicts);
+  out << "Сводка: файлов " << verdicts.size() << ", принято " << counts[0] << ", не принято " << counts[1]
+      << ", не читается " << counts[2] << "\n";
+  for (const FileVerdict& v : verdicts) {
+    out << EscapedControls(v.path);
+    if (const std::string who = Who(v.header); !who.empty()) out << " — " << EscapedControls(who);
+    out << ": " << VerdictText(v.kind);
+    if (!v.reasons.empty()) out << ": " << EscapedControls(JoinedReasons(v));
+    out << "\n";
+  }
+}
+
+void WriteCsv(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
+  out << "file,student,group,variant,verdict,rows,reasons\r\n";
+  for (const FileVerdict& v : verdicts)
+    out << CsvField(v.path) << "," << CsvField(v.header.student) << "," << CsvField(v.header.group) << ","
+        << CsvField(v.header.variant) << "," << VerdictWord(v.kind) << "," << v.records.size() << ","
+        << CsvField(JoinedReasons(v)) << "\r\n";
+}
+
+void WriteJson(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
+  out << "{\n  \"files\": [";
+  for (std::size_t i = 0; i < verdicts.size(); ++i) {
+    const FileVerdict& v = verdicts[i];
+    out << (i ? ",\n    " : "\n    ") << "{\"file\": " << JsonString(v.path) << ", \"header\": " << HeaderJson(v.header)
+        << ", \"verdict\": \"" << VerdictWord(v.kind) << "\", \"reasons\": [";
+    for (std::size_t r = 0; r < v.reasons.size(); ++r) out << (r ? ", " : "") << JsonString(v.reasons[r]);
+    out << "], \"rows\": ";
+    if (v.kind == FileVerdictKind::kUnreadable) {
+      out << "null}";
+      continue;
+    }
+    out << "[";
+    for (std::size_t r = 0; r < v.rows.size(); ++r) out << (r ? ",\n      " : "\n      ") << RowJson(v.rows[r]);
+    out << (v.rows.empty() ? "]}" : "\n    ]}");
+  }
+  const auto counts = Counts(verdicts);
+  out << (verdicts.empty() ? "]" : "\n  ]") << ",\n  \"accepted\": " << counts[0]
+      << ", \"not_accepted\": " << counts[1] << ", \"unreadable\": " << counts[2] << "\n}\n";
+}
+
+}  // namespace
+
+std::vector<std::string> ProtocolPaths(const std::vector<std::string>& paths) {
+  std::vector<std::string> files;
+  for (const std::string& path : paths) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+      const std::vector<std::string> inside = FolderProtocols(path);
+      if (inside.empty()) files.push_back(path);  // told as a folder, not a protocol
+      files.insert(files.end(), inside.begin(), inside.end());
+    } else {
+      files.push_back(path);
+    }
+  }
+  return files;
+}
+
+std::vector<FileVerdict> CheckClass(const std::vector<std::string>& files) {
+  std::vector<FileVerdict> verdicts;
+  for (const std::string& path : files) {
+    FileVerdict v{.path = path, .kind = FileVerdictKind::kAccepted, .header = {}, .records = {}, .rows = {},
+                  .reasons = {}};
+    try {
+      ProtocolDocument document = ReadProtocolDocumentFile(path);
+      v.header = std::move(document.header);
+      v.records = std::move(document.records);
+    } catch (const ProtocolReadError& error) {
+      v.kind = FileVerdictKind::kUnreadable;
+      // The message begins with the file's name, which the summary shows apart.
+      const std::string what = error.what();
+      const std::string named = EscapedControls(path) + ": ";
+      v.reasons.push_back(what.starts_with(named) ? what.substr(named.size()) : what);
+      verdicts.push_back(std::move(v));
+      continue;
+    }
+    v.rows = VerifyRecords(v.records);
+    for (const RowVerdict& row : v.rows)
+      if (!row.consistent) v.reasons.push_back(RowReason(row));
+    for (std::string& reason : MissingTests(v.records)) v.reasons.push_back(std::move(reason));
+    verdicts.push_back(std::move(v));
+  }
+
+  // Copies: the same readings row for row, in files that have rows.
+  std::map<std::vector<std::array<std::string, kReadingCount>>, std::vector<std::size_t>> by_readings;
+  for (std::size_t i = 0; i < verdicts.size(); ++i)
+    if (!verdicts[i].records.empty()) by_readings[ReadingsRowByRow(verdicts[i].records)].push_back(i);
+  for (const auto& [readings, group] : by_readings) {
+    if (group.size() < 2) continue;
+    for (const std::size_t i : group)
+      for (const std::size_t other : group)
+        if (other != i)
+          verdicts[i].reasons.push_back("те же показания, строка в строку, что в " + verdicts[other].path);
+  }
+
+  for (FileVerdict& v : verdicts)
+    if (v.kind != FileVerdictKind::kUnreadable && !v.reasons.empty()) v.kind = FileVerdictKind::kNotAccepted;
+  return verdicts;
+}
+
+int ClassExitStatus(const std::vector<FileVerdict>& verdicts) {
+  const auto counts = Counts(verdicts);
+  if (counts[2] > 0) return kExitCannotRead;
+  return counts[1] > 0 ? kExitNotTheBench : kExitAccepted;
+}
+
+void WriteClassVerdicts(const std::vector<FileVerdict>& verdicts, OutputFormat format, std::ostream& out) {
+  switch (format) {
+    case OutputFormat::kText: WriteText(verdicts, out); break;
+    case OutputFormat::kCsv: WriteCsv(verdicts, out); break;
+    case OutputFormat::kJson: WriteJson(verdicts, out); break;
+  }
+}
+
+}  // namespace twoport
