@@ -11,8 +11,8 @@
 #include "bench/decimal-separator.h"
 #include "tools/readings-options.h"
 #include "tools/readings-output.h"
-#include "tools/standard-output.h"
 #include "tools/teacher-modes.h"
+#include "tools/whole-file.h"
 
 namespace twoport {
 namespace {
@@ -105,6 +105,9 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out) {
 int main(int argc, char** argv) {
   std::ostringstream out;
   const int status = twoport::Run(std::vector<std::string>(argv + 1, argv + argc), out);
-  if (!twoport::WriteStandardOutput(out.view(), std::cerr)) return twoport::kExitFault;
+  if (const std::optional<std::string> failed = twoport::WriteStandardOutput(out.view())) {
+    std::cerr << "twoport-readings: " << *failed << "\n";
+    return twoport::kExitFault;
+  }
   return status;
 }
