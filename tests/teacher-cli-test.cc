@@ -305,7 +305,7 @@ TEST(TeacherCliTest, VerifyInCsvAndJsonGivesTheVerdictAndTheBenchsReadings) {
                           "\"1.3\", \"P\": \"120.9\"}, \"differences\": [\"I1\"], \"reason\": \"\"}"),
             std::string::npos)
       << json.out;
-  EXPECT_TRUE(json.out.ends_with("\"accepted\": 0, \"not_accepted\": 1, \"unreadable\": 0\n}\n")) << json.out;
+  EXPECT_TRUE(json.out.ends_with("\"accepted\": 0, \"not_accepted\": 1, \"unreadable\": 0, \"skipped\": 0\n}\n")) << json.out;
   std::remove(path.c_str());
 }
 
@@ -698,6 +698,14 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
        "twoport-readings: --seed takes a whole number from 0 to 18446744073709551615, not '18446744073709551616' "
        "(see --help)\n"},
       {"a seed without variants", {"--seed", "3"}, 2, "twoport-readings: --seed is only for --variants and --assign (see --help)\n"},
+      {"a header without the reference protocol", {"--protocol", "--student", "Иванов"}, 2,
+       "twoport-readings: --student is only for --protocol --format protocol (see --help)\n"},
+      {"a date not as the window writes it", {"--protocol", "--format", "protocol", "--date", "14.05.2024"}, 2,
+       "twoport-readings: --date takes a date as YYYY-MM-DD, not '14.05.2024' (see --help)\n"},
+      {"a variant that is no number", {"--protocol", "--format", "protocol", "--variant", "7a"}, 2,
+       "twoport-readings: --variant takes a whole number from 1 to 10000, not '7a' (see --help)\n"},
+      {"a student with a control character", {"--protocol", "--format", "protocol", "--student", "a\x1b[2J"}, 2,
+       "twoport-readings: --student takes a text of printable UTF-8 characters, not 'a\\x1b[2J' (see --help)\n"},
       {"verify with the table", {"--verify", "a.csv", "--table"}, 2,
        "twoport-readings: --table and --verify cannot be used together (see --help)\n"},
       {"derive and verify", {"--derive", "a.csv", "--verify", "a.csv"}, 2,

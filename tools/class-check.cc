@@ -9,6 +9,7 @@
 
 #include "exercise/derivation.h"
 #include "exercise/protocol-file.h"
+#include "tools/assignment-check.h"
 #include "tools/header-output.h"
 #include "tools/readings-output.h"
 #include "tools/teacher-modes.h"
@@ -62,6 +63,16 @@ std::vector<std::string> MissingTests(const std::vector<ProtocolRecord>& records
   return missing;
 }
 
+// A sheet.csv of --assign, told by its first line.
+bool IsAssignmentSheet(const std::string& path) {
+  constexpr std::size_t kLookedAt = 64;
+  try {
+    return LooksLikeAssignmentSheet(ReadRegularFile(path, kLookedAt));
+  } catch (const ProtocolReadError&) {
+    return false;  // the protocol's reader says why
+  }
+}
+
 std::string RowReason(const RowVerdict& v) {
   std::string reason = "строка №" + std::to_string(v.n) + " (" + RowName(v.record) + "): ";
   if (!v.reason.empty()) return reason + v.reason;
@@ -83,6 +94,7 @@ const char* VerdictWord(FileVerdictKind kind) {
   switch (kind) {
     case FileVerdictKind::kAccepted: return "accepted";
     case FileVerdictKind::kNotAccepted: return "not_accepted";
+    case FileVerdictKind::kSkipped: return "skipped";
     case FileVerdictKind::kUnreadable: break;
   }
   return "unreadable";
@@ -92,6 +104,7 @@ const char* VerdictText(FileVerdictKind kind) {
   switch (kind) {
     case FileVerdictKind::kAccepted: return "принят";
     case FileVerdictKind::kNotAccepted: return "не принят";
+    case FileVerdictKind::kSkipped: return "пропущен";
     case FileVerdictKind::kUnreadable: break;
   }
   return "не читается";
@@ -103,8 +116,8 @@ std::string JoinedReasons(const FileVerdict& v) {
   return joined;
 }
 
-std::array<std::size_t, 3> Counts(const std::vector<FileVerdict>& verdicts) {
-  std::array<std::size_t, 3> counts{};
+std::array<std::size_t, 4> Counts(const std::vector<FileVerdict>& verdicts) {
+  std::array<std::size_t, 4> counts{};
   for (const FileVerdict& v : verdicts) ++counts[static_cast<std::size_t>(v.kind)];
   return counts;
 }
@@ -123,13 +136,15 @@ std::string Who(const ProtocolHeader& header) {
 
 void WriteText(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
   for (const FileVerdict& v : verdicts) {
-    if (v.kind == FileVerdictKind::kUnreadable) continue;
+    if (v.kind == FileVerdictKind::kUnreadable || v.kind == FileVerdictKind::kSkipped) continue;
     WriteVerdictsText(v.path, v.header, v.rows, out);
     out << "\n";
   }
   const auto counts = Counts(verdicts);
-  out << "Сводка: файлов " << verdicts.size() << ", принято " << counts[0] << ", не принято " << counts[1]
-      << ", не читается " << counts[2] << "\n";
+  out << "Сводка: файлов " << verdicts.size() - counts[3] << ", принято " << counts[0] << ", не принято " << counts[1]
+      << ", не читается " << counts[2];
+  if (counts[3] > 0) out << ", пропущено " << counts[3];
+  out << "\n";
   for (const FileVerdict& v : verdicts) {
     out << EscapedControls(v.path);
     if (const std::string who = Who(v.header); !who.empty()) out << " — " << EscapedControls(who);
@@ -155,7 +170,7 @@ void WriteJson(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
         << ", \"verdict\": \"" << VerdictWord(v.kind) << "\", \"reasons\": [";
     for (std::size_t r = 0; r < v.reasons.size(); ++r) out << (r ? ", " : "") << JsonString(v.reasons[r]);
     out << "], \"rows\": ";
-    if (v.kind == FileVerdictKind::kUnreadable) {
+    if (v.kind == FileVerdictKind::kUnreadable || v.kind == FileVerdictKind::kSkipped) {
       out << "null}";
       continue;
     }
@@ -165,31 +180,42 @@ void WriteJson(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
   }
   const auto counts = Counts(verdicts);
   out << (verdicts.empty() ? "]" : "\n  ]") << ",\n  \"accepted\": " << counts[0]
-      << ", \"not_accepted\": " << counts[1] << ", \"unreadable\": " << counts[2] << "\n}\n";
+      << ", \"not_accepted\": " << counts[1] << ", \"unreadable\": " << counts[2] << ", \"skipped\": " << counts[3]
+      << "\n}\n";
 }
 
 }  // namespace
 
-std::vector<std::string> ProtocolPaths(const std::vector<std::string>& paths) {
-  std::vector<std::string> files;
+std::vector<ClassFile> ProtocolPaths(const std::vector<std::string>& paths) {
+  std::vector<ClassFile> files;
   for (const std::string& path : paths) {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
       const std::vector<std::string> inside = FolderProtocols(path);
-      if (inside.empty()) files.push_back(path);  // told as a folder, not a protocol
-      files.insert(files.end(), inside.begin(), inside.end());
+      if (inside.empty()) files.push_back({.path = path, .in_folder = false});  // told as a folder, not a protocol
+      for (const std::string& file : inside) files.push_back({.path = file, .in_folder = true});
     } else {
-      files.push_back(path);
+      files.push_back({.path = path, .in_folder = false});
     }
   }
   return files;
 }
 
-std::vector<FileVerdict> CheckClass(const std::vector<std::string>& files) {
+std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet) {
   std::vector<FileVerdict> verdicts;
-  for (const std::string& path : files) {
+  // For each verdict, the sheet's row its header names, when checked against one.
+  std::vector<std::optional<std::size_t>> assigned;
+  for (const ClassFile& file : files) {
+    const std::string& path = file.path;
     FileVerdict v{.path = path, .kind = FileVerdictKind::kAccepted, .header = {}, .records = {}, .rows = {},
                   .reasons = {}};
+    assigned.emplace_back();
+    if (file.in_folder && IsAssignmentSheet(path)) {
+      v.kind = FileVerdictKind::kSkipped;
+      v.reasons.push_back("лист заданий (--assign), а не протокол");
+      verdicts.push_back(std::move(v));
+      continue;
+    }
     try {
       ProtocolDocument document = ReadProtocolDocumentFile(path);
       v.header = std::move(document.header);
@@ -207,6 +233,11 @@ std::vector<FileVerdict> CheckClass(const std::vector<std::string>& files) {
     for (const RowVerdict& row : v.rows)
       if (!row.consistent) v.reasons.push_back(RowReason(row));
     for (std::string& reason : MissingTests(v.records)) v.reasons.push_back(std::move(reason));
+    if (sheet != nullptr) {
+      std::string why;
+      assigned.back() = AssignedRow(*sheet, v.header, why);
+      for (std::string& reason : AssignmentReasons(*sheet, v.header, v.records)) v.reasons.push_back(std::move(reason));
+    }
     verdicts.push_back(std::move(v));
   }
 
@@ -221,9 +252,21 @@ std::vector<FileVerdict> CheckClass(const std::vector<std::string>& files) {
         if (other != i)
           verdicts[i].reasons.push_back("те же показания, строка в строку, что в " + verdicts[other].path);
   }
+  // With a sheet a variant is one student's: two protocols of one are both named.
+  std::map<std::size_t, std::vector<std::size_t>> by_variant;
+  for (std::size_t i = 0; i < verdicts.size(); ++i)
+    if (assigned[i]) by_variant[*assigned[i]].push_back(i);
+  for (const auto& [row, group] : by_variant) {
+    if (group.size() < 2) continue;
+    for (const std::size_t i : group)
+      for (const std::size_t other : group)
+        if (other != i)
+          verdicts[i].reasons.push_back("вариант " + std::to_string((*sheet)[row].variant) + " сдан и в " +
+                                        verdicts[other].path);
+  }
 
   for (FileVerdict& v : verdicts)
-    if (v.kind != FileVerdictKind::kUnreadable && !v.reasons.empty()) v.kind = FileVerdictKind::kNotAccepted;
+    if (v.kind == FileVerdictKind::kAccepted && !v.reasons.empty()) v.kind = FileVerdictKind::kNotAccepted;
   return verdicts;
 }
 

@@ -12,7 +12,9 @@
 // A protocol is accepted when it was read, every row is the bench's own
 // (VerifyRecords), each of the four tests is there without and with C0, at
 // least one row is under load, and no other file of the check has the same
-// readings row for row (both are named, neither accepted).
+// readings row for row (both are named, neither accepted); with the
+// teacher's sheet.csv (--assignments) also when its header names a student
+// of the sheet and its element values are that student's.
 //
 // The student, group and variant are those of the protocol's header, as
 // the file gives them (the summary shows none for a file without a header).
@@ -24,12 +26,15 @@
 
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
+#include "tools/assignment-check.h"
 #include "tools/protocol-check.h"
 #include "tools/readings-options.h"
 
 namespace twoport {
 
-enum class FileVerdictKind { kAccepted, kNotAccepted, kUnreadable };
+// kSkipped: a sheet.csv of --assign found in a folder, not a protocol; it
+// counts for nothing.
+enum class FileVerdictKind { kAccepted, kNotAccepted, kUnreadable, kSkipped };
 
 struct FileVerdict {
   std::string path;  // as given, or the folder joined with the file's name
@@ -43,14 +48,24 @@ struct FileVerdict {
   std::vector<std::string> reasons;
 };
 
+// A file to check, and whether it was found in a folder given.
+struct ClassFile {
+  std::string path;
+  bool in_folder = false;
+};
+
 // The files to check for the paths given: a file as it stands, a folder as
 // every *.csv in it (case ignored, not its subfolders) in the order of
 // their names. A folder that cannot be listed, or holds no *.csv, is given
 // as itself, to be told as unreadable.
-std::vector<std::string> ProtocolPaths(const std::vector<std::string>& paths);
+std::vector<ClassFile> ProtocolPaths(const std::vector<std::string>& paths);
 
-// Reads and checks every file, then names the copies.
-std::vector<FileVerdict> CheckClass(const std::vector<std::string>& files);
+// Reads and checks every file, then names the copies. A file found in a
+// folder that is a sheet.csv of --assign (LooksLikeAssignmentSheet) is
+// skipped. With `sheet` each protocol is checked against the assignments
+// too (AssignmentReasons), and two protocols whose headers name one row of
+// the sheet are both named.
+std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet = nullptr);
 
 // 0 when every file is accepted, 1 when some file is unreadable (the
 // others still checked), else 3 (kExitNotTheBench).
@@ -61,7 +76,10 @@ int ClassExitStatus(const std::vector<FileVerdict>& verdicts);
 // csv:  file,student,group,variant,verdict,rows,reasons with verdict
 //       accepted, not_accepted or unreadable and the reasons joined by "; ";
 // json: {"files": [{"file": …, "header": HeaderJson, "verdict": "accepted", "reasons": […],
-//        "rows": [RowJson, …] or null}], "accepted": 1, "not_accepted": 1, "unreadable": 1}
+//        "rows": [RowJson, …] or null}], "accepted": 1, "not_accepted": 1, "unreadable": 1,
+//        "skipped": 0}
+// A skipped file has a line (a row, an object) of its own, verdict
+// "пропущен" (skipped), and counts in "пропущено" alone.
 void WriteClassVerdicts(const std::vector<FileVerdict>& verdicts, OutputFormat format, std::ostream& out);
 
 }  // namespace twoport

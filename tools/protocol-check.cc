@@ -33,10 +33,12 @@ constexpr int kNotARegularFile = -1;
   throw ProtocolReadError(EscapedControls(path) + ": " + why);
 }
 
+}  // namespace
+
 // The file's bytes, at most `limit` of them. A FIFO or a device is refused
 // before it is opened, and opened without blocking should it appear in the
 // file's place meanwhile.
-std::string ReadAtMost(const std::string& path, std::size_t limit) {
+std::string ReadRegularFile(const std::string& path, std::size_t limit) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) FailToRead(path, errno);
   if (S_ISDIR(status.st_mode)) FailToRead(path, EISDIR);
@@ -68,8 +70,6 @@ std::string ReadAtMost(const std::string& path, std::size_t limit) {
   ::close(descriptor);
   return text;
 }
-
-}  // namespace
 
 std::string RowName(const ProtocolRecord& record) {
   return TestName(record) + ", " + std::string(ConnectionName(record.connection)) +
@@ -133,7 +133,7 @@ std::vector<ProtocolRecord> ReadProtocolFile(const std::string& path) {
 
 ProtocolDocument ReadProtocolDocumentFile(const std::string& path) {
   // One byte beyond the limit is enough for the reader to refuse the size.
-  const std::string text = ReadAtMost(path, kMaxProtocolBytes + 1);
+  const std::string text = ReadRegularFile(path, kMaxProtocolBytes + 1);
   try {
     return ReadProtocolDocument(text);
   } catch (const ProtocolFileError& error) {

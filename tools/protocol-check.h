@@ -30,6 +30,11 @@ class ProtocolReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The bytes of the regular file at `path`, at most `limit` of them. Throws
+// ProtocolReadError for one that is missing, unreadable, a folder, or not a
+// regular file (a FIFO or a device is refused before it is opened).
+std::string ReadRegularFile(const std::string& path, std::size_t limit);
+
 // Reads and parses the file at `path`: at most kMaxProtocolBytes are taken
 // from it (one more to tell that it is larger). Throws ProtocolReadError
 // for a file that is missing, a directory, unreadable, too large or not a

@@ -1,5 +1,6 @@
 #include "tools/readings-options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,23 @@ std::uint64_t ParseSeed(const std::string& option, const std::string& value) {
   return seed;
 }
 
+// A header text as the protocol holds it: printable UTF-8, not empty.
+std::string HeaderText(const std::string& option, const std::string& value) {
+  if (value.empty() || EscapedControls(value) != value)
+    throw UsageError(option + " takes a text of printable UTF-8 characters, not '" + EscapedControls(value) + "'");
+  return value;
+}
+
+// A date as the window writes it: YYYY-MM-DD.
+std::string ParseDate(const std::string& option, const std::string& value) {
+  const bool digits = value.size() == 10 && value[4] == '-' && value[7] == '-' &&
+                      std::all_of(value.begin(), value.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+  const int month = digits ? std::stoi(value.substr(5, 2)) : 0, day = digits ? std::stoi(value.substr(8, 2)) : 0;
+  if (!digits || month < 1 || month > 12 || day < 1 || day > 31)
+    throw UsageError(option + " takes a date as YYYY-MM-DD, not '" + EscapedControls(value) + "'");
+  return value;
+}
+
 // The teacher's modes set up every state themselves: an option for one state
 // beside them would be ignored without a word, so it is refused instead.
 void CheckModes(const ReadingsOptions& options) {
@@ -67,6 +85,16 @@ void CheckModes(const ReadingsOptions& options) {
   }
   if (options.seed && !options.variants && !assign) throw UsageError("--seed is only for --variants and --assign");
   if (options.protocol_file && !options.protocol) throw UsageError("--format protocol is only for --protocol");
+  const std::pair<std::string_view, const std::string*> header_options[] = {
+      {"--student", &options.header.student},
+      {"--group", &options.header.group},
+      {"--variant", &options.header.variant},
+      {"--date", &options.header.date},
+  };
+  for (const auto& [name, value] : header_options)
+    if (!value->empty() && !options.protocol_file)
+      throw UsageError(std::string(name) + " is only for --protocol --format protocol");
+  if (options.assignments && options.verify_paths.empty()) throw UsageError("--assignments is only for --verify");
   if (mode.empty() || mode == "--table") return;
 
   const bool from_file = options.derive_file || !options.verify_paths.empty();
@@ -158,6 +186,11 @@ The teacher's keys (each one instead of the readings of one state):
                      them: a reference protocol the window and --verify open
                        twoport-readings --protocol --r1 30 --c1 80 --format json
                        twoport-readings --protocol --format protocol > key.csv
+  --student NAME, --group G, --variant N, --date YYYY-MM-DD
+                     the header of the reference protocol --format protocol
+                     writes, as the protocol window saves it
+                       twoport-readings --protocol --r1 17 --l1 0.37 --format protocol \
+                         --student "Иванов Иван" --group ЭТ-21 --variant 1 --date 2024-05-14
   --derive FILE      the tables derived from a protocol saved by the protocol
                      window (its rows' own separator)
                        twoport-readings --derive ivanov.csv --format csv
@@ -176,7 +209,14 @@ The teacher's keys (each one instead of the readings of one state):
                      GROUP, вариант N: принят", csv columns file,student,
                      group,variant,verdict,rows,reasons (verdict accepted,
                      not_accepted or unreadable), json an object a file
+                     In a folder a sheet.csv that --assign wrote is skipped.
                        twoport-readings --verify class/ late.csv
+  --assignments FILE with --verify, the teacher's sheet.csv of --assign: a
+                     protocol is then accepted only when its header names a
+                     student of the sheet (student and group, or the variant
+                     number alone) and every row has that student's element
+                     values; two protocols of one variant are both named
+                       twoport-readings --verify class/ --assignments class/sheet.csv
   --variants N       N element sets (1 to 10000) for a group: R1 10..60 ohms by
                      1, L1 0.05..0.50 H by 0.01, R 20..100 ohms by 1, C1
                      20..200 uF by 5, drawn again while the C0 test would leave
@@ -284,6 +324,11 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
     }
     else if (name == "--variants") options.variants = ParseVariantCount(name, number());
     else if (name == "--seed") options.seed = ParseSeed(name, number());
+    else if (name == "--student") options.header.student = HeaderText(name, value());
+    else if (name == "--group") options.header.group = HeaderText(name, value());
+    else if (name == "--variant") options.header.variant = std::to_string(ParseVariantCount(name, number()));
+    else if (name == "--date") options.header.date = ParseDate(name, value());
+    else if (name == "--assignments") options.assignments = value();
     else if (name == "--names") options.names_file = value();
     else if (name == "--assign") options.assign_dir = value();
     else if (name == "--overwrite") flag(options.overwrite);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "exercise/protocol-file.h"
+
 namespace twoport {
 
 enum class OutputFormat { kText, kCsv, kJson };
@@ -37,6 +39,8 @@ struct ReadingsOptions {
   // every argument that is not an option (all after "--").
   std::vector<std::string> verify_paths;
   bool protocol_file = false;              // --format protocol: the key's rows as the window saves them
+  ProtocolHeader header;                   // --student, --group, --variant, --date: the reference protocol's
+  std::optional<std::string> assignments;  // --verify against the teacher's sheet.csv
   std::optional<std::int32_t> variants;    // how many element sets to draw
   std::optional<std::uint64_t> seed;       // of the variants
   std::optional<std::string> names_file;   // --assign: the students, one a line

@@ -5,6 +5,7 @@
 #include "exercise/derivation.h"
 #include "bench/decimal-separator.h"
 #include "exercise/protocol-file.h"
+#include "tools/assignment-check.h"
 #include "tools/assignments.h"
 #include "tools/class-check.h"
 #include "tools/derivation-output.h"
@@ -32,7 +33,7 @@ int RunKey(const ReadingsOptions& options, std::ostream& out, std::ostream& err)
     return kExitFailed;
   }
   if (options.protocol_file) {
-    out << WriteProtocol(key.records);
+    out << WriteProtocol(options.header, key.records);
   } else {
     WriteDerivation(ProtocolHeader{}, key.records, Derive(key.records), options.format, out);
   }
@@ -56,12 +57,22 @@ int RunDerive(const std::string& file, OutputFormat format, std::ostream& out, s
   return kExitOk;
 }
 
-int RunVerify(const std::vector<std::string>& paths, OutputFormat format, std::ostream& out, std::ostream& err) {
-  const std::vector<FileVerdict> verdicts = CheckClass(ProtocolPaths(paths));
+int RunVerify(const ReadingsOptions& options, std::ostream& out, std::ostream& err) {
+  std::optional<std::vector<Assignment>> sheet;
+  if (options.assignments) {
+    try {
+      sheet = ReadAssignmentSheet(*options.assignments);
+    } catch (const ProtocolReadError& error) {
+      err << kProgram << error.what() << "\n";
+      return kExitCannotRead;
+    }
+  }
+  const std::vector<FileVerdict> verdicts =
+      CheckClass(ProtocolPaths(options.verify_paths), sheet ? &*sheet : nullptr);
   for (const FileVerdict& v : verdicts)
     if (v.kind == FileVerdictKind::kUnreadable)
       err << kProgram << EscapedControls(v.path) << ": " << v.reasons.front() << "\n";
-  WriteClassVerdicts(verdicts, format, out);
+  WriteClassVerdicts(verdicts, options.format, out);
   return ClassExitStatus(verdicts);
 }
 
@@ -83,7 +94,7 @@ int RunVariants(const ReadingsOptions& options, std::ostream& out, std::ostream&
 std::optional<int> RunTeacherMode(const ReadingsOptions& options, std::ostream& out, std::ostream& err) {
   if (options.protocol) return RunKey(options, out, err);
   if (options.derive_file) return RunDerive(*options.derive_file, options.format, out, err);
-  if (!options.verify_paths.empty()) return RunVerify(options.verify_paths, options.format, out, err);
+  if (!options.verify_paths.empty()) return RunVerify(options, out, err);
   if (options.assign_dir) return RunAssign(options, out, err);
   if (options.variants) return RunVariants(options, out, err);
   return std::nullopt;
