@@ -143,7 +143,7 @@ TEST_F(AssignmentsCheckTest, ASheetThatCannotBeReadStopsTheCheck) {
     EXPECT_EQ(checked.out, "");
     EXPECT_EQ(checked.err, c.err);
   }
-  const Result alone = RunTool({"--assignments", Sheet()});
+  const Result alone = RunTool({"--assignments", Sheet()}, "LANG=en_US.UTF-8");
   EXPECT_EQ(alone.status, 2);
   EXPECT_EQ(alone.err, "twoport-readings: --assignments is only for --verify (see --help)\n");
 }

@@ -81,7 +81,9 @@ TEST(ReadingsCliTest, OutputsAndExitCodes) {
   };
   for (const CliCase& row : cases) {
     SCOPED_TRACE(row.name);
-    const Result result = RunTool(row.arguments);
+    // The command line's errors are read here in English, the rest in the
+    // Russian of the C locale; both languages of each are tested apart.
+    const Result result = RunTool(row.arguments, row.status == 2 ? "LANG=en_US.UTF-8" : "LC_ALL=C");
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.out, row.out);
     EXPECT_EQ(result.err, row.err);

@@ -497,6 +497,66 @@ TEST(TeacherCliTest, TextsFromAFileAreEscapedAndFormulasMarked) {
   for (const std::string& file : {path, broken}) std::remove(file.c_str());
 }
 
+// --- the language
+
+// The tool speaks as the window does: English where English comes first
+// among the UI languages, Russian otherwise and under C; every message of
+// it, an option error, a file error, the verdicts and the summary.
+TEST(TeacherCliTest, TheToolSpeaksTheLanguageTheWindowWould) {
+  const std::string honest = SaveProtocol(WriteProtocol(BenchRecords({}, 100, 100, '.')));
+  const std::string missing = ::testing::TempDir() + "no-such-protocol-for-the-language.csv";
+  const struct {
+    const char* environment;
+    bool english;
+  } cases[] = {
+      {"", false},
+      {"LANG=C", false},
+      {"LANG=C.UTF-8", false},
+      {"LANG=POSIX", false},
+      {"LC_ALL=C LANGUAGE=en", false},
+      {"LC_ALL=ru_RU.UTF-8", false},
+      {"LANG=en_US.UTF-8", true},
+      {"LANG=en_GB.UTF-8", true},
+      {"LANG=de_DE.UTF-8", false},
+      {"LANG=de_DE.UTF-8 LANGUAGE=de:en", true},
+      {"LANG=ru_RU.UTF-8 LANGUAGE=en:ru", true},
+      {"LANG=en_US.UTF-8 LANGUAGE=ru:en", false},
+      {"LANG=en_US.UTF-8 LC_NUMERIC=ru_RU.UTF-8", true},
+  };
+  const auto cyrillic = [](const std::string& text) {
+    return text.find("\xD0") != std::string::npos || text.find("\xD1") != std::string::npos;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment);
+    const std::string environment = std::string("-u LC_ALL -u LANGUAGE -u LC_MESSAGES ") + c.environment;
+    const Result option = RunTool({"--u1", "181"}, environment);
+    EXPECT_EQ(option.status, 2);
+    EXPECT_EQ(option.err, c.english ? "twoport-readings: --u1 takes a whole number from 0 to 180, not '181' (see --help)\n"
+                                    : "twoport-readings: --u1 принимает целое число от 0 до 180, а не «181» (см. --help)\n");
+    const Result verify = RunTool({"--verify", honest, missing}, environment);
+    EXPECT_EQ(verify.status, 1);
+    EXPECT_EQ(verify.err, "twoport-readings: " + missing + (c.english ? ": no such file\n" : ": нет такого файла\n"));
+    const std::vector<std::string> expected =
+        c.english ? std::vector<std::string>{honest + ": measurement rows 10\n",
+                                             "№1 1OC, direct, without C0: the bench's readings\n",
+                                             "Result: all rows (10) are the bench's readings\n",
+                                             "Summary: files 2, accepted 1, not accepted 0, unreadable 1\n",
+                                             honest + ": accepted\n", missing + ": unreadable: no such file\n"}
+                  : std::vector<std::string>{honest + ": строк с измерениями 10\n",
+                                             "№1 1хх, прямое, без C0: показания стенда\n",
+                                             "Итог: все строки (10) — показания стенда\n",
+                                             "Сводка: файлов 2, принято 1, не принято 0, не читается 1\n",
+                                             honest + ": принят\n", missing + ": не читается: нет такого файла\n"};
+    for (const std::string& text : expected) EXPECT_NE(verify.out.find(text), std::string::npos) << text << verify.out;
+    if (c.english) {
+      EXPECT_FALSE(cyrillic(verify.out + verify.err)) << verify.out;
+      const Result derive = RunTool({"--derive", honest}, environment);
+      EXPECT_FALSE(cyrillic(derive.out + derive.err)) << derive.out;
+    }
+  }
+  std::remove(honest.c_str());
+}
+
 // --- --variants
 
 // The header a protocol carries, in every format of --derive and --verify;
@@ -730,7 +790,8 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
   };
   for (const BadCase& row : cases) {
     SCOPED_TRACE(row.name);
-    const Result result = RunTool(row.arguments);
+    // The command line's errors in English, the files' in the Russian of C.
+    const Result result = RunTool(row.arguments, row.status == 2 ? "LANG=en_US.UTF-8" : "LC_ALL=C");
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.out, "");
     const std::string ellipsis = "…";

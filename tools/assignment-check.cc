@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bench/translation.h"
 #include "bench/errors.h"
 #include "bench/parse-parameter.h"
 #include "tools/protocol-check.h"
@@ -126,15 +127,16 @@ std::vector<Assignment> ReadAssignmentSheet(const std::string& path) {
   text = bytes;
   if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
   const auto fail = [&](std::size_t line, const std::string& why) {
-    throw ProtocolReadError(EscapedControls(path) + ": " + (line ? "строка " + std::to_string(line) + ": " : "") + why);
+    throw ProtocolReadError(EscapedControls(path) + ": " +
+                            (line ? Substituted(Translated("twoport::Readings", "строка %1: "), {std::to_string(line)}) : "") + why);
   };
   const std::vector<SheetLine> lines = SplitCsv(text, SheetDelimiter(text));
-  if (lines.empty()) fail(0, "пустой файл, а не лист заданий (--assign)");
+  if (lines.empty()) fail(0, Translated("twoport::Readings", "пустой файл, а не лист заданий (--assign)"));
   const std::vector<std::string>& names = lines.front().cells;
   const auto column = [&](const char* name) {
     const auto found = std::find(names.begin(), names.end(), name);
     if (found == names.end())
-      fail(1, std::string("ожидался лист заданий (--assign) со столбцом «") + name + "», такого столбца нет");
+      fail(1, Substituted(Translated("twoport::Readings", "ожидался лист заданий (--assign) со столбцом «%1», такого столбца нет"), {name}));
     return static_cast<std::size_t>(found - names.begin());
   };
   const std::size_t student = column("student"), group = column("group"), n = column("n");
@@ -146,24 +148,24 @@ std::vector<Assignment> ReadAssignmentSheet(const std::string& path) {
     const SheetLine& l = lines[i];
     if (std::all_of(l.cells.begin(), l.cells.end(), [](const std::string& c) { return c.empty(); })) continue;
     if (l.cells.size() != names.size())
-      fail(l.line, "ожидалось полей " + std::to_string(names.size()) + ", найдено " + std::to_string(l.cells.size()));
+      fail(l.line, Substituted(Translated("twoport::Readings", "ожидалось полей %1, найдено %2"),
+                               {std::to_string(names.size()), std::to_string(l.cells.size())}));
     Assignment a{.student = l.cells[student], .group = l.cells[group], .variant = 0, .fields = {}};
     const std::string& number = l.cells[n];
     if (number.empty() || number.size() > 5 || !std::all_of(number.begin(), number.end(), [](char c) {
           return c >= '0' && c <= '9';
         }))
-      fail(l.line, "ожидался номер варианта в столбце «n», найдено «" + EscapedControls(number) + "»");
+      fail(l.line, Substituted(Translated("twoport::Readings", "ожидался номер варианта в столбце «n», найдено «%1»"), {EscapedControls(number)}));
     a.variant = std::stoi(number);
     for (std::size_t f = 0; f < kFieldCount; ++f) {
       a.fields[f] = l.cells[fields[f]];
       if (!ValueOf(a.fields[f], '.'))
-        fail(l.line, std::string("ожидалось значение ") + kFieldNames[f] + ", найдено «" + EscapedControls(a.fields[f]) +
-                         "»");
+        fail(l.line, Substituted(Translated("twoport::Readings", "ожидалось значение %1, найдено «%2»"), {kFieldNames[f], EscapedControls(a.fields[f])}));
     }
-    if (a.student.empty()) fail(l.line, "ожидалось имя студента в столбце «student», найдено пустое поле");
+    if (a.student.empty()) fail(l.line, Translated("twoport::Readings", "ожидалось имя студента в столбце «student», найдено пустое поле"));
     sheet.push_back(std::move(a));
   }
-  if (sheet.empty()) fail(0, "в листе заданий нет ни одного студента");
+  if (sheet.empty()) fail(0, Translated("twoport::Readings", "в листе заданий нет ни одного студента"));
   return sheet;
 }
 
@@ -176,17 +178,18 @@ std::optional<std::size_t> AssignedRow(const std::vector<Assignment>& sheet, con
         named.push_back(i);
     if (named.size() == 1) return named.front();
     const std::string who = "«" + header.student + "»" + (header.group.empty() ? "" : " (" + header.group + ")");
-    why = named.empty() ? "студента " + who + " нет в листе заданий"
-                        : "в листе заданий несколько студентов " + who + ", а группа в заголовке не указана";
+    why = Substituted(named.empty() ? Translated("twoport::Readings", "студента %1 нет в листе заданий")
+                                    : Translated("twoport::Readings", "в листе заданий несколько студентов %1, а группа в заголовке не указана"),
+                      {who});
     return std::nullopt;
   }
   if (!header.variant.empty()) {
     for (std::size_t i = 0; i < sheet.size(); ++i)
       if (std::to_string(sheet[i].variant) == header.variant) return i;
-    why = "варианта " + header.variant + " нет в листе заданий";
+    why = Substituted(Translated("twoport::Readings", "варианта %1 нет в листе заданий"), {header.variant});
     return std::nullopt;
   }
-  why = "в заголовке протокола нет ни студента, ни варианта: чей он, по листу заданий не сказать";
+  why = Translated("twoport::Readings", "в заголовке протокола нет ни студента, ни варианта: чей он, по листу заданий не сказать");
   return std::nullopt;
 }
 
@@ -198,24 +201,25 @@ std::vector<std::string> AssignmentReasons(const std::vector<Assignment>& sheet,
   const Assignment& assigned = sheet[*row];
   std::vector<std::string> reasons;
   if (!header.variant.empty() && header.variant != std::to_string(assigned.variant))
-    reasons.push_back("в заголовке вариант " + header.variant + ", а студенту " + StudentText(assigned) +
-                      " выдан вариант " + std::to_string(assigned.variant));
+    reasons.push_back(Substituted(Translated("twoport::Readings", "в заголовке вариант %1, а студенту %2 выдан вариант %3"),
+                                  {header.variant, StudentText(assigned), std::to_string(assigned.variant)}));
   const auto other = std::find_if(records.begin(), records.end(),
                                   [&](const ProtocolRecord& r) { return !SameValues(assigned.fields, r); });
   if (other == records.end()) return reasons;
   const std::size_t n = static_cast<std::size_t>(other - records.begin()) + 1;
   const auto more = std::count_if(other + 1, records.end(),
                                   [&](const ProtocolRecord& r) { return !SameValues(assigned.fields, r); });
-  std::string reason = "значения элементов строки №" + std::to_string(n) + " (" + ValuesText(other->fields) + ")";
-  if (more > 0) reason += " и ещё " + std::to_string(more) + " строк";
+  std::string reason =
+      Substituted(Translated("twoport::Readings", "значения элементов строки №%1 (%2)"), {std::to_string(n), ValuesText(other->fields)});
+  if (more > 0) reason += Substituted(Translated("twoport::Readings", " и ещё %1 строк"), {std::to_string(more)});
   const auto owner = std::find_if(sheet.begin(), sheet.end(),
                                   [&](const Assignment& a) { return SameValues(a.fields, *other); });
   if (owner != sheet.end())
-    reason += " — варианта " + std::to_string(owner->variant) + ", выданного студенту " + StudentText(*owner);
+    reason += Substituted(Translated("twoport::Readings", " — варианта %1, выданного студенту %2"), {std::to_string(owner->variant), StudentText(*owner)});
   else
-    reason += " — не выданные студенту";
-  reason += "; студенту " + StudentText(assigned) + " выдан вариант " + std::to_string(assigned.variant) + ": " +
-            ValuesText(assigned.fields);
+    reason += Translated("twoport::Readings", " — не выданные студенту");
+  reason += Substituted(Translated("twoport::Readings", "; студенту %1 выдан вариант %2: %3"),
+                        {StudentText(assigned), std::to_string(assigned.variant), ValuesText(assigned.fields)});
   reasons.push_back(std::move(reason));
   return reasons;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 
+#include "bench/translation.h"
 #include "exercise/derivation.h"
 #include "exercise/protocol-file.h"
 #include "tools/assignment-check.h"
@@ -46,7 +47,7 @@ std::vector<std::string> FolderProtocols(const std::string& folder) {
 std::vector<std::string> MissingTests(const std::vector<ProtocolRecord>& records) {
   std::vector<std::string> missing;
   if (records.empty()) {
-    missing.push_back("в протоколе нет измерений");
+    missing.push_back(Translated("twoport::Readings", "в протоколе нет измерений"));
     return missing;
   }
   for (const TestKind test : kFourTests) {
@@ -54,12 +55,13 @@ std::vector<std::string> MissingTests(const std::vector<ProtocolRecord>& records
       const bool found = std::any_of(records.begin(), records.end(), [&](const ProtocolRecord& r) {
         return TestOf(r) == test && r.c0 == c0;
       });
-      if (!found) missing.push_back("нет опыта " + TestKindText(test) + (c0 ? " с C0" : " без C0"));
+      if (!found)
+        missing.push_back(Substituted(c0 ? Translated("twoport::Readings", "нет опыта %1 с C0") : Translated("twoport::Readings", "нет опыта %1 без C0"), {TestKindText(test)}));
     }
   }
   if (std::none_of(records.begin(), records.end(),
                    [](const ProtocolRecord& r) { return TestOf(r) == TestKind::kUnderLoad; }))
-    missing.push_back("нет опыта под нагрузкой");
+    missing.push_back(Translated("twoport::Readings", "нет опыта под нагрузкой"));
   return missing;
 }
 
@@ -74,11 +76,11 @@ bool IsAssignmentSheet(const std::string& path) {
 }
 
 std::string RowReason(const RowVerdict& v) {
-  std::string reason = "строка №" + std::to_string(v.n) + " (" + RowName(v.record) + "): ";
+  std::string reason = Substituted(Translated("twoport::Readings", "строка №%1 (%2): "), {std::to_string(v.n), RowName(v.record)});
   if (!v.reason.empty()) return reason + v.reason;
   for (std::size_t i = 0; i < v.differences.size(); ++i) {
     const ReadingDifference& d = v.differences[i];
-    reason += (i ? "; " : "") + d.reading + " записано «" + d.recorded + "», стенд даёт «" + d.bench + "»";
+    reason += (i ? "; " : "") + DifferenceText(d);
   }
   return reason;
 }
@@ -100,14 +102,14 @@ const char* VerdictWord(FileVerdictKind kind) {
   return "unreadable";
 }
 
-const char* VerdictText(FileVerdictKind kind) {
+std::string VerdictText(FileVerdictKind kind) {
   switch (kind) {
-    case FileVerdictKind::kAccepted: return "принят";
-    case FileVerdictKind::kNotAccepted: return "не принят";
-    case FileVerdictKind::kSkipped: return "пропущен";
+    case FileVerdictKind::kAccepted: return Translated("twoport::Readings", "принят");
+    case FileVerdictKind::kNotAccepted: return Translated("twoport::Readings", "не принят");
+    case FileVerdictKind::kSkipped: return Translated("twoport::Readings", "пропущен");
     case FileVerdictKind::kUnreadable: break;
   }
-  return "не читается";
+  return Translated("twoport::Readings", "не читается");
 }
 
 std::string JoinedReasons(const FileVerdict& v) {
@@ -130,7 +132,7 @@ std::string Who(const ProtocolHeader& header) {
   };
   add(header.student);
   add(header.group);
-  if (!header.variant.empty()) add("вариант " + header.variant);
+  if (!header.variant.empty()) add(Substituted(Translated("twoport::Readings", "вариант %1"), {header.variant}));
   return who;
 }
 
@@ -141,9 +143,10 @@ void WriteText(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
     out << "\n";
   }
   const auto counts = Counts(verdicts);
-  out << "Сводка: файлов " << verdicts.size() - counts[3] << ", принято " << counts[0] << ", не принято " << counts[1]
-      << ", не читается " << counts[2];
-  if (counts[3] > 0) out << ", пропущено " << counts[3];
+  out << Substituted(Translated("twoport::Readings", "Сводка: файлов %1, принято %2, не принято %3, не читается %4"),
+                     {std::to_string(verdicts.size() - counts[3]), std::to_string(counts[0]), std::to_string(counts[1]),
+                      std::to_string(counts[2])});
+  if (counts[3] > 0) out << Substituted(Translated("twoport::Readings", ", пропущено %1"), {std::to_string(counts[3])});
   out << "\n";
   for (const FileVerdict& v : verdicts) {
     out << EscapedControls(v.path);
@@ -212,7 +215,7 @@ std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const s
     assigned.emplace_back();
     if (file.in_folder && IsAssignmentSheet(path)) {
       v.kind = FileVerdictKind::kSkipped;
-      v.reasons.push_back("лист заданий (--assign), а не протокол");
+      v.reasons.push_back(Translated("twoport::Readings", "лист заданий (--assign), а не протокол"));
       verdicts.push_back(std::move(v));
       continue;
     }
@@ -250,7 +253,8 @@ std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const s
     for (const std::size_t i : group)
       for (const std::size_t other : group)
         if (other != i)
-          verdicts[i].reasons.push_back("те же показания, строка в строку, что в " + verdicts[other].path);
+          verdicts[i].reasons.push_back(
+              Substituted(Translated("twoport::Readings", "те же показания, строка в строку, что в %1"), {verdicts[other].path}));
   }
   // With a sheet a variant is one student's: two protocols of one are both named.
   std::map<std::size_t, std::vector<std::size_t>> by_variant;
@@ -261,8 +265,8 @@ std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const s
     for (const std::size_t i : group)
       for (const std::size_t other : group)
         if (other != i)
-          verdicts[i].reasons.push_back("вариант " + std::to_string((*sheet)[row].variant) + " сдан и в " +
-                                        verdicts[other].path);
+          verdicts[i].reasons.push_back(Substituted(Translated("twoport::Readings", "вариант %1 сдан и в %2"),
+                                                    {std::to_string((*sheet)[row].variant), verdicts[other].path}));
   }
 
   for (FileVerdict& v : verdicts)

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "bench/translation.h"
 #include "bench/memory-bench.h"
 #include "exercise/protocol-file.h"
 #include "tools/header-output.h"
@@ -24,11 +25,13 @@ constexpr int kNotARegularFile = -1;
 [[noreturn]] void FailToRead(const std::string& path, int error) {
   std::string why;
   switch (error) {
-    case ENOENT: why = "нет такого файла"; break;
-    case EACCES: why = "нет прав на чтение файла"; break;
-    case EISDIR: why = "это каталог, а не файл протокола"; break;
-    case kNotARegularFile: why = "это не обычный файл (канал, сокет или устройство), такой не читается"; break;
-    default: why = std::string("файл не читается: ") + std::strerror(error); break;
+    case ENOENT: why = Translated("twoport::Readings", "нет такого файла"); break;
+    case EACCES: why = Translated("twoport::Readings", "нет прав на чтение файла"); break;
+    case EISDIR: why = Translated("twoport::Readings", "это каталог, а не файл протокола"); break;
+    case kNotARegularFile:
+      why = Translated("twoport::Readings", "это не обычный файл (канал, сокет или устройство), такой не читается");
+      break;
+    default: why = Substituted(Translated("twoport::Readings", "файл не читается: %1"), {std::strerror(error)}); break;
   }
   throw ProtocolReadError(EscapedControls(path) + ": " + why);
 }
@@ -72,36 +75,38 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit) {
 }
 
 std::string RowName(const ProtocolRecord& record) {
-  return TestName(record) + ", " + std::string(ConnectionName(record.connection)) +
-         (record.c0 ? ", с C0" : ", без C0");
+  return Substituted(record.c0 ? Translated("twoport::Readings", "%1, %2, с C0") : Translated("twoport::Readings", "%1, %2, без C0"),
+                     {TestName(record), ConnectionName(record.connection)});
 }
 
 void WriteVerdictsText(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
                        std::ostream& out) {
-  out << EscapedControls(file) << ": строк с измерениями " << verdicts.size() << "\n" << HeaderText(header);
+  out << Substituted(Translated("twoport::Readings", "%1: строк с измерениями %2"), {EscapedControls(file), std::to_string(verdicts.size())})
+      << "\n" << HeaderText(header);
   std::size_t differing = 0;
   for (const RowVerdict& v : verdicts) {
     out << "№" << v.n << " " << RowName(v.record) << ": ";
     if (v.consistent) {
-      out << "показания стенда\n";
+      out << Translated("twoport::Readings", "показания стенда") << "\n";
       continue;
     }
     ++differing;
-    out << "не показания стенда: ";
+    out << Translated("twoport::Readings", "не показания стенда") << ": ";
     if (!v.reason.empty()) out << v.reason;
     for (std::size_t i = 0; i < v.differences.size(); ++i) {
       const ReadingDifference& d = v.differences[i];
-      out << (i ? "; " : "") << d.reading << " записано «" << EscapedControls(d.recorded) << "», стенд даёт «"
-          << d.bench << "»";
+      out << (i ? "; " : "") << DifferenceText(d);
     }
     out << "\n";
   }
   if (verdicts.empty()) {
-    out << "Итог: в протоколе нет измерений\n";
+    out << Translated("twoport::Readings", "Итог: в протоколе нет измерений") << "\n";
   } else if (differing == 0) {
-    out << "Итог: все строки (" << verdicts.size() << ") — показания стенда\n";
+    out << Substituted(Translated("twoport::Readings", "Итог: все строки (%1) — показания стенда"), {std::to_string(verdicts.size())}) << "\n";
   } else {
-    out << "Итог: не показания стенда в " << differing << " из " << verdicts.size() << " строк\n";
+    out << Substituted(Translated("twoport::Readings", "Итог: не показания стенда в %1 из %2 строк"),
+                       {std::to_string(differing), std::to_string(verdicts.size())})
+        << "\n";
   }
 }
 
@@ -141,7 +146,15 @@ ProtocolDocument ReadProtocolDocumentFile(const std::string& path) {
   }
 }
 
-std::string FailedRecalculationReason(const std::string& error) { return "стенд не даёт показаний: " + error; }
+std::string FailedRecalculationReason(const std::string& error) {
+  return Substituted(Translated("twoport::Readings", "стенд не даёт показаний: %1"), {error});
+}
+
+std::string SourceOffReason() { return Translated("twoport::Readings", "записана с выключенным источником"); }
+
+std::string DifferenceText(const ReadingDifference& d) {
+  return Substituted(Translated("twoport::Readings", "%1 записано «%2», стенд даёт «%3»"), {d.reading, EscapedControls(d.recorded), d.bench});
+}
 
 std::vector<RowVerdict> VerifyRecords(std::span<const ProtocolRecord> records) {
   std::vector<RowVerdict> verdicts;
@@ -151,7 +164,7 @@ std::vector<RowVerdict> VerifyRecords(std::span<const ProtocolRecord> records) {
     if (!v.record.power_on) {
       // The meters of a switched-off bench read nothing a student could derive from.
       v.consistent = false;
-      v.reason = kSourceOffReason;
+      v.reason = SourceOffReason();
       verdicts.push_back(std::move(v));
       continue;
     }

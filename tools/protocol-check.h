@@ -44,9 +44,10 @@ std::vector<ProtocolRecord> ReadProtocolFile(const std::string& path);
 // The same with the protocol's header.
 ProtocolDocument ReadProtocolDocumentFile(const std::string& path);
 
-// Reasons a row is not the bench's own without a reading to compare.
-inline constexpr char kSourceOffReason[] = "записана с выключенным источником";
+// Reasons a row is not the bench's own without a reading to compare, in the
+// user's language: "записана с выключенным источником",
 // "стенд не даёт показаний: Floating point division by zero."
+std::string SourceOffReason();
 std::string FailedRecalculationReason(const std::string& error);
 
 // One reading of a row that the bench does not give.
@@ -56,13 +57,16 @@ struct ReadingDifference {
   std::string bench;     // the label text the bench gives
 };
 
+// "I1 записано «1,68», стенд даёт «1,67»", the recorded text escaped.
+std::string DifferenceText(const ReadingDifference& difference);
+
 struct RowVerdict {
   std::size_t n = 0;      // the row's number in the protocol, from 1
   ProtocolRecord record;
   bool consistent = true;
   std::array<std::string, kReadingCount> bench_labels;  // empty when the bench gave none
   std::vector<ReadingDifference> differences;
-  std::string reason;     // kSourceOffReason or FailedRecalculationReason, else empty
+  std::string reason;     // SourceOffReason or FailedRecalculationReason, else empty
 };
 
 // Recalculates every row from its state and separator, RunState(StateOf(row)).

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "bench/circuit-constants.h"
+#include "bench/translation.h"
 #include "bench/memory-bench.h"
 
 namespace twoport {
@@ -19,8 +20,7 @@ std::int32_t ParseSlider(const std::string& option, const std::string& value) {
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, position);
   if (value.empty() || error != std::errc() || stop != end || position < kSliderLowest || position > kMaxSliderPosition)
-    throw UsageError(option + " takes a whole number from 0 to " + std::to_string(kMaxSliderPosition) + ", not '" +
-                     value + "'");
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает целое число от 0 до %2, а не «%3»"), {option, std::to_string(kMaxSliderPosition), value}));
   return position;
 }
 
@@ -29,7 +29,7 @@ std::int32_t ParseVariantCount(const std::string& option, const std::string& val
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, count);
   if (value.empty() || error != std::errc() || stop != end || count < 1 || count > kMaxVariants)
-    throw UsageError(option + " takes a whole number from 1 to " + std::to_string(kMaxVariants) + ", not '" + value + "'");
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает целое число от 1 до %2, а не «%3»"), {option, std::to_string(kMaxVariants), value}));
   return count;
 }
 
@@ -38,14 +38,14 @@ std::uint64_t ParseSeed(const std::string& option, const std::string& value) {
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, seed);
   if (value.empty() || error != std::errc() || stop != end)
-    throw UsageError(option + " takes a whole number from 0 to 18446744073709551615, not '" + value + "'");
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает целое число от 0 до %2, а не «%3»"), {option, "18446744073709551615", value}));
   return seed;
 }
 
 // A header text as the protocol holds it: printable UTF-8, not empty.
 std::string HeaderText(const std::string& option, const std::string& value) {
   if (value.empty() || EscapedControls(value) != value)
-    throw UsageError(option + " takes a text of printable UTF-8 characters, not '" + EscapedControls(value) + "'");
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает текст из печатных знаков UTF-8, а не «%2»"), {option, EscapedControls(value)}));
   return value;
 }
 
@@ -55,7 +55,7 @@ std::string ParseDate(const std::string& option, const std::string& value) {
                       std::all_of(value.begin(), value.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
   const int month = digits ? std::stoi(value.substr(5, 2)) : 0, day = digits ? std::stoi(value.substr(8, 2)) : 0;
   if (!digits || month < 1 || month > 12 || day < 1 || day > 31)
-    throw UsageError(option + " takes a date as YYYY-MM-DD, not '" + EscapedControls(value) + "'");
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает дату в виде ГГГГ-ММ-ДД, а не «%2»"), {option, EscapedControls(value)}));
   return value;
 }
 
@@ -63,12 +63,12 @@ std::string ParseDate(const std::string& option, const std::string& value) {
 // beside them would be ignored without a word, so it is refused instead.
 void CheckModes(const ReadingsOptions& options) {
   const bool assign = options.assign_dir.has_value();
-  if (assign && !options.names_file) throw UsageError("--assign needs --names FILE, the list of students");
-  if (options.names_file && !assign) throw UsageError("--names is only for --assign");
-  if (options.overwrite && !assign) throw UsageError("--overwrite is only for --assign");
-  if (options.hidden && !assign) throw UsageError("--hidden is only for --assign");
+  if (assign && !options.names_file) throw UsageError(Translated("twoport::Readings", "--assign требует --names ФАЙЛ, список студентов"));
+  if (options.names_file && !assign) throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--names", "--assign"}));
+  if (options.overwrite && !assign) throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--overwrite", "--assign"}));
+  if (options.hidden && !assign) throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--hidden", "--assign"}));
   if (assign && options.format_given)
-    throw UsageError("--format cannot be used with --assign: it writes variant files and sheet.csv");
+    throw UsageError(Translated("twoport::Readings", "--format нельзя с --assign: он пишет файлы вариантов и sheet.csv"));
   const std::pair<std::string_view, bool> modes[] = {
       {"--table", options.table},
       {"--protocol", options.protocol},
@@ -80,11 +80,11 @@ void CheckModes(const ReadingsOptions& options) {
   std::string_view mode;
   for (const auto& [name, given] : modes) {
     if (!given) continue;
-    if (!mode.empty()) throw UsageError(std::string(mode) + " and " + std::string(name) + " cannot be used together");
+    if (!mode.empty()) throw UsageError(Substituted(Translated("twoport::Readings", "%1 и %2 нельзя вместе"), {mode, name}));
     mode = name;
   }
-  if (options.seed && !options.variants && !assign) throw UsageError("--seed is only for --variants and --assign");
-  if (options.protocol_file && !options.protocol) throw UsageError("--format protocol is only for --protocol");
+  if (options.seed && !options.variants && !assign) throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--seed", Translated("twoport::Readings", "--variants и --assign")}));
+  if (options.protocol_file && !options.protocol) throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--format protocol", "--protocol"}));
   const std::pair<std::string_view, const std::string*> header_options[] = {
       {"--student", &options.header.student},
       {"--group", &options.header.group},
@@ -93,37 +93,38 @@ void CheckModes(const ReadingsOptions& options) {
   };
   for (const auto& [name, value] : header_options)
     if (!value->empty() && !options.protocol_file)
-      throw UsageError(std::string(name) + " is only for --protocol --format protocol");
-  if (options.assignments && options.verify_paths.empty()) throw UsageError("--assignments is only for --verify");
+      throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {name, "--protocol --format protocol"}));
+  if (options.assignments && options.verify_paths.empty()) throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--assignments", "--verify"}));
   if (mode.empty() || mode == "--table") return;
 
   const bool from_file = options.derive_file || !options.verify_paths.empty();
   auto refuse = [&](std::string_view option, bool given, std::string_view why) {
-    if (given) throw UsageError(std::string(option) + " cannot be used with " + std::string(mode) + ": " + std::string(why));
+    if (given) throw UsageError(Substituted(Translated("twoport::Readings", "%1 нельзя с %2: %3"), {option, mode, why}));
   };
-  const std::string_view switches_why = from_file ? "the protocol gives the state of every row" : "it sets the switches of every row itself";
+  const std::string switches_why = from_file ? Translated("twoport::Readings", "протокол даёт состояние каждой строки")
+                                              : Translated("twoport::Readings", "он сам ставит переключатели каждой строки");
   refuse("--load", options.load, switches_why);
   refuse("--short", options.short_circuit, switches_why);
   refuse("--c0", options.c0, switches_why);
   refuse("--reverse", options.reverse, switches_why);
   refuse("--power", !options.power_on, switches_why);
-  refuse("--phasors", options.phasors, "it prints tables, not the states' phasors");
+  refuse("--phasors", options.phasors, Translated("twoport::Readings", "он печатает таблицы, а не векторы состояний"));
   if (from_file) {
-    constexpr std::string_view kFile = "the protocol gives the state of every row";
+    const std::string kFile = Translated("twoport::Readings", "протокол даёт состояние каждой строки");
     refuse("--r1", options.fields[Index(Field::kR1)].has_value(), kFile);
     refuse("--l1", options.fields[Index(Field::kL1)].has_value(), kFile);
     refuse("--r", options.fields[Index(Field::kR2)].has_value(), kFile);
     refuse("--c1", options.fields[Index(Field::kC1)].has_value(), kFile);
     refuse("--u1", options.voltage.has_value(), kFile);
     refuse("--rn", options.rheostat.has_value(), kFile);
-    refuse("--separator", options.separator.has_value(), "every row carries its own separator");
+    refuse("--separator", options.separator.has_value(), Translated("twoport::Readings", "у каждой строки свой разделитель"));
   } else if (options.variants || assign) {
-    constexpr std::string_view kDrawn = "the variants draw the element values";
+    const std::string kDrawn = Translated("twoport::Readings", "значения элементов вытягивают варианты");
     refuse("--r1", options.fields[Index(Field::kR1)].has_value(), kDrawn);
     refuse("--l1", options.fields[Index(Field::kL1)].has_value(), kDrawn);
     refuse("--r", options.fields[Index(Field::kR2)].has_value(), kDrawn);
     refuse("--c1", options.fields[Index(Field::kC1)].has_value(), kDrawn);
-    refuse("--rn", options.rheostat.has_value(), "the variants give the open- and short-circuit tests only");
+    refuse("--rn", options.rheostat.has_value(), Translated("twoport::Readings", "варианты дают только опыты холостого хода и короткого замыкания"));
   }
 }
 
@@ -283,10 +284,10 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
 
     auto value = [&]() -> std::string {
       if (inline_value) return argument.substr(equals + 1);
-      if (i + 1 >= arguments.size()) throw UsageError(name + " needs a value");
+      if (i + 1 >= arguments.size()) throw UsageError(Substituted(Translated("twoport::Readings", "%1 требует значения"), {name}));
       const std::string& next = arguments[i + 1];
       if (next.empty() || next[0] == '-' || next[0] == ' ')
-        throw UsageError(name + " needs a value; write " + name + "=TEXT for one that is empty or begins with '-' or a blank");
+        throw UsageError(Substituted(Translated("twoport::Readings", "%1 требует значения; пустое или начинающееся с «-» или пробела пишется %1=ТЕКСТ"), {name}));
       ++i;
       return next;
     };
@@ -299,7 +300,7 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       return value();
     };
     auto flag = [&](bool& target) {
-      if (inline_value) throw UsageError(name + " takes no value");
+      if (inline_value) throw UsageError(Substituted(Translated("twoport::Readings", "%1 не принимает значения"), {name}));
       target = true;
     };
 
@@ -335,7 +336,7 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
     else if (name == "--hidden") flag(options.hidden);
     else if (name == "--power") {
       const std::string power = value();
-      if (power != "on" && power != "off") throw UsageError("--power takes on or off, not '" + power + "'");
+      if (power != "on" && power != "off") throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"), {"--power", Translated("twoport::Readings", "on или off"), power}));
       options.power_on = power == "on";
     } else if (name == "--format") {
       const std::string format = value();
@@ -344,17 +345,17 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       else if (format == "csv") options.format = OutputFormat::kCsv;
       else if (format == "json") options.format = OutputFormat::kJson;
       else if (format == "protocol") options.protocol_file = true;
-      else throw UsageError("--format takes text, csv, json or protocol, not '" + format + "'");
+      else throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"), {"--format", Translated("twoport::Readings", "text, csv, json или protocol"), format}));
     } else if (name == "--separator") {
       const std::string separator = value();
-      if (separator.size() != 1) throw UsageError("--separator takes one character, not '" + separator + "'");
+      if (separator.size() != 1) throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"), {"--separator", Translated("twoport::Readings", "один знак"), separator}));
       options.separator = separator[0];
     } else {
-      throw UsageError("unknown option '" + argument + "'");
+      throw UsageError(Substituted(Translated("twoport::Readings", "неизвестный параметр «%1»"), {argument}));
     }
   }
   if (!operands.empty() && !verify)
-    throw UsageError("unexpected argument '" + operands.front() + "': only --verify takes files without an option");
+    throw UsageError(Substituted(Translated("twoport::Readings", "лишний аргумент «%1»: файлы без параметра принимает только --verify"), {operands.front()}));
   options.verify_paths.insert(options.verify_paths.end(), operands.begin(), operands.end());
   CheckModes(options);
   return options;

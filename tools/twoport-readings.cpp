@@ -9,6 +9,8 @@
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
 #include "bench/decimal-separator.h"
+#include "bench/translation.h"
+#include "tools/readings-language.h"
 #include "tools/readings-options.h"
 #include "tools/readings-output.h"
 #include "tools/teacher-modes.h"
@@ -65,7 +67,8 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out) {
   try {
     options = ParseReadingsOptions(arguments);
   } catch (const UsageError& error) {
-    std::cerr << "twoport-readings: " << error.what() << " (see --help)\n";
+    std::cerr << "twoport-readings: "
+              << Substituted(Translated("twoport::Readings", "%1 (см. --help)"), {error.what()}) << "\n";
     return kExitUsage;
   }
   if (options.help) {
@@ -103,6 +106,7 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out) {
 }  // namespace twoport
 
 int main(int argc, char** argv) {
+  twoport::InstallReadingsLanguage();
   std::ostringstream out;
   const int status = twoport::Run(std::vector<std::string>(argv + 1, argv + argc), out);
   if (const std::optional<std::string> failed = twoport::WriteStandardOutput(out.view())) {

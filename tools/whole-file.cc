@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/translation.h"
+
 namespace twoport {
 
 namespace {
@@ -26,7 +28,7 @@ int WriteAll(int descriptor, std::string_view bytes) {
 }
 
 std::string FileFailed(const std::string& path, int error) {
-  return path + ": не записывается: " + std::strerror(error);
+  return Substituted(Translated("twoport::Readings", "%1: не записывается: %2"), {path, std::strerror(error)});
 }
 
 }  // namespace
@@ -66,8 +68,8 @@ std::optional<std::string> WriteStandardOutput(std::string_view bytes) {
   if (error == 0) return std::nullopt;
   // A cut file would pass for a whole one.
   if (regular && start >= 0 && ::ftruncate(kOut, start) != 0)
-    return std::string("стандартный вывод не записан, и записанное начало не удалено: ") + std::strerror(error);
-  return std::string("стандартный вывод не записан: ") + std::strerror(error);
+    return Substituted(Translated("twoport::Readings", "стандартный вывод не записан, и записанное начало не удалено: %1"), {std::strerror(error)});
+  return Substituted(Translated("twoport::Readings", "стандартный вывод не записан: %1"), {std::strerror(error)});
 }
 
 }  // namespace twoport
