@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -821,6 +823,45 @@ TEST(TeacherCliTest, AFailedWriteIsSaidAndGivesStatusOne) {
     }
   }
   std::remove(err_path.c_str());
+}
+
+// A full disk, made portable by a file size limit: a write past it fails
+// with EFBIG (SIGXFSZ ignored). What was written is whole or not there.
+TEST(TeacherCliTest, AFullDiskLeavesEveryFileWholeOrNotAtAll) {
+  constexpr int kLimitKiB = 16;
+  const auto limited = [&](const std::string& command) {
+    const std::string shell = "trap '' XFSZ; ulimit -f " + std::to_string(kLimitKiB) + " || exit 99; " + command;
+    const int raw = std::system(("bash -c " + cli::ShellQuote(shell)).c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  const std::string tool = "env LC_ALL=C " + cli::ShellQuote(TWOPORT_READINGS_PATH);
+  const std::string out = cli::TempPath("full-out"), err = cli::TempPath("full-err");
+  if (limited("true") == 99) GTEST_SKIP() << "no file size limit can be set";
+
+  // Standard output appended to a file: cut back to where it began.
+  cli::WriteFile(out, "earlier\n");
+  EXPECT_EQ(limited(tool + " --variants 10000 >>" + out + " 2>" + err), 1);
+  EXPECT_EQ(cli::Slurp(out), "earlier\n");
+  EXPECT_EQ(cli::Slurp(err), "twoport-readings: стандартный вывод не записан: " + std::string(std::strerror(EFBIG)) + "\n");
+  // Under the limit the same way writes all of it.
+  EXPECT_EQ(limited(tool + " --table >" + out + " 2>" + err), 0);
+  EXPECT_EQ(cli::Slurp(out), RunTool({"--table"}).out);
+
+  // The teacher's sheet of a large class does not fit: no sheet, no temporary beside it.
+  const std::string folder = cli::TempPath("full-class");
+  std::remove(folder.c_str());
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  std::string names;
+  for (int i = 1; i <= 200; ++i) names += "Студент " + std::to_string(i) + "\n";
+  cli::WriteFile(folder + "/names.txt", names);
+  EXPECT_EQ(limited(tool + " --names " + folder + "/names.txt --assign " + folder + "/class >" + out + " 2>" + err), 1);
+  EXPECT_EQ(cli::Slurp(err), "twoport-readings: " + folder + "/class/sheet.csv: не записывается: " +
+                                 std::string(std::strerror(EFBIG)) + "\n");
+  const std::string listing = folder + "/listing";
+  std::system(("ls -A " + cli::ShellQuote(folder + "/class") + " | grep -c sheet > " + listing).c_str());
+  EXPECT_EQ(cli::Slurp(listing), "0\n") << "neither sheet.csv nor a temporary of it";
+  std::system(("rm -r " + cli::ShellQuote(folder)).c_str());
+  for (const std::string& path : {out, err}) std::remove(path.c_str());
 }
 
 TEST(TeacherCliTest, AnUnreadableFileIsNamed) {

@@ -63,7 +63,10 @@ std::optional<std::string> WriteStandardOutput(std::string_view bytes) {
   constexpr int kOut = STDOUT_FILENO;
   struct stat status {};
   const bool regular = ::fstat(kOut, &status) == 0 && S_ISREG(status.st_mode);
-  const off_t start = regular ? ::lseek(kOut, 0, SEEK_CUR) : -1;
+  // Where the output begins: an appending descriptor writes at the end,
+  // whatever its offset says before the first write.
+  const int flags = regular ? ::fcntl(kOut, F_GETFL) : -1;
+  const off_t start = !regular ? -1 : flags >= 0 && (flags & O_APPEND) != 0 ? status.st_size : ::lseek(kOut, 0, SEEK_CUR);
   const int error = WriteAll(kOut, bytes);
   if (error == 0) return std::nullopt;
   // A cut file would pass for a whole one.
