@@ -66,7 +66,7 @@ Result RunOnce(const BenchInput& input) {
 
   Result result;
   try {
-    Run(input.event, bench);
+    Run(input.event, bench.bench());
   } catch (const EConvertError& error) {
     result.outcome = Outcome::kConvertError;
     result.message = error.Message();

@@ -41,7 +41,7 @@ constexpr std::array<TestSetup, 4> kSetups{{
 ProtocolRecord Row(BenchState state) {
   const Recalculation r = RunState(state);
   EXPECT_TRUE(r.succeeded()) << r.error.value_or("");
-  return RecordOf(r, state.rheostat);
+  return RecordOf(r);
 }
 
 BenchState StateFor(const TestSetup& s, bool c0, const FieldTexts& fields, char separator,

@@ -38,7 +38,7 @@ const std::string kHeaderLine = std::string(kProtocolHeader) + "\r\n";
 ProtocolRecord Recorded(const BenchState& state, std::string note = {}) {
   const Recalculation recalculation = RunState(state);
   EXPECT_TRUE(recalculation.succeeded()) << *recalculation.error;
-  ProtocolRecord record = RecordOf(recalculation, state.rheostat);
+  ProtocolRecord record = RecordOf(recalculation);
   record.note = std::move(note);
   return record;
 }
@@ -534,10 +534,10 @@ TEST(ProtocolRecordTest, StateOfARowGivesTheBenchsLabelsAgain) {
     SCOPED_TRACE(c.name);
     const Recalculation recalculation = RunState(c.state);
     ASSERT_TRUE(recalculation.succeeded()) << *recalculation.error;
-    const ProtocolRecord record = RecordOf(recalculation, c.state.rheostat);
+    const ProtocolRecord record = RecordOf(recalculation);
     EXPECT_EQ(record.labels, recalculation.labels);
     EXPECT_EQ(record.separator, *c.state.separator);
-    EXPECT_EQ(record.rheostat, c.state.rheostat);  // under a short circuit: the fallback
+    EXPECT_EQ(record.rheostat, c.state.rheostat);  // under a short circuit too
     EXPECT_EQ(record.voltage, c.state.power_on ? c.state.voltage : 0);
     EXPECT_EQ(record.note, "");
     const ProtocolRecord opened = ReadProtocol(WriteProtocol({record})).at(0);
@@ -546,11 +546,13 @@ TEST(ProtocolRecordTest, StateOfARowGivesTheBenchsLabelsAgain) {
   }
 }
 
-TEST(ProtocolRecordTest, UnreadRheostatTakesThePositionGiven) {
-  const Recalculation recalculation = RunState({.load = true, .short_circuit = true, .voltage = 100, .rheostat = 150, .separator = '.'});
-  ASSERT_FALSE(recalculation.inputs.rheostat.has_value());
-  EXPECT_EQ(RecordOf(recalculation, 42).rheostat, 42);
-  EXPECT_EQ(RecordOf(RunState({.load = true, .voltage = 100, .rheostat = 150, .separator = '.'}), 42).rheostat, 150);
+// Under a short circuit the recalculation does not read the rheostat, yet
+// the row names where its slider stands.
+TEST(ProtocolRecordTest, TheRheostatIsWhereItsSliderStands) {
+  const Recalculation shorted = RunState({.load = true, .short_circuit = true, .voltage = 100, .rheostat = 150, .separator = '.'});
+  ASSERT_FALSE(shorted.inputs.rheostat.has_value());
+  EXPECT_EQ(RecordOf(shorted).rheostat, 150);
+  EXPECT_EQ(RecordOf(RunState({.load = true, .voltage = 100, .rheostat = 42, .separator = '.'})).rheostat, 42);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ std::vector<ProtocolRecord> BenchRecords(const FieldTexts& fields, std::int32_t 
   for (const KeyRow& row : kKeyRows) {
     const Recalculation recalculation = RunState(StateOfRow(row, fields, voltage, rheostat, separator));
     EXPECT_TRUE(recalculation.succeeded()) << recalculation.error.value_or("");
-    records.push_back(RecordOf(recalculation, rheostat));
+    records.push_back(RecordOf(recalculation));
   }
   return records;
 }
@@ -266,7 +266,7 @@ TEST(TeacherCliTest, VerifyNamesEveryRowThatIsNotTheBenchsOwn) {
        {"№1 1хх, прямое, без C0: не показания стенда: U2 записано «46,77», стенд даёт «",
         "»; P записано «79,15», стенд даёт «"}},
       {"a row recorded with the source off", [](std::vector<ProtocolRecord>& r) {
-         r[8] = RecordOf(RunState(BenchState{.power_on = false, .load = true, .voltage = 100, .separator = ','}), 100);
+         r[8] = RecordOf(RunState(BenchState{.power_on = false, .load = true, .voltage = 100, .separator = ','}));
        },
        3, {"№9 Rн = 100 Ом, прямое, без C0: не показания стенда: записана с выключенным источником\n"}},
       {"a row the bench cannot recalculate", [](std::vector<ProtocolRecord>& r) { r[9].fields[3] = "0"; }, 3,

@@ -167,6 +167,18 @@
         <source>Порядок выполнения работы</source>
         <translation>Laboratory procedure</translation>
     </message>
+    <message>
+        <source>Записана строка %1: %2, %3</source>
+        <translation>Row %1 recorded: %2, %3</translation>
+    </message>
+    <message>
+        <source>с C0</source>
+        <translation>with C0</translation>
+    </message>
+    <message>
+        <source>без C0</source>
+        <translation>without C0</translation>
+    </message>
 </context>
 <context>
     <name>ProtocolRecovery</name>
@@ -440,8 +452,33 @@
         <translation>no permission to write to the folder “%1”</translation>
     </message>
     <message>
-        <source>запись прервалась, возможно, на диске нет места (%1)</source>
-        <translation>the writing stopped; perhaps the disk is full (%1)</translation>
+        <source>файл «%1» только для чтения</source>
+        <translation>the file “%1” is read-only</translation>
+    </message>
+    <message>
+        <source>нет права записи в файл «%1»</source>
+        <translation>no permission to write to the file “%1”</translation>
+    </message>
+    <message>
+        <source>папка «%1» на файловой системе только для чтения</source>
+        <translation>the folder “%1” is on a read-only file system</translation>
+    </message>
+    <message>
+        <source>запись прервалась: на диске нет места</source>
+        <translation>the writing stopped: the disk is full</translation>
+    </message>
+    <message>
+        <source>запись прервалась: файл больше, чем позволяет система</source>
+        <translation>the writing stopped: the file is larger than the system allows</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>ошибка записи (%1)</source>
+        <extracomment>%1: the system&apos;s own words, which it may give in English only</extracomment>
+        <translation>write error (%1)</translation>
     </message>
 </context>
 <context>

@@ -139,7 +139,7 @@ class ProtocolWindowTest : public QObject {
     QVERIFY(dir_->isValid());
     book_ = std::make_unique<ProtocolBook>(dir_->filePath(QStringLiteral("data")));
     QVERIFY(ShowBenchWindow(window_));
-    commands_ = new ProtocolCommands(*window_, *book_);
+    commands_ = new ProtocolCommands(*window_, *window_->WorkMenu(), window_->bench(), *book_);
   }
 
   void cleanup() {
@@ -701,9 +701,9 @@ class ProtocolWindowTest : public QObject {
     });
     RecordedErrors errors;
     QTest::keyClick(protocol, Qt::Key_E, Qt::ControlModifier);
-    QCOMPARE(errors.texts.size(), std::size_t(0));
     const QString written = pdf + QStringLiteral(".pdf");
-    QVERIFY(QFile::exists(written));
+    QTRY_VERIFY(QFile::exists(written));  // written after the shortcut has returned
+    QCOMPARE(errors.texts.size(), std::size_t(0));
 
     QProcess text;
     text.start(pdftotext, {written, QStringLiteral("-")});
@@ -764,7 +764,7 @@ class ProtocolWindowTest : public QObject {
     return ::RecordRows(*window_, settings);
   }
 
-  void Trigger(QWidget* protocol, const char* action) { Child<QAction>(protocol, action)->trigger(); }
+  void Trigger(QWidget* protocol, const char* action) { TriggerNow(Child<QAction>(protocol, action)); }
 
   static QAccessibleTableInterface* AccessibleTable(QTableView* view) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
@@ -781,7 +781,7 @@ class ProtocolWindowTest : public QObject {
     for (const char* name : {"U1track", "rntrack"}) shown << QString::number(Child<TrackBar>(window_.get(), name)->value());
     for (const char* name : {"r1in", "l1in", "rin", "c1in"}) shown << Child<QLineEdit>(window_.get(), name)->text();
     for (const char* name : {"Shape1", "Shape2"}) shown << (Child(window_.get(), name)->isVisible() ? "on" : "off");
-    shown << QString::number(window_->poweron());
+    shown << QString::number(window_->bench().poweron());
     return shown;
   }
 

@@ -79,5 +79,5 @@ void PrepareApplication() {
 
 BenchProgram::BenchProgram(BenchStart start) : start(std::move(start)) {
   Form3 = &window;
-  new ProtocolCommands(window, protocol);  // the window's child
+  new ProtocolCommands(window, *window.WorkMenu(), window.bench(), protocol);  // the window's child
 }
