@@ -70,11 +70,11 @@ val PhasorValue(const Phasor& p) {
 class WebBench {
  public:
   explicit WebBench(const std::string& separator) {
-    bench_.UseSeparator(SeparatorOf(separator));
+    bench_.bench().UseSeparator(SeparatorOf(separator));
     bench_.field_text = InitialFieldTexts(SeparatorOf(separator));
   }
 
-  void setSeparator(const std::string& separator) { bench_.UseSeparator(SeparatorOf(separator)); }
+  void setSeparator(const std::string& separator) { bench_.bench().UseSeparator(SeparatorOf(separator)); }
   std::string field(int i) const { return bench_.field_text.at(i); }
   void setField(int i, const std::string& text) { bench_.field_text.at(i) = text; }
   void setChecked(int i, bool checked) { bench_.checked.at(i) = checked; }
