@@ -158,12 +158,20 @@ class WebProtocol {
   // not: "nothing", "source-off", "full", or "failed" (the page words it).
   std::string record(const WebBench& web) {
     const MemoryBench& bench = web.bench();
-    if (!bench.recalculated()) return "nothing";
-    const Recalculation& last = bench.last_recalculation();
-    if (!last.succeeded()) return "failed";
-    if (!last.inputs.power_on) return "source-off";
-    if (records_.size() >= kMaxProtocolRows) return "full";
-    records_.push_back(RecordOf(last));
+    const Recalculation* last = bench.recalculated() ? &bench.last_recalculation() : nullptr;
+    if (const auto refusal = RecordRefusalOf(last, records_.size())) {
+      switch (*refusal) {
+        case RecordRefusal::kNothingYet:
+          return "nothing";
+        case RecordRefusal::kFailed:
+          return "failed";
+        case RecordRefusal::kSourceOff:
+          return "source-off";
+        case RecordRefusal::kFull:
+          return "full";
+      }
+    }
+    records_.push_back(RecordOf(*last));
     return "";
   }
 
