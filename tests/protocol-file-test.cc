@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -553,6 +554,34 @@ TEST(ProtocolRecordTest, TheRheostatIsWhereItsSliderStands) {
   ASSERT_FALSE(shorted.inputs.rheostat.has_value());
   EXPECT_EQ(RecordOf(shorted).rheostat, 150);
   EXPECT_EQ(RecordOf(RunState({.load = true, .voltage = 100, .rheostat = 42, .separator = '.'})).rheostat, 42);
+}
+
+// The first reason wins: a failed recalculation with the source off in a
+// full protocol is refused as failed.
+TEST(ProtocolRecordTest, ARecalculationIsRefusedForTheFirstReasonInOrder) {
+  const Recalculation on = RunState({.load = true, .voltage = 100, .separator = ','});
+  const Recalculation off = RunState({.power_on = false, .load = true, .voltage = 100, .separator = ','});
+  const Recalculation failed = RunState({.power_on = false, .voltage = 100, .fields = {.C1 = "0"}, .separator = ','});
+  ASSERT_TRUE(on.succeeded() && off.succeeded());
+  ASSERT_FALSE(failed.succeeded());
+  const struct {
+    const char* name;
+    const Recalculation* last;
+    std::size_t rows;
+    std::optional<RecordRefusal> refusal;
+  } cases[] = {
+      {"nothing recalculated", nullptr, 0, RecordRefusal::kNothingYet},
+      {"nothing recalculated, full", nullptr, kMaxProtocolRows, RecordRefusal::kNothingYet},
+      {"failed with the source off, full", &failed, kMaxProtocolRows, RecordRefusal::kFailed},
+      {"source off", &off, 0, RecordRefusal::kSourceOff},
+      {"source off, full", &off, kMaxProtocolRows, RecordRefusal::kSourceOff},
+      {"on, one row short of full", &on, kMaxProtocolRows - 1, std::nullopt},
+      {"on, full", &on, kMaxProtocolRows, RecordRefusal::kFull},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RecordRefusalOf(c.last, c.rows), c.refusal);
+  }
 }
 
 }  // namespace
