@@ -90,7 +90,7 @@ constexpr Caption kCaptions[] = {
     {"papametr", 552, 304, QT_TRANSLATE_NOOP("TForm3", "параметры четырехполюсника")},
     {"Label2", 544, 336, "R1"},
     {"Label3", 607, 336, "L1"},
-    {"Label4", 663, 336, "R"},
+    {"Label4", 663, 336, QT_TRANSLATE_NOOP("TForm3", "R")},  // R2 in English
     {"Label5", 727, 336, "C1"},
     {"Label1", 72, 408, "U1"},
     {"Label6", 160, 408, "I1"},

@@ -5,8 +5,10 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QFont>
+#include <QRegularExpression>
 
 #include "ui/protocol/protocol-book.h"
+#include "ui/shell/translations.h"
 
 namespace {
 
@@ -69,6 +71,24 @@ QString MeasurementText(const ProtocolRecord& record, std::size_t row, Measureme
     case MeasurementColumn::kNote: return Utf8(record.note);
   }
   return {};
+}
+
+QString DerivedCellText(const std::string& text) {
+  QString shown = Utf8(text);
+  if (InstalledLanguage() != UiLanguage::kEnglish) return shown;
+  // "4.969E-5" -> "4.969×10⁻⁵"
+  static const QRegularExpression power(QStringLiteral("(\\d)E(-?)(\\d+)"));
+  static const QString superscripts = QString::fromUtf8("⁰¹²³⁴⁵⁶⁷⁸⁹");
+  for (QRegularExpressionMatch m = power.match(shown); m.hasMatch(); m = power.match(shown)) {
+    QString exponent = m.captured(2).isEmpty() ? QString() : QString::fromUtf8("⁻");
+    for (const QChar digit : m.captured(3)) exponent += superscripts[digit.digitValue()];
+    shown.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + QString::fromUtf8("×10") + exponent);
+  }
+  // A hyphen standing for minus: at the start, after a space, "=" or "∠".
+  static const QRegularExpression minus(QString::fromUtf8("(^|[\\s(=∠])-(?=[\\dj])"));
+  shown.replace(minus, QString::fromUtf8("\\1−"));
+  shown.replace(QStringLiteral(" - j"), QString::fromUtf8(" − j"));
+  return shown;
 }
 
 MeasurementModel::MeasurementModel(ProtocolBook& book, QObject* parent)
@@ -218,14 +238,14 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
   const twoport::TextCell& cell = row[std::size_t(index.column())];
   switch (role) {
     case Qt::DisplayRole:
-      return Utf8(cell.text);
+      return DerivedCellText(cell.text);
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
       if (cell.reason.empty()) return {};
       return Utf8(cell.reason);
     case Qt::AccessibleTextRole:
       // The text alone: the reason is said once, as the description.
-      return Utf8(cell.text);
+      return DerivedCellText(cell.text);
     case Qt::FontRole:
       if (cell.reason.empty()) return {};
       {

@@ -35,6 +35,14 @@ QString MeasurementHeader(MeasurementColumn column);
 //   under load: kTest -> "Rн = 100 Ом", kRn -> "100"
 QString MeasurementText(const twoport::ProtocolRecord& record, std::size_t row, MeasurementColumn column);
 
+// A derived cell's text as shown (the window and the PDF). In English, as
+// an English text writes numbers: a real minus sign and powers of ten; the
+// Russian keeps the model's text.
+//   English: "1 - j0.8042"  -> "1 − j0.8042"
+//            "j4.969E-5 S"  -> "j4.969×10⁻⁵ S",  "4.16∠-46.2°" -> "4.16∠−46.2°"
+//   Russian: "1 - j0,8042"  -> "1 - j0,8042"
+QString DerivedCellText(const std::string& text);
+
 class MeasurementModel : public QAbstractTableModel {
   Q_OBJECT
 
