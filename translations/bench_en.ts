@@ -50,6 +50,10 @@
         <source>Версия программы: %1 alpha</source>
         <translation>Program version: %1 alpha</translation>
     </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -151,7 +155,7 @@
     </message>
     <message>
         <source>Rнагр</source>
-        <translation>Rload</translation>
+        <translation>RL</translation>
     </message>
     <message>
         <source>U1, В</source>
@@ -251,11 +255,19 @@
     </message>
     <message>
         <source>Информация</source>
-        <translation>Information</translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>Об авторах</source>
         <translation>About the authors</translation>
+    </message>
+    <message>
+        <source>Показания не текущие: последний пересчёт завершился ошибкой.</source>
+        <translation>The readings are not current: the last recalculation failed.</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R2</translation>
     </message>
 </context>
 </TS>

@@ -56,7 +56,7 @@
     </message>
     <message>
         <source>R, Ом</source>
-        <translation>R, Ω</translation>
+        <translation>R2, Ω</translation>
     </message>
     <message>
         <source>C1, мкФ</source>
@@ -81,6 +81,10 @@
     <message>
         <source>F2 или двойной щелчок — изменить примечание</source>
         <translation>F2 or a double click: edit the note</translation>
+    </message>
+    <message>
+        <source>Строка %1: %2</source>
+        <translation>Row %1: %2</translation>
     </message>
 </context>
 <context>
@@ -167,6 +171,18 @@
         <source>Порядок выполнения работы</source>
         <translation>Laboratory procedure</translation>
     </message>
+    <message>
+        <source>Записана строка %1: %2, %3</source>
+        <translation>Row %1 recorded: %2, %3</translation>
+    </message>
+    <message>
+        <source>с C0</source>
+        <translation>with C0</translation>
+    </message>
+    <message>
+        <source>без C0</source>
+        <translation>without C0</translation>
+    </message>
 </context>
 <context>
     <name>ProtocolRecovery</name>
@@ -211,7 +227,7 @@
     </message>
     <message>
         <source>Параметры элементов (последняя запись): R1 = %1 Ом, L1 = %2 Гн, R = %3 Ом, C1 = %4 мкФ.</source>
-        <translation>Element values (the last record): R1 = %1 Ω, L1 = %2 H, R = %3 Ω, C1 = %4 µF.</translation>
+        <translation>Element values (the last record): R1 = %1 Ω, L1 = %2 H, R2 = %3 Ω, C1 = %4 µF.</translation>
     </message>
     <message>
         <source>Протокол измерений от %1. Строк: %2.</source>
@@ -220,6 +236,10 @@
     <message>
         <source>Отчёт не записан в «%1»: %2</source>
         <translation>The report was not written to “%1”: %2</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy</source>
+        <translation>yyyy-MM-dd</translation>
     </message>
 </context>
 <context>
@@ -420,53 +440,9 @@
         <source>Печать отчёта</source>
         <translation>Print report</translation>
     </message>
-</context>
-<context>
-    <name>WholeFile</name>
     <message>
-        <source>на этом месте папка</source>
-        <translation>a folder is in its place</translation>
-    </message>
-    <message>
-        <source>«%1» — файл, а не папка</source>
-        <translation>“%1” is a file, not a folder</translation>
-    </message>
-    <message>
-        <source>папки «%1» нет</source>
-        <translation>there is no folder “%1”</translation>
-    </message>
-    <message>
-        <source>нет права записи в папку «%1»</source>
-        <translation>no permission to write to the folder “%1”</translation>
-    </message>
-    <message>
-        <source>файл «%1» только для чтения</source>
-        <translation>the file “%1” is read-only</translation>
-    </message>
-    <message>
-        <source>нет права записи в файл «%1»</source>
-        <translation>no permission to write to the file “%1”</translation>
-    </message>
-    <message>
-        <source>папка «%1» на файловой системе только для чтения</source>
-        <translation>the folder “%1” is on a read-only file system</translation>
-    </message>
-    <message>
-        <source>запись прервалась: на диске нет места</source>
-        <translation>the writing stopped: the disk is full</translation>
-    </message>
-    <message>
-        <source>запись прервалась: файл больше, чем позволяет система</source>
-        <translation>the writing stopped: the file is larger than the system allows</translation>
-    </message>
-    <message>
-        <source>слишком длинное имя файла</source>
-        <translation>the file name is too long</translation>
-    </message>
-    <message>
-        <source>ошибка записи (%1)</source>
-        <extracomment>%1: the system&apos;s own words, which it may give in English only</extracomment>
-        <translation>write error (%1)</translation>
+        <source>dd.MM.yyyy HH:mm:ss</source>
+        <translation>yyyy-MM-dd HH:mm:ss</translation>
     </message>
 </context>
 <context>
@@ -667,6 +643,26 @@
         <source>неизвестно</source>
         <translation>unknown</translation>
     </message>
+    <message>
+        <source>L</source>
+        <translation>inductive</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>capacitive</translation>
+    </message>
+    <message>
+        <source>g = a + jb</source>
+        <translation>γ = α + jβ</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>α</translation>
+    </message>
+    <message>
+        <source>b</source>
+        <translation>β</translation>
+    </message>
 </context>
 <context>
     <name>twoport::ProtocolFile</name>
@@ -769,6 +765,14 @@
     <message>
         <source>ожидался заголовок «%1», найден конец файла</source>
         <translation>expected the header “%1”, found the end of the file</translation>
+    </message>
+    <message>
+        <source>ожидалось значение элемента, какое принимает стенд (число с разделителем «%1»), найдено %2</source>
+        <translation>expected an element value the bench takes (a number with the separator “%1”), found %2</translation>
+    </message>
+    <message>
+        <source>ожидалось показание прибора, какое даёт стенд (число с разделителем «%1»), найдено %2</source>
+        <translation>expected a meter reading the bench gives (a number with the separator “%1”), found %2</translation>
     </message>
 </context>
 <context>
@@ -938,6 +942,54 @@
     <message>
         <source>это не обычный файл, а файл варианта — обычный</source>
         <translation>not a regular file, and a variant file is one</translation>
+    </message>
+</context>
+<context>
+    <name>twoport::WholeFile</name>
+    <message>
+        <source>на этом месте папка</source>
+        <translation>a folder is in its place</translation>
+    </message>
+    <message>
+        <source>«%1» — файл, а не папка</source>
+        <translation>“%1” is a file, not a folder</translation>
+    </message>
+    <message>
+        <source>папки «%1» нет</source>
+        <translation>there is no folder “%1”</translation>
+    </message>
+    <message>
+        <source>нет права записи в папку «%1»</source>
+        <translation>no permission to write to the folder “%1”</translation>
+    </message>
+    <message>
+        <source>файл «%1» только для чтения</source>
+        <translation>the file “%1” is read-only</translation>
+    </message>
+    <message>
+        <source>нет права записи в файл «%1»</source>
+        <translation>no permission to write to the file “%1”</translation>
+    </message>
+    <message>
+        <source>папка «%1» на файловой системе только для чтения</source>
+        <translation>the folder “%1” is on a read-only file system</translation>
+    </message>
+    <message>
+        <source>запись прервалась: на диске нет места</source>
+        <translation>the writing stopped: the disk is full</translation>
+    </message>
+    <message>
+        <source>запись прервалась: файл больше, чем позволяет система</source>
+        <translation>the writing stopped: the file is larger than the system allows</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>ошибка записи (%1)</source>
+        <extracomment>%1: the system&apos;s own words, which it may give in English only</extracomment>
+        <translation>write error (%1)</translation>
     </message>
 </context>
 </TS>

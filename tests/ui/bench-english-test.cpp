@@ -126,10 +126,10 @@ class BenchEnglishTest : public QObject {
                                             "Quit",
                                             "Lab",
                                             "Phasor diagram…",
-                                            "Information",
+                                            "Help",
                                             "About the authors",
                                             "Autotransformer voltage",
-                                            "Rload",
+                                            "R2",
                                             "Load resistance RL",
                                             "Short circuit of RL",
                                             "R1, Ω",
@@ -195,7 +195,7 @@ class BenchEnglishTest : public QObject {
       }
       Form1->close();
     });
-    Child<QAction>(&window, "N5")->trigger();
+    TriggerNow(Child<QAction>(&window, "N5"));
     QCOMPARE(Form1, nullptr);
     QVERIFY2(CyrillicTexts(texts).isEmpty(), qPrintable(CyrillicTexts(texts)));
     QVERIFY(HasText(texts, QStringLiteral("About the authors")));

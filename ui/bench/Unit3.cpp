@@ -18,12 +18,17 @@
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QSvgWidget>
 #include <limits>
 
 #include "bench/decimal-separator.h"
 #include "bench/initial-state.h"
 #include "ui/shell/Unit1.h"
+#include "ui/bench/accessible-silence.h"
+#include "ui/bench/announcer.h"
+#include "ui/bench/reading-label.h"
+#include "ui/shell/deferred-command.h"
 #include "ui/shell/application-title.h"
 #include "ui/bench/bench-font.h"
 #include "ui/diagram/phasor-diagram.h"
@@ -85,7 +90,7 @@ constexpr Caption kCaptions[] = {
     {"papametr", 552, 304, QT_TRANSLATE_NOOP("TForm3", "параметры четырехполюсника")},
     {"Label2", 544, 336, "R1"},
     {"Label3", 607, 336, "L1"},
-    {"Label4", 663, 336, "R"},
+    {"Label4", 663, 336, QT_TRANSLATE_NOOP("TForm3", "R")},  // R2 in English
     {"Label5", 727, 336, "C1"},
     {"Label1", 72, 408, "U1"},
     {"Label6", 160, 408, "I1"},
@@ -139,13 +144,13 @@ const Track kTracks[] = {
      QT_TRANSLATE_NOOP("TForm3", "Rнагр")},
 };
 
-struct ReadingLabel {
+struct ReadingLook {
   const char* name;
   int left, top;
   const char* quantity;  // the accessible name, followed by the reading
   const char* description;
 };
-const ReadingLabel kReadings[] = {
+const ReadingLook kReadings[] = {
     {"Label7", 72, 448, QT_TRANSLATE_NOOP("TForm3", "U1, В"),
      QT_TRANSLATE_NOOP("TForm3", "Показание вольтметра V1, напряжение на входе")},
     {"Label11", 160, 448, QT_TRANSLATE_NOOP("TForm3", "I1, А"),
@@ -158,6 +163,9 @@ const ReadingLabel kReadings[] = {
      QT_TRANSLATE_NOOP("TForm3", "Показание ваттметра W, активная мощность")},
 };
 const char kInitialReading[] = "0";
+// Said once when a failed recalculation leaves the readings standing.
+const char kStaleAnnouncement[] =
+    QT_TRANSLATE_NOOP("TForm3", "Показания не текущие: последний пересчёт завершился ошибкой.");
 // A reading's description (%1) while a failed recalculation left the reading
 // standing: the note follows it.
 const char kStaleNote[] =
@@ -238,6 +246,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
 }
 
 TForm3::~TForm3() {
+  SetBlocked(false);  // nothing stays silenced
   if (Form3 == this) Form3 = nullptr;
 }
 
@@ -250,8 +259,8 @@ void TForm3::BuildControls(QWidget* client) {
   }
 
   for (std::size_t i = 0; i < readings_.size(); ++i) {
-    const ReadingLabel& reading = kReadings[i];
-    auto* label = new QLabel(client);
+    const ReadingLook& reading = kReadings[i];
+    auto* label = new ReadingLabel(Tr(reading.quantity), client);
     label->setObjectName(Utf8(reading.name));
     label->move(reading.left, reading.top);
     label->setAccessibleDescription(Tr(reading.description));
@@ -269,6 +278,9 @@ void TForm3::BuildControls(QWidget* client) {
     reading_names_[i] = Tr(reading.quantity) + QStringLiteral(": ");
     WriteText(static_cast<Reading>(i), kInitialReading);
   }
+
+  announcer_ = new Announcer(client);
+  readings_changed_ = false;  // the initial "0" is no news
 
   auto* image = new QWidget(client);
   image->setObjectName(QStringLiteral("Image1"));
@@ -396,7 +408,8 @@ void TForm3::BindEvents() {
     });
   }
   connect(n3_, &QAction::triggered, this, run([this] { N3Click(); }));
-  connect(n5_, &QAction::triggered, this, run([this] { N5Click(); }));
+  // After the trigger has returned: the about window is modal.
+  BindDeferred(n5_, run([this] { N5Click(); }));
 }
 
 const std::string& TForm3::ReadText(Field field) {
@@ -412,17 +425,31 @@ std::int32_t TForm3::ReadPosition(Slider slider) { return tracks_[Index(slider)]
 void TForm3::WriteText(Reading reading, const std::string& text) {
   QLabel* label = readings_[Index(reading)];
   const QString shown = QString::fromStdString(text);
+  // The same text again tells an assistive tool nothing: no event.
+  if (shown == label->text()) return;
+  readings_changed_ = true;
+  // No event of the label's own: the announcer says the new readings once.
   label->setText(shown);
   label->adjustSize();
-  label->setAccessibleName(reading_names_[Index(reading)] + shown);
 }
 
 void TForm3::SetVisible(Lamp lamp, bool visible) { lamps_[Index(lamp)]->setVisible(visible); }
 
 void TForm3::Recalculated(const twoport::Recalculation& recalculation) noexcept {
+  const bool was_current = readings_current_;
   ShowReadingsCurrent(recalculation.succeeded());
+  if (recalculation.succeeded() && readings_changed_) {
+    QStringList readings;
+    for (std::size_t i = 0; i < readings_.size(); ++i) readings << reading_names_[i] + readings_[i]->text();
+    announcer_->Say(readings.join(QStringLiteral("; ")));
+  } else if (!recalculation.succeeded() && was_current) {
+    announcer_->Say(Tr(kStaleAnnouncement));
+  }
+  readings_changed_ = false;
   emit recalculated(recalculation);
 }
+
+void TForm3::Announce(const QString& text) { announcer_->Say(text); }
 
 // The texts stay as they were written, greyed and described as not current
 // until a recalculation succeeds again.
@@ -473,6 +500,17 @@ bool TForm3::event(QEvent* event) {
 void TForm3::SetBlocked(bool blocked) {
   if (blocked == blocked_) return;
   blocked_ = blocked;
+  // A refused action and its take-back stay silent.
+  const auto silence = [blocked](QObject* control) {
+    if (blocked) {
+      SilenceAccessibleEvents(control);
+    } else {
+      UnsilenceAccessibleEvents(control);
+    }
+  };
+  for (QLineEdit* field : fields_) silence(field);
+  for (QCheckBox* box : boxes_) silence(box);
+  for (TrackBar* track : tracks_) silence(track);
   if (blocked) {
     for (std::size_t i = 0; i < fields_.size(); ++i) before_block_.texts[i] = fields_[i]->text();
     for (std::size_t i = 0; i < boxes_.size(); ++i) before_block_.checked[i] = boxes_[i]->isChecked();
@@ -514,12 +552,13 @@ void TForm3::TakeBackChange() {
   }
 }
 
+void TForm3::FocusField(Field field) { fields_[Index(field)]->setFocus(Qt::OtherFocusReason); }
+
 void TForm3::N3Click() { close(); }
 
 void TForm3::N5Click() {
   auto* about = new TForm1(this);
   Form1 = about;
-  about->setWindowModality(Qt::ApplicationModal);
   // Over the bench window, where the student looks, not where the window
   // system would put a new window.
   about->move(frameGeometry().center() - about->rect().center());

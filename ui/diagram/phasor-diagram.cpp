@@ -4,6 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
@@ -30,6 +32,7 @@
 
 #include "bench/bench.h"
 #include "bench/errors.h"
+#include "ui/shell/deferred-command.h"
 #include "ui/protocol/text-cell-delegate.h"
 #include "ui/shell/run-handler.h"
 #include "ui/shell/whole-file.h"
@@ -57,7 +60,23 @@ std::unique_ptr<QSettings> OpenSettings() {
 
 // ---- the drawing -------------------------------------------------------------
 
+namespace {
+
+// The drawing is a picture to an assistive tool; its description is the
+// text the SVG export carries.
+QAccessibleInterface* GraphicFor(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String("phasor_diagram::Drawing") || !object->isWidgetType()) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+}
+
+}  // namespace
+
 Drawing::Drawing(QWidget* parent) : QWidget(parent), texts_(std::make_unique<TextCache>()) {
+  static const bool installed = [] {
+    QAccessible::installFactory(GraphicFor);
+    return true;
+  }();
+  (void)installed;
   setObjectName(QStringLiteral("phasorDrawing"));
   setAccessibleName(WindowTitle());
   setFocusPolicy(Qt::StrongFocus);  // a screen reader reaches it with Tab
@@ -148,8 +167,9 @@ Window::Window(QWidget& bench_window, twoport::Bench& bench)
   QAction* close_action = file->addAction(tr("&Закрыть"));
   close_action->setObjectName(QStringLiteral("closeDiagram"));
   close_action->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
-  connect(svg, &QAction::triggered, this, [this] { AskAndSave(Format::kSvg); });
-  connect(png, &QAction::triggered, this, [this] { AskAndSave(Format::kPng); });
+  // The file dialog is modal: it opens after the trigger has returned.
+  BindDeferred(svg, [this] { AskAndSave(Format::kSvg); });
+  BindDeferred(png, [this] { AskAndSave(Format::kPng); });
   connect(copy, &QAction::triggered, this, [this] { Copy(); });
   connect(close_action, &QAction::triggered, this, &QWidget::close);
 

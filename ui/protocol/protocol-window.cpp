@@ -31,6 +31,8 @@
 
 #include "exercise/derivation.h"
 #include "bench/bench.h"
+#include "ui/bench/announcer.h"
+#include "ui/shell/deferred-command.h"
 #include "ui/shell/procedure-help.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-models.h"
@@ -45,7 +47,7 @@ constexpr QSize kInitialSize(1120, 720);
 // the texts of a protocol, cheap for one of 100 000 rows.
 constexpr int kFitRows = 200;
 constexpr int kRowPadding = 8;  // px above and below a row's text together
-const char kTimeFormat[] = "dd.MM.yyyy HH:mm:ss";
+const char kTimeFormat[] = QT_TRANSLATE_NOOP("ProtocolWindow", "dd.MM.yyyy HH:mm:ss");
 const char kProtocolFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Протокол (*.csv);;Все файлы (*)");
 const char kPdfFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Отчёт PDF (*.pdf)");
 const char kProtocolSuffix[] = "csv";
@@ -236,13 +238,14 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
     measurements_->addAction(own);
   }
 
-  connect(new_protocol, &QAction::triggered, this, run(&ProtocolWindow::NewProtocol));
-  connect(open, &QAction::triggered, this, run(&ProtocolWindow::Open));
-  connect(save, &QAction::triggered, this, [this] { Save(); });
-  connect(save_as, &QAction::triggered, this, [this] { SaveAs(); });
-  connect(pdf, &QAction::triggered, this, run(&ProtocolWindow::Export));
-  connect(print, &QAction::triggered, this, run(&ProtocolWindow::Print));
-  connect(close_window, &QAction::triggered, this, &QWidget::close);
+  // Each may ask in a modal window: run after the trigger has returned.
+  BindDeferred(new_protocol, run(&ProtocolWindow::NewProtocol));
+  BindDeferred(open, run(&ProtocolWindow::Open));
+  BindDeferred(save, [this] { Save(); });
+  BindDeferred(save_as, [this] { SaveAs(); });
+  BindDeferred(pdf, run(&ProtocolWindow::Export));
+  BindDeferred(print, run(&ProtocolWindow::Print));
+  BindDeferred(close_window, [this] { close(); });
   connect(remove, &QAction::triggered, this, run(&ProtocolWindow::DeleteSelectedRows));
   connect(note, &QAction::triggered, this, run(&ProtocolWindow::EditNote));
 
@@ -324,7 +327,7 @@ void ProtocolWindow::ShowState() {
   if (const auto& from = book_.restored_from()) {
     notice << tr("Протокол восстановлен из резервной копии от %1: это строки, записанные до того, как "
                  "программа завершилась в прошлый раз. Сохраните их в файл или начните новый протокол.")
-                  .arg(from->toString(QString::fromLatin1(kTimeFormat)));
+                  .arg(from->toString(QCoreApplication::translate("ProtocolWindow", kTimeFormat)));
   }
   if (!book_.recovery_error().isEmpty()) {
     notice << tr("Внимание: %1. Сохраните протокол в файл.").arg(book_.recovery_error());
@@ -485,7 +488,21 @@ ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::
   help_->setObjectName(QStringLiteral("procedure"));
   help_->setShortcut(QKeySequence(Qt::Key_F1));
 
-  connect(record_, &QAction::triggered, this, [this] { twoport::RunHandler([this] { book_.Record(); }); });
+  connect(record_, &QAction::triggered, this, [this] {
+    twoport::RunHandler([this] {
+      book_.Record();
+      // The protocol window may lie behind the bench: the bench window's
+      // announcer says it.
+      auto* announcer = bench_window_.findChild<Announcer*>();
+      if (announcer == nullptr) return;
+      const std::size_t row = book_.records().size() - 1;
+      const twoport::ProtocolRecord& recorded = book_.records().back();
+      announcer->Say(tr("Записана строка %1: %2, %3")
+                          .arg(row + 1)
+                          .arg(MeasurementText(recorded, row, MeasurementColumn::kTest),
+                               recorded.c0 ? tr("с C0") : tr("без C0")));
+    });
+  });
   connect(open_protocol_, &QAction::triggered, this, [this] { ShowWindow(); });
   connect(help_, &QAction::triggered, this, [this] { ShowHelp(); });
 
