@@ -1,6 +1,8 @@
 #include "exercise/derivation-tables.h"
 
 #include <array>
+#include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 namespace twoport {
@@ -48,6 +50,17 @@ TextCell SignedCell(const KnownReal& signed_value, const KnownReal& magnitude, c
   return {DerivationText(kUnknownText), signed_value.reason};
 }
 
+// Keeps the columns of `keep` (indices, in order) of every row and of the header.
+void KeepColumns(TextTable& table, std::initializer_list<std::size_t> keep) {
+  auto pick = [&](auto& cells) {
+    std::remove_reference_t<decltype(cells)> kept;
+    for (std::size_t column : keep) kept.push_back(std::move(cells[column]));
+    cells = std::move(kept);
+  };
+  pick(table.header);
+  for (auto& row : table.rows) pick(row);
+}
+
 }  // namespace
 
 TextTable InputImpedanceTable(const Derivation& d, char separator) {
@@ -71,7 +84,7 @@ TextTable InputImpedanceTable(const Derivation& d, char separator) {
   return table;
 }
 
-TextTable CoefficientTable(const Derivation& d, char separator) {
+TextTable CoefficientTable(const Derivation& d, char separator, ElementColumns elements) {
   TextTable table{Translated("twoport::Derivation", "Коэффициенты четырёхполюсника"),
                   {Translated("twoport::Derivation", "Величина"), Translated("twoport::Derivation", "По опытам"),
                    Translated("twoport::Derivation", "По опытам, Re + jIm"),
@@ -107,10 +120,18 @@ TextTable CoefficientTable(const Derivation& d, char separator) {
                           std::move(by_coefficient), Cell(""), std::move(by_meters), Cell(""),
                           PercentCell(m.difference_percent, separator)});
   }
+  if (elements == ElementColumns::kHidden) {
+    // The rows of A..D and AD − BC lose their differences from the exact
+    // values; a meter check's ratio moves into the third column.
+    const std::size_t coefficient_rows = rows.size() + 1;
+    for (std::size_t r = 0; r < coefficient_rows; ++r) table.rows[r][5] = Cell("");
+    for (std::size_t r = coefficient_rows; r < table.rows.size(); ++r) std::swap(table.rows[r][2], table.rows[r][3]);
+    KeepColumns(table, {0, 1, 2, 5});
+  }
   return table;
 }
 
-TextTable DerivedParameterTable(const Derivation& d, char separator) {
+TextTable DerivedParameterTable(const Derivation& d, char separator, ElementColumns elements) {
   TextTable table{Translated("twoport::Derivation", "Производные параметры"),
                   {Translated("twoport::Derivation", "Величина"), Translated("twoport::Derivation", "По опытам"),
                    Translated("twoport::Derivation", "По параметрам элементов"),
@@ -170,6 +191,7 @@ TextTable DerivedParameterTable(const Derivation& d, char separator) {
   };
   table.rows.push_back({Cell("a"), attenuation(p.g.measured), attenuation(p.g.exact), Cell("")});
   table.rows.push_back({Cell("b"), phase(p.g.measured), phase(p.g.exact), Cell("")});
+  if (elements == ElementColumns::kHidden) KeepColumns(table, {0, 1});
   return table;
 }
 
