@@ -6,6 +6,7 @@
 //   kXC0                              -> 318.47… Ω, C0 = 10 µF at 314 rad/s
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
 
 namespace twoport {
@@ -17,9 +18,14 @@ inline constexpr long double kOpenCircuitResistance = 100000;  // Rн, load circ
 inline constexpr float kC0Microfarads = 10;
 // XC0, the 80-bit value nearest to 10^5 / 314: a 10 µF capacitor at 314 rad/s.
 inline constexpr long double kXC0 = 0x9.f3c54ca30eacd74p+5L;
-static_assert(kXC0 == static_cast<long double>(kMicrofaradScale) /
-                          (static_cast<long double>(kC0Microfarads) * kAngularFrequency),
-              "kXC0 is 1/(ωC0), rounded once");
+inline constexpr long double kXC0Quotient =
+    static_cast<long double>(kMicrofaradScale) / (static_cast<long double>(kC0Microfarads) * kAngularFrequency);
+// Where long double is the 80-bit format the quotient is kXC0 itself; a wider
+// long double (IEEE quad on arm64, WebAssembly) has it within half an 80-bit
+// unit in the last place, 2^-56 at 318.
+static_assert(LDBL_MANT_DIG == 64 ? kXC0 == kXC0Quotient
+                                  : kXC0 - kXC0Quotient <= 0x1p-56L && kXC0Quotient - kXC0 <= 0x1p-56L,
+              "kXC0 is 1/(ωC0), rounded once to 80 bits");
 // Both sliders run from 0 to this position (volts and ohms).
 inline constexpr std::int32_t kMaxSliderPosition = 180;
 

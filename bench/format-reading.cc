@@ -17,10 +17,10 @@ namespace {
 constexpr std::int64_t kShortReadingHundredths = 1'000'000'000'000'000;
 
 // The count of hundredths nearest to x, ties to even (see RoundToHundredths).
-std::int64_t HundredthsOf(double x) { return RoundToInt64(Real(x) / Real(kHundredth)); }
+std::int64_t HundredthsOf(double x) { return RoundToInt64(Real(Float80(x)) / Real(Float80(kHundredth))); }
 
 double HundredthsToDouble(std::int64_t count) {
-  return static_cast<double>(static_cast<long double>(count) * kHundredth);
+  return ToDouble(Float80(count) * Float80(kHundredth));
 }
 
 // The label of `count` hundredths, |count| < kShortReadingHundredths, the

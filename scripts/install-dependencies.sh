@@ -11,6 +11,7 @@ packages=(
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   fonts-wine fonts-dejavu-core
   xvfb xauth x11-utils xdotool imagemagick
+  python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-x11
   desktop-file-utils appstream
   poppler-utils
   libmpfr-dev libgmp-dev
@@ -20,6 +21,7 @@ packages=(
   dpkg-dev help2man man-db
   emscripten node-acorn
   chromium chromium-driver python3-selenium
+  g++-aarch64-linux-gnu qemu-user-static file
 )
 
 sudo_if_needed() {

@@ -142,7 +142,9 @@ TEST(AssignCliTest, AFolderWithVariantsIsKeptUnlessOverwritten) {
   EXPECT_EQ(petrova.seed, 5u);
   EXPECT_TRUE(petrova.hidden);
   for (const std::string& row : Lines(cli::Slurp(out + "/sheet.csv"))) {
-    if (!row.starts_with("student,")) EXPECT_NE(row.find(",hidden,"), std::string::npos) << row;
+    if (!row.starts_with("student,")) {
+      EXPECT_NE(row.find(",hidden,"), std::string::npos) << row;
+    }
   }
 }
 

@@ -346,7 +346,7 @@ TEST(BenchOrderTest, FormCreateTouchesNothing) {
 }
 
 TEST(BenchTest, XC0IsTheNearestValueToItsQuotient) {
-  EXPECT_EQ(Hex(kXC0), Hex(Opaque(100000.0L) / Opaque(314.0L)));
+  EXPECT_EQ(Hex(kXC0), Hex((Real(Opaque(100000.0L)) / Real(Opaque(314.0L))).value()));
 }
 
 }  // namespace

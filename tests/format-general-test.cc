@@ -29,9 +29,9 @@ TEST(FormatGeneralTest, NotationsAndCarries) {
       {1e15L, "1E15"},
       {1.5e-300L, "1,5E-300"},
       {-1e100L, "-1E100"},
-      {LDBL_MAX, "1,18973149535723E4932"},
-      {LDBL_TRUE_MIN, "3,64519953188247E-4951"},
-      {LDBL_MIN, "3,36210314311209E-4932"},
+      {0x1.fffffffffffffffep16383L, "1,18973149535723E4932"}  /* the ends of the 80-bit range */,
+      {0x1p-16445L, "3,64519953188247E-4951"},
+      {0x1p-16382L, "3,36210314311209E-4932"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);

@@ -108,7 +108,7 @@ struct InputsRow {
 };
 
 TEST(RecalculationObserverTest, TellsWhatWasReadAndHowItEnded) {
-  const Elements initial{26, 0.2L, 44, 90};
+  const Elements initial{26, 0xc.ccccccccccccccdp-6L, 44, 90};  // 0.2 as parsed, in 80 bits
   const InputsRow rows[] = {
       {"worked state", {.load = true, .voltage = 100, .separator = '.'}, std::nullopt, Connection::kDirect,
        {"26", "0.2", "44", "90"}, initial, false, true, false, 100, 100, 100, true,
@@ -126,7 +126,7 @@ TEST(RecalculationObserverTest, TellsWhatWasReadAndHowItEnded) {
        "Floating point division by zero.", Connection::kDirect, {"26", "0.2", "44", "0"}, std::nullopt, false, false,
        false, std::nullopt, std::nullopt, std::nullopt, true, {}},
       {"fails at I1, after U1 was written", {.voltage = 100, .fields = {"0", "0", "1E-15", {}}, .separator = '.'},
-       "Invalid floating point operation.", Connection::kDirect, {"0", "0", "1E-15", "90"}, Elements{0, 0, 1e-15L, 90},
+       "Invalid floating point operation.", Connection::kDirect, {"0", "0", "1E-15", "90"}, Elements{0, 0, 0x9.01d7cf73ab0acd9p-53L /* 1E-15 */, 90},
        false, false, false, 100, 100, std::nullopt, true, {"100"}},
   };
   for (const InputsRow& row : rows) {

@@ -182,6 +182,18 @@
         <source>Порядок выполнения работы</source>
         <translation>Laboratory procedure</translation>
     </message>
+    <message>
+        <source>Записана строка %1: %2, %3</source>
+        <translation>Row %1 recorded: %2, %3</translation>
+    </message>
+    <message>
+        <source>с C0</source>
+        <translation>with C0</translation>
+    </message>
+    <message>
+        <source>без C0</source>
+        <translation>without C0</translation>
+    </message>
 </context>
 <context>
     <name>ProtocolHeaderForm</name>

@@ -471,7 +471,7 @@ class WindowAbuseTest : public QObject {
     long warm_rss = 0;
     for (int n = 0; n < kAboutShowings; ++n) {
       if (n == kAboutWarmUp) warm_rss = ResidentBytes();
-      n5->trigger();  // returns once the window is closed and destroyed
+      TriggerNow(n5);  // returns once the window is closed and destroyed
       QVERIFY2(Form1 == nullptr, qPrintable(QString::number(n)));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

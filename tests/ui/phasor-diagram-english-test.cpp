@@ -220,7 +220,7 @@ class PhasorDiagramEnglishTest : public QObject {
       if (const auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) seen_name = field->text();
       dialog->reject();
     });
-    DiagramOf(*bench_)->findChild<QAction*>(action)->trigger();
+    TriggerNow(DiagramOf(*bench_)->findChild<QAction*>(action));
     QVERIFY(asked);
     QCOMPARE(seen_title, title);
     QCOMPARE(seen_filters, QStringList{filter});

@@ -695,9 +695,9 @@ class ProtocolWindowTest : public QObject {
     });
     RecordedErrors errors;
     QTest::keyClick(protocol, Qt::Key_E, Qt::ControlModifier);
-    QCOMPARE(errors.texts.size(), std::size_t(0));
     const QString written = pdf + QStringLiteral(".pdf");
-    QVERIFY(QFile::exists(written));
+    QTRY_VERIFY(QFile::exists(written));  // written after the shortcut has returned
+    QCOMPARE(errors.texts.size(), std::size_t(0));
 
     QProcess text;
     text.start(pdftotext, {written, QStringLiteral("-")});
@@ -758,7 +758,7 @@ class ProtocolWindowTest : public QObject {
     return ::RecordRows(*window_, settings);
   }
 
-  void Trigger(QWidget* protocol, const char* action) { Child<QAction>(protocol, action)->trigger(); }
+  void Trigger(QWidget* protocol, const char* action) { TriggerNow(Child<QAction>(protocol, action)); }
 
   static QAccessibleTableInterface* AccessibleTable(QTableView* view) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);

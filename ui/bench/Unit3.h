@@ -28,6 +28,7 @@
 
 #include "bench/bench.h"
 
+class Announcer;
 class QAction;
 class QMenu;
 class QCheckBox;
@@ -72,10 +73,20 @@ class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport:
   void inverse() { bench_.inverse(); }
 
   // The menu commands: "Выход" (Ctrl+Q) closes the window, which ends the
-  // program; "Об авторах" shows a new about window modally over this one and
-  // returns once it has been closed and destroyed.
+  // program; "Об авторах" shows a new about window, modal to this one, and
+  // returns once it has been closed and destroyed. The menu runs it after
+  // the trigger has returned (ui/shell/deferred-command.h).
   void N3Click();
   void N5Click();
+
+  // Has an assistive tool say `text` (ui/bench/announcer.h). The window says
+  // of itself the new readings after a recalculation that changed one, and
+  // that they are not current after a failed one; nothing when nothing
+  // changed.
+  void Announce(const QString& text);
+
+  // Gives the keyboard focus to a parameter field: the one an error box named.
+  void FocusField(twoport::Field field);
 
   // The menu "Работа", between "Файл" and "Информация": the windows that
   // observe the bench add their commands here.
@@ -139,7 +150,9 @@ class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport:
   QAction* n3_ = nullptr;
   QAction* n5_ = nullptr;
   QMenu* work_menu_ = nullptr;
+  Announcer* announcer_ = nullptr;
   bool readings_current_ = true;
+  bool readings_changed_ = false;  // by WriteText since the last recalculation
   bool blocked_ = false;
   struct ControlState {
     std::array<QString, 4> texts;

@@ -30,6 +30,7 @@
 
 #include "bench/bench.h"
 #include "bench/errors.h"
+#include "ui/shell/deferred-command.h"
 #include "ui/protocol/text-cell-delegate.h"
 #include "ui/shell/run-handler.h"
 #include "ui/shell/whole-file.h"
@@ -148,8 +149,9 @@ Window::Window(QWidget& bench_window, twoport::Bench& bench)
   QAction* close_action = file->addAction(tr("&Закрыть"));
   close_action->setObjectName(QStringLiteral("closeDiagram"));
   close_action->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
-  connect(svg, &QAction::triggered, this, [this] { AskAndSave(Format::kSvg); });
-  connect(png, &QAction::triggered, this, [this] { AskAndSave(Format::kPng); });
+  // The file dialog is modal: it opens after the trigger has returned.
+  BindDeferred(svg, [this] { AskAndSave(Format::kSvg); });
+  BindDeferred(png, [this] { AskAndSave(Format::kPng); });
   connect(copy, &QAction::triggered, this, [this] { Copy(); });
   connect(close_action, &QAction::triggered, this, &QWidget::close);
 

@@ -32,6 +32,8 @@
 
 #include "exercise/derivation.h"
 #include "bench/bench.h"
+#include "ui/bench/announcer.h"
+#include "ui/shell/deferred-command.h"
 #include "ui/shell/procedure-help.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-header-form.h"
@@ -243,13 +245,14 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
     measurements_->addAction(own);
   }
 
-  connect(new_protocol, &QAction::triggered, this, run(&ProtocolWindow::NewProtocol));
-  connect(open, &QAction::triggered, this, run(&ProtocolWindow::Open));
-  connect(save, &QAction::triggered, this, [this] { Save(); });
-  connect(save_as, &QAction::triggered, this, [this] { SaveAs(); });
-  connect(pdf, &QAction::triggered, this, run(&ProtocolWindow::Export));
-  connect(print, &QAction::triggered, this, run(&ProtocolWindow::Print));
-  connect(close_window, &QAction::triggered, this, &QWidget::close);
+  // Each may ask in a modal window: run after the trigger has returned.
+  BindDeferred(new_protocol, run(&ProtocolWindow::NewProtocol));
+  BindDeferred(open, run(&ProtocolWindow::Open));
+  BindDeferred(save, [this] { Save(); });
+  BindDeferred(save_as, [this] { SaveAs(); });
+  BindDeferred(pdf, run(&ProtocolWindow::Export));
+  BindDeferred(print, run(&ProtocolWindow::Print));
+  BindDeferred(close_window, [this] { close(); });
   connect(remove, &QAction::triggered, this, run(&ProtocolWindow::DeleteSelectedRows));
   connect(note, &QAction::triggered, this, run(&ProtocolWindow::EditNote));
 
@@ -504,7 +507,21 @@ ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::
   help_->setObjectName(QStringLiteral("procedure"));
   help_->setShortcut(QKeySequence(Qt::Key_F1));
 
-  connect(record_, &QAction::triggered, this, [this] { twoport::RunHandler([this] { Record(); }); });
+  connect(record_, &QAction::triggered, this, [this] {
+    twoport::RunHandler([this] {
+      Record();
+      // The protocol window may lie behind the bench: the bench window's
+      // announcer says it.
+      auto* announcer = bench_window_.findChild<Announcer*>();
+      if (announcer == nullptr) return;
+      const std::size_t row = book_.records().size() - 1;
+      const twoport::ProtocolRecord& recorded = book_.records().back();
+      announcer->Say(tr("Записана строка %1: %2, %3")
+                          .arg(row + 1)
+                          .arg(MeasurementText(recorded, row, MeasurementColumn::kTest),
+                               recorded.c0 ? tr("с C0") : tr("без C0")));
+    });
+  });
   connect(open_protocol_, &QAction::triggered, this, [this] { ShowWindow(); });
   connect(help_, &QAction::triggered, this, [this] { ShowHelp(); });
 

@@ -10,6 +10,8 @@
 // end. It returns when the box is closed and gives the activation back to
 // the owner. The hint comes from the bench given to TakeHintsFrom, which
 // the reporter observes: the bench window gives its own bench when built.
+// When the box belongs to the bench window and the error came from a field
+// ("Поле R1: …", a zero C1), the focus goes to that field.
 //
 //   EZeroDivide -> box "Floating point division by zero."
 //                  and "Ёмкость C1 равна нулю: задайте C1 больше нуля."
