@@ -1,5 +1,7 @@
 #include "tools/header-output.h"
 
+#include "bench/translation.h"
+#include "exercise/protocol-file.h"
 #include "tools/readings-output.h"
 
 namespace twoport {
@@ -7,8 +9,10 @@ namespace twoport {
 namespace {
 
 // The names a person reads, in kProtocolHeaderKeys order.
-constexpr std::array<const char*, kProtocolHeaderKeys.size()> kHeaderNames = {"Студент", "Группа", "Вариант",
-                                                                              "Дата работы", "Программа"};
+constexpr std::array<const char*, kProtocolHeaderKeys.size()> kHeaderNames = {
+    TWOPORT_TRANSLATABLE("twoport::Readings", "Студент"), TWOPORT_TRANSLATABLE("twoport::Readings", "Группа"),
+    TWOPORT_TRANSLATABLE("twoport::Readings", "Вариант"), TWOPORT_TRANSLATABLE("twoport::Readings", "Дата работы"),
+    TWOPORT_TRANSLATABLE("twoport::Readings", "Программа")};
 
 }  // namespace
 
@@ -16,7 +20,7 @@ std::string HeaderText(const ProtocolHeader& header) {
   std::string text;
   const auto values = header.Values();
   for (std::size_t k = 0; k < values.size(); ++k)
-    if (!values[k]->empty()) text += std::string(kHeaderNames[k]) + ": " + *values[k] + "\n";
+    if (!values[k]->empty()) text += Translated("twoport::Readings", kHeaderNames[k]) + ": " + EscapedControls(*values[k]) + "\n";
   return text;
 }
 

@@ -5,15 +5,30 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "bench/translation.h"
 
 namespace twoport {
 
 namespace {
 
-std::string Failed(const std::string& path, int error) {
-  return path + ": не записывается: " + std::strerror(error);
+// Writes every byte to `descriptor`: 0, or the errno of the write that
+// failed (EIO for one that wrote nothing without saying why).
+int WriteAll(int descriptor, std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    if (written == 0) return EIO;
+    done += static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+std::string FileFailed(const std::string& path, int error) {
+  return Substituted(Translated("twoport::Readings", "%1: не записывается: %2"), {path, std::strerror(error)});
 }
 
 }  // namespace
@@ -25,33 +40,39 @@ std::optional<std::string> WriteWholeFile(const std::string& path, std::string_v
   // A leading dot keeps the temporary out of a listing.
   std::string temporary = folder + "." + name + ".XXXXXX";
   const int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0) return Failed(path, errno);
+  if (descriptor < 0) return FileFailed(path, errno);
   const auto give_up = [&](int error) {
     ::close(descriptor);
     ::unlink(temporary.c_str());
-    return Failed(path, error);
+    return FileFailed(path, error);
   };
-  for (std::size_t written = 0; written < bytes.size();) {
-    const ssize_t put = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return give_up(errno);
-    written += static_cast<std::size_t>(put);
-  }
+  if (const int error = WriteAll(descriptor, bytes)) return give_up(error);
   // mkstemp makes the file for its owner alone; the rest as any new file.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   if (::fchmod(descriptor, 0666 & ~mask) != 0 || ::fsync(descriptor) != 0) return give_up(errno);
-  if (::close(descriptor) != 0) {
+  if (::close(descriptor) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
-    return Failed(path, error);
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    return Failed(path, error);
+    return FileFailed(path, error);
   }
   return std::nullopt;
+}
+
+std::optional<std::string> WriteStandardOutput(std::string_view bytes) {
+  constexpr int kOut = STDOUT_FILENO;
+  struct stat status {};
+  const bool regular = ::fstat(kOut, &status) == 0 && S_ISREG(status.st_mode);
+  // Where the output begins: an appending descriptor writes at the end,
+  // whatever its offset says before the first write.
+  const int flags = regular ? ::fcntl(kOut, F_GETFL) : -1;
+  const off_t start = !regular ? -1 : flags >= 0 && (flags & O_APPEND) != 0 ? status.st_size : ::lseek(kOut, 0, SEEK_CUR);
+  const int error = WriteAll(kOut, bytes);
+  if (error == 0) return std::nullopt;
+  // A cut file would pass for a whole one.
+  if (regular && start >= 0 && ::ftruncate(kOut, start) != 0)
+    return Substituted(Translated("twoport::Readings", "стандартный вывод не записан, и записанное начало не удалено: %1"), {std::strerror(error)});
+  return Substituted(Translated("twoport::Readings", "стандартный вывод не записан: %1"), {std::strerror(error)});
 }
 
 }  // namespace twoport

@@ -876,6 +876,14 @@
         <source>ожидался заголовок «%1», найден конец файла</source>
         <translation>expected the header “%1”, found the end of the file</translation>
     </message>
+    <message>
+        <source>ожидалось значение элемента, какое принимает стенд (число с разделителем «%1»), найдено %2</source>
+        <translation>expected an element value the bench takes (a number with the separator “%1”), found %2</translation>
+    </message>
+    <message>
+        <source>ожидалось показание прибора, какое даёт стенд (число с разделителем «%1»), найдено %2</source>
+        <translation>expected a meter reading the bench gives (a number with the separator “%1”), found %2</translation>
+    </message>
 </context>
 <context>
     <name>twoport::TestKind</name>

@@ -498,6 +498,12 @@ class ProtocolWindowTest : public QObject {
     QTest::newRow("voltage beyond the slider")
         << header + "1,direct,0,0,0,181,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n" << qint64(0)
         << "строка 2, столбец 6 (voltage)";
+    QTest::newRow("I1 the bench could not show")
+        << header + "1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,1x6\",\"46,77\",0,\"79,15\",\r\n" << qint64(0)
+        << "строка 2, столбец 15 (I1)";
+    QTest::newRow("R1 the bench could not read")
+        << header + "1,direct,0,0,0,100,100,1,.,3y0,0.2,44,90,100,1.06,46.77,0,79.15,\r\n" << qint64(0)
+        << "строка 2, столбец 10 (R1)";
     QTest::newRow("too few fields") << header + "1,direct\r\n" << qint64(0) << "строка 2";
     QTest::newRow("quote never closed")
         << header + row1 + "2,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\"note\r\n"

@@ -183,10 +183,18 @@ bool ProtocolBook::FlushRecovery() { return recovery_ && recovery_->Flush(); }
 void ProtocolBook::Record() {
   const twoport::Bench* bench = observed();
   const twoport::Recalculation* last = told_ && bench != nullptr ? &bench->last_recalculation() : nullptr;
-  if (!last) throw ProtocolError(tr(kNothingToRecord).toStdString());
-  if (!last->succeeded()) throw ProtocolError(FailedRecalculationMessage(*last->error).toStdString());
-  if (!last->inputs.power_on) throw ProtocolError(tr(kSourceOffNotRecorded).toStdString());
-  if (records_.size() >= twoport::kMaxProtocolRows) throw ProtocolError(ProtocolFullMessage().toStdString());
+  if (const auto refusal = twoport::RecordRefusalOf(last, records_.size())) {
+    switch (*refusal) {
+      case twoport::RecordRefusal::kNothingYet:
+        throw ProtocolError(tr(kNothingToRecord).toStdString());
+      case twoport::RecordRefusal::kFailed:
+        throw ProtocolError(FailedRecalculationMessage(*last->error).toStdString());
+      case twoport::RecordRefusal::kSourceOff:
+        throw ProtocolError(tr(kSourceOffNotRecorded).toStdString());
+      case twoport::RecordRefusal::kFull:
+        throw ProtocolError(ProtocolFullMessage().toStdString());
+    }
+  }
   undo_.push(new RecordCommand(*this, twoport::RecordOf(*last)));
 }
 
