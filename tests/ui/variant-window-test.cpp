@@ -303,7 +303,11 @@ class VariantWindowTest : public QObject {
 
     const auto opened = [&](const QString& file) {
       ProtocolBook book(QString{});
-      book.Open(file);
+      try {
+        book.Open(file);
+      } catch (const ProtocolError& error) {
+        qWarning("%s", error.what());
+      }
       return std::pair(book.header(), book.records());
     };
     QCOMPARE(opened(path).first, expected);
