@@ -842,7 +842,7 @@ TEST(TeacherCliTest, AFullDiskLeavesEveryFileWholeOrNotAtAll) {
   cli::WriteFile(out, "earlier\n");
   EXPECT_EQ(limited(tool + " --variants 10000 >>" + out + " 2>" + err), 1);
   EXPECT_EQ(cli::Slurp(out), "earlier\n");
-  EXPECT_EQ(cli::Slurp(err), "twoport-readings: стандартный вывод не записан: " + std::string(std::strerror(EFBIG)) + "\n");
+  EXPECT_EQ(cli::Slurp(err), "twoport-readings: стандартный вывод не записан: запись прервалась: файл больше, чем позволяет система\n");
   // Under the limit the same way writes all of it.
   EXPECT_EQ(limited(tool + " --table >" + out + " 2>" + err), 0);
   EXPECT_EQ(cli::Slurp(out), RunTool({"--table"}).out);
@@ -855,8 +855,7 @@ TEST(TeacherCliTest, AFullDiskLeavesEveryFileWholeOrNotAtAll) {
   for (int i = 1; i <= 200; ++i) names += "Студент " + std::to_string(i) + "\n";
   cli::WriteFile(folder + "/names.txt", names);
   EXPECT_EQ(limited(tool + " --names " + folder + "/names.txt --assign " + folder + "/class >" + out + " 2>" + err), 1);
-  EXPECT_EQ(cli::Slurp(err), "twoport-readings: " + folder + "/class/sheet.csv: не записывается: " +
-                                 std::string(std::strerror(EFBIG)) + "\n");
+  EXPECT_EQ(cli::Slurp(err), "twoport-readings: " + folder + "/class/sheet.csv: не записывается: запись прервалась: файл больше, чем позволяет система\n");
   const std::string listing = folder + "/listing";
   std::system(("ls -A " + cli::ShellQuote(folder + "/class") + " | grep -c sheet > " + listing).c_str());
   EXPECT_EQ(cli::Slurp(listing), "0\n") << "neither sheet.csv nor a temporary of it";

@@ -16,7 +16,7 @@
 #include "exercise/variant-file.h"
 #include "tools/readings-output.h"
 #include "tools/variants.h"
-#include "tools/whole-file.h"
+#include "tools/checked-output.h"
 
 namespace twoport {
 
@@ -273,12 +273,12 @@ int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& e
                            .number = static_cast<std::int32_t>(variants[i].n), .seed = seed, .values = {},
                            .hidden = options.hidden};
     for (std::size_t f = 0; f < kFieldCount; ++f) variant.values[f] = VariantValue(variants[i].fields[f], DecimalSeparator());
-    if (const auto failed = WriteWholeFile(folder + "/" + files[i], WriteVariant(variant))) {
+    if (const auto failed = WriteOutputFile(folder + "/" + files[i], WriteVariant(variant))) {
       err << kProgram << *failed << "\n";
       return kExitFile;
     }
   }
-  if (const auto failed = WriteWholeFile(folder + "/" + kSheetName,
+  if (const auto failed = WriteOutputFile(folder + "/" + kSheetName,
                                          SheetCsv(students, files, variants, seed, voltage, options.hidden))) {
     err << kProgram << *failed << "\n";
     return kExitFile;

@@ -14,7 +14,7 @@
 #include "tools/readings-options.h"
 #include "tools/readings-output.h"
 #include "tools/teacher-modes.h"
-#include "tools/whole-file.h"
+#include "tools/checked-output.h"
 
 namespace twoport {
 namespace {

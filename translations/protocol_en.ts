@@ -528,54 +528,6 @@
     </message>
 </context>
 <context>
-    <name>WholeFile</name>
-    <message>
-        <source>на этом месте папка</source>
-        <translation>a folder is in its place</translation>
-    </message>
-    <message>
-        <source>«%1» — файл, а не папка</source>
-        <translation>“%1” is a file, not a folder</translation>
-    </message>
-    <message>
-        <source>папки «%1» нет</source>
-        <translation>there is no folder “%1”</translation>
-    </message>
-    <message>
-        <source>нет права записи в папку «%1»</source>
-        <translation>no permission to write to the folder “%1”</translation>
-    </message>
-    <message>
-        <source>файл «%1» только для чтения</source>
-        <translation>the file “%1” is read-only</translation>
-    </message>
-    <message>
-        <source>нет права записи в файл «%1»</source>
-        <translation>no permission to write to the file “%1”</translation>
-    </message>
-    <message>
-        <source>папка «%1» на файловой системе только для чтения</source>
-        <translation>the folder “%1” is on a read-only file system</translation>
-    </message>
-    <message>
-        <source>запись прервалась: на диске нет места</source>
-        <translation>the writing stopped: the disk is full</translation>
-    </message>
-    <message>
-        <source>запись прервалась: файл больше, чем позволяет система</source>
-        <translation>the writing stopped: the file is larger than the system allows</translation>
-    </message>
-    <message>
-        <source>слишком длинное имя файла</source>
-        <translation>the file name is too long</translation>
-    </message>
-    <message>
-        <source>ошибка записи (%1)</source>
-        <extracomment>%1: the system&apos;s own words, which it may give in English only</extracomment>
-        <translation>write error (%1)</translation>
-    </message>
-</context>
-<context>
     <name>twoport::Derivation</name>
     <message>
         <source>%1 неизвестно: %2</source>
@@ -1052,6 +1004,54 @@
     <message>
         <source>это не обычный файл, а файл варианта — обычный</source>
         <translation>not a regular file, and a variant file is one</translation>
+    </message>
+</context>
+<context>
+    <name>twoport::WholeFile</name>
+    <message>
+        <source>на этом месте папка</source>
+        <translation>a folder is in its place</translation>
+    </message>
+    <message>
+        <source>«%1» — файл, а не папка</source>
+        <translation>“%1” is a file, not a folder</translation>
+    </message>
+    <message>
+        <source>папки «%1» нет</source>
+        <translation>there is no folder “%1”</translation>
+    </message>
+    <message>
+        <source>нет права записи в папку «%1»</source>
+        <translation>no permission to write to the folder “%1”</translation>
+    </message>
+    <message>
+        <source>файл «%1» только для чтения</source>
+        <translation>the file “%1” is read-only</translation>
+    </message>
+    <message>
+        <source>нет права записи в файл «%1»</source>
+        <translation>no permission to write to the file “%1”</translation>
+    </message>
+    <message>
+        <source>папка «%1» на файловой системе только для чтения</source>
+        <translation>the folder “%1” is on a read-only file system</translation>
+    </message>
+    <message>
+        <source>запись прервалась: на диске нет места</source>
+        <translation>the writing stopped: the disk is full</translation>
+    </message>
+    <message>
+        <source>запись прервалась: файл больше, чем позволяет система</source>
+        <translation>the writing stopped: the file is larger than the system allows</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>ошибка записи (%1)</source>
+        <extracomment>%1: the system&apos;s own words, which it may give in English only</extracomment>
+        <translation>write error (%1)</translation>
     </message>
 </context>
 </TS>
