@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>Rнагр</source>
-        <translation>Rload</translation>
+        <translation>RL</translation>
     </message>
     <message>
         <source>U1, В</source>
@@ -255,7 +255,7 @@
     </message>
     <message>
         <source>Информация</source>
-        <translation>Information</translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>Об авторах</source>
@@ -264,6 +264,10 @@
     <message>
         <source>Показания не текущие: последний пересчёт завершился ошибкой.</source>
         <translation>The readings are not current: the last recalculation failed.</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R2</translation>
     </message>
     <message>
         <source>%1. Значение скрыто: преподаватель выдал вариант со скрытыми параметрами элементов, четырехполюсник определяется по измерениям на его зажимах</source>

@@ -63,7 +63,7 @@
     </message>
     <message>
         <source>R, Ом</source>
-        <translation>R, Ω</translation>
+        <translation>R2, Ω</translation>
     </message>
     <message>
         <source>C1, мкФ</source>
@@ -88,6 +88,10 @@
     <message>
         <source>F2 или двойной щелчок — изменить примечание</source>
         <translation>F2 or a double click: edit the note</translation>
+    </message>
+    <message>
+        <source>Строка %1: %2</source>
+        <translation>Row %1: %2</translation>
     </message>
     <message>
         <source>скрыто</source>
@@ -285,7 +289,7 @@
     </message>
     <message>
         <source>Параметры элементов (последняя запись): R1 = %1 Ом, L1 = %2 Гн, R = %3 Ом, C1 = %4 мкФ.</source>
-        <translation>Element values (the last record): R1 = %1 Ω, L1 = %2 H, R = %3 Ω, C1 = %4 µF.</translation>
+        <translation>Element values (the last record): R1 = %1 Ω, L1 = %2 H, R2 = %3 Ω, C1 = %4 µF.</translation>
     </message>
     <message>
         <source>Протокол измерений от %1. Строк: %2.</source>
@@ -294,6 +298,10 @@
     <message>
         <source>Отчёт не записан в «%1»: %2</source>
         <translation>The report was not written to “%1”: %2</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy</source>
+        <translation>yyyy-MM-dd</translation>
     </message>
     <message>
         <source>Параметры элементов скрыты: четырехполюсник определяется по измерениям на его зажимах.</source>
@@ -526,6 +534,10 @@
         <source>Печать отчёта</source>
         <translation>Print report</translation>
     </message>
+    <message>
+        <source>dd.MM.yyyy HH:mm:ss</source>
+        <translation>yyyy-MM-dd HH:mm:ss</translation>
+    </message>
 </context>
 <context>
     <name>twoport::Derivation</name>
@@ -724,6 +736,26 @@
     <message>
         <source>неизвестно</source>
         <translation>unknown</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>inductive</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>capacitive</translation>
+    </message>
+    <message>
+        <source>g = a + jb</source>
+        <translation>γ = α + jβ</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>α</translation>
+    </message>
+    <message>
+        <source>b</source>
+        <translation>β</translation>
     </message>
 </context>
 <context>

@@ -25,7 +25,9 @@
 #include "bench/decimal-separator.h"
 #include "bench/initial-state.h"
 #include "ui/shell/Unit1.h"
+#include "ui/bench/accessible-silence.h"
 #include "ui/bench/announcer.h"
+#include "ui/bench/reading-label.h"
 #include "ui/shell/deferred-command.h"
 #include "ui/shell/application-title.h"
 #include "ui/bench/bench-font.h"
@@ -88,7 +90,7 @@ constexpr Caption kCaptions[] = {
     {"papametr", 552, 304, QT_TRANSLATE_NOOP("TForm3", "параметры четырехполюсника")},
     {"Label2", 544, 336, "R1"},
     {"Label3", 607, 336, "L1"},
-    {"Label4", 663, 336, "R"},
+    {"Label4", 663, 336, QT_TRANSLATE_NOOP("TForm3", "R")},  // R2 in English
     {"Label5", 727, 336, "C1"},
     {"Label1", 72, 408, "U1"},
     {"Label6", 160, 408, "I1"},
@@ -142,13 +144,13 @@ const Track kTracks[] = {
      QT_TRANSLATE_NOOP("TForm3", "Rнагр")},
 };
 
-struct ReadingLabel {
+struct ReadingLook {
   const char* name;
   int left, top;
   const char* quantity;  // the accessible name, followed by the reading
   const char* description;
 };
-const ReadingLabel kReadings[] = {
+const ReadingLook kReadings[] = {
     {"Label7", 72, 448, QT_TRANSLATE_NOOP("TForm3", "U1, В"),
      QT_TRANSLATE_NOOP("TForm3", "Показание вольтметра V1, напряжение на входе")},
     {"Label11", 160, 448, QT_TRANSLATE_NOOP("TForm3", "I1, А"),
@@ -244,6 +246,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
 }
 
 TForm3::~TForm3() {
+  SetBlocked(false);  // nothing stays silenced
   if (Form3 == this) Form3 = nullptr;
 }
 
@@ -256,8 +259,8 @@ void TForm3::BuildControls(QWidget* client) {
   }
 
   for (std::size_t i = 0; i < readings_.size(); ++i) {
-    const ReadingLabel& reading = kReadings[i];
-    auto* label = new QLabel(client);
+    const ReadingLook& reading = kReadings[i];
+    auto* label = new ReadingLabel(Tr(reading.quantity), client);
     label->setObjectName(Utf8(reading.name));
     label->move(reading.left, reading.top);
     label->setAccessibleDescription(Tr(reading.description));
@@ -459,9 +462,9 @@ void TForm3::WriteText(Reading reading, const std::string& text) {
   // The same text again tells an assistive tool nothing: no event.
   if (shown == label->text()) return;
   readings_changed_ = true;
+  // No event of the label's own: the announcer says the new readings once.
   label->setText(shown);
   label->adjustSize();
-  label->setAccessibleName(reading_names_[Index(reading)] + shown);
 }
 
 void TForm3::SetVisible(Lamp lamp, bool visible) { lamps_[Index(lamp)]->setVisible(visible); }
@@ -531,6 +534,17 @@ bool TForm3::event(QEvent* event) {
 void TForm3::SetBlocked(bool blocked) {
   if (blocked == blocked_) return;
   blocked_ = blocked;
+  // A refused action and its take-back stay silent.
+  const auto silence = [blocked](QObject* control) {
+    if (blocked) {
+      SilenceAccessibleEvents(control);
+    } else {
+      UnsilenceAccessibleEvents(control);
+    }
+  };
+  for (QLineEdit* field : fields_) silence(field);
+  for (QCheckBox* box : boxes_) silence(box);
+  for (TrackBar* track : tracks_) silence(track);
   if (blocked) {
     for (std::size_t i = 0; i < fields_.size(); ++i) before_block_.texts[i] = fields_[i]->text();
     for (std::size_t i = 0; i < boxes_.size(); ++i) before_block_.checked[i] = boxes_[i]->isChecked();

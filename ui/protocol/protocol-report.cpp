@@ -24,7 +24,8 @@ namespace {
 using twoport::Field;
 using twoport::Index;
 
-const char kDateFormat[] = "dd.MM.yyyy";
+// Each language writes the date its own way: 24.12.2026, 2026-12-24.
+const char kDateFormat[] = QT_TRANSLATE_NOOP("ProtocolReport", "dd.MM.yyyy");
 const char kStyle[] =
     "h1 { font-size: 15pt; margin-bottom: 2pt; }"
     "h2 { font-size: 10pt; margin-top: 10pt; margin-bottom: 3pt; }"
@@ -112,7 +113,7 @@ QString TextTableHtml(int number, const twoport::TextTable& table) {
   for (const auto& row : table.rows) {
     html += QStringLiteral("<tr>");
     for (const twoport::TextCell& cell : row) {
-      html += QStringLiteral("<td>%1%2</td>").arg(Escaped(Utf8(cell.text)), notes.Mark(cell.reason));
+      html += QStringLiteral("<td>%1%2</td>").arg(Escaped(DerivedCellText(cell.text)), notes.Mark(cell.reason));
     }
     html += QStringLiteral("</tr>");
   }
@@ -179,7 +180,7 @@ QString ReportHtml(const std::vector<twoport::ProtocolRecord>& records, const tw
   html += TitleBlock(options.header, date);
   html += QStringLiteral("<p>%1<br/>%2</p>")
               .arg(Escaped(QCoreApplication::translate("ProtocolReport", "Протокол измерений от %1. Строк: %2.")
-                               .arg(date.toString(QString::fromLatin1(kDateFormat)))
+                               .arg(date.toString(QCoreApplication::translate("ProtocolReport", kDateFormat)))
                                .arg(records.size())),
                    ElementsLine(records, options.elements_hidden));
   html += MeasurementsHtml(records, derivation, options.elements_hidden);

@@ -49,7 +49,7 @@ constexpr QSize kInitialSize(1120, 720);
 // the texts of a protocol, cheap for one of 100 000 rows.
 constexpr int kFitRows = 200;
 constexpr int kRowPadding = 8;  // px above and below a row's text together
-const char kTimeFormat[] = "dd.MM.yyyy HH:mm:ss";
+const char kTimeFormat[] = QT_TRANSLATE_NOOP("ProtocolWindow", "dd.MM.yyyy HH:mm:ss");
 const char kProtocolFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Протокол (*.csv);;Все файлы (*)");
 const char kPdfFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Отчёт PDF (*.pdf)");
 const char kProtocolSuffix[] = "csv";
@@ -339,7 +339,7 @@ void ProtocolWindow::ShowState() {
   if (const auto& from = book_.restored_from()) {
     notice << tr("Протокол восстановлен из резервной копии от %1: это строки, записанные до того, как "
                  "программа завершилась в прошлый раз. Сохраните их в файл или начните новый протокол.")
-                  .arg(from->toString(QString::fromLatin1(kTimeFormat)));
+                  .arg(from->toString(QCoreApplication::translate("ProtocolWindow", kTimeFormat)));
   }
   if (!book_.recovery_error().isEmpty()) {
     notice << tr("Внимание: %1. Сохраните протокол в файл.").arg(book_.recovery_error());
