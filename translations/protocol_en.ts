@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>ElementsNotice</name>
+    <message>
+        <source>Параметры элементов изменились: строки %1 записаны при других значениях R1, L1, R, C1 и не используются в расчёте таблиц. Новая строка записана; Ctrl+Z отменит её запись.</source>
+        <translation>The element values have changed: rows %1 were recorded with other values of R1, L1, R, C1 and are not used in the tables. The new row is recorded; Ctrl+Z undoes it.</translation>
+    </message>
+</context>
+<context>
     <name>MeasurementModel</name>
     <message>
         <source>№</source>
@@ -86,6 +93,10 @@
         <source>Строка %1: %2</source>
         <translation>Row %1: %2</translation>
     </message>
+    <message>
+        <source>скрыто</source>
+        <translation>hidden</translation>
+    </message>
 </context>
 <context>
     <name>ProcedureHelp</name>
@@ -156,6 +167,10 @@
         <source>Источник выключен: показания не записаны. Включите источник кнопкой ON</source>
         <translation>The source is off: the readings were not recorded. Switch the source on with ON</translation>
     </message>
+    <message>
+        <source>заголовок протокола</source>
+        <translation>protocol header</translation>
+    </message>
 </context>
 <context>
     <name>ProtocolCommands</name>
@@ -182,6 +197,53 @@
     <message>
         <source>без C0</source>
         <translation>without C0</translation>
+    </message>
+</context>
+<context>
+    <name>ProtocolHeaderForm</name>
+    <message>
+        <source>Студент</source>
+        <translation>Student</translation>
+    </message>
+    <message>
+        <source>Фамилия и имя студента, выполнившего работу</source>
+        <translation>The name of the student who did the work</translation>
+    </message>
+    <message>
+        <source>Группа</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Учебная группа студента</source>
+        <translation>The student&apos;s group</translation>
+    </message>
+    <message>
+        <source>Вариант</source>
+        <translation>Variant</translation>
+    </message>
+    <message>
+        <source>Номер варианта, выданного преподавателем</source>
+        <translation>The number of the variant the teacher handed out</translation>
+    </message>
+    <message>
+        <source>Дата работы</source>
+        <translation>Date of work</translation>
+    </message>
+    <message>
+        <source>Дата выполнения работы, ГГГГ-ММ-ДД</source>
+        <translation>The date the work was done, YYYY-MM-DD</translation>
+    </message>
+    <message>
+        <source>Программа</source>
+        <translation>Program</translation>
+    </message>
+    <message>
+        <source>Программа и её версия, в которой записан протокол</source>
+        <translation>The program and its version that recorded the protocol</translation>
+    </message>
+    <message>
+        <source>Заголовок протокола</source>
+        <translation>Protocol header</translation>
     </message>
 </context>
 <context>
@@ -240,6 +302,38 @@
     <message>
         <source>dd.MM.yyyy</source>
         <translation>yyyy-MM-dd</translation>
+    </message>
+    <message>
+        <source>Параметры элементов скрыты: четырехполюсник определяется по измерениям на его зажимах.</source>
+        <translation>The element values are hidden: the two-port is identified from measurements at its terminals.</translation>
+    </message>
+    <message>
+        <source>Студент:</source>
+        <translation>Student:</translation>
+    </message>
+    <message>
+        <source>Группа:</source>
+        <translation>Group:</translation>
+    </message>
+    <message>
+        <source>Вариант:</source>
+        <translation>Variant:</translation>
+    </message>
+    <message>
+        <source>Дата работы:</source>
+        <translation>Date of work:</translation>
+    </message>
+    <message>
+        <source>Программа:</source>
+        <translation>Program:</translation>
+    </message>
+    <message>
+        <source>Оценка преподавателя:</source>
+        <translation>Teacher&apos;s mark:</translation>
+    </message>
+    <message>
+        <source>Подпись преподавателя:</source>
+        <translation>Teacher&apos;s signature:</translation>
     </message>
 </context>
 <context>

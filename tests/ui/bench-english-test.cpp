@@ -315,7 +315,10 @@ class BenchEnglishTest : public QObject {
   }
 
  private:
+  // A fresh start each time: nothing typed in one test comes back in the next.
   TForm3& Open() {
+    program_.reset();
+    VariantCommands::Forget();
     program_ = std::make_unique<BenchProgram>();
     program_->window.show();
     if (!QTest::qWaitForWindowActive(&program_->window)) qFatal("the bench window never became active");

@@ -361,9 +361,9 @@ void TForm3::BuildControls(QWidget* client) {
 void TForm3::BuildMenu() {
   // "Файл" and "Информация": no accelerator letters; "Выход" has the
   // usual Ctrl+Q.
-  QMenu* n1 = menuBar()->addMenu(tr("Файл"));
-  n1->setObjectName(QStringLiteral("N1"));
-  n3_ = n1->addAction(tr("Выход"));
+  n1_ = menuBar()->addMenu(tr("Файл"));
+  n1_->setObjectName(QStringLiteral("N1"));
+  n3_ = n1_->addAction(tr("Выход"));
   n3_->setObjectName(QStringLiteral("N3"));
   n3_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   // The exercise beyond the meters; its commands have shortcuts.
@@ -405,6 +405,7 @@ void TForm3::BindEvents() {
   for (QLineEdit* field : fields_) {
     connect(field, &QLineEdit::textChanged, this, [this] {
       if (blocked_) TakeBackChange();
+      emit fieldTextChanged();
     });
   }
   connect(n3_, &QAction::triggered, this, run([this] { N3Click(); }));
@@ -413,9 +414,42 @@ void TForm3::BindEvents() {
 }
 
 const std::string& TForm3::ReadText(Field field) {
+  if (hidden_texts_) return (*hidden_texts_)[Index(field)];
   std::string& bytes = field_bytes_[Index(field)];
   bytes = fields_[Index(field)]->text().toStdString();
   return bytes;
+}
+
+QString TForm3::FieldText(Field field) const {
+  if (hidden_texts_) return QString::fromStdString((*hidden_texts_)[Index(field)]);
+  return fields_[Index(field)]->text();
+}
+
+void TForm3::AddFileCommand(QAction* command) { n1_->insertAction(n3_, command); }
+
+void TForm3::ShowFieldTexts(const std::array<std::string, twoport::kFieldCount>& texts) {
+  hidden_texts_.reset();
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    fields_[i]->setReadOnly(false);
+    fields_[i]->setAccessibleDescription(Tr(kFields[i].description));
+    fields_[i]->setText(QString::fromStdString(texts[i]));
+  }
+}
+
+void TForm3::HideFieldTexts(const std::array<std::string, twoport::kFieldCount>& texts) {
+  hidden_texts_ = texts;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    fields_[i]->setReadOnly(true);
+    fields_[i]->setAccessibleDescription(
+        tr("%1. Значение скрыто: преподаватель выдал вариант со скрытыми параметрами элементов, "
+           "четырехполюсник определяется по измерениям на его зажимах")
+            .arg(Tr(kFields[i].description)));
+    fields_[i]->setText(tr("скрыто"));
+  }
+}
+
+void TForm3::SetSubtitle(const QString& subtitle) {
+  setWindowTitle(subtitle.isEmpty() ? ApplicationTitle() : ApplicationTitle() + QStringLiteral(" — ") + subtitle);
 }
 
 bool TForm3::ReadChecked(Switch box) { return boxes_[Index(box)]->isChecked(); }

@@ -148,6 +148,7 @@ QVariant MeasurementModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
+      if (book_.elements_hidden() && IsElementColumn(column)) return tr("скрыто");
       return MeasurementText(book_.records()[row], row, column);
     case Qt::ToolTipRole:
       if (!mark.isEmpty()) return tr("%1: строка не используется в расчёте").arg(mark);

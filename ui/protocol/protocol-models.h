@@ -9,7 +9,8 @@
 // row is named by its first cell ("Т-схема: R1"), a measurement by its
 // number and test ("Строка 2: 1хх"). A row of the
 // measurements with other element values than the newest row shows grey,
-// its mark ("другие параметры элементов") the same way.
+// its mark ("другие параметры элементов") the same way. While the book's
+// element values are hidden, the columns R1, L1, R, C1 say «скрыто».
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,11 @@ class ProtocolBook;
 // The columns of the measurements, in table order.
 enum class MeasurementColumn { kNumber, kTest, kConnection, kC0, kU1, kI1, kP, kU2, kI2, kRn, kR1, kL1, kR2, kC1, kNote };
 inline constexpr int kMeasurementColumnCount = 15;
+
+// R1, L1, R, C1: what a hidden variant does not show.
+inline bool IsElementColumn(MeasurementColumn column) {
+  return column >= MeasurementColumn::kR1 && column <= MeasurementColumn::kC1;
+}
 
 //   MeasurementHeader(MeasurementColumn::kU1) -> "U1, В"
 QString MeasurementHeader(MeasurementColumn column);
