@@ -69,7 +69,8 @@ TextTable InputImpedanceTable(const Derivation& d, char separator) {
                    Translated("twoport::Derivation", "Характер")},
                   {}};
   for (const InputImpedance& in : d.impedances) {
-    TextCell type = in.type.known() ? Cell(*in.type.value == Reactance::kInductive ? "L" : "C")
+    TextCell type = in.type.known() ? Cell(*in.type.value == Reactance::kInductive ? Translated("twoport::Derivation", "L")
+                                                                                : Translated("twoport::Derivation", "C"))
                                     : TextCell{DerivationText(kUnknownText), in.type.reason};
     table.rows.push_back({Cell(TestKindText(in.test)), NumberCell(in.z, separator, Unit(kOhm)),
                           NumberCell(in.cos_phi, separator), SignedCell(in.phi, in.abs_phi, separator, kDegree, true),
@@ -177,7 +178,7 @@ TextTable DerivedParameterTable(const Derivation& d, char separator, ElementColu
               Compare(p.pi.shunt2, exact_of(exact, [](const Abcd& k) { return k.B / (k.A - 1.0); })), Unit(kOhm));
   complex_row(Translated("twoport::Derivation", "Zc1 = √(Z1хх·Z1кз)"), p.Zc1, Unit(kOhm));
   complex_row(Translated("twoport::Derivation", "Zc2 = √(Z2хх·Z2кз)"), p.Zc2, Unit(kOhm));
-  table.rows.push_back({Cell("g = a + jb"), RectangularCell(p.g.measured, separator),
+  table.rows.push_back({Cell(Translated("twoport::Derivation", "g = a + jb")), RectangularCell(p.g.measured, separator),
                         RectangularCell(p.g.exact, separator), PercentCell(p.g.difference_percent, separator)});
   auto attenuation = [&](const KnownComplex& g) -> TextCell {
     if (!g.known()) return {DerivationText(kUnknownText), g.reason};
@@ -189,8 +190,8 @@ TextTable DerivedParameterTable(const Derivation& d, char separator, ElementColu
     const double b = g.value->imag();
     return Cell(FormatNumber(b, separator, Unit(kRadian)) + " = " + FormatNumber(b * kDegreesPerRadian, separator) + kDegree);
   };
-  table.rows.push_back({Cell("a"), attenuation(p.g.measured), attenuation(p.g.exact), Cell("")});
-  table.rows.push_back({Cell("b"), phase(p.g.measured), phase(p.g.exact), Cell("")});
+  table.rows.push_back({Cell(Translated("twoport::Derivation", "a")), attenuation(p.g.measured), attenuation(p.g.exact), Cell("")});
+  table.rows.push_back({Cell(Translated("twoport::Derivation", "b")), phase(p.g.measured), phase(p.g.exact), Cell("")});
   if (elements == ElementColumns::kHidden) KeepColumns(table, {0, 1});
   return table;
 }

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>ElementsNotice</name>
+    <message>
+        <source>Параметры элементов изменились: строки %1 записаны при других значениях R1, L1, R, C1 и не используются в расчёте таблиц. Новая строка записана; Ctrl+Z отменит её запись.</source>
+        <translation>The element values have changed: rows %1 were recorded with other values of R1, L1, R, C1 and are not used in the tables. The new row is recorded; Ctrl+Z undoes it.</translation>
+    </message>
+</context>
+<context>
     <name>MeasurementModel</name>
     <message>
         <source>№</source>
@@ -56,7 +63,7 @@
     </message>
     <message>
         <source>R, Ом</source>
-        <translation>R, Ω</translation>
+        <translation>R2, Ω</translation>
     </message>
     <message>
         <source>C1, мкФ</source>
@@ -81,6 +88,14 @@
     <message>
         <source>F2 или двойной щелчок — изменить примечание</source>
         <translation>F2 or a double click: edit the note</translation>
+    </message>
+    <message>
+        <source>Строка %1: %2</source>
+        <translation>Row %1: %2</translation>
+    </message>
+    <message>
+        <source>скрыто</source>
+        <translation>hidden</translation>
     </message>
 </context>
 <context>
@@ -152,6 +167,10 @@
         <source>Источник выключен: показания не записаны. Включите источник кнопкой ON</source>
         <translation>The source is off: the readings were not recorded. Switch the source on with ON</translation>
     </message>
+    <message>
+        <source>заголовок протокола</source>
+        <translation>protocol header</translation>
+    </message>
 </context>
 <context>
     <name>ProtocolCommands</name>
@@ -178,6 +197,53 @@
     <message>
         <source>без C0</source>
         <translation>without C0</translation>
+    </message>
+</context>
+<context>
+    <name>ProtocolHeaderForm</name>
+    <message>
+        <source>Студент</source>
+        <translation>Student</translation>
+    </message>
+    <message>
+        <source>Фамилия и имя студента, выполнившего работу</source>
+        <translation>The name of the student who did the work</translation>
+    </message>
+    <message>
+        <source>Группа</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Учебная группа студента</source>
+        <translation>The student&apos;s group</translation>
+    </message>
+    <message>
+        <source>Вариант</source>
+        <translation>Variant</translation>
+    </message>
+    <message>
+        <source>Номер варианта, выданного преподавателем</source>
+        <translation>The number of the variant the teacher handed out</translation>
+    </message>
+    <message>
+        <source>Дата работы</source>
+        <translation>Date of work</translation>
+    </message>
+    <message>
+        <source>Дата выполнения работы, ГГГГ-ММ-ДД</source>
+        <translation>The date the work was done, YYYY-MM-DD</translation>
+    </message>
+    <message>
+        <source>Программа</source>
+        <translation>Program</translation>
+    </message>
+    <message>
+        <source>Программа и её версия, в которой записан протокол</source>
+        <translation>The program and its version that recorded the protocol</translation>
+    </message>
+    <message>
+        <source>Заголовок протокола</source>
+        <translation>Protocol header</translation>
     </message>
 </context>
 <context>
@@ -223,7 +289,7 @@
     </message>
     <message>
         <source>Параметры элементов (последняя запись): R1 = %1 Ом, L1 = %2 Гн, R = %3 Ом, C1 = %4 мкФ.</source>
-        <translation>Element values (the last record): R1 = %1 Ω, L1 = %2 H, R = %3 Ω, C1 = %4 µF.</translation>
+        <translation>Element values (the last record): R1 = %1 Ω, L1 = %2 H, R2 = %3 Ω, C1 = %4 µF.</translation>
     </message>
     <message>
         <source>Протокол измерений от %1. Строк: %2.</source>
@@ -232,6 +298,42 @@
     <message>
         <source>Отчёт не записан в «%1»: %2</source>
         <translation>The report was not written to “%1”: %2</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy</source>
+        <translation>yyyy-MM-dd</translation>
+    </message>
+    <message>
+        <source>Параметры элементов скрыты: четырехполюсник определяется по измерениям на его зажимах.</source>
+        <translation>The element values are hidden: the two-port is identified from measurements at its terminals.</translation>
+    </message>
+    <message>
+        <source>Студент:</source>
+        <translation>Student:</translation>
+    </message>
+    <message>
+        <source>Группа:</source>
+        <translation>Group:</translation>
+    </message>
+    <message>
+        <source>Вариант:</source>
+        <translation>Variant:</translation>
+    </message>
+    <message>
+        <source>Дата работы:</source>
+        <translation>Date of work:</translation>
+    </message>
+    <message>
+        <source>Программа:</source>
+        <translation>Program:</translation>
+    </message>
+    <message>
+        <source>Оценка преподавателя:</source>
+        <translation>Teacher&apos;s mark:</translation>
+    </message>
+    <message>
+        <source>Подпись преподавателя:</source>
+        <translation>Teacher&apos;s signature:</translation>
     </message>
 </context>
 <context>
@@ -432,6 +534,10 @@
         <source>Печать отчёта</source>
         <translation>Print report</translation>
     </message>
+    <message>
+        <source>dd.MM.yyyy HH:mm:ss</source>
+        <translation>yyyy-MM-dd HH:mm:ss</translation>
+    </message>
 </context>
 <context>
     <name>twoport::Derivation</name>
@@ -630,6 +736,26 @@
     <message>
         <source>неизвестно</source>
         <translation>unknown</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>inductive</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>capacitive</translation>
+    </message>
+    <message>
+        <source>g = a + jb</source>
+        <translation>γ = α + jβ</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>α</translation>
+    </message>
+    <message>
+        <source>b</source>
+        <translation>β</translation>
     </message>
 </context>
 <context>

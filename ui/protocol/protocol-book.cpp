@@ -51,6 +51,7 @@ class ProtocolCommand : public QUndoCommand {
   void Insert(std::size_t row, ProtocolRecord record) { book_.Insert(row, std::move(record)); }
   ProtocolRecord Remove(std::size_t row) { return book_.Remove(row); }
   void ReplaceNote(std::size_t row, const std::string& note) { book_.ReplaceNote(row, note); }
+  void ReplaceHeader(const twoport::ProtocolHeader& header) { book_.ReplaceHeader(header); }
   void Changed() { book_.Changed(); }
   std::size_t size() const { return book_.records_.size(); }
 
@@ -123,6 +124,19 @@ class NoteCommand : public ProtocolCommand {
  private:
   std::size_t row_;
   std::string before_, after_;
+};
+
+class HeaderCommand : public ProtocolCommand {
+ public:
+  HeaderCommand(ProtocolBook& book, twoport::ProtocolHeader before, twoport::ProtocolHeader after)
+      : ProtocolCommand(book, ProtocolBook::tr("заголовок протокола")),
+        before_(std::move(before)),
+        after_(std::move(after)) {}
+  void redo() override { ReplaceHeader(after_); }
+  void undo() override { ReplaceHeader(before_); }
+
+ private:
+  twoport::ProtocolHeader before_, after_;
 };
 
 }  // namespace
@@ -198,14 +212,28 @@ void ProtocolBook::SetNote(std::size_t row, std::string note) {
   undo_.push(new NoteCommand(*this, row, records_[row].note, std::move(note)));
 }
 
-void ProtocolBook::Clear() {
+void ProtocolBook::SetHeader(twoport::ProtocolHeader header) {
+  if (header == header_) return;
+  undo_.push(new HeaderCommand(*this, header_, std::move(header)));
+}
+
+void ProtocolBook::SetElementsHidden(bool hidden) {
+  if (hidden == elements_hidden_) return;
+  elements_hidden_ = hidden;
+  emit headerChanged();
+  emit changed();
+}
+
+void ProtocolBook::Clear(twoport::ProtocolHeader header) {
   emit aboutToBeReplaced();
   records_.clear();
+  header_ = std::move(header);
   undo_.clear();
   file_name_.clear();
   modified_base_ = false;
   restored_from_.reset();
   emit replaced();
+  emit headerChanged();
   Changed();
 }
 
@@ -229,24 +257,26 @@ void ProtocolBook::Open(const QString& path) {
   // A file that grew since it was measured stops the reading at the limit
   // plus one byte, which the reader then refuses.
   const QByteArray bytes = file.read(qint64(twoport::kMaxProtocolBytes) + 1);
-  std::vector<ProtocolRecord> records;
+  twoport::ProtocolDocument document;
   try {
-    records = twoport::ReadProtocol(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    document = twoport::ReadProtocolDocument(std::string_view(bytes.constData(), std::size_t(bytes.size())));
   } catch (const twoport::ProtocolFileError& error) {
     throw ProtocolError(OpenFailedMessage(path, QString::fromUtf8(error.what())).toStdString());
   }
   emit aboutToBeReplaced();
-  records_ = std::move(records);
+  records_ = std::move(document.records);
+  header_ = std::move(document.header);
   undo_.clear();
   file_name_ = info.absoluteFilePath();
   modified_base_ = false;
   restored_from_.reset();
   emit replaced();
+  emit headerChanged();
   Changed();
 }
 
 void ProtocolBook::Save(const QString& path) {
-  if (const auto why = WriteWholeFile(path, twoport::WriteProtocol(records_))) {
+  if (const auto why = WriteWholeFile(path, twoport::WriteProtocol(header_, records_))) {
     throw ProtocolError(SaveFailedMessage(path, *why).toStdString());
   }
   file_name_ = QFileInfo(path).absoluteFilePath();
@@ -272,6 +302,12 @@ ProtocolRecord ProtocolBook::Remove(std::size_t row) {
 void ProtocolBook::ReplaceNote(std::size_t row, const std::string& note) {
   records_[row].note = note;
   emit noteChanged(row);
+}
+
+void ProtocolBook::ReplaceHeader(const twoport::ProtocolHeader& header) {
+  header_ = header;
+  emit headerChanged();
+  emit stateChanged();
 }
 
 void ProtocolBook::Changed() {

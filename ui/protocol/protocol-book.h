@@ -28,6 +28,7 @@
 #include "exercise/derivation.h"
 #include "bench/bench.h"
 #include "bench/errors.h"
+#include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 #include "bench/recalculation.h"
 
@@ -85,6 +86,15 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   char separator() const { return derivation_.separator; }
   QUndoStack& undo_stack() { return undo_; }
 
+  // Who recorded the protocol and when; saved before the rows.
+  const twoport::ProtocolHeader& header() const { return header_; }
+  // The header, as one undo step; no step when it stays the same.
+  void SetHeader(twoport::ProtocolHeader header);
+  // The element values are not to be shown (a hidden variant): the windows
+  // and the report leave out the element columns. Not part of the file.
+  bool elements_hidden() const { return elements_hidden_; }
+  void SetElementsHidden(bool hidden);
+
   // The rows differ from the file named (or no file holds them).
   bool modified() const;
   // Rows would be lost by replacing the protocol: some exist and are modified.
@@ -112,9 +122,9 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   // The note of a row, as one undo step; no step when it stays the same.
   void SetNote(std::size_t row, std::string note);
 
-  // An empty protocol with no file; the recovery copy is removed. Asks
-  // nothing: the window asks first.
-  void Clear();
+  // An empty protocol with no file and `header`; the recovery copy is
+  // removed. Asks nothing: the window asks first.
+  void Clear(twoport::ProtocolHeader header = {});
   // Replaces the protocol with the file's, or throws ProtocolError with
   // OpenFailedMessage and changes nothing: a file over kMaxProtocolBytes is
   // refused before it is read, a bad one with its line and column.
@@ -132,6 +142,8 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void rowAboutToBeRemoved(std::size_t row);
   void rowRemoved(std::size_t row);
   void noteChanged(std::size_t row);
+  // header() or elements_hidden() changed.
+  void headerChanged();
   void aboutToBeReplaced();
   void replaced();
   // After each change as a whole (a recording, a deletion of rows, a note,
@@ -145,12 +157,15 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void Insert(std::size_t row, twoport::ProtocolRecord record);
   twoport::ProtocolRecord Remove(std::size_t row);
   void ReplaceNote(std::size_t row, const std::string& note);
+  void ReplaceHeader(const twoport::ProtocolHeader& header);
   void Changed();
   void Recalculated(const twoport::Recalculation& recalculation) noexcept override;
 
   std::vector<twoport::ProtocolRecord> records_;
   twoport::Derivation derivation_;
   QUndoStack undo_;
+  twoport::ProtocolHeader header_;
+  bool elements_hidden_ = false;
   QString file_name_;
   bool modified_base_ = false;  // the rows at the clean state differ from any file
   std::optional<QDateTime> restored_from_;

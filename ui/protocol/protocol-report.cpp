@@ -24,7 +24,8 @@ namespace {
 using twoport::Field;
 using twoport::Index;
 
-const char kDateFormat[] = "dd.MM.yyyy";
+// Each language writes the date its own way: 24.12.2026, 2026-12-24.
+const char kDateFormat[] = QT_TRANSLATE_NOOP("ProtocolReport", "dd.MM.yyyy");
 const char kStyle[] =
     "h1 { font-size: 15pt; margin-bottom: 2pt; }"
     "h2 { font-size: 10pt; margin-top: 10pt; margin-bottom: 3pt; }"
@@ -32,7 +33,8 @@ const char kStyle[] =
     "th { background-color: #e6e6e6; font-weight: bold; }"
     "td { white-space: nowrap; }"
     "td.marked { color: #767676; }"
-    "p.notes { font-size: 7pt; margin-top: 2pt; }";
+    "p.notes { font-size: 7pt; margin-top: 2pt; }"
+    "table.title td { border-width: 0; padding-right: 12pt; }";
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -74,15 +76,20 @@ QString HeaderRow(const QStringList& header) {
   return html + QStringLiteral("</tr></thead>");
 }
 
-QString MeasurementsHtml(const std::vector<twoport::ProtocolRecord>& records, const twoport::Derivation& derivation) {
+QString MeasurementsHtml(const std::vector<twoport::ProtocolRecord>& records, const twoport::Derivation& derivation,
+                         bool elements_hidden) {
+  std::vector<int> columns;
+  for (int c = 0; c < kMeasurementColumnCount; ++c) {
+    if (!elements_hidden || !IsElementColumn(MeasurementColumn(c))) columns.push_back(c);
+  }
   QStringList header;
-  for (int c = 0; c < kMeasurementColumnCount; ++c) header << MeasurementHeader(MeasurementColumn(c));
+  for (int c : columns) header << MeasurementHeader(MeasurementColumn(c));
   QString html = TableStart(1, QCoreApplication::translate("ProtocolReport", "Измерения")) + HeaderRow(header);
   Notes notes;
   for (std::size_t row = 0; row < records.size(); ++row) {
     const std::string mark = row < derivation.rows.size() ? derivation.rows[row].mark : std::string();
     html += QStringLiteral("<tr>");
-    for (int c = 0; c < kMeasurementColumnCount; ++c) {
+    for (int c : columns) {
       const QString text = Escaped(MeasurementText(records[row], row, MeasurementColumn(c)));
       html += mark.empty() ? QStringLiteral("<td>%1</td>").arg(text)
                            : QStringLiteral("<td class=\"marked\">%1%2</td>").arg(text, c == 0 ? notes.Mark(mark)
@@ -92,7 +99,7 @@ QString MeasurementsHtml(const std::vector<twoport::ProtocolRecord>& records, co
   }
   if (records.empty()) {
     html += QStringLiteral("<tr><td colspan=\"%1\">%2</td></tr>")
-                .arg(kMeasurementColumnCount)
+                .arg(columns.size())
                 .arg(Escaped(QCoreApplication::translate("ProtocolReport", "записей нет")));
   }
   return html + QStringLiteral("</table>") + notes.Html();
@@ -106,7 +113,7 @@ QString TextTableHtml(int number, const twoport::TextTable& table) {
   for (const auto& row : table.rows) {
     html += QStringLiteral("<tr>");
     for (const twoport::TextCell& cell : row) {
-      html += QStringLiteral("<td>%1%2</td>").arg(Escaped(Utf8(cell.text)), notes.Mark(cell.reason));
+      html += QStringLiteral("<td>%1%2</td>").arg(Escaped(DerivedCellText(cell.text)), notes.Mark(cell.reason));
     }
     html += QStringLiteral("</tr>");
   }
@@ -118,8 +125,12 @@ QString TextTableHtml(int number, const twoport::TextTable& table) {
   return html + QStringLiteral("</table>") + notes.Html();
 }
 
-QString ElementsLine(const std::vector<twoport::ProtocolRecord>& records) {
+QString ElementsLine(const std::vector<twoport::ProtocolRecord>& records, bool elements_hidden) {
   if (records.empty()) return Escaped(QCoreApplication::translate("ProtocolReport", "Записей нет."));
+  if (elements_hidden) {
+    return Escaped(QCoreApplication::translate(
+        "ProtocolReport", "Параметры элементов скрыты: четырехполюсник определяется по измерениям на его зажимах."));
+  }
   const auto& fields = records.back().fields;
   return Escaped(QCoreApplication::translate(
                      "ProtocolReport",
@@ -136,32 +147,56 @@ QFont ReportFont() {
   return font;
 }
 
+// Who did the work, and room for the teacher.
+QString TitleBlock(const twoport::ProtocolHeader& header, const QDate& date) {
+  const auto line = [](const char* name, const std::string& value) {
+    return QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+        .arg(Escaped(QCoreApplication::translate("ProtocolReport", name)),
+             value.empty() ? QStringLiteral("____________________") : Escaped(Utf8(value)));
+  };
+  const std::string day = header.date.empty() ? date.toString(QString::fromLatin1(kDateFormat)).toStdString()
+                                              : header.date;
+  QString html = QStringLiteral("<table class=\"title\" cellspacing=\"0\" cellpadding=\"1\">");
+  html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Студент:"), header.student);
+  html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Группа:"), header.group);
+  html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Вариант:"), header.variant);
+  html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Дата работы:"), day);
+  if (!header.program.empty()) html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Программа:"), header.program);
+  html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Оценка преподавателя:"), {});
+  html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Подпись преподавателя:"), {});
+  return html + QStringLiteral("</table>");
+}
+
 }  // namespace
 
 QString ReportHtml(const std::vector<twoport::ProtocolRecord>& records, const twoport::Derivation& derivation,
-                   const QDate& date) {
+                   const QDate& date, const ReportOptions& options) {
+  const twoport::ElementColumns elements =
+      options.elements_hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown;
   const char separator = derivation.separator;
   QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"/><style>%1</style></head><body>")
                      .arg(QString::fromLatin1(kStyle));
   html += QStringLiteral("<h1>%1</h1>").arg(Escaped(ApplicationTitle()));
+  html += TitleBlock(options.header, date);
   html += QStringLiteral("<p>%1<br/>%2</p>")
               .arg(Escaped(QCoreApplication::translate("ProtocolReport", "Протокол измерений от %1. Строк: %2.")
-                               .arg(date.toString(QString::fromLatin1(kDateFormat)))
+                               .arg(date.toString(QCoreApplication::translate("ProtocolReport", kDateFormat)))
                                .arg(records.size())),
-                   ElementsLine(records));
-  html += MeasurementsHtml(records, derivation);
+                   ElementsLine(records, options.elements_hidden));
+  html += MeasurementsHtml(records, derivation, options.elements_hidden);
   html += TextTableHtml(2, twoport::InputImpedanceTable(derivation, separator));
-  html += TextTableHtml(3, twoport::CoefficientTable(derivation, separator));
-  html += TextTableHtml(4, twoport::DerivedParameterTable(derivation, separator));
+  html += TextTableHtml(3, twoport::CoefficientTable(derivation, separator, elements));
+  html += TextTableHtml(4, twoport::DerivedParameterTable(derivation, separator, elements));
   html += TextTableHtml(5, twoport::LoadCheckTable(derivation, separator));
   return html + QStringLiteral("</body></html>");
 }
 
 std::unique_ptr<QTextDocument> ReportDocument(const std::vector<twoport::ProtocolRecord>& records,
-                                              const twoport::Derivation& derivation, const QDate& date) {
+                                              const twoport::Derivation& derivation, const QDate& date,
+                                              const ReportOptions& options) {
   auto document = std::make_unique<QTextDocument>();
   document->setDefaultFont(ReportFont());
-  document->setHtml(ReportHtml(records, derivation, date));
+  document->setHtml(ReportHtml(records, derivation, date, options));
   return document;
 }
 

@@ -1,5 +1,7 @@
 // The report of a protocol, for the PDF export and the printer alike: a
-// title (the exercise, the date, the element values of the newest row), then
+// title block (the exercise, the student, the group, the variant, the date,
+// lines for the teacher's mark and signature), the element values of the
+// newest row, then
 // the measurements and the tables 2 to 5, as one paginating document in a
 // face with Cyrillic letters. An unknown value shows "неизвестно" with a
 // note number; the notes under each table give the reasons.
@@ -16,6 +18,7 @@
 #include <QString>
 
 #include "exercise/derivation.h"
+#include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 
 class QPagedPaintDevice;
@@ -27,12 +30,22 @@ inline constexpr char kReportFontPath[] = "/usr/share/fonts/truetype/dejavu/Deja
 inline constexpr int kReportFontPoints = 8;
 inline constexpr int kReportMarginMillimetres = 15;
 
+// The report's title block and what it shows: the header's student, group,
+// variant and date of work (`date` when the header has none), with lines for
+// the teacher's mark and signature; a hidden variant's report shows no
+// element values and no column compared with them.
+struct ReportOptions {
+  twoport::ProtocolHeader header{};
+  bool elements_hidden = false;
+};
+
 QString ReportHtml(const std::vector<twoport::ProtocolRecord>& records, const twoport::Derivation& derivation,
-                   const QDate& date);
+                   const QDate& date, const ReportOptions& options = {});
 
 // The document of ReportHtml in the report's face. Needs a QGuiApplication.
 std::unique_ptr<QTextDocument> ReportDocument(const std::vector<twoport::ProtocolRecord>& records,
-                                              const twoport::Derivation& derivation, const QDate& date);
+                                              const twoport::Derivation& derivation, const QDate& date,
+                                              const ReportOptions& options = {});
 
 // Lays the document out on the device's pages (A4 landscape for the PDF and
 // the printer: the measurements have fifteen columns) and paints it.

@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -35,6 +36,7 @@
 #include "ui/shell/deferred-command.h"
 #include "ui/shell/procedure-help.h"
 #include "ui/protocol/protocol-book.h"
+#include "ui/protocol/protocol-header-form.h"
 #include "ui/protocol/protocol-models.h"
 #include "ui/protocol/protocol-report.h"
 #include "ui/shell/run-handler.h"
@@ -47,7 +49,7 @@ constexpr QSize kInitialSize(1120, 720);
 // the texts of a protocol, cheap for one of 100 000 rows.
 constexpr int kFitRows = 200;
 constexpr int kRowPadding = 8;  // px above and below a row's text together
-const char kTimeFormat[] = "dd.MM.yyyy HH:mm:ss";
+const char kTimeFormat[] = QT_TRANSLATE_NOOP("ProtocolWindow", "dd.MM.yyyy HH:mm:ss");
 const char kProtocolFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Протокол (*.csv);;Все файлы (*)");
 const char kPdfFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Отчёт PDF (*.pdf)");
 const char kProtocolSuffix[] = "csv";
@@ -69,11 +71,11 @@ constexpr TableLook kTables[] = {
     {"loadCheck", QT_TRANSLATE_NOOP("ProtocolWindow", "Проверка под нагрузкой")},
 };
 
-twoport::TextTable Table(int table, const twoport::Derivation& d, char separator) {
+twoport::TextTable Table(int table, const twoport::Derivation& d, char separator, twoport::ElementColumns elements) {
   switch (table) {
     case 0: return twoport::InputImpedanceTable(d, separator);
-    case 1: return twoport::CoefficientTable(d, separator);
-    case 2: return twoport::DerivedParameterTable(d, separator);
+    case 1: return twoport::CoefficientTable(d, separator, elements);
+    case 2: return twoport::DerivedParameterTable(d, separator, elements);
     default: return twoport::LoadCheckTable(d, separator);
   }
 }
@@ -130,7 +132,11 @@ void ProtocolWindow::BuildViews() {
   notice_->setFrameStyle(QFrame::StyledPanel);
   notice_->setStyleSheet(QStringLiteral("QLabel { background: #fff4c8; color: black; padding: 4px; }"));
   notice_->hide();
+  header_form_ = new ProtocolHeaderForm(book_, client);
+  layout->addWidget(header_form_);
   layout->addWidget(notice_);
+  elements_notice_ = new ElementsNotice(book_, client);
+  layout->addWidget(elements_notice_);
 
   auto* splitter = new QSplitter(Qt::Vertical, client);
   measurement_model_ = new MeasurementModel(book_, this);
@@ -177,7 +183,8 @@ void ProtocolWindow::BuildViews() {
   status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statusBar()->addWidget(status_, 1);
 
-  // Keyboard order: the measurements, the tab bar, the table on the tab.
+  // Keyboard order: the header, the measurements, the tab bar, the table on the tab.
+  setTabOrder(header_form_->field(4), measurements_);
   setTabOrder(measurements_, tabs_);
 }
 
@@ -277,8 +284,13 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
 void ProtocolWindow::ShowTables() {
   const twoport::Derivation& derivation = book_.derivation();
   const char separator = book_.separator();
+  const bool hidden = book_.elements_hidden();
+  for (int c = 0; c < kMeasurementColumnCount; ++c) {
+    if (IsElementColumn(MeasurementColumn(c))) measurements_->setColumnHidden(c, hidden);
+  }
   for (int i = 0; i < 4; ++i) {
-    twoport::TextTable table = Table(i, derivation, separator);
+    twoport::TextTable table =
+        Table(i, derivation, separator, hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown);
     table_views_[i]->setAccessibleName(TableName(i + 2, table.title));
     table_models_[i]->SetTable(std::move(table));
     unfitted_[i] = true;
@@ -327,7 +339,7 @@ void ProtocolWindow::ShowState() {
   if (const auto& from = book_.restored_from()) {
     notice << tr("Протокол восстановлен из резервной копии от %1: это строки, записанные до того, как "
                  "программа завершилась в прошлый раз. Сохраните их в файл или начните новый протокол.")
-                  .arg(from->toString(QString::fromLatin1(kTimeFormat)));
+                  .arg(from->toString(QCoreApplication::translate("ProtocolWindow", kTimeFormat)));
   }
   if (!book_.recovery_error().isEmpty()) {
     notice << tr("Внимание: %1. Сохраните протокол в файл.").arg(book_.recovery_error());
@@ -346,6 +358,11 @@ void ProtocolWindow::ShowState() {
 }
 
 QTableView* ProtocolWindow::derived_view(int table) const { return table_views_[table]; }
+
+void ProtocolWindow::ShowElementsChanged(const std::vector<std::size_t>& rows) {
+  elements_notice_->Show(rows);
+  statusBar()->showMessage(elements_notice_->text());
+}
 
 void ProtocolWindow::SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
@@ -436,7 +453,8 @@ bool ProtocolWindow::SaveFile(const QString& path) {
 
 void ProtocolWindow::ExportPdf(const QString& path) {
   twoport::RunHandler([&] {
-    const auto document = ReportDocument(book_.records(), book_.derivation(), QDate::currentDate());
+    const auto document = ReportDocument(book_.records(), book_.derivation(), QDate::currentDate(),
+                                   {book_.header(), book_.elements_hidden()});
     WriteReportPdf(*document, path);
     statusBar()->showMessage(tr("Отчёт записан: %1").arg(QDir::toNativeSeparators(path)));
   });
@@ -449,7 +467,8 @@ void ProtocolWindow::Print() {
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(tr("Печать отчёта"));
   if (dialog.exec() != QDialog::Accepted) return;
-  const auto document = ReportDocument(book_.records(), book_.derivation(), QDate::currentDate());
+  const auto document = ReportDocument(book_.records(), book_.derivation(), QDate::currentDate(),
+                                   {book_.header(), book_.elements_hidden()});
   PrintReport(*document, printer);
 }
 
@@ -490,7 +509,7 @@ ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::
 
   connect(record_, &QAction::triggered, this, [this] {
     twoport::RunHandler([this] {
-      book_.Record();
+      Record();
       // The protocol window may lie behind the bench: the bench window's
       // announcer says it.
       auto* announcer = bench_window_.findChild<Announcer*>();
@@ -507,6 +526,21 @@ ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::
   connect(help_, &QAction::triggered, this, [this] { ShowHelp(); });
 
   work.addActions({record_, open_protocol_, help_});
+}
+
+// A row of other element values than the rows before it turns them into rows
+// the tables do not use: the protocol window says so at once, naming them.
+void ProtocolCommands::Record() {
+  const std::vector<std::size_t> before = ElementsNotice::MarkedRows(book_);
+  const std::size_t rows = book_.records().size();
+  book_.Record();
+  const std::vector<std::size_t> after = ElementsNotice::MarkedRows(book_);
+  if (book_.records().size() == rows + 1 && !after.empty() && after != before) {
+    ProtocolWindow* w = window();
+    w->ShowElementsChanged(after);
+    w->show();
+    w->raise();
+  }
 }
 
 ProtocolWindow* ProtocolCommands::window() {
@@ -532,3 +566,5 @@ void ProtocolCommands::ShowHelp() {
   w->raise();
   w->activateWindow();
 }
+
+QLabel* ProtocolWindow::elements_notice() const { return elements_notice_; }

@@ -11,7 +11,9 @@
 //   commands->window()->OpenFile(path);  // as "Открыть протокол…" after its dialog
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -21,9 +23,11 @@ namespace twoport {
 class Bench;
 }
 
+class ElementsNotice;
 class MeasurementModel;
 class ProcedureHelp;
 class ProtocolBook;
+class ProtocolHeaderForm;
 class QAction;
 class QLabel;
 class QTabWidget;
@@ -59,6 +63,12 @@ class ProtocolWindow : public QMainWindow {
   QTableView* derived_view(int table) const;
   // The line above the tables saying the protocol was restored, and from when.
   QLabel* notice() const { return notice_; }
+  // The header's form above the tables (ui/protocol/protocol-header-form.h).
+  ProtocolHeaderForm* header_form() const { return header_form_; }
+  // The line saying that rows (indices from 0) now hold other element
+  // values than the newest row; also in the status bar.
+  QLabel* elements_notice() const;
+  void ShowElementsChanged(const std::vector<std::size_t>& rows);
 
  private:
   void BuildActions(QAction* record, QAction* help);
@@ -91,6 +101,8 @@ class ProtocolWindow : public QMainWindow {
   int fitted_rows_ = 0;     // measurement rows the columns were fitted to
   bool refit_measurements_ = true;
   QLabel* notice_ = nullptr;
+  ProtocolHeaderForm* header_form_ = nullptr;
+  ElementsNotice* elements_notice_ = nullptr;
   QLabel* status_ = nullptr;
 };
 
@@ -117,6 +129,8 @@ class ProtocolCommands : public QObject {
   void ShowHelp();
 
  private:
+  void Record();
+
   QWidget& bench_window_;
   ProtocolBook& book_;
   QAction* record_ = nullptr;
