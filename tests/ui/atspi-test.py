@@ -146,10 +146,15 @@ def run(pid):
     def said():
         return [name for role, name in heard if role == Atspi.Role.STATUS_BAR]
 
-    def step(what, act, settle=0.6):
+    # An event may come late on a busy machine: where one is awaited, wait
+    # for it (up to 10 s), then a while longer for any that should not come.
+    def step(what, act, settle=0.6, awaited=None):
         heard.clear()
         everything.clear()
         act()
+        end = time.monotonic() + 10
+        while awaited is not None and not awaited() and time.monotonic() < end:
+            pump(0.05)
         pump(settle)
         return list(heard)
 
@@ -160,7 +165,7 @@ def run(pid):
     events = step("slider, source off", lambda: slider.get_value_iface().set_current_value(50))
     check(events == [], "a slider step with the source off sends no name event (heard %d)" % len(events))
 
-    step("ON", lambda: press(on))
+    step("ON", lambda: press(on), awaited=lambda: said())
     check(len(said()) == 1 and said()[0].startswith("U1, В: 50;"),
           "ON at 50 V announces the new readings once: %r" % said())
     readings_heard = [e for e in everything if e[1] != Atspi.Role.STATUS_BAR and e[2] and e[2].split(":")[0] in
@@ -181,7 +186,7 @@ def run(pid):
     check(said() == [], "the same position again announces nothing: %r" % said())
 
     record = find(app, role=Atspi.Role.MENU_ITEM, name="Записать показания")
-    step("Ctrl+R", lambda: press(record))
+    step("Ctrl+R", lambda: press(record), awaited=lambda: said())
     check(said() == ["Записана строка 1: 1хх, без C0"], "recording announces the row: %r" % said())
 
     # The about window: the call returns at once, the dialog opens after it.
@@ -227,7 +232,7 @@ def run(pid):
     # A failed recalculation: the box is modal and the readings are said stale.
     r1 = find(app, role=Atspi.Role.TEXT, name="R1, Ом")
     r1.get_editable_text_iface().set_text_contents("abc")
-    step("ON with a bad R1", lambda: press(on), settle=1.5)
+    step("ON with a bad R1", lambda: press(on), settle=1.5, awaited=lambda: said())
     check(said().count("Показания не текущие: последний пересчёт завершился ошибкой.") == 1,
           "a failed recalculation says once that the readings are not current: %r" % said())
     box = None
