@@ -15,7 +15,6 @@
 // 32-bit pieces otherwise; TWOPORT_SOFT_REAL_PORTABLE forces the pieces.
 #pragma once
 
-#include <bit>
 #include <cfloat>
 #include <compare>
 #include <concepts>
@@ -113,9 +112,10 @@ class Extended80 {
     if (negative) magnitude = ~magnitude + 1;
     *this = FromUnsigned(negative, magnitude);
   }
-  // Exact: 53 bits and the double exponent range fit.
+  // Exact: 53 bits and the double exponent range fit. __builtin_bit_cast, as
+  // the C++ library of some toolchains (emscripten 3.1) has no std::bit_cast.
   Extended80(double value) {  // NOLINT: implicit, as long double's
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = __builtin_bit_cast(std::uint64_t, value);
     const unsigned field = (bits >> 52) & 0x7FF;
     if (field - 1 < 0x7FE) {  // normal
       *this = FromFields((bits >> 63) != 0, static_cast<std::uint16_t>(field - 1023 + kExponentBias),
@@ -172,7 +172,7 @@ class Extended80 {
       const std::uint64_t kept = significand_ >> 11, rest = significand_ & 0x7FF;
       const bool up = rest > 0x400 || (rest == 0x400 && (kept & 1) != 0);
       const std::uint64_t bits = (static_cast<std::uint64_t>(field - 1) << 52) + kept + (up ? 1 : 0);
-      return std::bit_cast<double>(bits | (static_cast<std::uint64_t>(negative()) << 63));
+      return __builtin_bit_cast(double, bits | (static_cast<std::uint64_t>(negative()) << 63));
     }
     return ToDoubleGeneral();
   }

@@ -333,6 +333,15 @@ class PageTest(unittest.TestCase):
         note = self.driver.find_element(By.CSS_SELECTOR, "#measurements tbody input[type=text]")
         self.assertEqual(note.get_attribute("value"), "<b>x</b><img src=x onerror=alert(1)>")
 
+    def assert_rows_are_the_benchs(self, path, rows):
+        """twoport-readings --verify finds every row the bench's own; a
+        protocol short of the four tests is not accepted, and says so."""
+        verify = subprocess.run([ARGS.readings, "--verify", str(path)], capture_output=True, text=True)
+        self.assertIn(verify.returncode, (0, 3), verify.stdout + verify.stderr)
+        self.assertIn("Итог: все строки (%d) — показания стенда" % rows, verify.stdout)
+        if verify.returncode == 3:
+            self.assertIn("не принят: нет опыта", verify.stdout)
+
     def download_protocol(self):
         for old in Path(self.downloads.name).glob("*.csv"):
             old.unlink()
@@ -357,8 +366,7 @@ class PageTest(unittest.TestCase):
         lines = target.read_bytes().decode().split("\r\n")
         self.assertEqual(lines[:5], ["student,Петрова Анна", "group,ЭТ-21", "variant,7", "date,2024-05-14",
                                      "n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P,note"])
-        verify = subprocess.run([ARGS.readings, "--verify", str(target)], capture_output=True, text=True)
-        self.assertEqual(verify.returncode, 0, verify.stdout + verify.stderr)
+        self.assert_rows_are_the_benchs(target, 1)
         # Kept across a reload, and read from the file into a fresh page.
         d.get(self.url)
         WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
@@ -437,8 +445,7 @@ class PageTest(unittest.TestCase):
         tables = d.find_element(By.ID, "tables").text
         self.assertNotIn("0,3", tables.split())
         # The saved protocol is still a whole one, the values in its rows.
-        verify = subprocess.run([ARGS.readings, "--verify", str(self.download_protocol())], capture_output=True, text=True)
-        self.assertEqual(verify.returncode, 0, verify.stdout + verify.stderr)
+        self.assert_rows_are_the_benchs(self.download_protocol(), 1)
         # Still hidden after a reload, in either separator.
         d.get(self.url)
         WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
