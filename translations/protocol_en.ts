@@ -9,6 +9,65 @@
     </message>
 </context>
 <context>
+    <name>LoadChart</name>
+    <message>
+        <source>U2 от I2</source>
+        <translation>U2 against I2</translation>
+    </message>
+    <message>
+        <source>I1 от I2</source>
+        <translation>I1 against I2</translation>
+    </message>
+    <message>
+        <source>КПД η от Rн</source>
+        <translation>Efficiency η against RL</translation>
+    </message>
+    <message>
+        <source>Нагрузочной характеристики ещё нет: запишите опыт под нагрузкой (нагрузка включена, короткое замыкание выключено, без C0) при пяти или более положениях реостата Rн</source>
+        <translation>No load characteristic yet: record the test under load (load on, short circuit off, without C0) at five or more positions of the rheostat RL</translation>
+    </message>
+    <message>
+        <source>прямое включение</source>
+        <translation>direct connection</translation>
+    </message>
+    <message>
+        <source>обратное включение</source>
+        <translation>reverse connection</translation>
+    </message>
+    <message>
+        <source>, U1 = %1 %2</source>
+        <translation>, U1 = %1 %2</translation>
+    </message>
+    <message>
+        <source>измерено (точек: %1)</source>
+        <translation>measured (%1 points)</translation>
+    </message>
+    <message>
+        <source>по A, B, C, D из опытов</source>
+        <translation>from A, B, C, D of the tests</translation>
+    </message>
+    <message>
+        <source>по параметрам элементов</source>
+        <translation>from the element values</translation>
+    </message>
+    <message>
+        <source>%1: Rн = %2 %3, I2 = %4 %5, U2 = %6 %7, I1 = %8 %5, η = %9</source>
+        <translation>%1: RL = %2 %3, I2 = %4 %5, U2 = %6 %7, I1 = %8 %5, η = %9</translation>
+    </message>
+    <message>
+        <source>Нагрузочная характеристика</source>
+        <translation>Load characteristic</translation>
+    </message>
+    <message>
+        <source>Характеристика не сохранена в «%1»: %2</source>
+        <translation>The characteristic was not saved to “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Характеристика не сохранена в «%1»: изображение не закодировано в PNG</source>
+        <translation>The characteristic was not saved to “%1”: the image could not be encoded as PNG</translation>
+    </message>
+</context>
+<context>
     <name>MeasurementModel</name>
     <message>
         <source>№</source>
@@ -221,6 +280,18 @@
         <source>Отчёт не записан в «%1»: %2</source>
         <translation>The report was not written to “%1”: %2</translation>
     </message>
+    <message>
+        <source>Нагрузочная характеристика</source>
+        <translation>Load characteristic</translation>
+    </message>
+    <message>
+        <source>Векторная диаграмма: %1, строка %2</source>
+        <translation>Phasor diagram: %1, row %2</translation>
+    </message>
+    <message>
+        <source>Страница %1 из %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>ProtocolWindow</name>
@@ -419,6 +490,38 @@
     <message>
         <source>Печать отчёта</source>
         <translation>Print report</translation>
+    </message>
+    <message>
+        <source>Рисунок SVG (*.svg)</source>
+        <translation>SVG picture (*.svg)</translation>
+    </message>
+    <message>
+        <source>Рисунок PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Нагрузочная характеристика</source>
+        <translation>Load characteristic</translation>
+    </message>
+    <message>
+        <source>Сохранить характеристику (SVG)…</source>
+        <translation>Save Characteristic (SVG)…</translation>
+    </message>
+    <message>
+        <source>Сохранить характеристику (PNG)…</source>
+        <translation>Save Characteristic (PNG)…</translation>
+    </message>
+    <message>
+        <source>Сохранить характеристику</source>
+        <translation>Save Characteristic</translation>
+    </message>
+    <message>
+        <source>характеристика.%1</source>
+        <translation>characteristic.%1</translation>
+    </message>
+    <message>
+        <source>Характеристика записана: %1</source>
+        <translation>Characteristic written: %1</translation>
     </message>
 </context>
 <context>
@@ -641,6 +744,10 @@
     <message>
         <source>неизвестно</source>
         <translation>unknown</translation>
+    </message>
+    <message>
+        <source>нет строк под нагрузкой без C0</source>
+        <translation>no rows under load without C0</translation>
     </message>
 </context>
 <context>

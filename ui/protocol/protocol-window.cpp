@@ -30,6 +30,8 @@
 #include <QVBoxLayout>
 
 #include "exercise/derivation.h"
+#include "exercise/load-characteristic.h"
+#include "ui/protocol/load-chart.h"
 #include "ui/bench/Unit3.h"
 #include "ui/shell/procedure-help.h"
 #include "ui/protocol/protocol-book.h"
@@ -50,6 +52,10 @@ const char kProtocolFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Проток
 const char kPdfFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Отчёт PDF (*.pdf)");
 const char kProtocolSuffix[] = "csv";
 const char kPdfSuffix[] = "pdf";
+const char kSvgFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Рисунок SVG (*.svg)");
+const char kPngFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Рисунок PNG (*.png)");
+const char kSvgSuffix[] = "svg";
+const char kPngSuffix[] = "png";
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 // A text marked with QT_TRANSLATE_NOOP in this file's context.
@@ -161,6 +167,8 @@ void ProtocolWindow::BuildViews() {
     table_views_[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabs_->addTab(table_views_[i], Translated(kTables[i].tab));
   }
+  load_chart_ = new LoadChart(tabs_);
+  tabs_->addTab(load_chart_, tr("Нагрузочная характеристика"));
   connect(tabs_, &QTabWidget::currentChanged, this, &ProtocolWindow::FitDerivedColumns);
   splitter->addWidget(measurements_);
   splitter->addWidget(tabs_);
@@ -197,6 +205,8 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
       action(tr("Сохранить протокол как…"), "saveProtocolAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   QAction* pdf = action(tr("Экспорт отчёта (PDF)…"), "exportPdf", QKeySequence(Qt::CTRL | Qt::Key_E));
   QAction* print = action(tr("Печать…"), "print", QKeySequence::Print);
+  QAction* chart_svg = action(tr("Сохранить характеристику (SVG)…"), "saveChartSvg", QKeySequence(Qt::CTRL | Qt::Key_G));
+  QAction* chart_png = action(tr("Сохранить характеристику (PNG)…"), "saveChartPng", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
   QAction* close_window = action(tr("Закрыть окно"), "closeProtocol", QKeySequence(Qt::CTRL | Qt::Key_W));
   QAction* remove = action(tr("Удалить строки"), "deleteRows", QKeySequence::Delete);
   QAction* note = action(tr("Изменить примечание"), "editNote", QKeySequence(Qt::Key_F2));
@@ -242,6 +252,8 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   connect(save_as, &QAction::triggered, this, [this] { SaveAs(); });
   connect(pdf, &QAction::triggered, this, run(&ProtocolWindow::Export));
   connect(print, &QAction::triggered, this, run(&ProtocolWindow::Print));
+  connect(chart_svg, &QAction::triggered, this, [this] { ExportChart(FileQuestion::kSvg); });
+  connect(chart_png, &QAction::triggered, this, [this] { ExportChart(FileQuestion::kPng); });
   connect(close_window, &QAction::triggered, this, &QWidget::close);
   connect(remove, &QAction::triggered, this, run(&ProtocolWindow::DeleteSelectedRows));
   connect(note, &QAction::triggered, this, run(&ProtocolWindow::EditNote));
@@ -251,6 +263,7 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   file->addActions({new_protocol, open, save, save_as});
   file->addSeparator();
   file->addActions({pdf, print});
+  file->addActions({chart_svg, chart_png});
   file->addSeparator();
   file->addAction(close_window);
   QMenu* edit = menuBar()->addMenu(tr("Правка"));
@@ -280,6 +293,7 @@ void ProtocolWindow::ShowTables() {
     table_models_[i]->SetTable(std::move(table));
     unfitted_[i] = true;
   }
+  load_chart_->Show(twoport::LoadCharacteristics(book_.records(), derivation), separator);
   FitDerivedColumns(tabs_->currentIndex());
   FitMeasurementColumns();
 }
@@ -355,6 +369,10 @@ QString ProtocolWindow::Choose(FileQuestion question, const QString& suggested) 
       return QFileDialog::getSaveFileName(this, tr("Сохранить протокол"), suggested, Translated(kProtocolFilter));
     case FileQuestion::kPdf:
       return QFileDialog::getSaveFileName(this, tr("Экспорт отчёта"), suggested, Translated(kPdfFilter));
+    case FileQuestion::kSvg:
+      return QFileDialog::getSaveFileName(this, tr("Сохранить характеристику"), suggested, Translated(kSvgFilter));
+    case FileQuestion::kPng:
+      return QFileDialog::getSaveFileName(this, tr("Сохранить характеристику"), suggested, Translated(kPngFilter));
   }
   return {};
 }
@@ -418,6 +436,25 @@ void ProtocolWindow::Export() {
   if (!path.isEmpty()) ExportPdf(path);
 }
 
+void ProtocolWindow::ExportChart(FileQuestion format) {
+  const bool svg = format == FileQuestion::kSvg;
+  const QString folder = book_.file_name().isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                             : QFileInfo(book_.file_name()).absolutePath();
+  const QString suggested = QDir(folder).filePath(tr("характеристика.%1").arg(QString::fromLatin1(svg ? kSvgSuffix : kPngSuffix)));
+  const QString path = WithSuffix(Choose(format, suggested), svg ? kSvgSuffix : kPngSuffix);
+  if (!path.isEmpty()) SaveChart(format, path);
+}
+
+void ProtocolWindow::SaveChart(FileQuestion format, const QString& path) {
+  const auto why = format == FileQuestion::kSvg ? load_chart_->SaveSvg(path) : load_chart_->SavePng(path);
+  if (!why) {
+    statusBar()->showMessage(tr("Характеристика записана: %1").arg(QDir::toNativeSeparators(path)));
+    return;
+  }
+  twoport::RunHandler([&] { throw ProtocolError(why->toStdString()); });
+}
+
 void ProtocolWindow::OpenFile(const QString& path) {
   twoport::RunHandler([&] { book_.Open(path); });
 }
@@ -433,8 +470,7 @@ bool ProtocolWindow::SaveFile(const QString& path) {
 
 void ProtocolWindow::ExportPdf(const QString& path) {
   twoport::RunHandler([&] {
-    const auto document = ReportDocument(book_.records(), book_.derivation(), QDate::currentDate());
-    WriteReportPdf(*document, path);
+    WriteReportPdf({book_.records(), book_.derivation(), QDate::currentDate()}, path);
     statusBar()->showMessage(tr("Отчёт записан: %1").arg(QDir::toNativeSeparators(path)));
   });
 }
@@ -446,8 +482,7 @@ void ProtocolWindow::Print() {
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(tr("Печать отчёта"));
   if (dialog.exec() != QDialog::Accepted) return;
-  const auto document = ReportDocument(book_.records(), book_.derivation(), QDate::currentDate());
-  PrintReport(*document, printer);
+  PrintReport({book_.records(), book_.derivation(), QDate::currentDate()}, printer);
 }
 
 void ProtocolWindow::DeleteSelectedRows() {

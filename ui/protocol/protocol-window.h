@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QString>
 
+class LoadChart;
 class MeasurementModel;
 class ProcedureHelp;
 class ProtocolBook;
@@ -38,7 +39,7 @@ class ProtocolWindow : public QMainWindow {
 
   // What a file dialog is asked for; the chooser gives a path, or an empty
   // one when the student cancelled.
-  enum class FileQuestion { kOpen, kSave, kPdf };
+  enum class FileQuestion { kOpen, kSave, kPdf, kSvg, kPng };
   using FileChooser = std::function<QString(FileQuestion question, const QString& suggested)>;
   // Puts `chooser` in place of the file dialogs (an empty one brings them back).
   void SetFileChooser(FileChooser chooser);
@@ -48,11 +49,15 @@ class ProtocolWindow : public QMainWindow {
   void OpenFile(const QString& path);
   bool SaveFile(const QString& path);  // true when saved
   void ExportPdf(const QString& path);
+  // The load characteristic as SVG or PNG; a box says why when it could not be.
+  void SaveChart(FileQuestion format, const QString& path);
 
   QTableView* measurements() const { return measurements_; }
   QTabWidget* tabs() const { return tabs_; }
   // The views of the tables 2 to 5, in order.
   QTableView* derived_view(int table) const;
+  // The tab of the load characteristic.
+  LoadChart* load_chart() const { return load_chart_; }
   // The line above the tables saying the protocol was restored, and from when.
   QLabel* notice() const { return notice_; }
 
@@ -72,6 +77,7 @@ class ProtocolWindow : public QMainWindow {
   bool Save();
   bool SaveAs();
   void Export();
+  void ExportChart(FileQuestion format);
   void Print();
   void DeleteSelectedRows();
   void EditNote();
@@ -86,6 +92,7 @@ class ProtocolWindow : public QMainWindow {
   bool unfitted_[4] = {};   // the texts changed since the columns were fitted
   int fitted_rows_ = 0;     // measurement rows the columns were fitted to
   bool refit_measurements_ = true;
+  LoadChart* load_chart_ = nullptr;
   QLabel* notice_ = nullptr;
   QLabel* status_ = nullptr;
 };
