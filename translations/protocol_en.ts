@@ -141,6 +141,10 @@
         <source>F2 или двойной щелчок — изменить примечание</source>
         <translation>F2 or a double click: edit the note</translation>
     </message>
+    <message>
+        <source>строка используется в таблицах</source>
+        <translation>the tables use this row</translation>
+    </message>
 </context>
 <context>
     <name>ProcedureHelp</name>
@@ -210,6 +214,10 @@
     <message>
         <source>Источник выключен: показания не записаны. Включите источник кнопкой ON</source>
         <translation>The source is off: the readings were not recorded. Switch the source on with ON</translation>
+    </message>
+    <message>
+        <source>Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1</source>
+        <translation>The source voltage is zero: the readings were not recorded. Raise the voltage with the U1 slider</translation>
     </message>
 </context>
 <context>
@@ -291,6 +299,10 @@
     <message>
         <source>Страница %1 из %2</source>
         <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Полужирным — строки, которые используют таблицы 2–5.</source>
+        <translation>In bold: the rows the tables 2 to 5 use.</translation>
     </message>
 </context>
 <context>
@@ -522,6 +534,22 @@
     <message>
         <source>Характеристика записана: %1</source>
         <translation>Characteristic written: %1</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Строка %1 заняла в таблицах место строки %2: опыт %3 с C0 записан ещё раз</source>
+        <translation>Row %1 took the place of row %2 in the tables: test %3 with C0 recorded again</translation>
+    </message>
+    <message>
+        <source>Строка %1 заняла в таблицах место строки %2: опыт %3 записан ещё раз</source>
+        <translation>Row %1 took the place of row %2 in the tables: test %3 recorded again</translation>
+    </message>
+    <message>
+        <source>выйти из программы</source>
+        <translation>quit the program</translation>
     </message>
 </context>
 <context>

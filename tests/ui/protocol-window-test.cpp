@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -224,6 +226,8 @@ class ProtocolWindowTest : public QObject {
            "Исправьте параметры и пересчитайте, затем запишите показания.";
     QTest::newRow("source off")
         << "off" << "Источник выключен: показания не записаны. Включите источник кнопкой ON.";
+    QTest::newRow("source on at 0 V")
+        << "0 V" << "Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1.";
   }
 
   void refusal() {
@@ -235,6 +239,10 @@ class ProtocolWindowTest : public QObject {
       SetBench(*window_, kFourTests[0]);
       QVERIFY(!errors.texts.empty());  // the bench's own box
       QCOMPARE(errors.texts.back(), std::string("Floating point division by zero."));
+    } else if (situation == QStringLiteral("0 V")) {
+      BenchSetting zero = kFourTests[0];
+      zero.voltage = 0;
+      SetBench(*window_, zero);
     } else if (situation == QStringLiteral("off")) {
       SetBench(*window_, kFourTests[0]);
       Child<QPushButton>(window_.get(), "Button2")->click();
@@ -324,13 +332,17 @@ class ProtocolWindowTest : public QObject {
     QVERIFY2(Cell(model, 0, MeasurementColumn::kU1, Qt::ToolTipRole).startsWith(mark),
              qPrintable(Cell(model, 0, MeasurementColumn::kU1, Qt::ToolTipRole)));
     QVERIFY(model->data(model->index(0, 0), Qt::ForegroundRole).isValid());
-    QVERIFY(Cell(model, 1, MeasurementColumn::kU1, Qt::ToolTipRole).isEmpty());
+    // The row the tables use instead: bold, and it says so.
+    const QString used = QStringLiteral("строка используется в таблицах");
+    QCOMPARE(Cell(model, 1, MeasurementColumn::kU1, Qt::ToolTipRole), used);
     QVERIFY(!model->data(model->index(1, 0), Qt::ForegroundRole).isValid());
+    QVERIFY(model->data(model->index(1, 0), Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!model->data(model->index(0, 0), Qt::FontRole).isValid());
     // A screen reader hears the mark as the cell's description.
     QAccessibleTableInterface* table = AccessibleTable(protocol->measurements());
     QVERIFY(table != nullptr);
     QCOMPARE(table->cellAt(0, int(MeasurementColumn::kU1))->text(QAccessible::Description), mark);
-    QCOMPARE(table->cellAt(1, int(MeasurementColumn::kU1))->text(QAccessible::Description), QString());
+    QCOMPARE(table->cellAt(1, int(MeasurementColumn::kU1))->text(QAccessible::Description), used);
   }
 
   // The views as a screen reader reads them: named tables, cells with their
@@ -636,15 +648,18 @@ class ProtocolWindowTest : public QObject {
     QVERIFY(Write(file, QByteArray::fromStdString(twoport::WriteProtocol(rows))));
     QString recovery;
     {
+      // Opened, then changed and not saved: the rows stay in the copy.
       ProtocolBook first(folder);
       first.Open(file);
+      first.DeleteRows({1});
       recovery = first.recovery_path();
       QCOMPARE(QFileInfo(recovery).fileName(), QStringLiteral("recovery.csv"));
     }
     const QDateTime written = QFileInfo(recovery).lastModified();
     ProtocolBook next(folder);
-    QCOMPARE(next.records(), rows);
+    QCOMPARE(next.records(), std::vector<ProtocolRecord>{rows[0]});
     QCOMPARE(next.recovery_path(), recovery);
+    QCOMPARE(next.file_name(), QFileInfo(file).absoluteFilePath());  // the file they belong to
     QVERIFY(next.modified());
     ProtocolWindow protocol(next, commands_->record(), commands_->help());
     protocol.show();
@@ -652,7 +667,7 @@ class ProtocolWindowTest : public QObject {
     QVERIFY2(protocol.notice()->text().contains(QStringLiteral("восстановлен")), qPrintable(protocol.notice()->text()));
     QVERIFY2(protocol.notice()->text().contains(written.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))),
              qPrintable(protocol.notice()->text()));
-    QCOMPARE(protocol.measurements()->model()->rowCount(), 2);
+    QCOMPARE(protocol.measurements()->model()->rowCount(), 1);
     BoxAnswer box(QStringLiteral("Не сохранять"));
     Trigger(&protocol, "newProtocol");
     QVERIFY(!protocol.notice()->isVisible());
@@ -727,6 +742,93 @@ class ProtocolWindowTest : public QObject {
       }
     }
     QVERIFY2(embedded, qPrintable(lines.join(QLatin1Char('\n'))));
+  }
+
+  // A test recorded again: the newer row takes the older one's place, the
+  // status bar says so, and the bold mark moves to it.
+  void newerRowOfATestIsTold() {
+    RecordRows({kFourTests[0], kFourTests[1]});
+    ProtocolWindow* protocol = OpenProtocolWindow();
+    RecordRows({kFourTests[1]});
+    QCOMPARE(protocol->statusBar()->currentMessage(),
+             QStringLiteral("Строка 3 заняла в таблицах место строки 2: опыт 1хх с C0 записан ещё раз"));
+    QAbstractItemModel* model = protocol->measurements()->model();
+    QVERIFY(model->data(model->index(0, 0), Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!model->data(model->index(1, 0), Qt::FontRole).isValid());
+    QVERIFY(model->data(model->index(2, 0), Qt::FontRole).value<QFont>().bold());
+    protocol->statusBar()->clearMessage();
+    RecordRows({kFourTests[2]});  // a new test: no row's place taken
+    QCOMPARE(protocol->statusBar()->currentMessage(), QString());
+    QTest::keyClick(protocol, Qt::Key_Z, Qt::ControlModifier);  // nor by undoing
+    QCOMPARE(protocol->statusBar()->currentMessage(), QString());
+  }
+
+  // Quitting with unsaved rows asks, whichever way: Ctrl+Q in the bench,
+  // closing the bench window, Ctrl+Q in the protocol window.
+  void quittingWithUnsavedRowsAsks_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("answer");
+    for (const char* way : {"bench Ctrl+Q", "bench closed", "protocol Ctrl+Q"}) {
+      for (const char* answer : {"Отмена", "Не сохранять", "Сохранить…"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(way), QString::fromUtf8(answer))))
+            << QString::fromUtf8(way) << QString::fromUtf8(answer);
+      }
+    }
+  }
+
+  void quittingWithUnsavedRowsAsks() {
+    QFETCH(QString, way);
+    QFETCH(QString, answer);
+    const std::vector<ProtocolRecord> rows = RecordRows({kFourTests[0]});
+    ProtocolWindow* protocol = OpenProtocolWindow();
+    const QString saved = dir_->filePath(QStringLiteral("saved.csv"));
+    protocol->SetFileChooser([&](ProtocolWindow::FileQuestion, const QString&) { return saved; });
+    QVERIFY(book_->FlushRecovery());
+    const QString recovery = book_->recovery_path();
+    QVERIFY(QFile::exists(recovery));
+    BoxAnswer box(answer);
+    if (way == QStringLiteral("bench Ctrl+Q")) {
+      window_->activateWindow();
+      QTRY_VERIFY(QApplication::activeWindow() == window_.get());
+      QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
+    } else if (way == QStringLiteral("bench closed")) {
+      window_->close();
+    } else {
+      QTest::keyClick(protocol, Qt::Key_Q, Qt::ControlModifier);
+    }
+    QVERIFY2(box.text.startsWith(QStringLiteral("Строки протокола (1) не сохранены в файл. Сохранить их, прежде чем "
+                                                "выйти из программы?")),
+             qPrintable(box.text));
+    if (answer == QStringLiteral("Отмена")) {
+      QVERIFY(window_->isVisible());
+      QCOMPARE(book_->records(), rows);
+      return;
+    }
+    QVERIFY(!window_->isVisible());
+    if (answer == QStringLiteral("Сохранить…")) {
+      QCOMPARE(Raw(saved), QByteArray::fromStdString(twoport::WriteProtocol(rows)));
+    } else {
+      QVERIFY(book_->records().empty());
+    }
+    // Either way the next start brings nothing back.
+    window_.reset();
+    book_.reset();
+    ProtocolBook next(dir_->filePath(QStringLiteral("data")));
+    QVERIFY(next.records().empty());
+    QVERIFY(!next.restored_from());
+    QVERIFY(!QFile::exists(recovery));
+  }
+
+  // Nothing unsaved: the bench closes without a word.
+  void quittingWithNothingUnsavedAsksNothing() {
+    RecordRows({kFourTests[0]});
+    ProtocolWindow* protocol = OpenProtocolWindow();
+    QVERIFY(protocol->SaveFile(dir_->filePath(QStringLiteral("saved.csv"))));
+    BoxAnswer box(QStringLiteral("Отмена"));
+    window_->close();
+    QVERIFY(!window_->isVisible());
+    QTest::qWait(30);
+    QCOMPARE(box.text, QString());
   }
 
   void pdfThatCannotBeWrittenSaysWhy() {

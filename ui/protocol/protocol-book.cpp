@@ -143,6 +143,7 @@ ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent)
     if (const auto& restored = recovery_->restored()) {
       records_ = restored->records;
       restored_from_ = restored->written;
+      file_name_ = restored->file_name;
       modified_base_ = true;  // no file holds them
       derivation_ = twoport::Derive(records_);
     }
@@ -150,7 +151,13 @@ ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent)
   connect(&undo_, &QUndoStack::cleanChanged, this, &ProtocolBook::stateChanged);
 }
 
-ProtocolBook::~ProtocolBook() = default;
+ProtocolBook::~ProtocolBook() {
+  // Nothing unsaved: the next start has nothing to bring back.
+  if (recovery_ && !unsaved()) {
+    recovery_->Write({});
+    recovery_->SetFileName({});
+  }
+}
 
 void ProtocolBook::Observe(TForm3& bench) {
   disconnect(observing_);
@@ -171,6 +178,7 @@ void ProtocolBook::Record() {
   if (!last_) throw ProtocolError(tr(kNothingToRecord).toStdString());
   if (!last_->succeeded()) throw ProtocolError(FailedRecalculationMessage(*last_->error).toStdString());
   if (!last_->inputs.power_on) throw ProtocolError(tr(kSourceOffNotRecorded).toStdString());
+  if (last_->phasors.U1 == twoport::Phasor()) throw ProtocolError(tr(kZeroVoltageNotRecorded).toStdString());
   if (records_.size() >= twoport::kMaxProtocolRows) throw ProtocolError(ProtocolFullMessage().toStdString());
   // Under a short circuit the recalculation did not read the rheostat: the
   // row keeps the position the slider shows.
@@ -198,6 +206,7 @@ void ProtocolBook::Clear() {
   records_.clear();
   undo_.clear();
   file_name_.clear();
+  if (recovery_) recovery_->SetFileName({});
   modified_base_ = false;
   restored_from_.reset();
   emit replaced();
@@ -234,6 +243,7 @@ void ProtocolBook::Open(const QString& path) {
   records_ = std::move(records);
   undo_.clear();
   file_name_ = info.absoluteFilePath();
+  if (recovery_) recovery_->SetFileName(file_name_);
   modified_base_ = false;
   restored_from_.reset();
   emit replaced();
@@ -245,6 +255,7 @@ void ProtocolBook::Save(const QString& path) {
     throw ProtocolError(SaveFailedMessage(path, *why).toStdString());
   }
   file_name_ = QFileInfo(path).absoluteFilePath();
+  if (recovery_) recovery_->SetFileName(file_name_);
   modified_base_ = false;
   undo_.setClean();
   emit stateChanged();

@@ -48,6 +48,9 @@ inline constexpr char kNothingToRecord[] =
                       "затем запишите показания");
 inline constexpr char kSourceOffNotRecorded[] =
     QT_TRANSLATE_NOOP("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON");
+inline constexpr char kZeroVoltageNotRecorded[] =
+    QT_TRANSLATE_NOOP("ProtocolBook", "Напряжение источника равно нулю: показания не записаны. "
+                                      "Поднимите напряжение движком U1");
 // "Последний пересчёт остановлен ошибкой «Floating point division by zero.»: …"
 QString FailedRecalculationMessage(const std::string& error_box_text);
 // "В протоколе уже 100000 строк: больше в один файл не входит", with kMaxProtocolRows.
@@ -73,6 +76,8 @@ class ProtocolBook : public QObject {
   // and restores its rows when a program that has ended left some; an empty
   // folder name keeps no recovery copy.
   explicit ProtocolBook(const QString& recovery_folder = DefaultRecoveryFolder(), QObject* parent = nullptr);
+  // With nothing unsaved (no rows, or the rows saved) the recovery copy is
+  // removed: the next start brings nothing back. Unsaved rows stay in it.
   ~ProtocolBook() override;
 
   // From now on, keeps each recalculation of `bench` and reads its rheostat
@@ -90,6 +95,7 @@ class ProtocolBook : public QObject {
   // Rows would be lost by replacing the protocol: some exist and are modified.
   bool unsaved() const { return !records_.empty() && modified(); }
   // The file the protocol was last opened from or saved to; empty for none.
+  // Rows restored from a recovery file keep the file they belonged to.
   const QString& file_name() const { return file_name_; }
   // When the rows came back from a recovery file, that file's time; cleared
   // by a new or an opened protocol.
@@ -105,7 +111,9 @@ class ProtocolBook : public QObject {
   // Appends the last recalculation as a row (undoable). Throws ProtocolError
   // with kNothingToRecord before any recalculation, with
   // FailedRecalculationMessage after a failed one, kSourceOffNotRecorded
-  // with the source off, ProtocolFullMessage at kMaxProtocolRows rows.
+  // with the source off, kZeroVoltageNotRecorded with the source on at 0 V
+  // (a row of zeros would take the place of a test's good row),
+  // ProtocolFullMessage at kMaxProtocolRows rows.
   void Record();
   // Removes the rows (indices into records(), any order), as one undo step.
   void DeleteRows(std::vector<std::size_t> rows);

@@ -20,6 +20,8 @@ constexpr QRgb kMarkedRowColour = qRgb(118, 118, 118);
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
+QString Translated(const char* marked) { return QCoreApplication::translate("MeasurementModel", marked); }
+
 QString Label(const ProtocolRecord& record, Reading reading) { return Utf8(record.labels[Index(reading)]); }
 
 QString Field(const ProtocolRecord& record, twoport::Field field) { return Utf8(record.fields[Index(field)]); }
@@ -82,6 +84,7 @@ MeasurementModel::MeasurementModel(ProtocolBook& book, QObject* parent)
   connect(&book_, &ProtocolBook::rowInserted, this, [this](std::size_t row) {
     ++rows_;
     marks_.insert(marks_.begin() + std::ptrdiff_t(std::min(row, marks_.size())), std::string());
+    used_.insert(used_.begin() + std::ptrdiff_t(std::min(row, used_.size())), false);
     endInsertRows();
   });
   connect(&book_, &ProtocolBook::rowAboutToBeRemoved, this,
@@ -89,6 +92,7 @@ MeasurementModel::MeasurementModel(ProtocolBook& book, QObject* parent)
   connect(&book_, &ProtocolBook::rowRemoved, this, [this](std::size_t row) {
     --rows_;
     if (row < marks_.size()) marks_.erase(marks_.begin() + std::ptrdiff_t(row));
+    if (row < used_.size()) used_.erase(used_.begin() + std::ptrdiff_t(row));
     endRemoveRows();
   });
   connect(&book_, &ProtocolBook::noteChanged, this, [this](std::size_t row) {
@@ -99,6 +103,7 @@ MeasurementModel::MeasurementModel(ProtocolBook& book, QObject* parent)
   connect(&book_, &ProtocolBook::replaced, this, [this] {
     rows_ = book_.records().size();
     marks_.assign(rows_, std::string());
+    used_.assign(rows_, false);
     endResetModel();
   });
   connect(&book_, &ProtocolBook::changed, this, &MeasurementModel::ShowMarks);
@@ -110,10 +115,13 @@ MeasurementModel::MeasurementModel(ProtocolBook& book, QObject* parent)
 void MeasurementModel::ShowMarks() {
   const std::vector<twoport::RowUse>& uses = book_.derivation().rows;
   marks_.resize(rows_);
+  used_.resize(rows_);
   for (std::size_t row = 0; row < rows_; ++row) {
     const std::string& mark = row < uses.size() ? uses[row].mark : std::string();
-    if (marks_[row] == mark) continue;
+    const bool used = row < uses.size() && uses[row].used;
+    if (marks_[row] == mark && used_[row] == used) continue;
     marks_[row] = mark;
+    used_[row] = used;
     emit dataChanged(index(int(row), 0), index(int(row), kMeasurementColumnCount - 1));
   }
 }
@@ -129,6 +137,7 @@ QVariant MeasurementModel::data(const QModelIndex& index, int role) const {
   const std::size_t row = std::size_t(index.row());
   const auto column = MeasurementColumn(index.column());
   const QString mark = row < marks_.size() ? Utf8(marks_[row]) : QString();
+  const bool used = row < used_.size() && used_[row];
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -136,9 +145,17 @@ QVariant MeasurementModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       if (!mark.isEmpty()) return tr("%1: строка не используется в расчёте").arg(mark);
       if (column == MeasurementColumn::kNote) return tr("F2 или двойной щелчок — изменить примечание");
+      if (used) return Translated(kUsedRow);
       return {};
     case Qt::AccessibleDescriptionRole:
-      return mark;
+      return used ? Translated(kUsedRow) : mark;
+    case Qt::FontRole:
+      if (used) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+      }
+      return {};
     case Qt::ForegroundRole:
       if (!mark.isEmpty()) return QColor(kMarkedRowColour);
       return {};

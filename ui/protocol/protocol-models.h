@@ -6,7 +6,9 @@
 // gives its reason as tooltip and as accessible text and description, so a
 // screen reader says "неизвестно: опыт 1хх не записан". A row of the
 // measurements with other element values than the newest row shows grey,
-// its mark ("другие параметры элементов") the same way.
+// its mark ("другие параметры элементов") the same way. A row the tables
+// use (a test's row with or without C0, a row under load) shows bold, with
+// kUsedRow as tooltip and accessible description.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,8 @@
 #include "exercise/protocol-record.h"
 
 class ProtocolBook;
+
+inline constexpr char kUsedRow[] = QT_TRANSLATE_NOOP("MeasurementModel", "строка используется в таблицах");
 
 // The columns of the measurements, in table order.
 enum class MeasurementColumn { kNumber, kTest, kConnection, kC0, kU1, kI1, kP, kU2, kI2, kRn, kR1, kL1, kR2, kC1, kNote };
@@ -57,6 +61,7 @@ class MeasurementModel : public QAbstractTableModel {
   ProtocolBook& book_;
   std::size_t rows_ = 0;
   std::vector<std::string> marks_;  // as shown, one a row
+  std::vector<bool> used_;          // the tables use the row
 };
 
 class TextTableModel : public QAbstractTableModel {

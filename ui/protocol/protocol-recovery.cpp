@@ -37,7 +37,10 @@ Inspection Inspect(const QString& path) {
     std::vector<twoport::ProtocolRecord> records =
         twoport::ReadProtocol(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (records.empty()) return {Content::kNoRows, {}};
-    return {Content::kRows, ProtocolRecovery::Restored{std::move(records), info.lastModified()}};
+    QFile name(path + QString::fromLatin1(kFileNameSuffix));
+    QString file_name;
+    if (name.open(QIODevice::ReadOnly)) file_name = QString::fromUtf8(name.readAll());
+    return {Content::kRows, ProtocolRecovery::Restored{std::move(records), info.lastModified(), file_name}};
   } catch (const twoport::ProtocolFileError&) {
     return {Content::kUnusable, {}};
   }
@@ -152,6 +155,17 @@ void ProtocolRecovery::Write(std::vector<twoport::ProtocolRecord> records) {
     writer_->pending = std::move(records);
   }
   writer_->wake.notify_all();
+}
+
+void ProtocolRecovery::SetFileName(const QString& file_name) {
+  if (path_.isEmpty()) return;
+  const QString name = path_ + QString::fromLatin1(kFileNameSuffix);
+  if (file_name.isEmpty()) {
+    QFile::remove(name);
+    return;
+  }
+  const QByteArray bytes = file_name.toUtf8();
+  WriteWholeFile(name, std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 bool ProtocolRecovery::Flush() {

@@ -35,6 +35,7 @@ class QLockFile;
 inline constexpr int kMaxRecoveryFiles = 64;
 inline constexpr char kRecoveryBaseName[] = "recovery";
 inline constexpr char kLockSuffix[] = ".lock";
+inline constexpr char kFileNameSuffix[] = ".file";
 
 // The name of the n-th recovery file (from 1): "recovery.csv", "recovery-2.csv".
 QString RecoveryFileName(int n);
@@ -44,6 +45,7 @@ class ProtocolRecovery {
   struct Restored {
     std::vector<twoport::ProtocolRecord> records;  // never empty
     QDateTime written;                             // the file's modification time
+    QString file_name;  // the protocol file the rows belonged to, empty for none
   };
 
   // Creates the folder when it is missing and takes a recovery file in it.
@@ -65,6 +67,10 @@ class ProtocolRecovery {
   // written are not all written: the newest is. With no records the file is
   // removed.
   void Write(std::vector<twoport::ProtocolRecord> records);
+
+  // Names the protocol file the rows belong to (empty: none), kept beside
+  // the recovery file (its name + kFileNameSuffix) for the next start.
+  void SetFileName(const QString& file_name);
 
   // Waits until the newest copy handed over is written. False, with error()
   // saying why, when that failed; the previous copy is then still whole.

@@ -42,6 +42,7 @@ const char kStyle[] =
     "th { background-color: #e6e6e6; font-weight: bold; }"
     "td { white-space: nowrap; }"
     "td.marked { color: #767676; }"
+    "td.used { font-weight: bold; }"
     "p.notes { font-size: 7pt; margin-top: 2pt; }";
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
@@ -91,10 +92,11 @@ QString MeasurementsHtml(const std::vector<twoport::ProtocolRecord>& records, co
   Notes notes;
   for (std::size_t row = 0; row < records.size(); ++row) {
     const std::string mark = row < derivation.rows.size() ? derivation.rows[row].mark : std::string();
+    const bool used = row < derivation.rows.size() && derivation.rows[row].used;
     html += QStringLiteral("<tr>");
     for (int c = 0; c < kMeasurementColumnCount; ++c) {
       const QString text = Escaped(MeasurementText(records[row], row, MeasurementColumn(c)));
-      html += mark.empty() ? QStringLiteral("<td>%1</td>").arg(text)
+      html += mark.empty() ? (used ? QStringLiteral("<td class=\"used\">%1</td>") : QStringLiteral("<td>%1</td>")).arg(text)
                            : QStringLiteral("<td class=\"marked\">%1%2</td>").arg(text, c == 0 ? notes.Mark(mark)
                                                                                               : QString());
     }
@@ -105,7 +107,13 @@ QString MeasurementsHtml(const std::vector<twoport::ProtocolRecord>& records, co
                 .arg(kMeasurementColumnCount)
                 .arg(Escaped(QCoreApplication::translate("ProtocolReport", "записей нет")));
   }
-  return html + QStringLiteral("</table>") + notes.Html();
+  html += QStringLiteral("</table>") + notes.Html();
+  if (!records.empty()) {
+    html += QStringLiteral("<p class=\"notes\">%1</p>")
+                .arg(Escaped(QCoreApplication::translate("ProtocolReport",
+                                                         "Полужирным — строки, которые используют таблицы 2–5.")));
+  }
+  return html;
 }
 
 QString TextTableHtml(int number, const twoport::TextTable& table) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -115,6 +116,8 @@ ProtocolWindow::ProtocolWindow(ProtocolBook& book, QAction* record, QAction* hel
   BuildActions(record, help);
   connect(&book_, &ProtocolBook::changed, this, &ProtocolWindow::ShowTables);
   connect(&book_, &ProtocolBook::stateChanged, this, &ProtocolWindow::ShowState);
+  // A protocol replaced whole takes no row's place.
+  connect(&book_, &ProtocolBook::replaced, this, [this] { shown_rows_.reset(); });
   ShowTables();
   ShowState();
   resize(kInitialSize);
@@ -208,6 +211,7 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   QAction* chart_svg = action(tr("Сохранить характеристику (SVG)…"), "saveChartSvg", QKeySequence(Qt::CTRL | Qt::Key_G));
   QAction* chart_png = action(tr("Сохранить характеристику (PNG)…"), "saveChartPng", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
   QAction* close_window = action(tr("Закрыть окно"), "closeProtocol", QKeySequence(Qt::CTRL | Qt::Key_W));
+  QAction* quit = action(tr("Выход"), "quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
   QAction* remove = action(tr("Удалить строки"), "deleteRows", QKeySequence::Delete);
   QAction* note = action(tr("Изменить примечание"), "editNote", QKeySequence(Qt::Key_F2));
   // Short words on the tool bar, so that all of it fits the window.
@@ -255,6 +259,10 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   connect(chart_svg, &QAction::triggered, this, [this] { ExportChart(FileQuestion::kSvg); });
   connect(chart_png, &QAction::triggered, this, [this] { ExportChart(FileQuestion::kPng); });
   connect(close_window, &QAction::triggered, this, &QWidget::close);
+  // The program ends with the bench window, which asks first.
+  connect(quit, &QAction::triggered, this, [this] {
+    if (parentWidget() != nullptr) parentWidget()->window()->close();
+  });
   connect(remove, &QAction::triggered, this, run(&ProtocolWindow::DeleteSelectedRows));
   connect(note, &QAction::triggered, this, run(&ProtocolWindow::EditNote));
 
@@ -265,7 +273,7 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   file->addActions({pdf, print});
   file->addActions({chart_svg, chart_png});
   file->addSeparator();
-  file->addAction(close_window);
+  file->addActions({close_window, quit});
   QMenu* edit = menuBar()->addMenu(tr("Правка"));
   edit->setObjectName(QStringLiteral("editMenu"));
   edit->addActions({undo, redo});
@@ -294,8 +302,34 @@ void ProtocolWindow::ShowTables() {
     unfitted_[i] = true;
   }
   load_chart_->Show(twoport::LoadCharacteristics(book_.records(), derivation), separator);
+  TellReplacedRows();
   FitDerivedColumns(tabs_->currentIndex());
   FitMeasurementColumns();
+}
+
+void ProtocolWindow::TellReplacedRows() {
+  const twoport::Derivation& d = book_.derivation();
+  std::array<std::optional<std::size_t>, 8> now;
+  for (std::size_t i = 0; i < 4; ++i) {
+    now[2 * i] = d.impedances[i].row;
+    now[2 * i + 1] = d.impedances[i].c0_row;
+  }
+  const std::size_t rows = book_.records().size();
+  if (shown_rows_ && rows == *shown_rows_ + 1) {
+    const std::size_t newest = rows - 1;
+    for (std::size_t k = 0; k < now.size(); ++k) {
+      if (!used_rows_[k] || now[k] != newest || *used_rows_[k] == newest) continue;
+      const twoport::ProtocolRecord& record = book_.records()[newest];
+      statusBar()->showMessage(
+          (record.c0 ? tr("Строка %1 заняла в таблицах место строки %2: опыт %3 с C0 записан ещё раз")
+                     : tr("Строка %1 заняла в таблицах место строки %2: опыт %3 записан ещё раз"))
+              .arg(newest + 1)
+              .arg(*used_rows_[k] + 1)
+              .arg(QString::fromStdString(twoport::TestKindText(twoport::TestOf(record)))));
+    }
+  }
+  used_rows_ = now;
+  shown_rows_ = rows;
 }
 
 // Fitting a column measures the text of each of its cells, which costs more
@@ -378,7 +412,19 @@ QString ProtocolWindow::Choose(FileQuestion question, const QString& suggested) 
 }
 
 bool ProtocolWindow::MayReplace(const QString& what) {
-  if (!book_.unsaved()) return true;
+  const Answer answer = AskToSave(what);
+  return answer != Answer::kCancelled;
+}
+
+bool ProtocolWindow::MayQuit() {
+  const Answer answer = AskToSave(tr("выйти из программы"));
+  // Rows let go are not brought back at the next start.
+  if (answer == Answer::kDiscarded) book_.Clear();
+  return answer != Answer::kCancelled;
+}
+
+ProtocolWindow::Answer ProtocolWindow::AskToSave(const QString& what) {
+  if (!book_.unsaved()) return Answer::kNothingUnsaved;
   QMessageBox box(this);
   box.setObjectName(QStringLiteral("replaceQuestion"));
   box.setWindowTitle(tr("Протокол измерений"));
@@ -393,9 +439,9 @@ bool ProtocolWindow::MayReplace(const QString& what) {
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
-    case QMessageBox::Save: return Save();
-    case QMessageBox::Discard: return true;
-    default: return false;
+    case QMessageBox::Save: return Save() ? Answer::kSaved : Answer::kCancelled;
+    case QMessageBox::Discard: return Answer::kDiscarded;
+    default: return Answer::kCancelled;
   }
 }
 
@@ -523,8 +569,17 @@ ProtocolCommands::ProtocolCommands(TForm3& bench, ProtocolBook& book) : QObject(
   connect(open_protocol_, &QAction::triggered, this, [this] { ShowWindow(); });
   connect(help_, &QAction::triggered, this, [this] { ShowHelp(); });
 
+  bench_.installEventFilter(this);
   QMenu* work = bench_.WorkMenu();
   work->addActions({record_, open_protocol_, help_});
+}
+
+bool ProtocolCommands::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &bench_ && event->type() == QEvent::Close && book_.unsaved() && !window()->MayQuit()) {
+    event->ignore();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 ProtocolWindow* ProtocolCommands::window() {

@@ -11,7 +11,10 @@
 //   commands->window()->OpenFile(path);  // as "Открыть протокол…" after its dialog
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <optional>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -49,6 +52,9 @@ class ProtocolWindow : public QMainWindow {
   void OpenFile(const QString& path);
   bool SaveFile(const QString& path);  // true when saved
   void ExportPdf(const QString& path);
+  // Asked before the program ends: true when it may (nothing unsaved, or
+  // the student saved or let the rows go: then the recovery copy goes too).
+  bool MayQuit();
   // The load characteristic as SVG or PNG; a box says why when it could not be.
   void SaveChart(FileQuestion format, const QString& path);
 
@@ -68,10 +74,13 @@ class ProtocolWindow : public QMainWindow {
   void FitDerivedColumns(int table);
   void FitMeasurementColumns();
   void ShowState();
+  void TellReplacedRows();
   QString Choose(FileQuestion question, const QString& suggested);
   // True when nothing would be lost by replacing the rows: none unsaved, or
   // the student saved or let them go.
   bool MayReplace(const QString& what);
+  enum class Answer { kNothingUnsaved, kSaved, kDiscarded, kCancelled };
+  Answer AskToSave(const QString& what);
   void NewProtocol();
   void Open();
   bool Save();
@@ -95,6 +104,10 @@ class ProtocolWindow : public QMainWindow {
   LoadChart* load_chart_ = nullptr;
   QLabel* notice_ = nullptr;
   QLabel* status_ = nullptr;
+  // The rows the four tests use (without and with C0) as last shown, and
+  // how many rows there were: a recording that takes a test's place is told.
+  std::array<std::optional<std::size_t>, 8> used_rows_{};
+  std::optional<std::size_t> shown_rows_;
 };
 
 // The protocol's commands in the bench window's menu "Работа": "Записать
@@ -117,6 +130,10 @@ class ProtocolCommands : public QObject {
 
   void ShowWindow();
   void ShowHelp();
+
+ protected:
+  // Quitting the bench with unsaved rows asks first (ProtocolWindow::MayQuit).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TForm3& bench_;
