@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgGenerator>
+#include <QTableView>
 #include <QTest>
 
 #include "exercise/derivation.h"
@@ -24,6 +25,7 @@
 #include "tests/ui/ui-test-support.h"
 #include "ui/protocol/load-chart.h"
 #include "ui/protocol/protocol-book.h"
+#include "ui/protocol/protocol-models.h"
 #include "ui/protocol/protocol-window.h"
 #include "ui/shell/translations.h"
 
@@ -222,6 +224,35 @@ class ProtocolReportTest : public QObject {
     const QString text = QString::fromUtf8(buffer.data());
     QVERIFY2(text.contains(QStringLiteral(">0,2<")), qPrintable(text.left(2000)));
     QVERIFY(!text.contains(QStringLiteral(">0.2<")));
+  }
+
+  // Rows recorded under ',' beside rows under '.': the table shows them in
+  // the user's separator ('.' here), and the file saved holds one only.
+  void mixedSeparatorsShowAndSaveAsOne() {
+    std::vector<ProtocolRecord> rows = ExerciseRows();
+    twoport::BenchState state = ModelState(kFourTests[2]);
+    state.separator = ',';
+    rows.push_back(twoport::RecordOf(twoport::RunState(state), twoport::kInitialRheostat));
+    QCOMPARE(QString::fromStdString(rows.back().labels[1]), QStringLiteral("1,67"));
+    const QString mixed = dir_->filePath(QStringLiteral("mixed.csv"));
+    QFile file(mixed);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(twoport::WriteProtocol(rows)));
+    file.close();
+    window_->OpenFile(mixed);
+    QCOMPARE(book_->records().size(), rows.size());
+    QAbstractItemModel* model = window_->measurements()->model();
+    const int last = int(rows.size()) - 1;
+    QCOMPARE(model->data(model->index(last, int(MeasurementColumn::kI1))).toString(), QStringLiteral("1.67"));
+    QCOMPARE(model->data(model->index(last, int(MeasurementColumn::kL1))).toString(), QStringLiteral("0.2"));
+    const QString saved = dir_->filePath(QStringLiteral("one.csv"));
+    QVERIFY(window_->SaveFile(saved));
+    QFile back(saved);
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    const QByteArray bytes = back.readAll();
+    QVERIFY(!bytes.contains("\",\""));  // no row with the separator ','
+    QVERIFY(!bytes.contains("\"1,67\""));
+    QVERIFY(bytes.contains(",1.67,"));
   }
 
  private:

@@ -9,6 +9,8 @@
 #include <QUndoCommand>
 
 #include "bench/memory-bench.h"
+#include "bench/decimal-separator.h"
+#include "exercise/one-separator.h"
 #include "exercise/protocol-file.h"
 #include "ui/bench/Unit3.h"
 #include "ui/protocol/protocol-recovery.h"
@@ -166,6 +168,8 @@ void ProtocolBook::Observe(TForm3& bench) {
                        [this](const twoport::Recalculation& recalculation) { last_ = recalculation; });
 }
 
+char ProtocolBook::separator() const { return twoport::DecimalSeparator(); }
+
 bool ProtocolBook::modified() const { return modified_base_ || !undo_.isClean(); }
 
 QString ProtocolBook::recovery_path() const { return recovery_ ? recovery_->path() : QString(); }
@@ -251,7 +255,8 @@ void ProtocolBook::Open(const QString& path) {
 }
 
 void ProtocolBook::Save(const QString& path) {
-  if (const auto why = WriteWholeFile(path, twoport::WriteProtocol(records_))) {
+  // One separator throughout the file: the user's.
+  if (const auto why = WriteWholeFile(path, twoport::WriteProtocol(twoport::WithSeparator(records_, twoport::DecimalSeparator())))) {
     throw ProtocolError(SaveFailedMessage(path, *why).toStdString());
   }
   file_name_ = QFileInfo(path).absoluteFilePath();

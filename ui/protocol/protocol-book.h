@@ -86,8 +86,9 @@ class ProtocolBook : public QObject {
 
   const std::vector<twoport::ProtocolRecord>& records() const { return records_; }
   const twoport::Derivation& derivation() const { return derivation_; }
-  // The decimal separator of the derived texts: the newest row's.
-  char separator() const { return derivation_.separator; }
+  // The decimal separator of the texts shown: the user's, whatever the rows
+  // were recorded under.
+  char separator() const;
   QUndoStack& undo_stack() { return undo_; }
 
   // The rows differ from the file named (or no file holds them).
@@ -127,7 +128,8 @@ class ProtocolBook : public QObject {
   // OpenFailedMessage and changes nothing: a file over kMaxProtocolBytes is
   // refused before it is read, a bad one with its line and column.
   void Open(const QString& path);
-  // Writes the protocol atomically (QSaveFile), or throws ProtocolError with
+  // Writes the protocol atomically (QSaveFile), every row in the separator
+  // in force (twoport::DecimalSeparator), or throws ProtocolError with
   // SaveFailedMessage: the file there before stays whole, the rows stay.
   void Save(const QString& path);
 

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QFont>
 
+#include "bench/decimal-separator.h"
+#include "exercise/one-separator.h"
 #include "ui/protocol/protocol-book.h"
 
 namespace {
@@ -49,7 +51,12 @@ QString MeasurementHeader(MeasurementColumn column) {
   return {};
 }
 
-QString MeasurementText(const ProtocolRecord& record, std::size_t row, MeasurementColumn column) {
+QString MeasurementText(const ProtocolRecord& recorded, std::size_t row, MeasurementColumn column) {
+  // Every row in the separator of the user's locale, whatever it was recorded under.
+  const char separator = twoport::DecimalSeparator();
+  const ProtocolRecord turned =
+      recorded.separator == separator ? ProtocolRecord() : twoport::WithSeparator(recorded, separator);
+  const ProtocolRecord& record = recorded.separator == separator ? recorded : turned;
   switch (column) {
     case MeasurementColumn::kNumber: return QString::number(row + 1);
     case MeasurementColumn::kTest: return Utf8(twoport::TestName(record));

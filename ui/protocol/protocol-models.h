@@ -31,7 +31,8 @@ inline constexpr int kMeasurementColumnCount = 15;
 
 //   MeasurementHeader(MeasurementColumn::kU1) -> "U1, В"
 QString MeasurementHeader(MeasurementColumn column);
-// The text of one cell of the row `row` (from 0; № counts from 1):
+// The text of one cell of the row `row` (from 0; № counts from 1), numbers
+// in the separator in force (twoport::DecimalSeparator, exercise/one-separator.h):
 //   a 1кз row:  kTest -> "1кз", kConnection -> "прямое", kC0 -> "нет", kRn -> "—"
 //   under load: kTest -> "Rн = 100 Ом", kRn -> "100"
 QString MeasurementText(const twoport::ProtocolRecord& record, std::size_t row, MeasurementColumn column);

@@ -21,7 +21,9 @@
 #include <QTextDocument>
 
 #include "bench/memory-bench.h"
+#include "bench/decimal-separator.h"
 #include "exercise/load-characteristic.h"
+#include "exercise/one-separator.h"
 #include "ui/diagram/phasor-diagram.h"
 #include "ui/protocol/load-chart.h"
 #include "ui/shell/application-title.h"
@@ -138,7 +140,7 @@ QString TextTableHtml(int number, const twoport::TextTable& table) {
 
 QString ElementsLine(const std::vector<twoport::ProtocolRecord>& records) {
   if (records.empty()) return Escaped(QCoreApplication::translate("ProtocolReport", "Записей нет."));
-  const auto& fields = records.back().fields;
+  const auto fields = twoport::WithSeparator(records.back(), twoport::DecimalSeparator()).fields;
   return Escaped(QCoreApplication::translate(
                      "ProtocolReport",
                      "Параметры элементов (последняя запись): R1 = %1 Ом, L1 = %2 Гн, R = %3 Ом, C1 = %4 мкФ.")
@@ -179,7 +181,7 @@ std::vector<std::size_t> DiagramRows(const ReportContent& content) {
 phasor_diagram::Content DiagramOf(const twoport::ProtocolRecord& record) {
   phasor_diagram::Content content;
   content.connection = record.connection;
-  content.separator = record.separator;
+  content.separator = twoport::DecimalSeparator();
   if (!record.power_on) {
     content.kind = phasor_diagram::Content::Kind::kSourceOff;
     return content;
@@ -230,7 +232,7 @@ QString Heading(const QString& text) { return QStringLiteral("<h2>%1</h2>").arg(
 }  // namespace
 
 QStringList ReportHtmlParts(const ReportContent& content) {
-  const char separator = content.derivation.separator;
+  const char separator = twoport::DecimalSeparator();
   QStringList parts;
   parts << QStringLiteral("<h1>%1</h1><p>%2<br/>%3</p>")
                .arg(Escaped(ApplicationTitle()),
@@ -291,7 +293,7 @@ int PrintReport(const ReportContent& content, QPagedPaintDevice& device) {
     parts.push_back(std::move(schematic));
   }
   for (int i = 1; i < html.size(); ++i) text_part(html[i]);
-  const char separator = content.derivation.separator;
+  const char separator = twoport::DecimalSeparator();
   const auto characteristics = twoport::LoadCharacteristics(content.records, content.derivation);
   picture_part(QCoreApplication::translate("ProtocolReport", "Нагрузочная характеристика"), kChartMillimetres,
                [characteristics, separator](QPainter& p, const QRectF& place) {
