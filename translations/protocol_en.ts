@@ -219,6 +219,10 @@
         <source>Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1</source>
         <translation>The source voltage is zero: the readings were not recorded. Raise the voltage with the U1 slider</translation>
     </message>
+    <message>
+        <source>Показания записаны в протокол, но не в резервную копию: %1. Сохраните протокол в файл</source>
+        <translation>The readings were recorded in the protocol but not in its backup copy: %1. Save the protocol to a file</translation>
+    </message>
 </context>
 <context>
     <name>ProtocolCommands</name>

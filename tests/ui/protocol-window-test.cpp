@@ -681,7 +681,17 @@ class ProtocolWindowTest : public QObject {
     ProtocolWindow* protocol = OpenProtocolWindow();
     const QString recovery = book_->recovery_path();
     QVERIFY(QDir().mkpath(recovery));  // a folder where the copy goes
-    RecordRows({kFourTests[0]});
+    {
+      // Said at once where Ctrl+R was pressed, the bench; the row is kept.
+      RecordedErrors errors;
+      RecordRows({kFourTests[0]});
+      QCOMPARE(errors.texts.size(), std::size_t(1));
+      QCOMPARE(QString::fromStdString(errors.texts[0]),
+               QStringLiteral("Показания записаны в протокол, но не в резервную копию: резервная копия «%1» не "
+                              "записана: на этом месте папка. Сохраните протокол в файл.")
+                   .arg(recovery));
+      QCOMPARE(book_->records().size(), std::size_t(1));
+    }
     QVERIFY(!book_->FlushRecovery());
     QTRY_VERIFY(protocol->notice()->isVisible());
     QCOMPARE(protocol->notice()->text(),

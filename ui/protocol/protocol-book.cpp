@@ -36,6 +36,11 @@ QString ProtocolFullMessage() {
   return ProtocolBook::tr("В протоколе уже %1 строк: больше в один файл не входит").arg(twoport::kMaxProtocolRows);
 }
 
+QString RecoveryNotWrittenMessage(const QString& why) {
+  return ProtocolBook::tr("Показания записаны в протокол, но не в резервную копию: %1. Сохраните протокол в файл")
+      .arg(why);
+}
+
 QString SaveFailedMessage(const QString& path, const QString& why) {
   return ProtocolBook::tr("Протокол не сохранён в «%1»: %2. Строки остались в окне, прежний файл не изменён")
       .arg(path, why);
@@ -176,6 +181,10 @@ QString ProtocolBook::recovery_path() const { return recovery_ ? recovery_->path
 
 QString ProtocolBook::recovery_error() const { return recovery_ ? recovery_->error() : QString(); }
 
+std::chrono::steady_clock::time_point ProtocolBook::recovery_written_at() const {
+  return recovery_ ? recovery_->written_at() : std::chrono::steady_clock::time_point();
+}
+
 bool ProtocolBook::FlushRecovery() { return recovery_ && recovery_->Flush(); }
 
 void ProtocolBook::Record() {
@@ -189,6 +198,10 @@ void ProtocolBook::Record() {
   const std::int32_t rheostat = bench_ ? bench_->ReadPosition(twoport::Slider::kRheostat)
                                        : last_->inputs.rheostat.value_or(twoport::kInitialRheostat);
   undo_.push(new RecordCommand(*this, twoport::RecordOf(*last_, rheostat)));
+  // Said where the row was recorded: the bench or the protocol window.
+  if (recovery_ && !recovery_->path().isEmpty() && !recovery_->Flush()) {
+    throw ProtocolError(RecoveryNotWrittenMessage(recovery_->error()).toStdString());
+  }
 }
 
 void ProtocolBook::DeleteRows(std::vector<std::size_t> rows) {
@@ -268,12 +281,14 @@ void ProtocolBook::Save(const QString& path) {
 
 void ProtocolBook::Insert(std::size_t row, ProtocolRecord record) {
   emit rowAboutToBeInserted(row);
+  change_ = change_ == Change::kNone && row == records_.size() ? Change::kAppended : Change::kOther;
   records_.insert(records_.begin() + std::ptrdiff_t(row), std::move(record));
   emit rowInserted(row);
 }
 
 ProtocolRecord ProtocolBook::Remove(std::size_t row) {
   emit rowAboutToBeRemoved(row);
+  change_ = Change::kOther;
   ProtocolRecord record = std::move(records_[row]);
   records_.erase(records_.begin() + std::ptrdiff_t(row));
   emit rowRemoved(row);
@@ -281,13 +296,22 @@ ProtocolRecord ProtocolBook::Remove(std::size_t row) {
 }
 
 void ProtocolBook::ReplaceNote(std::size_t row, const std::string& note) {
+  change_ = Change::kOther;
   records_[row].note = note;
   emit noteChanged(row);
 }
 
 void ProtocolBook::Changed() {
+  // The copy first: the writer's thread works while the tables are derived.
+  if (recovery_) {
+    if (change_ == Change::kAppended) {
+      recovery_->Append(records_.back());
+    } else {
+      recovery_->Write(records_);
+    }
+  }
+  change_ = Change::kNone;
   derivation_ = twoport::Derive(records_);
-  if (recovery_) recovery_->Write(records_);
   emit changed();
   emit stateChanged();
 }

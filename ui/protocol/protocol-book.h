@@ -13,6 +13,7 @@
 //     -> throws ProtocolError "Показаний ещё нет: …" (see the messages below)
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -55,6 +56,12 @@ inline constexpr char kZeroVoltageNotRecorded[] =
 QString FailedRecalculationMessage(const std::string& error_box_text);
 // "В протоколе уже 100000 строк: больше в один файл не входит", with kMaxProtocolRows.
 QString ProtocolFullMessage();
+
+// A recording whose recovery copy could not be written: the row is in the
+// protocol, not on disk.
+//   RecoveryNotWrittenMessage("резервная копия «…» не записана: …")
+//     -> "Показания записаны в протокол, но не в резервную копию: резервная копия «…» не записана: …. Сохраните протокол в файл"
+QString RecoveryNotWrittenMessage(const QString& why);
 
 // The file messages: the file, what went wrong, and what stayed as it was.
 //   SaveFailedMessage("/a/b.csv", "«/a» — файл, а не папка")
@@ -108,13 +115,17 @@ class ProtocolBook : public QObject {
   // Waits until the recovery copy of the last change is written (it is
   // written on a thread of its own); false when it could not be.
   bool FlushRecovery();
+  // When the recovery copy was last written (steady clock; ProtocolRecovery::written_at).
+  std::chrono::steady_clock::time_point recovery_written_at() const;
 
   // Appends the last recalculation as a row (undoable). Throws ProtocolError
   // with kNothingToRecord before any recalculation, with
   // FailedRecalculationMessage after a failed one, kSourceOffNotRecorded
   // with the source off, kZeroVoltageNotRecorded with the source on at 0 V
   // (a row of zeros would take the place of a test's good row),
-  // ProtocolFullMessage at kMaxProtocolRows rows.
+  // ProtocolFullMessage at kMaxProtocolRows rows. After the row is recorded,
+  // waits for its recovery copy and throws RecoveryNotWrittenMessage when
+  // that could not be written.
   void Record();
   // Removes the rows (indices into records(), any order), as one undo step.
   void DeleteRows(std::vector<std::size_t> rows);
@@ -165,6 +176,9 @@ class ProtocolBook : public QObject {
   std::optional<QDateTime> restored_from_;
   std::unique_ptr<ProtocolRecovery> recovery_;
   std::optional<twoport::Recalculation> last_;
+  // What changed since the last Changed(): a row appended goes to the
+  // recovery copy alone.
+  enum class Change { kNone, kAppended, kOther } change_ = Change::kNone;
   QPointer<TForm3> bench_;
   QMetaObject::Connection observing_;
 };

@@ -1,6 +1,9 @@
 #include "ui/protocol/protocol-recovery.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <string>
 #include <mutex>
 #include <thread>
 
@@ -53,8 +56,22 @@ QString RecoveryFileName(int n) {
   return n == 1 ? base + QStringLiteral(".csv") : base + QStringLiteral("-%1.csv").arg(n);
 }
 
-// The writer thread: takes the newest copy handed over, writes it, and
-// tells when it is done.
+// Below this many rows the writer's copy grows as vectors do; moving them costs nothing to speak of.
+constexpr std::size_t kRowsMovedFreely = 1000;
+
+// One row as the file holds it after the header: the writer's own line with
+// its number.
+std::string RowText(const twoport::ProtocolRecord& record, std::size_t number) {
+  const std::string alone = twoport::WriteProtocol({record});
+  const std::size_t body = alone.find("\r\n") + 2;
+  // The row alone is numbered 1: "1,direct,…".
+  return std::to_string(number) + alone.substr(body + 1);
+}
+
+// The writer thread: takes what was handed over, brings the file up to it
+// and tells when it is done. It keeps the rows the file should hold: a row
+// appended at the end goes on the end of the file (a journal: one row's
+// bytes, however long the protocol), anything else rewrites it whole.
 struct ProtocolRecovery::Writer {
   explicit Writer(QString path) : path(std::move(path)), thread([this] { Run(); }) {}
   ~Writer() {
@@ -66,26 +83,61 @@ struct ProtocolRecovery::Writer {
     thread.join();  // the last copy handed over is written first
   }
 
+  bool Pending() const { return whole.has_value() || !appended.empty(); }
+
+  // Appends `rows` to the file, or gives why not; a part written is cut off again.
+  QString AppendRows(const std::vector<twoport::ProtocolRecord>& rows, std::size_t first_number) {
+    std::string bytes;
+    for (std::size_t i = 0; i < rows.size(); ++i) bytes += RowText(rows[i], first_number + i);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+      return WhyWriteFailed(path, file.errorString());
+    }
+    const qint64 before = file.size();
+    if (file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.flush()) return {};
+    const QString why = WhyWriteFailed(path, file.errorString());
+    file.resize(before);
+    return why;
+  }
+
   void Run() {
     std::unique_lock<std::mutex> hold(mutex);
     for (;;) {
-      wake.wait(hold, [this] { return stop || pending.has_value(); });
-      if (!pending) return;  // stopping with nothing left to write
-      std::vector<twoport::ProtocolRecord> records = std::move(*pending);
-      pending.reset();
+      wake.wait(hold, [this] { return stop || Pending(); });
+      if (!Pending()) return;  // stopping with nothing left to write
+      const bool rewrite = whole.has_value() || !in_sync || rows.empty();
+      const std::size_t before = rows.size();
+      if (whole) rows = std::move(*whole);
+      whole.reset();
+      std::vector<twoport::ProtocolRecord> added = std::move(appended);
+      appended.clear();
       writing = true;
       hold.unlock();
+      // Only this thread touches `rows` once it runs. Room for the most
+      // rows a protocol holds, made while the file is rewritten anyway: an
+      // append never moves the rows (at 100 000 of them that took 30 ms).
+      if (rewrite && rows.size() > kRowsMovedFreely && rows.capacity() < twoport::kMaxProtocolRows) {
+        rows.reserve(twoport::kMaxProtocolRows);
+      }
+      rows.insert(rows.end(), added.begin(), added.end());
       QString why;
-      if (records.empty()) {
+      if (rows.empty()) {
         QFile file(path);
         if (file.exists() && !file.remove()) {
           why = QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» не удалена: %2")
                     .arg(path, file.errorString());
         }
-      } else if (const auto failed = WriteWholeFile(path, twoport::WriteProtocol(records))) {
-        why = QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» не записана: %2").arg(path, *failed);
+      } else {
+        const QString failed = rewrite ? WriteWholeFile(path, twoport::WriteProtocol(rows)).value_or(QString())
+                                       : AppendRows(added, before + 1);
+        if (!failed.isEmpty()) {
+          why = QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» не записана: %2").arg(path, failed);
+        }
       }
+      const auto done_at = std::chrono::steady_clock::now();
       hold.lock();
+      in_sync = why.isEmpty();
+      written_at = done_at;
       writing = false;
       const bool changed = why != error;
       error = why;
@@ -102,10 +154,14 @@ struct ProtocolRecovery::Writer {
   const QString path;
   std::mutex mutex;
   std::condition_variable wake, done;
-  std::optional<std::vector<twoport::ProtocolRecord>> pending;
+  std::optional<std::vector<twoport::ProtocolRecord>> whole;  // handed over: the protocol as it now is
+  std::vector<twoport::ProtocolRecord> appended;              // handed over: rows added at the end since
+  std::vector<twoport::ProtocolRecord> rows;                  // what the file is to hold (the writer's)
+  bool in_sync = false;  // the file holds `rows`: appending is safe
   bool writing = false;
   bool stop = false;
   QString error;
+  std::chrono::steady_clock::time_point written_at;
   std::function<void()> on_error_changed;
   std::thread thread;  // last: starts once the rest is built
 };
@@ -144,6 +200,13 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
     return;
   }
   writer_ = std::make_unique<Writer>(path_);
+  if (restored_) {
+    // The file holds these rows: the next row goes on its end.
+    const std::lock_guard<std::mutex> hold(writer_->mutex);
+    if (restored_->records.size() > kRowsMovedFreely) writer_->rows.reserve(twoport::kMaxProtocolRows);
+    writer_->rows = restored_->records;
+    writer_->in_sync = true;
+  }
 }
 
 ProtocolRecovery::~ProtocolRecovery() = default;
@@ -152,9 +215,29 @@ void ProtocolRecovery::Write(std::vector<twoport::ProtocolRecord> records) {
   if (!writer_) return;
   {
     const std::lock_guard<std::mutex> hold(writer_->mutex);
-    writer_->pending = std::move(records);
+    writer_->whole = std::move(records);
+    writer_->appended.clear();
   }
   writer_->wake.notify_all();
+}
+
+void ProtocolRecovery::Append(twoport::ProtocolRecord record) {
+  if (!writer_) return;
+  {
+    const std::lock_guard<std::mutex> hold(writer_->mutex);
+    if (writer_->whole) {
+      writer_->whole->push_back(std::move(record));
+    } else {
+      writer_->appended.push_back(std::move(record));
+    }
+  }
+  writer_->wake.notify_all();
+}
+
+std::chrono::steady_clock::time_point ProtocolRecovery::written_at() const {
+  if (!writer_) return {};
+  const std::lock_guard<std::mutex> hold(writer_->mutex);
+  return writer_->written_at;
 }
 
 void ProtocolRecovery::SetFileName(const QString& file_name) {
@@ -171,7 +254,7 @@ void ProtocolRecovery::SetFileName(const QString& file_name) {
 bool ProtocolRecovery::Flush() {
   if (!writer_) return false;
   std::unique_lock<std::mutex> hold(writer_->mutex);
-  writer_->done.wait(hold, [this] { return !writer_->pending && !writer_->writing; });
+  writer_->done.wait(hold, [this] { return !writer_->Pending() && !writer_->writing; });
   return writer_->error.isEmpty();
 }
 

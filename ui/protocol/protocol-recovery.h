@@ -17,6 +17,7 @@
 //     r.path() -> folder + "/recovery-2.csv", r.restored() -> nothing
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,6 +68,14 @@ class ProtocolRecovery {
   // written are not all written: the newest is. With no records the file is
   // removed.
   void Write(std::vector<twoport::ProtocolRecord> records);
+  // The protocol grew by `record` at its end: the writer adds the row's bytes
+  // to the end of the file (a journal), not the whole protocol again, so a
+  // row reaches the disk as fast at 100 000 rows as at ten. A file that was
+  // not written whole before is rewritten instead.
+  void Append(twoport::ProtocolRecord record);
+  // When the writer last finished (steady clock): after Flush, the moment
+  // the newest copy was on disk.
+  std::chrono::steady_clock::time_point written_at() const;
 
   // Names the protocol file the rows belong to (empty: none), kept beside
   // the recovery file (its name + kFileNameSuffix) for the next start.
