@@ -238,6 +238,10 @@
         <source>Порядок выполнения работы</source>
         <translation>Laboratory procedure</translation>
     </message>
+    <message>
+        <source>Резервная копия протокола</source>
+        <translation>The protocol’s backup copy</translation>
+    </message>
 </context>
 <context>
     <name>ProtocolRecovery</name>
@@ -256,6 +260,42 @@
     <message>
         <source>все %1 резервных копий в «%2» заняты другими программами</source>
         <translation>all %1 backup copies in “%2” are held by other programs</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» — не файл протокола или больше %2 байт</source>
+        <translation>the backup copy “%1” is not a protocol file or is larger than %2 bytes</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» не читается: %2</source>
+        <translation>the backup copy “%1” cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» повреждена (%2), ни одна строка в ней не читается; файл оставлен как есть</source>
+        <translation>the backup copy “%1” is damaged (%2) and no row of it can be read; the file is left as it is</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» повреждена (%2) и не скопирована в «%3»; файл оставлен как есть</source>
+        <translation>the backup copy “%1” is damaged (%2) and could not be copied to “%3”; the file is left as it is</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» повреждена (%2): восстановлены строки, которые читаются (%3), весь файл сохранён как «%4»</source>
+        <translation>the backup copy “%1” is damaged (%2): the rows that can be read (%3) are restored, the whole file is kept as “%4”</translation>
+    </message>
+    <message>
+        <source>он пуст или повреждён</source>
+        <translation>it is empty or damaged</translation>
+    </message>
+    <message>
+        <source>его оставила программа на другом компьютере, «%1»</source>
+        <translation>a program on another computer, “%1”, left it</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» заперта файлом «%2», но %3. Если программа, которая его оставила, не запущена, удалите «%2» и запустите программу снова: строки вернутся. Или откройте «%1» командой «Открыть протокол…»</source>
+        <translation>the backup copy “%1” is locked by the file “%2”, but %3. If the program that left it is not running, delete “%2” and start the program again: the rows come back. Or open “%1” with “Open protocol…”</translation>
+    </message>
+    <message>
+        <source>нет права записи в папку «%1»: резервной копии протокола нет</source>
+        <translation>no permission to write to the folder “%1”: the protocol has no backup copy</translation>
     </message>
 </context>
 <context>
@@ -554,6 +594,10 @@
     <message>
         <source>выйти из программы</source>
         <translation>quit the program</translation>
+    </message>
+    <message>
+        <source>Внимание: %1.</source>
+        <translation>Warning: %1.</translation>
     </message>
 </context>
 <context>

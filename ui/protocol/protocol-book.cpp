@@ -185,6 +185,8 @@ std::chrono::steady_clock::time_point ProtocolBook::recovery_written_at() const 
   return recovery_ ? recovery_->written_at() : std::chrono::steady_clock::time_point();
 }
 
+QStringList ProtocolBook::recovery_warnings() const { return recovery_ ? recovery_->warnings() : QStringList(); }
+
 bool ProtocolBook::FlushRecovery() { return recovery_ && recovery_->Flush(); }
 
 void ProtocolBook::Record() {

@@ -24,6 +24,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUndoStack>
 
 #include "exercise/derivation.h"
@@ -112,6 +113,8 @@ class ProtocolBook : public QObject {
   // last write of it failed (empty when it did not).
   QString recovery_path() const;
   QString recovery_error() const;
+  // What the recovery found at start and did not use (ProtocolRecovery::warnings).
+  QStringList recovery_warnings() const;
   // Waits until the recovery copy of the last change is written (it is
   // written on a thread of its own); false when it could not be.
   bool FlushRecovery();

@@ -12,41 +12,104 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 
 #include "exercise/protocol-file.h"
 #include "ui/shell/whole-file.h"
 
 namespace {
 
-enum class Content { kNone, kNoRows, kRows, kUnusable };
+enum class Content { kNone, kNoRows, kRows, kDamaged, kUnusable };
 
 struct Inspection {
   Content content = Content::kNone;
   std::optional<ProtocolRecovery::Restored> restored;
+  QString warning;  // for kDamaged and kUnusable: what is wrong, with the path
 };
 
-// Reads a recovery file whose lock this program holds. A file that cannot be
-// read, is too large or is not a protocol is unusable: left as it is, never
-// written over.
+
+// The rows before the first line that does not read: a copy cut off by a
+// crash or a full disk keeps every row written whole.
+std::vector<twoport::ProtocolRecord> ReadableRows(std::string_view text, const twoport::ProtocolFileError& first) {
+  std::size_t line = first.line();
+  while (line >= 2) {
+    // The text up to the start of that line: its line breaks before it.
+    std::size_t cut = 0, breaks = 0;
+    while (breaks + 1 < line && cut < text.size()) {
+      if (text[cut++] == '\n') ++breaks;
+    }
+    try {
+      return twoport::ReadProtocol(text.substr(0, cut));
+    } catch (const twoport::ProtocolFileError& again) {
+      if (again.line() >= line) break;
+      line = again.line();  // a row that began before, its field running on
+    }
+  }
+  return {};
+}
+
+QString FileNameBeside(const QString& path) {
+  QFile name(path + QString::fromLatin1(kFileNameSuffix));
+  return name.open(QIODevice::ReadOnly) ? QString::fromUtf8(name.readAll()) : QString();
+}
+
+// Reads a recovery file whose lock this program holds. A file that cannot
+// be read, is too large or holds no readable row is unusable: left as it
+// is, never written over. A damaged one whose first rows read gives them,
+// and is kept whole beside as kDamagedSuffix.
 Inspection Inspect(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists()) return {};
-  if (!info.isFile() || info.size() > qint64(twoport::kMaxProtocolBytes)) return {Content::kUnusable, {}};
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {Content::kUnusable, {}};
-  const QByteArray bytes = file.readAll();
-  if (bytes.isEmpty()) return {Content::kNoRows, {}};
-  try {
-    std::vector<twoport::ProtocolRecord> records =
-        twoport::ReadProtocol(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    if (records.empty()) return {Content::kNoRows, {}};
-    QFile name(path + QString::fromLatin1(kFileNameSuffix));
-    QString file_name;
-    if (name.open(QIODevice::ReadOnly)) file_name = QString::fromUtf8(name.readAll());
-    return {Content::kRows, ProtocolRecovery::Restored{std::move(records), info.lastModified(), file_name}};
-  } catch (const twoport::ProtocolFileError&) {
-    return {Content::kUnusable, {}};
+  if (!info.isFile() || info.size() > qint64(twoport::kMaxProtocolBytes)) {
+    return {Content::kUnusable, {}, QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» — не файл протокола или больше %2 байт").arg(path).arg(twoport::kMaxProtocolBytes)};
   }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return {Content::kUnusable, {}, QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» не читается: %2").arg(path, file.errorString())};
+  }
+  const QByteArray bytes = file.readAll();
+  if (bytes.isEmpty()) return {Content::kNoRows, {}, {}};
+  const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+  try {
+    std::vector<twoport::ProtocolRecord> records = twoport::ReadProtocol(text);
+    if (records.empty()) return {Content::kNoRows, {}, {}};
+    return {Content::kRows, ProtocolRecovery::Restored{std::move(records), info.lastModified(), FileNameBeside(path)}, {}};
+  } catch (const twoport::ProtocolFileError& error) {
+    std::vector<twoport::ProtocolRecord> readable = ReadableRows(text, error);
+    const QString fault = QString::fromUtf8(error.what());
+    if (readable.empty()) {
+      return {Content::kUnusable, {},
+              QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» повреждена (%2), ни одна строка в ней не читается; файл оставлен как есть")
+                  .arg(path, fault)};
+    }
+    const QString kept = path + QString::fromLatin1(kDamagedSuffix);
+    QFile::remove(kept);
+    if (!QFile::copy(path, kept)) {
+      return {Content::kUnusable, {},
+              QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» повреждена (%2) и не скопирована в «%3»; файл оставлен как есть")
+                  .arg(path, fault, kept)};
+    }
+    const std::size_t count = readable.size();
+    return {Content::kDamaged,
+            ProtocolRecovery::Restored{std::move(readable), info.lastModified(), FileNameBeside(path)},
+            QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» повреждена (%2): восстановлены строки, которые читаются (%3), "
+               "весь файл сохранён как «%4»")
+                .arg(path, fault)
+                .arg(count)
+                .arg(kept)};
+  }
+}
+
+// Why a lock this program could not take is not judged: empty or garbage,
+// or another computer's. Nothing for a lock a running program here holds.
+std::optional<QString> Unjudged(QLockFile& lock) {
+  qint64 pid = 0;
+  QString host, application;
+  if (!lock.getLockInfo(&pid, &host, &application)) return QCoreApplication::translate("ProtocolRecovery", "он пуст или повреждён");
+  if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+    return QCoreApplication::translate("ProtocolRecovery", "его оставила программа на другом компьютере, «%1»").arg(host);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -175,17 +238,31 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
   const QDir dir(folder);
   // The first free file is this program's unless a later free one holds
   // rows: a program that has ended left those, and they come back.
-  for (int n = 1; n <= kMaxRecoveryFiles && !restored_; ++n) {
+  bool permission = false;
+  for (int n = 1; n <= kMaxRecoveryFiles && !restored_ && !permission; ++n) {
     const QString path = dir.filePath(RecoveryFileName(n));
     if (!path_.isEmpty() && !QFileInfo::exists(path)) continue;  // nothing there to restore
-    auto lock = std::make_unique<QLockFile>(path + QString::fromLatin1(kLockSuffix));
+    const QString lock_path = path + QString::fromLatin1(kLockSuffix);
+    auto lock = std::make_unique<QLockFile>(lock_path);
     // Only a dead holder frees a lock: a program may keep its file for days.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) continue;
+    if (!lock->tryLock(0)) {
+      if (lock->error() == QLockFile::PermissionError) {
+        permission = true;
+      } else if (const auto why = Unjudged(*lock); why && QFileInfo::exists(path)) {
+        warnings_ << QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» заперта файлом «%2», но %3. Если программа, которая его "
+                        "оставила, не запущена, удалите «%2» и запустите программу снова: строки вернутся. "
+                        "Или откройте «%1» командой «Открыть протокол…»")
+                         .arg(path, lock_path, *why);
+      }
+      continue;
+    }
     Inspection found = Inspect(path);
+    if (!found.warning.isEmpty()) warnings_ << found.warning;
     if (found.content == Content::kUnusable) continue;
-    if (found.content == Content::kRows) {
+    if (found.content == Content::kRows || found.content == Content::kDamaged) {
       restored_ = std::move(found.restored);
+      in_sync_ = found.content == Content::kRows;
     } else if (!path_.isEmpty()) {
       continue;  // a later file without rows: the first stays this program's
     }
@@ -193,10 +270,8 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
     lock_ = std::move(lock);  // lets go of the lock taken before, if any
   }
   if (path_.isEmpty()) {
-    error_ = QCoreApplication::translate("ProtocolRecovery",
-                                         "все %1 резервных копий в «%2» заняты другими программами")
-                 .arg(kMaxRecoveryFiles)
-                 .arg(folder);
+    error_ = permission ? QCoreApplication::translate("ProtocolRecovery", "нет права записи в папку «%1»: резервной копии протокола нет").arg(folder)
+                        : QCoreApplication::translate("ProtocolRecovery", "все %1 резервных копий в «%2» заняты другими программами").arg(kMaxRecoveryFiles).arg(folder);
     return;
   }
   writer_ = std::make_unique<Writer>(path_);
@@ -205,7 +280,7 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
     const std::lock_guard<std::mutex> hold(writer_->mutex);
     if (restored_->records.size() > kRowsMovedFreely) writer_->rows.reserve(twoport::kMaxProtocolRows);
     writer_->rows = restored_->records;
-    writer_->in_sync = true;
+    writer_->in_sync = in_sync_;  // a damaged file is rewritten at the first change
   }
 }
 

@@ -8,7 +8,9 @@
 // order — recovery.csv, recovery-2.csv, recovery-3.csv … — and the first
 // one whose lock is free (no lock, or the lock of a program that has ended:
 // a dead pid counts as free however old the lock is) and that holds rows is
-// taken and restored; failing that, the first free one, empty.
+// taken and restored; failing that, the first free one, empty. A lock that
+// cannot be judged, a damaged or an unreadable file is passed over (a
+// damaged one's readable rows taken) and told in warnings().
 //
 //   folder holds recovery.csv (3 rows), its lock left by a killed program
 //     ProtocolRecovery r(folder);  r.path() -> folder + "/recovery.csv"
@@ -26,6 +28,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include "exercise/protocol-record.h"
 
@@ -37,6 +40,7 @@ inline constexpr int kMaxRecoveryFiles = 64;
 inline constexpr char kRecoveryBaseName[] = "recovery";
 inline constexpr char kLockSuffix[] = ".lock";
 inline constexpr char kFileNameSuffix[] = ".file";
+inline constexpr char kDamagedSuffix[] = ".damaged";
 
 // The name of the n-th recovery file (from 1): "recovery.csv", "recovery-2.csv".
 QString RecoveryFileName(int n);
@@ -88,6 +92,12 @@ class ProtocolRecovery {
   // Why the last write, or taking a file, failed; empty when it did not.
   QString error() const;
 
+  // What was found at start and not used, each with its path and what to
+  // do: a lock that cannot be judged (empty, garbage, another computer's)
+  // on a copy with rows; a damaged copy (its readable rows restored, the
+  // whole file kept beside as kDamagedSuffix) or an unreadable one.
+  const QStringList& warnings() const { return warnings_; }
+
   // Called on the writer's thread whenever error() may have changed.
   void OnErrorChanged(std::function<void()> callback);
 
@@ -98,5 +108,7 @@ class ProtocolRecovery {
   std::unique_ptr<QLockFile> lock_;
   std::optional<Restored> restored_;
   QString error_;                   // why there is no recovery file
+  QStringList warnings_;
+  bool in_sync_ = false;            // the file taken holds the rows restored as they are
   std::unique_ptr<Writer> writer_;  // goes before the lock: its destructor finishes the last write
 };

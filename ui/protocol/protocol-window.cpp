@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -374,6 +375,7 @@ void ProtocolWindow::ShowState() {
                  "программа завершилась в прошлый раз. Сохраните их в файл или начните новый протокол.")
                   .arg(from->toString(QString::fromLatin1(kTimeFormat)));
   }
+  for (const QString& warning : book_.recovery_warnings()) notice << tr("Внимание: %1.").arg(warning);
   if (!book_.recovery_error().isEmpty()) {
     notice << tr("Внимание: %1. Сохраните протокол в файл.").arg(book_.recovery_error());
   }
@@ -572,6 +574,8 @@ ProtocolCommands::ProtocolCommands(TForm3& bench, ProtocolBook& book) : QObject(
   bench_.installEventFilter(this);
   QMenu* work = bench_.WorkMenu();
   work->addActions({record_, open_protocol_, help_});
+  // What the recovery found at start is said once the bench is up, over it.
+  QTimer::singleShot(0, this, [this] { ShowRecoveryWarnings(); });
 }
 
 bool ProtocolCommands::eventFilter(QObject* watched, QEvent* event) {
@@ -580,6 +584,17 @@ bool ProtocolCommands::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QObject::eventFilter(watched, event);
+}
+
+void ProtocolCommands::ShowRecoveryWarnings() {
+  const QStringList warnings = book_.recovery_warnings();
+  if (warnings.isEmpty()) return;
+  auto* box = new QMessageBox(QMessageBox::Warning, tr("Резервная копия протокола"),
+                              warnings.join(QStringLiteral("\n\n")) + QLatin1Char('.'), QMessageBox::Ok, &bench_);
+  box->setObjectName(QStringLiteral("recoveryWarning"));
+  box->setTextFormat(Qt::PlainText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();  // not modal to the program: the bench stays usable
 }
 
 ProtocolWindow* ProtocolCommands::window() {

@@ -130,6 +130,8 @@ class ProtocolCommands : public QObject {
 
   void ShowWindow();
   void ShowHelp();
+  // A box over the bench with what the recovery found at start, when anything.
+  void ShowRecoveryWarnings();
 
  protected:
   // Quitting the bench with unsaved rows asks first (ProtocolWindow::MayQuit).
