@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -292,7 +293,8 @@ class ProtocolRecoveryTest : public QObject {
     QVERIFY(!flushed);
     QVERIFY2(recovery.error().startsWith(QStringLiteral("резервная копия «%1» не записана: ").arg(recovery.path())),
              qPrintable(recovery.error()));
-    QVERIFY2(recovery.error().contains(QStringLiteral("File too large")), qPrintable(recovery.error()));
+    // The system's words for EFBIG, in the language it speaks here.
+    QVERIFY2(recovery.error().contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(recovery.error()));
     QCOMPARE(Raw(recovery.path()), before);
   }
 };
