@@ -257,5 +257,13 @@
         <source>Об авторах</source>
         <translation>About the authors</translation>
     </message>
+    <message>
+        <source>%1 В</source>
+        <translation>%1 V</translation>
+    </message>
+    <message>
+        <source>%1 Ом</source>
+        <translation>%1 Ω</translation>
+    </message>
 </context>
 </TS>
