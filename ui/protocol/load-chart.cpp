@@ -102,7 +102,8 @@ void DrawPlot(QPainter& painter, const QRectF& room, const Plot& plot, const Loa
     const QString text = Number(v, separator);
     if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest)) widest = text;
   }
-  const QRectF grid(room.left() + metrics.horizontalAdvance(widest) + kTickLength + 4, room.top() + 2 * line,
+  // Below the title and the axis's name, with room for half the top tick's text.
+  const QRectF grid(room.left() + metrics.horizontalAdvance(widest) + kTickLength + 4, room.top() + 2.75 * line,
                     0, 0);
   QRectF frame = grid;
   frame.setRight(room.right() - 4);

@@ -1,5 +1,7 @@
 #include "ui/protocol/protocol-recovery.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -157,7 +159,10 @@ struct ProtocolRecovery::Writer {
       return WhyWriteFailed(path, file.errorString());
     }
     const qint64 before = file.size();
-    if (file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.flush()) return {};
+    // Synced as QSaveFile syncs a whole copy: the row is on the disk, not in a cache.
+    if (file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && ::fdatasync(file.handle()) == 0) {
+      return {};
+    }
     const QString why = WhyWriteFailed(path, file.errorString());
     file.resize(before);
     return why;
