@@ -594,7 +594,8 @@ void ProtocolCommands::ShowRecoveryWarnings() {
   box->setObjectName(QStringLiteral("recoveryWarning"));
   box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->open();  // not modal to the program: the bench stays usable
+  box->setModal(false);  // the bench stays usable while it is read
+  box->show();
 }
 
 ProtocolWindow* ProtocolCommands::window() {
