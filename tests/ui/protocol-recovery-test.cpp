@@ -19,7 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -246,6 +248,29 @@ class ProtocolRecoveryTest : public QObject {
     book.DeleteRows({4});
     QVERIFY(book.FlushRecovery());
     QCOMPARE(Raw(path), QByteArray::fromStdString(twoport::WriteProtocol(book.records())));
+  }
+
+  // What the recovery found is said at start over the bench, and stays
+  // above the protocol window's tables.
+  void warningsAreSaidAtStart() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(RecoveryFileName(1));
+    QVERIFY(Write(path, QByteArray("n,connection\r\nnot a protocol\r\n")));
+    ProtocolBook book(folder.path());
+    QCOMPARE(book.recovery_warnings().size(), 1);
+    std::unique_ptr<TForm3> bench;
+    QVERIFY(ShowBenchWindow(bench));
+    auto* commands = new ProtocolCommands(*bench, book);
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = bench->findChild<QMessageBox*>(QStringLiteral("recoveryWarning"))) != nullptr);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->text(), book.recovery_warnings()[0] + QLatin1Char('.'));
+    QVERIFY2(box->text().startsWith(QStringLiteral("резервная копия «%1» повреждена").arg(path)), qPrintable(box->text()));
+    QVERIFY(!box->isModal());
+    commands->ShowWindow();
+    QVERIFY(commands->window()->notice()->text().contains(book.recovery_warnings()[0]));
+    bench.reset();
   }
 
   // The journal: rows recorded go on the end of the copy, which stays a
