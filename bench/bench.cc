@@ -4,6 +4,7 @@
 
 #include "bench/direct-connection.h"
 #include "bench/errors.h"
+#include "bench/few-bytes.h"
 #include "bench/decimal-separator.h"
 #include "bench/format-reading.h"
 #include "bench/parse-parameter.h"
@@ -16,20 +17,20 @@ void Bench::FormCreate() { poweron_ = 0; }
 
 void Bench::Button1Click() {
   poweron_ = 1;
-  SetVisible(Lamp::kOn, true);
-  SetVisible(Lamp::kOff, false);
+  window_.SetVisible(Lamp::kOn, true);
+  window_.SetVisible(Lamp::kOff, false);
   Dispatch();
 }
 
 void Bench::Button2Click() {
   poweron_ = 0;
-  SetVisible(Lamp::kOn, false);
-  SetVisible(Lamp::kOff, true);
+  window_.SetVisible(Lamp::kOn, false);
+  window_.SetVisible(Lamp::kOff, true);
   Dispatch();
 }
 
 void Bench::Dispatch() {
-  if (ReadChecked(Switch::kReverse)) {
+  if (window_.ReadChecked(Switch::kReverse)) {
     inverse();
   } else {
     direct();
@@ -40,13 +41,31 @@ void Bench::direct() { Recalculate(DirectModelStep, Connection::kDirect); }
 
 void Bench::inverse() { Recalculate(ReverseModelStep, Connection::kReverse); }
 
-void Bench::AddObserver(RecalculationObserver* observer) { observers_.push_back(observer); }
+Bench::~Bench() {
+  for (RecalculationObserver* observer : observers_) observer->observed_ = nullptr;
+}
+
+void Bench::AddObserver(RecalculationObserver* observer) {
+  observer->StopObserving();
+  observers_.push_back(observer);
+  observer->observed_ = this;
+}
 
 void Bench::RemoveObserver(RecalculationObserver* observer) {
+  if (observer->observed_ != this) return;
   std::erase(observers_, observer);
+  observer->observed_ = nullptr;
+}
+
+void RecalculationObserver::StopObserving() noexcept {
+  if (observed_ != nullptr) observed_->RemoveObserver(this);
 }
 
 namespace {
+
+[[gnu::always_inline]] inline bool SameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
+}
 
 ErrorKind KindOf(const Exception& error) {
   if (dynamic_cast<const EConvertError*>(&error)) return ErrorKind::kConvert;
@@ -64,11 +83,14 @@ void Bench::Recalculate(ModelStep step, Connection connection) {
   // after the other.
   RecalculationInputs& in = last_.inputs;
   in.connection = connection;
-  in.separator = separator_.value_or(DecimalSeparator());
+  const char separator = separator_.value_or(DecimalSeparator());
+  if (separator != in.separator) parsed_ = {};
+  in.separator = separator;
   in.power_on = poweron_ == 1;
   in.elements.reset();
   in.short_circuit = in.load = in.c0 = false;
   in.rheostat.reset();
+  in.rheostat_position.reset();
   in.voltage.reset();
   last_.labels_written = 0;
   last_.error.reset();
@@ -78,7 +100,10 @@ void Bench::Recalculate(ModelStep step, Connection connection) {
   try {
     Compute(step);
   } catch (const Exception& error) {
-    for (std::size_t i = texts_read_; i < kFieldCount; ++i) in.texts[i].clear();
+    for (std::size_t i = texts_read_; i < kFieldCount; ++i) {
+      in.texts[i].clear();
+      parsed_[i].reset();
+    }
     for (std::size_t i = last_.labels_written; i < kReadingCount; ++i) last_.labels[i].clear();
     last_.phasors = {};
     last_.error = ErrorBoxText(error);
@@ -89,6 +114,10 @@ void Bench::Recalculate(ModelStep step, Connection connection) {
     for (RecalculationObserver* observer : observers_) observer->Recalculated(last_);
     throw;
   }
+  // Under a short circuit the recalculation does not read the rheostat; a
+  // protocol row still names where it stands. Reading it here, after every
+  // label is written, changes nothing the recalculation shows.
+  in.rheostat_position = in.rheostat ? in.rheostat : window_.ReadPosition(Slider::kRheostat);
   for (RecalculationObserver* observer : observers_) observer->Recalculated(last_);
 }
 
@@ -98,15 +127,22 @@ void Bench::Recalculate(ModelStep step, Connection connection) {
 void Bench::Compute(ModelStep step) {
   RecalculationInputs& in = last_.inputs;
   const char separator = in.separator;
-  auto parse = [&](Field field) {
-    const std::string& typed = ReadText(field);
+  auto parse = [&](Field field) __attribute__((always_inline)) {
+    const std::string& typed = window_.ReadText(field);
     std::string& text = in.texts[Index(field)];
+    std::optional<long double>& parsed = parsed_[Index(field)];
+    ++texts_read_;
+    // A text as it was at the last recalculation, with the same separator,
+    // gives the same number: a parse depends on nothing else. One that
+    // failed is parsed again and fails the same way.
+    if (parsed && SameText(typed, text)) return *parsed;
     // A buffer grown by a long text is given back once the text is short again.
     constexpr std::size_t kKeptCapacity = 256;
     if (text.capacity() > kKeptCapacity && typed.size() <= kKeptCapacity) std::string().swap(text);
     text = typed;
-    ++texts_read_;
-    return ParseParameter(text, separator);
+    parsed.reset();
+    parsed = ParseParameter(text, separator);
+    return *parsed;
   };
   Elements elements;
   elements.R1 = parse(Field::kR1);
@@ -121,10 +157,10 @@ void Bench::Compute(ModelStep step) {
   in.elements = elements;
 
   // An open load circuit overrides both the short-circuit wire and the rheostat.
-  in.short_circuit = ReadChecked(Switch::kShortCircuit);
-  if (!in.short_circuit) in.rheostat = ReadPosition(Slider::kRheostat);
+  in.short_circuit = window_.ReadChecked(Switch::kShortCircuit);
+  if (!in.short_circuit) in.rheostat = window_.ReadPosition(Slider::kRheostat);
   Real Rn = in.short_circuit ? Real(0) : Real(*in.rheostat);
-  in.load = ReadChecked(Switch::kLoad);
+  in.load = window_.ReadChecked(Switch::kLoad);
   if (!in.load) Rn = kOpenCircuitResistance;
 
   const Impedances z = step(R1, XL1, R2, XC1, Rn);
@@ -133,11 +169,11 @@ void Bench::Compute(ModelStep step) {
   const Real G = z.Rin / (Zin * Zin);
   const Real B = z.Xin / (Zin * Zin);
 
-  if (poweron_ == 1) in.voltage = ReadPosition(Slider::kVoltage);
+  if (poweron_ == 1) in.voltage = window_.ReadPosition(Slider::kVoltage);
   const Real U = in.voltage ? Real(*in.voltage) : Real(0);
   // C0's current leads the voltage; with a lagging current counted positive
   // it enters with the sign opposite to a lagging U·B.
-  in.c0 = ReadChecked(Switch::kC0);
+  in.c0 = window_.ReadChecked(Switch::kC0);
   const Real IC0 = in.c0 ? -U / kXC0 : Real(0);
 
   const Real Ia = U * G;
@@ -152,7 +188,7 @@ void Bench::Compute(ModelStep step) {
   const Real Um = I * Zm;
   const Real I2 = Um / z.Zb;
   const Real P = U * Ia;
-  const bool load = ReadChecked(Switch::kLoad);  // read again, as the load rule did
+  const bool load = window_.ReadChecked(Switch::kLoad);  // read again, as the load rule did
   const Real U2 = load ? I2 * Rn : Um;
 
   // Each reading is written before the next is formatted, so a reading that
@@ -160,18 +196,18 @@ void Bench::Compute(ModelStep step) {
   const Real values[kReadingCount] = {U, I1, U2, I2, P};
   for (std::size_t i = 0; i < kReadingCount; ++i) {
     std::string& label = last_.labels[i];
-    label = FormatReading(values[i], separator);
-    WriteText(static_cast<Reading>(i), label);
+    FormatReadingInto(label, values[i], separator);
+    window_.WriteText(static_cast<Reading>(i), label);
     last_.labels_written = i + 1;
   }
 
-  last_.phasors = ComputePhasors({
+  ComputePhasors({
       .connection = in.connection,
       .R1 = R1.value(), .XL1 = XL1.value(), .R2 = R2.value(), .XC1 = XC1.value(), .Rn = Rn.value(),
       .Rm = z.Rm.value(), .Xm = z.Xm.value(),
       .U = U.value(), .Ia = Ia.value(), .UB = UB.value(), .IC0 = IC0.value(),
       .load = load,
-  });
+  }, last_.phasors);
 }
 
 }  // namespace twoport

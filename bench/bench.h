@@ -1,24 +1,31 @@
-// The bench: the power flag, the event operations of the bench window and
-// the recalculation that turns the bench's inputs into its five readings.
+// The bench: the one owner of its state. It holds the power flag, the last
+// recalculation and the observers of the recalculations; it runs the event
+// operations of the bench window and the recalculation that turns the
+// bench's inputs into its five readings.
 //
-// The bench touches its window only through the five operations declared
-// pure virtual here; the Qt window and the command-line host each provide
-// them. Every event operation runs to its end or throws one of the errors of
-// bench/errors.h; the code that runs the window's handlers catches it.
-// Every recalculation is also given as values (bench/recalculation.h) to
-// the observers added, and kept as last_recalculation().
+// The bench touches its window only through the five operations of
+// bench/bench-window.h; a window holds its bench as a member and forwards
+// its events to it (TForm3, MemoryBench). Every event operation runs to its
+// end or throws one of the errors of bench/errors.h; the code that runs the
+// window's handlers catches it. Every recalculation is also given as values
+// (bench/recalculation.h) to the observers added, and kept as
+// last_recalculation(): no one else reads the window back.
 //
 // With the window's initial texts "26", "0,2", "44", "90", the voltage
 // slider at 100, the rheostat at 100 and the load box checked:
-//   Button1Click() -> labels "100", "1,21", "35,86", "0,36", "83,71"
+//   Bench bench(window);
+//   bench.Button1Click() -> labels "100", "1,21", "35,86", "0,36", "83,71"
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/bench-window.h"
 #include "bench/checked-arithmetic.h"
+#include "bench/circuit-constants.h"
 #include "bench/recalculation.h"
 
 namespace twoport {
@@ -31,26 +38,14 @@ struct Impedances {
 };
 using ModelStep = Impedances (*)(Real R1, Real XL1, Real R2, Real XC1, Real Rn);
 
-// The bench's constants.
-inline constexpr float kAngularFrequency = 314;       // rad/s; not 100π
-inline constexpr float kMicrofaradScale = 1e6f;       // C1 is typed in µF
-inline constexpr long double kOpenCircuitResistance = 100000;  // Rн, load circuit open
-// XC0, the 80-bit value nearest to 10^5 / 314: a 10 µF capacitor at 314 rad/s.
-inline constexpr long double kXC0 = 0x9.f3c54ca30eacd74p+5L;
-
 class Bench {
  public:
-  virtual ~Bench() = default;
-
-  // The bench window operations. ReadText gives the field's text as typed,
-  // in bytes (UTF-8); the reference holds until the next ReadText of the
-  // same field, which is all a recalculation needs and spares a copy.
-  // WriteText is given the recalculation's own copy of the label text.
-  virtual const std::string& ReadText(Field field) = 0;
-  virtual bool ReadChecked(Switch box) = 0;
-  virtual std::int32_t ReadPosition(Slider slider) = 0;
-  virtual void WriteText(Reading reading, const std::string& text) = 0;
-  virtual void SetVisible(Lamp lamp, bool visible) = 0;
+  // `window` must outlive the bench; nothing of it is touched here.
+  explicit Bench(BenchWindow& window) : window_(window) {}
+  // The observers still attached are let go.
+  ~Bench();
+  Bench(const Bench&) = delete;
+  Bench& operator=(const Bench&) = delete;
 
   // Event operations. FormCreate clears the flag and nothing else.
   void FormCreate();
@@ -70,7 +65,9 @@ class Bench {
   std::uint8_t poweron() const { return poweron_; }
 
   // Observers are told of every recalculation from the next one on, in the
-  // order they were added; the bench does not own them.
+  // order they were added; the bench does not own them. An observer watches
+  // one bench at a time (adding it here takes it from another), and leaves
+  // it when either of them goes.
   void AddObserver(RecalculationObserver* observer);
   void RemoveObserver(RecalculationObserver* observer);
   // The last recalculation; nothing before the first (recalculated() false).
@@ -86,11 +83,15 @@ class Bench {
   void Recalculate(ModelStep step, Connection connection);
   void Compute(ModelStep step);
 
+  BenchWindow& window_;
   std::uint8_t poweron_ = 0;  // 0 off, 1 on; nothing else ever
   std::optional<char> separator_;
   Recalculation last_;
   bool recalculated_ = false;
   std::size_t texts_read_ = 0;  // by the running recalculation
+  // The number each of last_.inputs.texts parsed to, with its separator;
+  // nothing for a text not parsed, or whose parse failed.
+  std::array<std::optional<long double>, kFieldCount> parsed_{};
   std::vector<RecalculationObserver*> observers_;
 };
 

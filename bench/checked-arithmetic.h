@@ -1,7 +1,9 @@
 // 80-bit extended arithmetic in which every fault is an error.
 //
-// Real wraps a finite long double (x87 extended: 64-bit significand, 15-bit
-// exponent, rounding to nearest with ties to even). Each operation checks its
+// Real wraps a finite Float80: the x87's long double where that is the
+// compiler's long double, the bit-for-bit equal Extended80 elsewhere
+// (x87 extended: 64-bit significand, 15-bit exponent, rounding to nearest
+// with ties to even). Each operation checks its
 // operands and its result instead of reading the floating-point status flags,
 // which the compiler is free to move arithmetic across:
 //
@@ -16,15 +18,59 @@
 // operation keeps the result finite or throws, so this holds by construction.
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "bench/extended-float.h"
+
+// Where long double is not the x87 format the program's own 80-bit type
+// stands in; -DTWOPORT_SOFT_REAL=ON forces it on x86 too, to compare the two.
+#if (defined(TWOPORT_SOFT_REAL) && TWOPORT_SOFT_REAL) || LDBL_MANT_DIG != 64
+#define TWOPORT_SOFT_REAL_SELECTED 1
+#else
+#define TWOPORT_SOFT_REAL_SELECTED 0
+#endif
+
 namespace twoport {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the bench needs the 80-bit extended format for long double");
+// The 80-bit number the readings and their texts are computed in.
+#if TWOPORT_SOFT_REAL_SELECTED
+using Float80 = Extended80;
+inline bool IsInfinite(Float80 x) { return x.IsInfinite(); }
+inline Float80 Magnitude(Float80 x) { return x.negative() ? -x : x; }
+// To long double: exact on x86 and where long double is IEEE quad.
+inline long double ToLongDouble(Float80 x) { return x.ToLongDouble(); }
+inline double ToDouble(Float80 x) { return x.ToDouble(); }
+inline std::int64_t RoundToInteger(Float80 x) { return x.RoundToInteger(); }
+inline int BinaryExponent(Float80 x) { return x.BinaryExponent(); }
+inline Float80 SquareRoot(Float80 x) { return Sqrt(x); }
+#else
 static_assert(std::numeric_limits<long double>::is_iec559);
+using Float80 = long double;
+inline bool IsInfinite(Float80 x) { return std::isinf(x); }
+inline Float80 Magnitude(Float80 x) { return std::fabs(x); }
+inline long double ToLongDouble(Float80 x) { return x; }
+inline Float80 SquareRoot(Float80 x) { return std::sqrt(x); }
+inline double ToDouble(Float80 x) { return static_cast<double>(x); }
+// llrint rounds in the current mode, which the bench never changes from
+// its default: to nearest, ties to even.
+inline std::int64_t RoundToInteger(Float80 x) { return std::llrint(x); }
+// Read from the exponent field; subnormals, whose field is zero, go the
+// long way.
+inline int BinaryExponent(Float80 x) {
+  constexpr int kExponentBias = 16383;
+  std::uint16_t sign_and_exponent;
+  __builtin_memcpy(&sign_and_exponent, reinterpret_cast<const char*>(&x) + sizeof(std::uint64_t), sizeof sign_and_exponent);
+  const int field = sign_and_exponent & 0x7FFF;
+  return field != 0 ? field - kExponentBias : std::ilogb(x);
+}
+#endif
+// Also: IsInfinite(x); Magnitude(x) = |x|; SquareRoot(x); ToDouble(x) to nearest, ties to
+// even, with no fault; RoundToInteger(x) for |x| < 2^63, ties to even;
+// BinaryExponent(x) = floor(log2 |x|) for finite x != 0.
+//   BinaryExponent(Float80(0x1p-16445L)) -> -16445   RoundToInteger(Float80(2.5L)) -> 2
 
 [[noreturn]] void RaiseInvalidOp();
 [[noreturn]] void RaiseZeroDivide();
@@ -34,7 +80,14 @@ class Real {
  public:
   constexpr Real() = default;
   constexpr Real(long double value) : value_(value) {}  // NOLINT: implicit on purpose
+#if TWOPORT_SOFT_REAL_SELECTED
+  constexpr Real(Float80 value) : value_(value) {}  // NOLINT: implicit on purpose
+  // Exact: long double is the x87 format or a wider one (IEEE quad).
+  long double value() const { return ToLongDouble(value_); }
+#else
   constexpr long double value() const { return value_; }
+#endif
+  constexpr Float80 extended() const { return value_; }
 
   friend Real operator-(Real a) { return Real(-a.value_); }
   friend Real operator+(Real a, Real b) { return Checked(a.value_ + b.value_); }
@@ -49,18 +102,18 @@ class Real {
   }
   friend Real Sqrt(Real a) {
     if (a.value_ < 0) RaiseInvalidOp();
-    return Real(std::sqrt(a.value_));
+    return Real(SquareRoot(a.value_));
   }
 
  private:
   // A finite operation whose result is infinite has overflowed; NaN cannot
   // arise from finite operands except through the cases caught above.
-  static Real Checked(long double result) {
-    if (std::isinf(result)) RaiseOverflow();
+  static Real Checked(Float80 result) {
+    if (IsInfinite(result)) RaiseOverflow();
     return Real(result);
   }
 
-  long double value_ = 0;
+  Float80 value_ = 0;
 };
 
 // Narrows to double, to nearest with ties to even. Throws EOverflow when the
@@ -70,7 +123,7 @@ class Real {
 //   NarrowToDouble(0x1p-1080L) -> 0.0
 // Inline: every reading passes here and through RoundToInt64.
 inline double NarrowToDouble(Real x) {
-  const double narrowed = static_cast<double>(x.value());
+  const double narrowed = ToDouble(x.extended());
   if (std::isinf(narrowed)) RaiseOverflow();
   return narrowed;
 }
@@ -82,13 +135,11 @@ inline std::int64_t RoundToInt64(Real x) {
   // Below 2^63 the 80-bit values step by 1/2: 2^63 - 1/2 is a tie that goes
   // to the even 2^63, the first value that does not fit. -2^63 + 1/2 goes to
   // -2^63, which does.
-  constexpr long double kInt64Low = -0x1p63L;  // the smallest int64
-  constexpr long double kInt64End = 0x1p63L;   // the first value past the largest
-  const long double q = x.value();
-  if (!(q >= kInt64Low && q < kInt64End - 0.5L)) RaiseInvalidOp();
-  // llrint rounds in the current mode, which the bench never changes from
-  // its default: to nearest, ties to even.
-  return std::llrint(q);
+  constexpr Float80 kInt64Low = -0x1p63L;         // the smallest int64
+  constexpr Float80 kInt64Last = 0x1p63L - 0.5L;  // the tie that rounds to 2^63
+  const Float80 q = x.extended();
+  if (!(q >= kInt64Low && q < kInt64Last)) RaiseInvalidOp();
+  return RoundToInteger(q);
 }
 
 }  // namespace twoport

@@ -24,35 +24,25 @@ constexpr std::array<std::uint64_t, 20> kIntegerPowersOfTen = [] {
   return powers;
 }();
 
-// floor(log2 x) for finite x > 0, read from the exponent field; subnormals,
-// whose field is zero, go the long way.
-int BinaryExponent(long double x) {
-  constexpr int kExponentBias = 16383;
-  std::uint16_t sign_and_exponent;
-  std::memcpy(&sign_and_exponent, reinterpret_cast<const char*>(&x) + sizeof(std::uint64_t), sizeof sign_and_exponent);
-  const int field = sign_and_exponent & 0x7FFF;
-  return field != 0 ? field - kExponentBias : std::ilogb(x);
-}
-
 }  // namespace
 
 std::string FormatGeneral(long double v, int precision, char separator) {
   constexpr int kFormedDigits = 18;
-  constexpr long double kFormedLow = 1e17L;
-  constexpr long double kFormedEnd = 1e18L;
+  constexpr Float80 kFormedLow = 1e17L;
+  constexpr Float80 kFormedEnd = 1e18L;
   constexpr int kFixedLowestExponent = -3;
-  constexpr int kFixedHighestExponent = 15;
   // floor(e2 * log10(2)) for binary exponents of the 80-bit range.
   constexpr int kLog10Of2Times2To18 = 78913;
 
   assert(precision >= 1 && precision <= kFormedDigits);
+  assert(std::isfinite(v));
   if (v == 0) return "0";
-  const long double magnitude = std::fabs(v);
+  const Float80 magnitude = Magnitude(Float80(v));
 
   // decade = floor(log10 |v|); the estimate from the binary exponent may be
   // one too low, and the first scaling tells.
   int decade = (BinaryExponent(magnitude) * kLog10Of2Times2To18) >> 18;
-  long double scaled = ScaleByPowerOfTen(magnitude, kFormedDigits - 1 - decade);
+  Float80 scaled = ScaleByPowerOfTen(magnitude, kFormedDigits - 1 - decade);
   if (scaled >= kFormedEnd) {
     ++decade;
     scaled = ScaleByPowerOfTen(magnitude, kFormedDigits - 1 - decade);
@@ -63,7 +53,7 @@ std::string FormatGeneral(long double v, int precision, char separator) {
 
   // The 18 leading digits as one integer. Rounding may reach 10^18, a digit
   // more; a scaling of a value beyond the exact powers may fall short of 10^17.
-  auto digits = static_cast<std::uint64_t>(std::llrint(scaled));
+  auto digits = static_cast<std::uint64_t>(RoundToInteger(scaled));
   int count = kFormedDigits + (digits >= kIntegerPowersOfTen[kFormedDigits]) -
               (digits < kIntegerPowersOfTen[kFormedDigits - 1]);
   int exponent = decade + 1 + (count - kFormedDigits);
@@ -112,7 +102,7 @@ std::string FormatGeneral(long double v, int precision, char separator) {
     out += length;
   };
   if (v < 0) *out++ = '-';
-  if (exponent >= kFixedLowestExponent && exponent <= kFixedHighestExponent) {
+  if (exponent >= kFixedLowestExponent && exponent <= precision) {
     if (exponent <= 0) {
       *out++ = '0';
       *out++ = separator;

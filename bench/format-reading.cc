@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bench/few-bytes.h"
 #include "bench/digit-pairs.h"
 #include "bench/format-general.h"
 
@@ -16,10 +17,10 @@ namespace {
 constexpr std::int64_t kShortReadingHundredths = 1'000'000'000'000'000;
 
 // The count of hundredths nearest to x, ties to even (see RoundToHundredths).
-std::int64_t HundredthsOf(double x) { return RoundToInt64(Real(x) / Real(kHundredth)); }
+std::int64_t HundredthsOf(double x) { return RoundToInt64(Real(Float80(x)) / Real(Float80(kHundredth))); }
 
 double HundredthsToDouble(std::int64_t count) {
-  return static_cast<double>(static_cast<long double>(count) * kHundredth);
+  return ToDouble(Float80(count) * Float80(kHundredth));
 }
 
 // The label of `count` hundredths, |count| < kShortReadingHundredths, the
@@ -32,9 +33,12 @@ double HundredthsToDouble(std::int64_t count) {
 // the digits formed lie within 150 of it: the 16th digit is 0, 1, 8 or 9,
 // never the 5 at which its rounding could go the other way, and 15 digits
 // bring back count/100 exactly.
-std::string FormatHundredths(std::int64_t count, char separator) {
+void FormatHundredths(std::string& label, std::int64_t count, char separator) {
   assert(count > -kShortReadingHundredths && count < kShortReadingHundredths);
-  if (count == 0) return "0";
+  if (count == 0) {
+    label.assign(1, '0');
+    return;
+  }
   char text[24];  // formed backwards from the end
   char* const end = text + sizeof text;
   char* out = end;
@@ -57,19 +61,35 @@ std::string FormatHundredths(std::int64_t count, char separator) {
     *--out = static_cast<char>('0' + whole);  // "0" before the separator too
   }
   if (count < 0) *--out = '-';
-  return std::string(out, end);
+  // From one dispatch to the next a label mostly keeps its length: its bytes
+  // are overwritten where they are.
+  const std::size_t size = static_cast<std::size_t>(end - out);
+  if (label.size() == size) {
+    CopyBytes(label.data(), out, size);
+  } else {
+    label.assign(out, end);
+  }
 }
 
 }  // namespace
 
 double RoundToHundredths(double x) { return HundredthsToDouble(HundredthsOf(x)); }
 
-std::string FormatReading(Real reading, char separator) {
+void FormatReadingInto(std::string& label, Real reading, char separator) {
   const std::int64_t count = HundredthsOf(NarrowToDouble(reading));
   // Nearly every reading is short; its text comes from the count directly,
   // at a fifth of the cost of the general formatting.
-  if (count > -kShortReadingHundredths && count < kShortReadingHundredths) return FormatHundredths(count, separator);
-  return FormatGeneral(HundredthsToDouble(count), kReadingDigits, separator);
+  if (count > -kShortReadingHundredths && count < kShortReadingHundredths) {
+    FormatHundredths(label, count, separator);
+  } else {
+    label = FormatGeneral(HundredthsToDouble(count), kReadingDigits, separator);
+  }
+}
+
+std::string FormatReading(Real reading, char separator) {
+  std::string label;
+  FormatReadingInto(label, reading, separator);
+  return label;
 }
 
 }  // namespace twoport

@@ -29,5 +29,8 @@ static_assert(kHundredth == static_cast<double>(1.0L / (10.0L * 10.0L)));
 // FormatGeneral with kReadingDigits, 15 digits (bench/format-general.h).
 //   1234.5678 -> "1234,57"   -0.004 -> "0"   1e17 -> throws EInvalidOp
 std::string FormatReading(Real reading, char separator = DecimalSeparator());
+// The same text written into `label`, whose buffer serves again: the bench
+// forms its five labels this way at every dispatch.
+void FormatReadingInto(std::string& label, Real reading, char separator);
 
 }  // namespace twoport

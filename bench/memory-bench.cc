@@ -5,10 +5,6 @@
 
 namespace twoport {
 
-std::array<std::string, kFieldCount> InitialFieldTexts(char separator) {
-  return {"26", std::string("0") + separator + "2", "44", "90"};
-}
-
 MemoryBench::MemoryBench() : field_text(InitialFieldTexts()) { FormCreate(); }
 
 MemoryBench::MemoryBench(const BenchState& state) : MemoryBench() { SetControls(state); }
@@ -20,7 +16,7 @@ void MemoryBench::SetControls(const BenchState& state) {
   checked = {state.short_circuit, state.load, state.c0, state.reverse};
   position = {state.voltage, state.rheostat};
   power_on = state.power_on;
-  UseSeparator(state.separator);
+  bench_.UseSeparator(state.separator);
 }
 
 void MemoryBench::SwitchSource() {

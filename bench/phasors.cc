@@ -26,8 +26,16 @@ Phasor Times(Phasor a, Phasor b) {
 }  // namespace
 
 Phasors ComputePhasors(const PhasorInputs& in) {
-  Phasors p{};
-  if (in.U == 0) return p;
+  Phasors p;
+  ComputePhasors(in, p);
+  return p;
+}
+
+void ComputePhasors(const PhasorInputs& in, Phasors& p) {
+  if (in.U == 0) {
+    p = {};
+    return;
+  }
   p.U1 = {in.U, 0};
   p.Iin = {in.Ia, Negated(in.UB)};
   p.IC0 = {0, Negated(in.IC0)};
@@ -47,7 +55,6 @@ Phasors ComputePhasors(const PhasorInputs& in) {
   p.UC1 = -in.XC1 * TimesJ(in.connection == Connection::kDirect ? p.I2 : p.Iin);
   p.IR2 = p.Iin - p.I2;  // also when R2 = 0 and Um with it
   p.U2 = in.load ? in.Rn * p.I2 : Um;
-  return p;
 }
 
 }  // namespace twoport

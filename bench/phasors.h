@@ -32,5 +32,7 @@ struct PhasorInputs {
 
 // Every phasor zero when U is zero.
 Phasors ComputePhasors(const PhasorInputs& in);
+// The same, written over `phasors`, which spares a copy at every dispatch.
+void ComputePhasors(const PhasorInputs& in, Phasors& phasors);
 
 }  // namespace twoport

@@ -53,6 +53,10 @@ struct RecalculationInputs {
   std::optional<Elements> elements;       // once all four texts are numbers
   bool short_circuit = false, load = false, c0 = false;
   std::optional<std::int32_t> rheostat;   // not read under a short circuit
+  // Where the rheostat's slider stands, for a protocol row: the position
+  // read, or under a short circuit the one read after the readings were
+  // written. Nothing before the load rule or after a failed recalculation.
+  std::optional<std::int32_t> rheostat_position;
   std::optional<std::int32_t> voltage;    // not read with the source off
   bool power_on = false;
 };
@@ -85,14 +89,31 @@ struct Recalculation {
   bool succeeded() const { return !error.has_value(); }
 };
 
+class Bench;
+
 // Told of every recalculation, once, after it succeeded or failed and
-// before its error leaves the event operation. Must not throw.
+// before its error leaves the event operation. Must not throw. Watches one
+// bench at a time (Bench::AddObserver); whichever of the two goes first, the
+// other is let go.
 class RecalculationObserver {
  public:
   virtual void Recalculated(const Recalculation& recalculation) noexcept = 0;
 
+  // The bench watched, or nothing (never added, removed, or gone).
+  Bench* observed() const { return observed_; }
+
  protected:
-  ~RecalculationObserver() = default;
+  RecalculationObserver() = default;
+  RecalculationObserver(const RecalculationObserver&) = delete;
+  RecalculationObserver& operator=(const RecalculationObserver&) = delete;
+  ~RecalculationObserver() { StopObserving(); }
+
+  // Leaves the bench watched, if any (defined with Bench).
+  void StopObserving() noexcept;
+
+ private:
+  friend class Bench;
+  Bench* observed_ = nullptr;
 };
 
 }  // namespace twoport

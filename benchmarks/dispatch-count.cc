@@ -6,7 +6,12 @@
 //   dispatch_count N reverse   the reverse connection
 //   dispatch_count N parts     the baseline: only the number texts of one
 //                              dispatch, four ParseParameter and five
-//                              FormatReading on the worked values
+//                              FormatReadingInto on the worked values, each
+//                              into a label kept from one to the next, as
+//                              the dispatch forms them
+//
+// The bench carries the observers the program attaches
+// (benchmarks/program-observers.h).
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,24 +20,20 @@
 #include "bench/decimal-separator.h"
 #include "bench/format-reading.h"
 #include "bench/parse-parameter.h"
+#include "benchmarks/program-observers.h"
 
 namespace {
-
-// Keeps a value alive without letting the optimiser drop its computation.
-template <typename T>
-void Keep(const T& value) {
-  asm volatile("" : : "r,m"(value) : "memory");
-}
 
 int RunParts(long count) {
   using namespace twoport;
   const std::string fields[] = {"26", "0.2", "44", "90"};
   const long double readings[] = {100, 1.2113L, 35.8574L, 0.358574L, 83.7107L};
+  std::string labels[std::size(readings)];
   for (long i = 0; i < count; ++i) {
     for (const std::string& field : fields) Keep(ParseParameter(field));
-    for (long double reading : readings) {
-      std::string text = FormatReading(reading);
-      Keep(text);
+    for (std::size_t r = 0; r < std::size(readings); ++r) {
+      FormatReadingInto(labels[r], readings[r], '.');
+      Keep(labels[r]);
     }
   }
   return 0;
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   SetDecimalSeparator('.');
   if (std::strcmp(mode, "parts") == 0) return RunParts(count);
   MemoryBench bench({.load = true, .reverse = std::strcmp(mode, "reverse") == 0, .voltage = 100});
+  ProgramObservers observers(bench.bench());
   bench.SwitchSource();
   for (long i = 0; i < count; ++i) bench.U1trackChange();
   return bench.text[Index(Reading::kU1)] == "100" ? 0 : 1;

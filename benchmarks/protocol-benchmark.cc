@@ -26,7 +26,7 @@ std::vector<ProtocolRecord> Protocol() {
   records.reserve(kRows);
   for (std::size_t i = 0; i < kRows; ++i) {
     const BenchState& state = states[i % std::size(states)];
-    ProtocolRecord record = RecordOf(RunState(state), state.rheostat);
+    ProtocolRecord record = RecordOf(RunState(state));
     if (i % kNoteEvery == 0) record.note = "опыт повторён, \"C0\" снят\nвторая строка заметки";
     records.push_back(std::move(record));
   }

@@ -56,7 +56,7 @@ struct Desk {
   explicit Desk(const QString& recovery_folder) : book(recovery_folder) {
     window = std::make_unique<TForm3>();
     Form3 = window.get();
-    commands = new ProtocolCommands(*window, book);
+    commands = new ProtocolCommands(*window, *window->WorkMenu(), window->bench(), book);
     window->show();
     commands->ShowWindow();
     if (!QTest::qWaitForWindowExposed(commands->window())) qFatal("the protocol window was not shown");

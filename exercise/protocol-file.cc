@@ -397,6 +397,37 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
   return record;
 }
 
+// The header's members in kProtocolHeaderKeys order.
+constexpr std::array<std::string ProtocolHeader::*, kProtocolHeaderKeys.size()> kHeaderMembers = {
+    &ProtocolHeader::student, &ProtocolHeader::group, &ProtocolHeader::variant, &ProtocolHeader::date,
+    &ProtocolHeader::program};
+
+// Takes a line of the header into `header`; false for a line that is not
+// one (the column line, or what stands in its place). `lines` holds where
+// each key was seen, 0 for not yet.
+bool TakeHeaderLine(const Row& row, ProtocolHeader& header, std::array<std::size_t, kHeaderMembers.size()>& lines) {
+  const FieldText& key = row.fields[0];
+  const auto* found = std::find(kProtocolHeaderKeys.begin(), kProtocolHeaderKeys.end(), key.text);
+  if (found == kProtocolHeaderKeys.end()) return false;
+  const auto k = static_cast<std::size_t>(found - kProtocolHeaderKeys.begin());
+  if (lines[k] != 0)
+    Fail(key.line, 0,
+         Substituted(Translated("twoport::ProtocolFile", "ожидалась одна строка «%1», найдена вторая (первая — строка %2)"),
+                     {*found, std::to_string(lines[k])}));
+  lines[k] = key.line;
+  if (row.count > kColumnCount)
+    Fail(row.extra_line, 0,
+         Substituted(Translated("twoport::ProtocolFile", "ожидалось «%1» и одно значение, найдено больше полей"),
+                     {*found}));
+  for (std::size_t i = 2; i < row.count; ++i)
+    if (!row.fields[i].text.empty())
+      Fail(row.fields[i].line, 0,
+           Substituted(Translated("twoport::ProtocolFile", "ожидалось «%1» и одно значение, найдено ещё поле %2"),
+                       {*found, Shown(row.fields[i].text)}));
+  header.*kHeaderMembers[k] = row.count > 1 ? std::string(row.fields[1].text) : std::string();
+  return true;
+}
+
 void CheckWritable(const ProtocolRecord& record, std::size_t n) {
   const auto refuse = [n](const std::string& what) {
     throw std::invalid_argument("protocol row " + std::to_string(n) + ": " + what +
@@ -451,7 +482,15 @@ void AppendNumber(std::string& out, std::size_t value) {
 ProtocolFileError::ProtocolFileError(std::size_t line, std::size_t column, const std::string& expected)
     : std::runtime_error(Place(line, column) + expected), line_(line), column_(column), expected_(expected) {}
 
-std::string WriteProtocol(const std::vector<ProtocolRecord>& records) {
+bool ProtocolHeader::empty() const { return *this == ProtocolHeader{}; }
+
+std::string WriteProtocol(const std::vector<ProtocolRecord>& records) { return WriteProtocol(ProtocolHeader{}, records); }
+
+std::string WriteProtocol(const ProtocolHeader& header, const std::vector<ProtocolRecord>& records) {
+  for (std::size_t k = 0; k < kHeaderMembers.size(); ++k)
+    if (FirstInvalidUtf8(header.*kHeaderMembers[k]) != std::string_view::npos)
+      throw std::invalid_argument("protocol header " + std::string(kProtocolHeaderKeys[k]) +
+                                  ": a text that is not UTF-8; the file could not be read back");
   // About what the numbers, flags and commas of a row take: the file is
   // formed in one allocation, unless many quotes are doubled.
   constexpr std::size_t kRowFrame = 64;
@@ -464,8 +503,18 @@ std::string WriteProtocol(const std::vector<ProtocolRecord>& records) {
     for (const std::string& text : record.labels) size += text.size();
   }
 
+  for (std::size_t k = 0; k < kHeaderMembers.size(); ++k) size += (header.*kHeaderMembers[k]).size() + kRowFrame;
+
   std::string out;
   out.reserve(size);
+  for (std::size_t k = 0; k < kHeaderMembers.size(); ++k) {
+    const std::string& value = header.*kHeaderMembers[k];
+    if (value.empty()) continue;
+    out += kProtocolHeaderKeys[k];
+    out += ',';
+    AppendField(out, value);
+    out += kLineEnd;
+  }
   out += kProtocolHeader;
   out += kLineEnd;
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -499,7 +548,9 @@ std::string WriteProtocol(const std::vector<ProtocolRecord>& records) {
   return out;
 }
 
-std::vector<ProtocolRecord> ReadProtocol(std::string_view text) {
+std::vector<ProtocolRecord> ReadProtocol(std::string_view text) { return ReadProtocolDocument(text).records; }
+
+ProtocolDocument ReadProtocolDocument(std::string_view text) {
   if (text.size() > kMaxProtocolBytes)
     Fail(0, 0,
          Substituted(Translated("twoport::ProtocolFile", "файл протокола больше %1 МиБ, такой файл не открывается"),
@@ -512,7 +563,16 @@ std::vector<ProtocolRecord> ReadProtocol(std::string_view text) {
          Substituted(Translated("twoport::ProtocolFile", "ожидался заголовок «%1», найден пустой файл"),
                      {kProtocolHeader}));
   Row row;
-  ReadRow(scanner, row);
+  ProtocolDocument document;
+  std::array<std::size_t, kHeaderMembers.size()> header_lines{};
+  for (;;) {
+    if (scanner.AtEnd())
+      Fail(scanner.line(), 0,
+           Substituted(Translated("twoport::ProtocolFile", "ожидался заголовок «%1», найден конец файла"),
+                       {kProtocolHeader}));
+    ReadRow(scanner, row);
+    if (!TakeHeaderLine(row, document.header, header_lines)) break;
+  }
   CheckHeader(row);
 
   // Every row but perhaps the last ends with a line end, and no row is
@@ -520,7 +580,7 @@ std::vector<ProtocolRecord> ReadProtocol(std::string_view text) {
   // alone cannot inflate.
   constexpr std::size_t kShortestRow = std::string_view("1,direct,0,0,0,0,0,0,.,,,,,,,,,,").size();
   const std::size_t most_rows = std::min({CountLineFeeds(text) + 1, text.size() / kShortestRow + 1, kMaxProtocolRows});
-  std::vector<ProtocolRecord> records;
+  std::vector<ProtocolRecord>& records = document.records;
   records.reserve(most_rows);
   while (!scanner.AtEnd()) {
     if (records.size() == kMaxProtocolRows)
@@ -530,7 +590,7 @@ std::vector<ProtocolRecord> ReadProtocol(std::string_view text) {
     ReadRow(scanner, row);
     records.push_back(RecordFrom(row, records.size() + 1));
   }
-  return records;
+  return document;
 }
 
 }  // namespace twoport

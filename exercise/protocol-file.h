@@ -9,6 +9,23 @@
 // "." or ","; R1..C1 the field texts as typed, U1..P the label texts, note
 // free text. A field is quoted when it holds a comma, a quote, CR or LF.
 //
+// Before the column line the file may carry the protocol's header, one
+// "key,value" line a value, so that a spreadsheet shows them as cells:
+//
+//   student,Иванов Иван
+//   group,ЭТ-21
+//   variant,7
+//   date,2024-05-14
+//   program,twoport-bench 0.1.3
+//   n,connection,c0,…
+//
+// The writer puts the keys in this order and leaves out an empty value, so a
+// protocol without a header is the column line and its rows, as files were
+// before there was a header. The reader takes the keys in any order, each
+// at most once, a value as it stands (a spreadsheet may have rewritten a
+// date in its own form), and empty fields after the value (a spreadsheet
+// pads its rows). The lines of the header count in every line number.
+//
 // The writer gives one form only: no BOM, a field quoted only when it must
 // be, CRLF after every line, the last included. The reader also takes what
 // a spreadsheet saves back: a UTF-8 BOM, LF line ends, no line end after the
@@ -34,6 +51,34 @@ inline constexpr char kProtocolHeader[] =
 inline constexpr std::array<std::string_view, 19> kProtocolColumns = {
     "n", "connection", "c0", "load", "short", "voltage", "rheostat", "power", "separator", "R1",
     "L1", "R", "C1", "U1", "I1", "U2", "I2", "P", "note"};
+// The keys of the header's lines, in the order the writer writes them.
+inline constexpr std::array<std::string_view, 5> kProtocolHeaderKeys = {"student", "group", "variant", "date",
+                                                                        "program"};
+
+// Who recorded the protocol and when: free texts, empty when not given.
+//   {.student = "Иванов Иван", .group = "ЭТ-21", .variant = "7", .date = "2024-05-14",
+//    .program = "twoport-bench 0.1.3"}
+struct ProtocolHeader {
+  std::string student{};
+  std::string group{};
+  std::string variant{};  // the variant's number as a text: "7"
+  std::string date{};     // the date of the work, ISO 8601 as the program writes it: "2024-05-14"
+  std::string program{};  // the program and its version: "twoport-bench 0.1.3"
+
+  // The values in kProtocolHeaderKeys order.
+  std::array<const std::string*, 5> Values() const { return {&student, &group, &variant, &date, &program}; }
+  bool empty() const;
+  bool operator==(const ProtocolHeader&) const = default;
+};
+
+// A whole protocol file: its header and its rows.
+struct ProtocolDocument {
+  ProtocolHeader header;
+  std::vector<ProtocolRecord> records;
+
+  bool operator==(const ProtocolDocument&) const = default;
+};
+
 inline constexpr std::size_t kMaxProtocolBytes = 10 * 1024 * 1024;
 inline constexpr std::size_t kMaxProtocolRows = 100000;  // measurement rows, the header not counted
 
@@ -69,6 +114,10 @@ class ProtocolFileError : public std::runtime_error {
 // record RecordOf makes from the window is; throws std::invalid_argument for
 // one that is not, rather than write a file that cannot be opened.
 std::string WriteProtocol(const std::vector<ProtocolRecord>& records);
+// The same with the header's lines first; a header's texts are valid UTF-8
+// as well (std::invalid_argument otherwise).
+//   WriteProtocol({.student = "Иванов"}, {}) -> "student,Иванов\r\nn,connection,…,note\r\n"
+std::string WriteProtocol(const ProtocolHeader& header, const std::vector<ProtocolRecord>& records);
 
 // Checks the whole text before it gives anything. Throws ProtocolFileError
 // for a text that is not a protocol, one over kMaxProtocolBytes or with
@@ -77,5 +126,10 @@ std::string WriteProtocol(const std::vector<ProtocolRecord>& records);
 //   ReadProtocol("n,connection,…,note\r\n1,sideways,…") -> throws
 //     "строка 2, столбец 2 (connection): ожидалось direct или reverse, найдено «sideways»"
 std::vector<ProtocolRecord> ReadProtocol(std::string_view text);
+// The same with the header (empty for a file without one).
+//   ReadProtocolDocument(WriteProtocol(header, records)) == {header, records}
+//   ReadProtocolDocument("student,А\r\nstudent,Б\r\n…") -> throws
+//     "строка 2: ожидалась одна строка «student», найдена вторая (первая — строка 1)"
+ProtocolDocument ReadProtocolDocument(std::string_view text);
 
 }  // namespace twoport

@@ -52,7 +52,7 @@ std::string LoadResistanceText(const ProtocolRecord& record) {
   return std::to_string(record.rheostat);
 }
 
-ProtocolRecord RecordOf(const Recalculation& recalculation, std::int32_t unread_rheostat) {
+ProtocolRecord RecordOf(const Recalculation& recalculation) {
   assert(recalculation.succeeded());
   const RecalculationInputs& in = recalculation.inputs;
   ProtocolRecord record;
@@ -61,7 +61,7 @@ ProtocolRecord RecordOf(const Recalculation& recalculation, std::int32_t unread_
   record.load = in.load;
   record.short_circuit = in.short_circuit;
   record.voltage = in.voltage.value_or(0);
-  record.rheostat = in.rheostat.value_or(unread_rheostat);
+  record.rheostat = *in.rheostat_position;
   record.power_on = in.power_on;
   record.separator = in.separator;
   record.fields = in.texts;

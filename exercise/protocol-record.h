@@ -15,13 +15,11 @@
 #include <string>
 #include <string_view>
 
+#include "bench/circuit-constants.h"
 #include "bench/memory-bench.h"
 #include "bench/recalculation.h"
 
 namespace twoport {
-
-// Both sliders run from 0 to this position.
-inline constexpr std::int32_t kMaxSliderPosition = 180;
 
 struct ProtocolRecord {
   Connection connection = Connection::kDirect;
@@ -60,14 +58,14 @@ std::string TestName(const ProtocolRecord& record);
 std::string ConnectionName(Connection connection);
 std::string LoadResistanceText(const ProtocolRecord& record);
 
-// The row of a successful recalculation, with an empty note. A slider the
-// recalculation did not read (the rheostat under a short circuit) takes
-// `unread_rheostat`, the position the window shows. With the source off the
-// voltage was not read either and the row holds 0, the voltage the meters
-// saw. Precondition: recalculation.succeeded().
-//   RecordOf(RunState({.load = true, .short_circuit = true, .voltage = 100}), 120)
+// The row of a successful recalculation, with an empty note. The rheostat
+// is where its slider stood, under a short circuit too
+// (inputs.rheostat_position). With the source off the voltage was not read
+// and the row holds 0, the voltage the meters saw. Precondition:
+// recalculation.succeeded().
+//   RecordOf(RunState({.load = true, .short_circuit = true, .voltage = 100, .rheostat = 120}))
 //     -> direct, load 1, short 1, voltage 100, rheostat 120, labels "100", "1,67", "0", "1,3", "120,9"
-ProtocolRecord RecordOf(const Recalculation& recalculation, std::int32_t unread_rheostat);
+ProtocolRecord RecordOf(const Recalculation& recalculation);
 
 // The bench state that gives the row's readings again, with its separator:
 // for a row RecordOf made, RunState(StateOf(row)).labels == row.labels.

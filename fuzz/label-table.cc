@@ -80,7 +80,7 @@ void PrintOne(std::uint64_t index, Generator& random) {
 
   std::string outcome = "readings";
   try {
-    Run(input.event, bench);
+    Run(input.event, bench.bench());
   } catch (const Exception& error) {
     outcome = error.Message();
   }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/circuit-constants.h"
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
 #include "bench/decimal-separator.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr std::array<const char*, 5> kSentinels = {"<U1 unset>", "<I1 unset>", "<U2 unset>", "<I2 unset>", "<P unset>"};
 constexpr std::array<const char*, 5> kReadingNames = {"U1", "I1", "U2", "I2", "P"};
-constexpr long double kAngularFrequency = 314;
-constexpr long double kMicrofaradScale = 1e6L;
 
 enum class Outcome { kReadings, kConvertError, kInvalidOp, kZeroDivide, kOverflow };
 
@@ -67,7 +66,7 @@ Result RunOnce(const BenchInput& input) {
 
   Result result;
   try {
-    Run(input.event, bench);
+    Run(input.event, bench.bench());
   } catch (const EConvertError& error) {
     result.outcome = Outcome::kConvertError;
     result.message = error.Message();

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/circuit-constants.h"
 #include "bench/memory-bench.h"
 
 namespace twoport::fuzz {
@@ -29,7 +30,7 @@ enum class Event {
 };
 inline constexpr std::size_t kEventCount = 8;
 inline constexpr std::size_t kHeaderBytes = 4;
-inline constexpr int kSliderPositions = 181;  // 0 to 180
+inline constexpr int kSliderPositions = kMaxSliderPosition + 1;
 
 struct BenchInput {
   std::array<bool, 4> checked{};  // kzcheck, hhcheck, c0check, obratnoecheck

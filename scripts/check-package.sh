@@ -95,6 +95,16 @@ renders() {
   man twoport-readings | grep -q -- '--table'
 }
 check "man twoport-readings renders the page with --table in it" renders
+check "man finds /usr/share/man/man1/twoport-bench.1.gz" \
+  test "$(man -w twoport-bench)" = /usr/share/man/man1/twoport-bench.1.gz
+bench_page_renders() {
+  man twoport-bench | grep -q -- '--variant'
+}
+check "man twoport-bench renders the page with --variant in it" bench_page_renders
+check "twoport-bench --version answers without a display" \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/twoport-bench --version
+check "the MIME type of variant files is installed" \
+  test -s /usr/share/mime/packages/org.twoportbench.TwoportBench.xml
 
 installed=false
 sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "$package" >/dev/null

@@ -11,6 +11,7 @@ packages=(
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   fonts-wine fonts-dejavu-core
   xvfb xauth x11-utils xdotool imagemagick
+  python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-x11
   desktop-file-utils appstream
   poppler-utils
   libmpfr-dev libgmp-dev
@@ -18,6 +19,9 @@ packages=(
   clang libclang-rt-14-dev
   valgrind locales
   dpkg-dev help2man man-db
+  emscripten node-acorn
+  chromium chromium-driver python3-selenium
+  g++-aarch64-linux-gnu qemu-user-static file
 )
 
 sudo_if_needed() {
@@ -28,6 +32,9 @@ missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
+# npm fetches axe-core for the page's browser test; a Node.js from elsewhere
+# may bring its own npm, which Debian's package would clash with.
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   sudo_if_needed apt-get update -qq

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,78 +25,81 @@ Readings Press(const BenchState& setup) {
 
 std::string Show(const Readings& r) { return r[0] + " " + r[1] + " " + r[2] + " " + r[3] + " " + r[4]; }
 
+// One state of the controls, its readings in the direct and the reverse
+// connection (nothing where a row checks one connection only).
 struct ReadingRow {
   const char* name;
-  BenchState setup;
-  Readings expected;
+  BenchState setup;  // .reverse is set by the connection checked
+  std::optional<Readings> direct, reverse;
 };
 
-class ReadingTableTest : public ::testing::Test {
+const Readings kZeros = {"0", "0", "0", "0", "0"};
+const Readings kDirectLoadOpen = {"100", "1.06", "46.77", "0", "79.15"};
+const Readings kReverseLoadOpen = {"100", "1.77", "77.91", "0", "138.02"};
+
+// The worked rows with the initial parameters; with C0 connected only the
+// line current I1 changes, the two-port's own currents and voltages do not.
+// An open load circuit overrides the short-circuit wire and the rheostat.
+const ReadingRow kWorkedRows[] = {
+    {"off, load closed", {.power_on = false, .load = true, .voltage = 100}, kZeros, kZeros},
+    {"off, everything closed", {.power_on = false, .load = true, .short_circuit = true, .c0 = true, .voltage = 100},
+     kZeros, kZeros},
+    {"on, load closed", {.load = true, .voltage = 100},
+     Readings{"100", "1.21", "35.86", "0.36", "83.71"}, Readings{"100", "2.15", "52.26", "0.52", "157.42"}},
+    {"on, load open", {.voltage = 100}, kDirectLoadOpen, kReverseLoadOpen},
+    {"on, load open, short circuit", {.short_circuit = true, .voltage = 100}, kDirectLoadOpen, kReverseLoadOpen},
+    {"on, short circuit", {.load = true, .short_circuit = true, .voltage = 100},
+     Readings{"100", "1.67", "0", "1.3", "120.9"}, Readings{"100", "2.78", "0", "1.3", "222.2"}},
+    {"on, load closed, C0", {.load = true, .c0 = true, .voltage = 100},
+     Readings{"100", "1.01", "35.86", "0.36", "83.71"}, Readings{"100", "2.38", "52.26", "0.52", "157.42"}},
+    {"on, short circuit, C0", {.load = true, .short_circuit = true, .c0 = true, .voltage = 100},
+     Readings{"100", "1.47", "0", "1.3", "120.9"}, Readings{"100", "2.98", "0", "1.3", "222.2"}},
+    {"on, load open, C0", {.c0 = true, .voltage = 100},
+     Readings{"100", "0.89", "46.77", "0", "79.15"}, Readings{"100", "1.98", "77.91", "0", "138.02"}},
+};
+
+// Other parameters, voltages and rheostat positions.
+const ReadingRow kFurtherRows[] = {
+    {"R = 0", {.load = true, .voltage = 100, .fields = {{}, {}, "0", {}}},
+     Readings{"100", "1.47", "0", "0", "56.28"}, Readings{"100", "2.83", "0", "0", "0"}},
+    {"R = 0, C0", {.load = true, .c0 = true, .voltage = 100, .fields = {{}, {}, "0", {}}},
+     std::nullopt, Readings{"100", "3.14", "0", "0", "0"}},
+    {"R1 = -26", {.load = true, .voltage = 100, .fields = {"-26", {}, {}, {}}},
+     Readings{"100", "1.67", "49.52", "0.5", "14.82"}, Readings{"100", "2.36", "77.78", "0.78", "174.26"}},
+    {"180 V, rheostat 180", {.load = true, .voltage = 180, .rheostat = 180},
+     Readings{"180", "2.07", "72.26", "0.4", "263.55"}, Readings{"180", "3.62", "111.19", "0.62", "480.83"}},
+    {"50 V", {.load = true, .voltage = 50},
+     Readings{"50", "0.6", "17.93", "0.18", "20.93"}, Readings{"50", "1.08", "26.13", "0.26", "39.36"}},
+    {"rheostat 0 as a short circuit", {.load = true, .voltage = 100, .rheostat = 0},
+     Readings{"100", "1.67", "0", "1.3", "120.9"}, Readings{"100", "2.78", "0", "1.3", "222.2"}},
+    {"load open, rheostat 0", {.voltage = 100, .rheostat = 0}, kDirectLoadOpen, kReverseLoadOpen},
+    {"C1 = 1e18 still reads", {.voltage = 100, .fields = {{}, {}, "0", "1E18"}},
+     std::nullopt, Readings{"100", "3.14E16", "0", "0", "0"}},
+};
+
+class ReadingTableTest : public ::testing::TestWithParam<bool> {  // reverse?
  protected:
   SeparatorGuard point_{'.'};
 
-  void Check(const std::vector<ReadingRow>& rows) {
+  template <std::size_t N>
+  void Check(const ReadingRow (&rows)[N]) {
+    const bool reverse = GetParam();
     for (const ReadingRow& row : rows) {
+      const std::optional<Readings>& expected = reverse ? row.reverse : row.direct;
+      if (!expected) continue;
       SCOPED_TRACE(row.name);
-      EXPECT_EQ(Show(Press(row.setup)), Show(row.expected));
+      BenchState setup = row.setup;
+      setup.reverse = reverse;
+      EXPECT_EQ(Show(Press(setup)), Show(*expected));
     }
   }
 };
 
-// The worked rows with the initial parameters; with C0 connected only the
-// line current I1 changes, the two-port's own currents and voltages do not.
-TEST_F(ReadingTableTest, DirectConnectionWorkedRows) {
-  Check({
-      {"off, load closed", {.power_on = false, .load = true, .voltage = 100}, {"0", "0", "0", "0", "0"}},
-      {"off, everything closed", {.power_on = false, .load = true, .short_circuit = true, .c0 = true, .voltage = 100}, {"0", "0", "0", "0", "0"}},
-      {"on, load closed", {.load = true, .voltage = 100}, {"100", "1.21", "35.86", "0.36", "83.71"}},
-      {"on, load open", {.voltage = 100}, {"100", "1.06", "46.77", "0", "79.15"}},
-      {"on, load open, short circuit", {.short_circuit = true, .voltage = 100}, {"100", "1.06", "46.77", "0", "79.15"}},
-      {"on, short circuit", {.load = true, .short_circuit = true, .voltage = 100}, {"100", "1.67", "0", "1.3", "120.9"}},
-      {"on, load closed, C0", {.load = true, .c0 = true, .voltage = 100}, {"100", "1.01", "35.86", "0.36", "83.71"}},
-      {"on, short circuit, C0", {.load = true, .short_circuit = true, .c0 = true, .voltage = 100}, {"100", "1.47", "0", "1.3", "120.9"}},
-      {"on, load open, C0", {.c0 = true, .voltage = 100}, {"100", "0.89", "46.77", "0", "79.15"}},
-  });
-}
+TEST_P(ReadingTableTest, WorkedRows) { Check(kWorkedRows); }
+TEST_P(ReadingTableTest, FurtherCases) { Check(kFurtherRows); }
 
-TEST_F(ReadingTableTest, ReverseConnectionWorkedRows) {
-  Check({
-      {"off, load closed", {.power_on = false, .load = true, .reverse = true, .voltage = 100}, {"0", "0", "0", "0", "0"}},
-      {"on, load closed", {.load = true, .reverse = true, .voltage = 100}, {"100", "2.15", "52.26", "0.52", "157.42"}},
-      {"on, load open", {.reverse = true, .voltage = 100}, {"100", "1.77", "77.91", "0", "138.02"}},
-      {"on, short circuit", {.load = true, .short_circuit = true, .reverse = true, .voltage = 100}, {"100", "2.78", "0", "1.3", "222.2"}},
-      {"on, load closed, C0", {.load = true, .c0 = true, .reverse = true, .voltage = 100}, {"100", "2.38", "52.26", "0.52", "157.42"}},
-      {"on, short circuit, C0",
-       {.load = true, .short_circuit = true, .c0 = true, .reverse = true, .voltage = 100},
-       {"100", "2.98", "0", "1.3", "222.2"}},
-      {"on, load open, C0", {.c0 = true, .reverse = true, .voltage = 100}, {"100", "1.98", "77.91", "0", "138.02"}},
-  });
-}
-
-TEST_F(ReadingTableTest, FurtherDirectCases) {
-  Check({
-      {"R = 0", {.load = true, .voltage = 100, .fields = {{}, {}, "0", {}}}, {"100", "1.47", "0", "0", "56.28"}},
-      {"R1 = -26", {.load = true, .voltage = 100, .fields = {"-26", {}, {}, {}}}, {"100", "1.67", "49.52", "0.5", "14.82"}},
-      {"180 V, rheostat 180", {.load = true, .voltage = 180, .rheostat = 180}, {"180", "2.07", "72.26", "0.4", "263.55"}},
-      {"50 V", {.load = true, .voltage = 50}, {"50", "0.6", "17.93", "0.18", "20.93"}},
-      {"rheostat 0 as a short circuit", {.load = true, .voltage = 100, .rheostat = 0}, {"100", "1.67", "0", "1.3", "120.9"}},
-      {"load open, rheostat 0", {.voltage = 100, .rheostat = 0}, {"100", "1.06", "46.77", "0", "79.15"}},
-  });
-}
-
-TEST_F(ReadingTableTest, FurtherReverseCases) {
-  Check({
-      {"R = 0", {.load = true, .reverse = true, .voltage = 100, .fields = {{}, {}, "0", {}}}, {"100", "2.83", "0", "0", "0"}},
-      {"R = 0, C0", {.load = true, .c0 = true, .reverse = true, .voltage = 100, .fields = {{}, {}, "0", {}}}, {"100", "3.14", "0", "0", "0"}},
-      {"R1 = -26", {.load = true, .reverse = true, .voltage = 100, .fields = {"-26", {}, {}, {}}}, {"100", "2.36", "77.78", "0.78", "174.26"}},
-      {"180 V, rheostat 180",
-       {.load = true, .reverse = true, .voltage = 180, .rheostat = 180},
-       {"180", "3.62", "111.19", "0.62", "480.83"}},
-      {"50 V", {.load = true, .reverse = true, .voltage = 50}, {"50", "1.08", "26.13", "0.26", "39.36"}},
-      {"rheostat 0 as a short circuit", {.load = true, .reverse = true, .voltage = 100, .rheostat = 0}, {"100", "2.78", "0", "1.3", "222.2"}},
-      {"C1 = 1e18 still reads", {.reverse = true, .voltage = 100, .fields = {{}, {}, "0", "1E18"}}, {"100", "3.14E16", "0", "0", "0"}},
-  });
-}
+INSTANTIATE_TEST_SUITE_P(Connections, ReadingTableTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Reverse" : "Direct"; });
 
 TEST(BenchTest, CommaSeparatorWritesCommas) {
   SeparatorGuard comma(',');
@@ -235,6 +239,35 @@ TEST(BenchFaultTest, ThePointSeparatorRejectsACommaText) {
   EXPECT_EQ(Show(bench.text), "100 1.21 35.86 0.36 83.71");
 }
 
+// A text is parsed again only while it stands as at the last dispatch with
+// the same separator: each of these gives what a fresh bench gives.
+TEST(BenchTest, AnUnchangedTextGivesWhatAFreshParseGives) {
+  MemoryBench bench({.load = true, .voltage = 100, .separator = ','});
+  bench.Button1Click();
+  EXPECT_EQ(Show(bench.text), "100 1,21 35,86 0,36 83,71");
+  // The same "0,2" under the point separator is no number.
+  bench.bench().UseSeparator('.');
+  ExpectThrowMessage<EConvertError>([&] { bench.U1trackChange(); }, "'0,2' is not a valid floating point value");
+  // Still no number at the next dispatch, and the fields after it unread.
+  ExpectThrowMessage<EConvertError>([&] { bench.U1trackChange(); }, "'0,2' is not a valid floating point value");
+  EXPECT_EQ(bench.last_recalculation().inputs.texts, (std::array<std::string, 4>{"26", "0,2", "", ""}));
+  bench.bench().UseSeparator(',');
+  bench.U1trackChange();
+  EXPECT_EQ(Show(bench.text), "100 1,21 35,86 0,36 83,71");
+  // A text changed to one of the same length counts.
+  bench.field_text[Index(Field::kR2)] = "45";
+  bench.U1trackChange();
+  EXPECT_EQ(bench.last_recalculation().inputs.elements->R2, 45);
+  bench.field_text[Index(Field::kR2)] = "44";
+  // A zero C1 fails at every dispatch, though its text parsed.
+  bench.field_text[Index(Field::kC1)] = "0";
+  ExpectThrowMessage<EZeroDivide>([&] { bench.U1trackChange(); }, "Floating point division by zero");
+  ExpectThrowMessage<EZeroDivide>([&] { bench.U1trackChange(); }, "Floating point division by zero");
+  bench.field_text[Index(Field::kC1)] = "90";
+  bench.U1trackChange();
+  EXPECT_EQ(Show(bench.text), "100 1,21 35,86 0,36 83,71");
+}
+
 // Records every window operation, to check what a recalculation reads and
 // in which order.
 class RecordingBench : public MemoryBench {
@@ -276,9 +309,11 @@ TEST(BenchOrderTest, ReadsAndWritesInTheirOrder) {
       {"on, load closed", {.load = true, .voltage = 100},
        "obratnoecheck r1in l1in rin c1in kzcheck rntrack hhcheck U1track c0check hhcheck "
        "Label7 Label11 Label12 Label13 Label14"},
+      // The recalculation does not read the rheostat; the bench reads it once
+      // every label is written, for the protocol's row.
       {"short circuit: the rheostat is not read", {.load = true, .short_circuit = true, .voltage = 100},
        "obratnoecheck r1in l1in rin c1in kzcheck hhcheck U1track c0check hhcheck "
-       "Label7 Label11 Label12 Label13 Label14"},
+       "Label7 Label11 Label12 Label13 Label14 rntrack"},
       {"source off: the voltage is not read", {.power_on = false, .reverse = true, .voltage = 100},
        "obratnoecheck r1in l1in rin c1in kzcheck rntrack hhcheck c0check hhcheck "
        "Label7 Label11 Label12 Label13 Label14"},
@@ -311,7 +346,7 @@ TEST(BenchOrderTest, FormCreateTouchesNothing) {
 }
 
 TEST(BenchTest, XC0IsTheNearestValueToItsQuotient) {
-  EXPECT_EQ(Hex(kXC0), Hex(Opaque(100000.0L) / Opaque(314.0L)));
+  EXPECT_EQ(Hex(kXC0), Hex((Real(Opaque(100000.0L)) / Real(Opaque(314.0L))).value()));
 }
 
 }  // namespace

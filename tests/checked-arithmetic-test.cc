@@ -14,6 +14,11 @@
 namespace twoport {
 namespace {
 
+// The ends of the 80-bit range, whatever long double is (it may be wider).
+constexpr long double kLargest = 0x1.fffffffffffffffep16383L;
+constexpr long double kSmallestNormal = 0x1p-16382L;
+constexpr long double kSmallestSubnormal = 0x1p-16445L;
+
 enum class Outcome { kValue, kInvalidOp, kZeroDivide, kOverflow };
 
 const char* Name(Outcome outcome) {
@@ -47,7 +52,7 @@ struct OperationCase {
 
 TEST(CheckedArithmeticTest, EachFaultGivesItsError) {
   const Real zero = Opaque(0.0L), negative_zero = Opaque(-0.0L), one = Opaque(1.0L);
-  const Real largest = Opaque(LDBL_MAX), smallest_normal = Opaque(LDBL_MIN);
+  const Real largest = Opaque(kLargest), smallest_normal = Opaque(kSmallestNormal);
   const OperationCase cases[] = {
       {"1 / 0", [&] { return one / zero; }, Outcome::kZeroDivide},
       {"-1 / -0", [&] { return -one / negative_zero; }, Outcome::kZeroDivide},
@@ -58,7 +63,7 @@ TEST(CheckedArithmeticTest, EachFaultGivesItsError) {
       {"max * 2", [&] { return largest * Real(2); }, Outcome::kOverflow},
       {"max + max", [&] { return largest + largest; }, Outcome::kOverflow},
       {"-max - max", [&] { return -largest - largest; }, Outcome::kOverflow},
-      {"1 / smallest subnormal", [&] { return one / Real(Opaque(LDBL_TRUE_MIN)); }, Outcome::kOverflow},
+      {"1 / smallest subnormal", [&] { return one / Real(Opaque(kSmallestSubnormal)); }, Outcome::kOverflow},
       {"max / 0.5", [&] { return largest / Real(0.5L); }, Outcome::kOverflow},
       {"smallest normal / 4 underflows quietly", [&] { return smallest_normal / Real(4); }, Outcome::kValue},
       {"smallest normal squared is zero", [&] { return smallest_normal * smallest_normal; }, Outcome::kValue},
@@ -72,7 +77,7 @@ TEST(CheckedArithmeticTest, EachFaultGivesItsError) {
 }
 
 TEST(CheckedArithmeticTest, UnderflowGivesSubnormalsAndZero) {
-  const Real smallest_normal = Opaque(LDBL_MIN);
+  const Real smallest_normal = Opaque(kSmallestNormal);
   EXPECT_EQ(Hex((smallest_normal / Real(4)).value()), Hex(0x1p-16384L));
   EXPECT_EQ((smallest_normal * smallest_normal).value(), 0.0L);
 }
@@ -104,7 +109,7 @@ TEST(CheckedArithmeticTest, RoundingToInt64) {
   EXPECT_EQ(OutcomeOf([] { RoundToInt64(Opaque(0x1p63L)); }), Outcome::kInvalidOp);
   EXPECT_EQ(OutcomeOf([] { RoundToInt64(Opaque(0x1p63L - 0.5L)); }), Outcome::kInvalidOp);  // a tie to 2^63
   EXPECT_EQ(OutcomeOf([] { RoundToInt64(Opaque(-0x1p63L - 1)); }), Outcome::kInvalidOp);
-  EXPECT_EQ(OutcomeOf([] { RoundToInt64(Opaque(LDBL_MAX)); }), Outcome::kInvalidOp);
+  EXPECT_EQ(OutcomeOf([] { RoundToInt64(Opaque(kLargest)); }), Outcome::kInvalidOp);
 }
 
 TEST(ErrorsTest, MessagesAndBoxTexts) {

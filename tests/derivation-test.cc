@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ constexpr std::array<TestSetup, 4> kSetups{{
 ProtocolRecord Row(BenchState state) {
   const Recalculation r = RunState(state);
   EXPECT_TRUE(r.succeeded()) << r.error.value_or("");
-  return RecordOf(r, state.rheostat);
+  return RecordOf(r);
 }
 
 BenchState StateFor(const TestSetup& s, bool c0, const FieldTexts& fields, char separator,
@@ -277,6 +278,67 @@ TEST(DerivationTest, CurrentsBeyondTheRoundingGiveTheSign) {
   }
 }
 
+// The C0 rule at its edges, on hand-written readings of 1хх at U1 = 100 V,
+// I1 = 1 A (y = 0.01 S): |b| = y·sin|φ| with cos φ = P/100, against
+// b0/2 = 0.00157 S; and the two moduli one and two hundredths of an ampere
+// apart, the readings' rounding being ±0.005 A on each current.
+TEST(DerivationTest, TheC0RuleAtItsBoundaries) {
+  const struct {
+    const char* name;
+    const char* P;
+    const char* I1_c0;
+    std::optional<Reactance> type;  // nothing: the sign is unknown
+    const char* reason;
+  } cases[] = {
+      // sin|φ| = 0.15762: |b| = 0.0015762 S, 2|b| = 0.0031524 S > b0
+      {"b0 just under 2|b|, less current with C0", "98,75", "0,98", Reactance::kInductive, ""},
+      {"b0 just under 2|b|, more current with C0", "98,75", "1,02", Reactance::kCapacitive, ""},
+      // sin|φ| = 0.15636: |b| = 0.0015636 S, 2|b| = 0.0031272 S < b0
+      {"b0 just over 2|b|", "98,77", "0,98", std::nullopt, kC0ConditionFails},
+      {"b0 just over 2|b|, more current", "98,77", "1,02", std::nullopt, kC0ConditionFails},
+      // sin|φ| = 0.866: the condition holds by far; only the moduli decide
+      {"one hundredth less with C0", "50", "0,99", std::nullopt, kAdmittancesAgree},
+      {"one hundredth more with C0", "50", "1,01", std::nullopt, kAdmittancesAgree},
+      {"two hundredths less with C0", "50", "0,98", Reactance::kInductive, ""},
+      {"two hundredths more with C0", "50", "1,02", Reactance::kCapacitive, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Derivation d = Derive(HandRows("1", c.P, c.I1_c0));
+    const InputImpedance& in = Of(d, TestKind::k1xx);
+    EXPECT_TRUE(in.z.known()) << in.z.reason;
+    if (c.type) {
+      EXPECT_EQ(Value(in.type), *c.type);
+    } else {
+      EXPECT_FALSE(in.type.known());
+      EXPECT_EQ(in.type.reason, c.reason);
+      EXPECT_FALSE(in.Z.known());
+    }
+  }
+}
+
+// The root with Re > 0, and on the imaginary axis the one above it: a
+// negative real z with a negative zero imaginary part is where std::sqrt's
+// principal root lies below the axis.
+TEST(DerivationTest, RootWithPositiveRealTakesTheUpperRootOnTheImaginaryAxis) {
+  ASSERT_EQ(std::sqrt(Complex(-4, -0.0)), Complex(0, -2)) << "the library's branch changed";
+  const struct {
+    Complex z, root;
+  } cases[] = {
+      {{4, 0}, {2, 0}},
+      {{-4, 0.0}, {0, 2}},
+      {{-4, -0.0}, {0, 2}},
+      {{3, 4}, {2, 1}},
+      {{3, -4}, {2, -1}},
+      {{-3, -4}, {1, -2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Show(c.z));
+    EXPECT_EQ(Show(RootWithPositiveReal(c.z)), Show(c.root));
+    EXPECT_EQ(std::signbit(RootWithPositiveReal(c.z).imag()), std::signbit(c.root.imag()));
+  }
+}
+
 // An input barely inductive: C0 raises the current as a capacitive input's
 // would, and only the condition b0 < 2|b| tells that the rule cannot be used.
 TEST(DerivationTest, BarelyInductiveInputBreaksTheC0Condition) {
@@ -411,6 +473,10 @@ TEST(DerivationTextTest, Numbers) {
       {123456, '.', "", "1.235E5"},
       {123456, ',', "", "1,235E5"},
       {9999.6, ',', "", "1E4"},
+      // Exact binary ties round up, as the readings and the phasor table do
+      // (%.4g gave "12,12" and "1234": round half to even).
+      {12.125, ',', "", "12,13"},
+      {1234.5, ',', "", "1235"},
       {-1e300, ',', "", "-1E300"},
       {1e-300, ',', "", "1E-300"},
       {std::nan(""), ',', "Ом", "— Ом"},

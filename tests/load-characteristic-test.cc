@@ -117,7 +117,7 @@ TEST(LoadCharacteristic, CurveFromTheTestsFollowsTheCircuitWithinTheReadingsRoun
       for (const bool c0 : {false, true}) {
         BenchState state{.load = short_circuit, .short_circuit = short_circuit, .c0 = c0, .reverse = reverse,
                          .voltage = 100, .separator = '.'};
-        rows.push_back(RecordOf(RunState(state), kInitialRheostat));
+        rows.push_back(RecordOf(RunState(state)));
       }
     }
   }

@@ -142,7 +142,7 @@ TEST(PhasorTableTest, StatesOfTheDefaultBench) {
        [](const Phasors& p) { EXPECT_EQ(p.U2, Phasor(0, 0)); }},
       {"C0 adds its leading current to the line only", {.load = true, .c0 = true, .voltage = 100},
        [&](const Phasors& p) {
-         EXPECT_EQ(p.IC0, Phasor(0, 100 / kXC0));
+         EXPECT_EQ(p.IC0, Phasor(0, (Real(100) / kXC0).value()));
          ExpectSum("I1 = Iin + IC0", p.I1, {p.Iin, p.IC0});
          EXPECT_LT(std::abs(p.I1), std::abs(p.Iin)) << "an inductive input draws less with C0";
          Phasors without = p;

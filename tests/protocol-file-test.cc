@@ -37,7 +37,7 @@ const std::string kHeaderLine = std::string(kProtocolHeader) + "\r\n";
 ProtocolRecord Recorded(const BenchState& state, std::string note = {}) {
   const Recalculation recalculation = RunState(state);
   EXPECT_TRUE(recalculation.succeeded()) << *recalculation.error;
-  ProtocolRecord record = RecordOf(recalculation, state.rheostat);
+  ProtocolRecord record = RecordOf(recalculation);
   record.note = std::move(note);
   return record;
 }
@@ -116,6 +116,105 @@ TEST(ProtocolFileTest, ReadsWhatASpreadsheetWritesBack) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadProtocol(c.text), records);
   }
+}
+
+// The header's lines come before the column line, each value a cell of its
+// own beside its key, and read back as they were.
+TEST(ProtocolFileTest, HeaderRoundTripsBeforeTheRows) {
+  const std::vector<ProtocolRecord> rows = {Recorded({.voltage = 100, .separator = ','}, "1хх")};
+  const std::string row1 = "1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,06\",\"46,77\",0,\"79,15\",1хх\r\n";
+  const ProtocolHeader full{.student = "Иванов Иван", .group = "ЭТ-21", .variant = "7", .date = "2024-05-14",
+                            .program = "twoport-bench 0.1.3"};
+  const struct {
+    const char* name;
+    ProtocolHeader header;
+    std::vector<ProtocolRecord> records;
+    std::string text;
+  } cases[] = {
+      {"every key", full, rows,
+       "student,Иванов Иван\r\ngroup,ЭТ-21\r\nvariant,7\r\ndate,2024-05-14\r\nprogram,twoport-bench 0.1.3\r\n" +
+           kHeaderLine + row1},
+      {"the student alone, no rows", {.student = "Петрова"}, {}, "student,Петрова\r\n" + kHeaderLine},
+      {"texts that need quotes", {.student = "O\"Hara, Jr.", .group = "a\nb"}, rows,
+       "student,\"O\"\"Hara, Jr.\"\r\ngroup,\"a\nb\"\r\n" + kHeaderLine + row1},
+      {"no header: the file as before", {}, rows, kHeaderLine + row1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WriteProtocol(c.header, c.records), c.text);
+    const ProtocolDocument read = ReadProtocolDocument(c.text);
+    EXPECT_EQ(read.header, c.header);
+    EXPECT_EQ(read.records, c.records);
+    EXPECT_EQ(ReadProtocol(c.text), c.records);
+  }
+  EXPECT_EQ(WriteProtocol(ProtocolHeader{}, rows), WriteProtocol(rows));
+}
+
+// A protocol saved before there was a header, written out here as such a
+// file was, still opens, with an empty header.
+TEST(ProtocolFileTest, AFileOfBeforeTheHeaderOpensWithAnEmptyOne) {
+  const std::string old_file =
+      "n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P,note\r\n"
+      "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n"
+      "2,reverse,0,1,0,30,100,1,.,26,0.2,44,90,30,0.65,15.68,0.16,14.17,\r\n";
+  const ProtocolDocument read = ReadProtocolDocument(old_file);
+  EXPECT_TRUE(read.header.empty());
+  ASSERT_EQ(read.records.size(), 2u);
+  EXPECT_EQ(read.records[1].labels[Index(Reading::kI1)], "0.65");
+  EXPECT_EQ(WriteProtocol(read.header, read.records), old_file);
+}
+
+// What a spreadsheet does to the header's lines: pads them with empty cells
+// to the width of the rows, quotes them, puts the keys in its own order.
+TEST(ProtocolFileTest, HeaderReadsBackFromASpreadsheetsSave) {
+  const std::string commas(17, ',');
+  const struct {
+    const char* name;
+    std::string lines;
+  } cases[] = {
+      {"padded to 19 cells", "student,Иванов" + commas + "\r\nvariant,7" + commas + "\r\n"},
+      {"quoted, LF", "\"student\",\"Иванов\"\n\"variant\",\"7\"\n"},
+      {"other order", "variant,7\r\nstudent,Иванов\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProtocolDocument read = ReadProtocolDocument("\xEF\xBB\xBF" + c.lines + kHeaderLine);
+    EXPECT_EQ(read.header, (ProtocolHeader{.student = "Иванов", .variant = "7"}));
+    EXPECT_TRUE(read.records.empty());
+  }
+}
+
+TEST(ProtocolFileTest, BadHeaderLinesAreToldByTheirLine) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t line;
+    std::string what;
+  } cases[] = {
+      {"a key twice", "student,А\r\ngroup,1\r\nstudent,Б\r\n" + kHeaderLine, 3,
+       "строка 3: ожидалась одна строка «student», найдена вторая (первая — строка 1)"},
+      {"a second value", "student,Иванов,Пётр\r\n" + kHeaderLine, 1,
+       "строка 1: ожидалось «student» и одно значение, найдено ещё поле «Пётр»"},
+      {"more cells than a row", "date,1" + std::string(19, ',') + "\r\n" + kHeaderLine, 1,
+       "строка 1: ожидалось «date» и одно значение, найдено больше полей"},
+      {"no column line after it", "student,А\r\ngroup,1\r\n", 3,
+       "строка 3: ожидался заголовок «" + std::string(kProtocolHeader) + "», найден конец файла"},
+      {"an unknown key in its place", "student,А\r\nteacher,Б\r\n" + kHeaderLine, 2,
+       "строка 2, столбец 1 (n): ожидался заголовок столбца «n», найдено «teacher»"},
+      {"a row's error counts the header's lines", "student,А\r\n" + kHeaderLine + "1,sideways,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 3,
+       "строка 3, столбец 2 (connection): ожидалось direct или reverse, найдено «sideways»"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadProtocolDocument(c.text);
+      ADD_FAILURE() << "read without an error";
+    } catch (const ProtocolFileError& error) {
+      EXPECT_EQ(error.line(), c.line);
+      EXPECT_EQ(std::string(error.what()), c.what);
+    }
+  }
+  EXPECT_THROW(WriteProtocol(ProtocolHeader{.group = "\xFF"}, {}), std::invalid_argument);
 }
 
 TEST(ProtocolFileTest, BadFilesAreToldByLineColumnAndWhatWasExpected) {
@@ -329,10 +428,10 @@ TEST(ProtocolRecordTest, StateOfARowGivesTheBenchsLabelsAgain) {
     SCOPED_TRACE(c.name);
     const Recalculation recalculation = RunState(c.state);
     ASSERT_TRUE(recalculation.succeeded()) << *recalculation.error;
-    const ProtocolRecord record = RecordOf(recalculation, c.state.rheostat);
+    const ProtocolRecord record = RecordOf(recalculation);
     EXPECT_EQ(record.labels, recalculation.labels);
     EXPECT_EQ(record.separator, *c.state.separator);
-    EXPECT_EQ(record.rheostat, c.state.rheostat);  // under a short circuit: the fallback
+    EXPECT_EQ(record.rheostat, c.state.rheostat);  // under a short circuit too
     EXPECT_EQ(record.voltage, c.state.power_on ? c.state.voltage : 0);
     EXPECT_EQ(record.note, "");
     const ProtocolRecord opened = ReadProtocol(WriteProtocol({record})).at(0);
@@ -341,11 +440,13 @@ TEST(ProtocolRecordTest, StateOfARowGivesTheBenchsLabelsAgain) {
   }
 }
 
-TEST(ProtocolRecordTest, UnreadRheostatTakesThePositionGiven) {
-  const Recalculation recalculation = RunState({.load = true, .short_circuit = true, .voltage = 100, .rheostat = 150, .separator = '.'});
-  ASSERT_FALSE(recalculation.inputs.rheostat.has_value());
-  EXPECT_EQ(RecordOf(recalculation, 42).rheostat, 42);
-  EXPECT_EQ(RecordOf(RunState({.load = true, .voltage = 100, .rheostat = 150, .separator = '.'}), 42).rheostat, 150);
+// Under a short circuit the recalculation does not read the rheostat, yet
+// the row names where its slider stands.
+TEST(ProtocolRecordTest, TheRheostatIsWhereItsSliderStands) {
+  const Recalculation shorted = RunState({.load = true, .short_circuit = true, .voltage = 100, .rheostat = 150, .separator = '.'});
+  ASSERT_FALSE(shorted.inputs.rheostat.has_value());
+  EXPECT_EQ(RecordOf(shorted).rheostat, 150);
+  EXPECT_EQ(RecordOf(RunState({.load = true, .voltage = 100, .rheostat = 42, .separator = '.'})).rheostat, 42);
 }
 
 }  // namespace

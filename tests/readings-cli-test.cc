@@ -1,6 +1,8 @@
 // twoport-readings run as a process, as a teacher's script would run it.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -294,8 +296,8 @@ TEST(ReadingsOutputTest, PhasorPartsAsWritten) {
   };
   const Row rows[] = {
       {100, "100"},
-      {0.2L, "0.200000000000000000003"},
-      {-1e-30L, "-1.00000000000000000003e-30"},
+      {0xc.ccccccccccccccdp-6L, "0.200000000000000000003"},  // 0.2 in 80 bits,
+      {-0xa.2425ff75e14fc32p-103L, "-1.00000000000000000003e-30"},
       {-0.0L, "-0"},
       {0x1.fffffffffffffffep16383L, "1.18973149535723176502e+4932"},
       {std::numeric_limits<long double>::quiet_NaN(), std::nullopt},
@@ -303,9 +305,15 @@ TEST(ReadingsOutputTest, PhasorPartsAsWritten) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text.value_or("nothing"));
-    EXPECT_EQ(twoport::PhasorPart(row.part), row.text);
-    if (row.text) {
-      EXPECT_EQ(std::strtold(row.text->c_str(), nullptr), row.part);  // comes back exactly
+    // The phasors are long double: these texts are the x87's; where long
+    // double is wider its own max_digits10 are written, and still come back.
+    const std::optional<std::string> written = twoport::PhasorPart(row.part);
+    if (LDBL_MANT_DIG == 64) {
+      EXPECT_EQ(written, row.text);
+    }
+    EXPECT_EQ(written.has_value(), row.text.has_value());
+    if (written) {
+      EXPECT_EQ(std::strtold(written->c_str(), nullptr), row.part);  // comes back exactly
     }
   }
 }

@@ -49,7 +49,7 @@ const EventRow kEvents[] = {
 // The error box text of what the operation threw, or nothing.
 std::optional<std::string> Dispatch(MemoryBench& bench, EventOperation operation) {
   try {
-    (bench.*operation)();
+    (bench.bench().*operation)();
   } catch (const Exception& error) {
     return ErrorBoxText(error);
   }
@@ -102,31 +102,32 @@ struct InputsRow {
   std::optional<Elements> elements;
   bool short_circuit, load, c0;
   std::optional<std::int32_t> rheostat, voltage;
+  std::optional<std::int32_t> rheostat_position;  // for a protocol row
   bool power_on;
   std::vector<std::string> labels;  // the ones written
 };
 
 TEST(RecalculationObserverTest, TellsWhatWasReadAndHowItEnded) {
-  const Elements initial{26, 0.2L, 44, 90};
+  const Elements initial{26, 0xc.ccccccccccccccdp-6L, 44, 90};  // 0.2 as parsed, in 80 bits
   const InputsRow rows[] = {
       {"worked state", {.load = true, .voltage = 100, .separator = '.'}, std::nullopt, Connection::kDirect,
-       {"26", "0.2", "44", "90"}, initial, false, true, false, 100, 100, true,
+       {"26", "0.2", "44", "90"}, initial, false, true, false, 100, 100, 100, true,
        {"100", "1.21", "35.86", "0.36", "83.71"}},
       {"short circuit: the rheostat is not read", {.load = true, .short_circuit = true, .voltage = 100, .rheostat = 7, .separator = '.'},
-       std::nullopt, Connection::kDirect, {"26", "0.2", "44", "90"}, initial, true, true, false, std::nullopt, 100, true,
-       {"100", "1.67", "0", "1.3", "120.9"}},
+       std::nullopt, Connection::kDirect, {"26", "0.2", "44", "90"}, initial, true, true, false, std::nullopt, 100, 7,
+       true, {"100", "1.67", "0", "1.3", "120.9"}},
       {"source off: the voltage is not read", {.power_on = false, .c0 = true, .reverse = true, .voltage = 100, .separator = ','},
-       std::nullopt, Connection::kReverse, {"26", "0,2", "44", "90"}, initial, false, false, true, 100, std::nullopt, false,
-       {"0", "0", "0", "0", "0"}},
+       std::nullopt, Connection::kReverse, {"26", "0,2", "44", "90"}, initial, false, false, true, 100, std::nullopt, 100,
+       false, {"0", "0", "0", "0", "0"}},
       {"a bad R1 stops the reading", {.voltage = 100, .fields = {.R1 = "x"}, .separator = '.'},
        "'x' is not a valid floating point value.", Connection::kDirect, {"x", "", "", ""}, std::nullopt, false, false,
-       false, std::nullopt, std::nullopt, true, {}},
+       false, std::nullopt, std::nullopt, std::nullopt, true, {}},
       {"C1 = 0: all four read, none kept", {.load = true, .voltage = 100, .fields = {.C1 = "0"}, .separator = '.'},
        "Floating point division by zero.", Connection::kDirect, {"26", "0.2", "44", "0"}, std::nullopt, false, false,
-       false, std::nullopt, std::nullopt, true, {}},
+       false, std::nullopt, std::nullopt, std::nullopt, true, {}},
       {"fails at I1, after U1 was written", {.voltage = 100, .fields = {"0", "0", "1E-15", {}}, .separator = '.'},
-       "Invalid floating point operation.", Connection::kDirect, {"0", "0", "1E-15", "90"}, Elements{0, 0, 1e-15L, 90},
-       false, false, false, 100, 100, true, {"100"}},
+       "Invalid floating point operation.", Connection::kDirect, {"0", "0", "1E-15", "90"}, Elements{0, 0, 0x9.01d7cf73ab0acd9p-53L /* 1E-15 */, 90},
+       false, false, false, 100, 100, std::nullopt, true, {"100"}},
   };
   for (const InputsRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -159,6 +160,7 @@ TEST(RecalculationObserverTest, TellsWhatWasReadAndHowItEnded) {
     EXPECT_EQ(in.c0, row.c0);
     EXPECT_EQ(in.rheostat, row.rheostat);
     EXPECT_EQ(in.voltage, row.voltage);
+    EXPECT_EQ(in.rheostat_position, row.rheostat_position);
     EXPECT_EQ(in.power_on, row.power_on);
     ASSERT_EQ(told.labels_written, row.labels.size());
     for (std::size_t i = 0; i < row.labels.size(); ++i) EXPECT_EQ(told.labels[i], row.labels[i]) << i;
@@ -224,6 +226,34 @@ TEST(RecalculationObserverTest, ObserversAreToldInOrderBeforeTheErrorLeaves) {
       "first told of Floating point division by zero.", "second told of Floating point division by zero.",
       "caught Floating point division by zero.", "second told"};
   EXPECT_EQ(log, expected);
+}
+
+// Whichever of the two goes first, the other is let go: nothing is told
+// to an observer that has gone, and a gone bench is watched no more.
+TEST(RecalculationObserverTest, AnObserverAndItsBenchMayEachGoFirst) {
+  MemoryBench bench(BenchState{.voltage = 100, .separator = '.'});
+  Recorder kept;
+  {
+    Recorder gone;
+    bench.AddObserver(&gone);
+    bench.AddObserver(&kept);
+    EXPECT_EQ(gone.observed(), &bench.bench());
+  }
+  bench.Button1Click();  // would reach `gone` if it were still attached
+  EXPECT_EQ(kept.seen.size(), 1u);
+
+  Recorder outliving;
+  {
+    MemoryBench other;
+    other.AddObserver(&outliving);
+    // Taken from `bench`: one bench at a time.
+    other.AddObserver(&kept);
+    EXPECT_EQ(kept.observed(), &other.bench());
+  }
+  EXPECT_EQ(outliving.observed(), nullptr);
+  EXPECT_EQ(kept.observed(), nullptr);
+  bench.Button1Click();
+  EXPECT_EQ(kept.seen.size(), 1u);
 }
 
 TEST(RecalculationObserverTest, ASliderDragIsToldStepByStep) {

@@ -56,7 +56,7 @@ std::vector<ProtocolRecord> BenchRecords(const FieldTexts& fields, std::int32_t 
   for (const KeyRow& row : kKeyRows) {
     const Recalculation recalculation = RunState(StateOfRow(row, fields, voltage, rheostat, separator));
     EXPECT_TRUE(recalculation.succeeded()) << recalculation.error.value_or("");
-    records.push_back(RecordOf(recalculation, rheostat));
+    records.push_back(RecordOf(recalculation));
   }
   return records;
 }
@@ -262,7 +262,7 @@ TEST(TeacherCliTest, VerifyNamesEveryRowThatIsNotTheBenchsOwn) {
        {"№1 1хх, прямое, без C0: не показания стенда: U2 записано «46,77», стенд даёт «",
         "»; P записано «79,15», стенд даёт «"}},
       {"a row recorded with the source off", [](std::vector<ProtocolRecord>& r) {
-         r[8] = RecordOf(RunState(BenchState{.power_on = false, .load = true, .voltage = 100, .separator = ','}), 100);
+         r[8] = RecordOf(RunState(BenchState{.power_on = false, .load = true, .voltage = 100, .separator = ','}));
        },
        3, {"№9 Rн = 100 Ом, прямое, без C0: не показания стенда: записана с выключенным источником\n"}},
       {"a row the bench cannot recalculate", [](std::vector<ProtocolRecord>& r) { r[9].fields[3] = "0"; }, 3,
@@ -325,6 +325,52 @@ TEST(TeacherCliTest, VerifyOfABrokenProtocolNamesItsLine) {
 }
 
 // --- --variants
+
+// The header a protocol carries, in every format of --derive and --verify;
+// a file without one prints as before, json with empty values.
+TEST(TeacherCliTest, DeriveAndVerifyPrintTheProtocolsHeader) {
+  const std::vector<ProtocolRecord> records = BenchRecords({}, 100, 100, '.');
+  const ProtocolHeader header{.student = "Иванов Иван", .group = "ЭТ-21", .variant = "7", .date = "2024-05-14",
+                              .program = "twoport-bench 0.1.3"};
+  const std::string with = SaveProtocol(WriteProtocol(header, records));
+  const std::string without = SaveProtocol(WriteProtocol(records));
+  const std::string text = "Студент: Иванов Иван\nГруппа: ЭТ-21\nВариант: 7\nДата работы: 2024-05-14\n"
+                           "Программа: twoport-bench 0.1.3\n";
+  const std::string csv = "student,Иванов Иван\r\ngroup,ЭТ-21\r\nvariant,7\r\ndate,2024-05-14\r\n"
+                          "program,twoport-bench 0.1.3\r\n\r\n";
+  const std::string json = "\"header\": {\"student\": \"Иванов Иван\", \"group\": \"ЭТ-21\", \"variant\": \"7\", "
+                           "\"date\": \"2024-05-14\", \"program\": \"twoport-bench 0.1.3\"},\n";
+  const std::string empty_json =
+      "\"header\": {\"student\": \"\", \"group\": \"\", \"variant\": \"\", \"date\": \"\", \"program\": \"\"},\n";
+  const struct {
+    const char* mode;
+    const char* format;
+    std::string starts_with, old_starts_with;
+  } cases[] = {
+      {"--derive", "text", text + "\nЭлементы", "Элементы"},
+      {"--derive", "csv", csv + "Измерения\r\n", "Измерения\r\n"},
+      {"--derive", "json", "{\n  " + json + "  \"separator\"", "{\n  " + empty_json + "  \"separator\""},
+      {"--verify", "text", "FILE: строк с измерениями 10\n" + text + "№1 ", "FILE: строк с измерениями 10\n№1 "},
+      {"--verify", "csv", csv + "n,test,", "n,test,"},
+      {"--verify", "json", "{\n  \"file\": \"FILE\",\n  " + json + "  \"consistent\": true",
+       "{\n  \"file\": \"FILE\",\n  " + empty_json + "  \"consistent\": true"},
+  };
+  const auto named = [](std::string expected, const std::string& file) {
+    for (std::size_t at; (at = expected.find("FILE")) != std::string::npos;) expected.replace(at, 4, file);
+    return expected;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.format);
+    const Result read = RunTool({c.mode, with, "--format", c.format});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out.substr(0, named(c.starts_with, with).size()), named(c.starts_with, with));
+    const Result old = RunTool({c.mode, without, "--format", c.format});
+    EXPECT_EQ(old.status, 0) << old.err;
+    EXPECT_EQ(old.out.substr(0, named(c.old_starts_with, without).size()), named(c.old_starts_with, without));
+  }
+  std::remove(with.c_str());
+  std::remove(without.c_str());
+}
 
 TEST(TeacherCliTest, VariantsAreTheSameForOneSeedAndOtherForAnother) {
   const Result first = RunTool({"--variants", "40", "--seed", "2024", "--format", "csv"});
@@ -463,7 +509,7 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
       {"a seed beyond 64 bits", {"--variants", "3", "--seed", "18446744073709551616"}, 2,
        "twoport-readings: --seed takes a whole number from 0 to 18446744073709551615, not '18446744073709551616' "
        "(see --help)\n"},
-      {"a seed without variants", {"--seed", "3"}, 2, "twoport-readings: --seed is only for --variants (see --help)\n"},
+      {"a seed without variants", {"--seed", "3"}, 2, "twoport-readings: --seed is only for --variants and --assign (see --help)\n"},
       {"verify with the table", {"--verify", "a.csv", "--table"}, 2,
        "twoport-readings: --table and --verify cannot be used together (see --help)\n"},
       {"derive and verify", {"--derive", "a.csv", "--verify", "a.csv"}, 2,

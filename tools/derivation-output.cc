@@ -6,6 +6,7 @@
 #include <map>
 #include <string_view>
 
+#include "tools/header-output.h"
 #include "tools/readings-output.h"
 
 namespace twoport {
@@ -82,9 +83,9 @@ std::string JsonRow(std::size_t index, const ProtocolRecord& record, const RowUs
   return json;
 }
 
-void WriteJson(std::span<const ProtocolRecord> records, const Derivation& d, const std::vector<TextTable>& tables,
-               std::ostream& out) {
-  out << "{\n  \"separator\": " << JsonString(std::string(1, d.separator)) << ",\n  \"elements\": ";
+void WriteJson(const ProtocolHeader& header, std::span<const ProtocolRecord> records, const Derivation& d,
+               const std::vector<TextTable>& tables, std::ostream& out) {
+  out << "{\n  \"header\": " << HeaderJson(header) << ",\n  \"separator\": " << JsonString(std::string(1, d.separator)) << ",\n  \"elements\": ";
   if (records.empty()) {
     out << "null";
   } else {
@@ -268,8 +269,10 @@ std::string TableJson(const TextTable& table) {
   return json + "]}";
 }
 
-void WriteDerivation(std::span<const ProtocolRecord> records, const Derivation& d, OutputFormat format,
-                     std::ostream& out) {
+void WriteDerivation(const ProtocolHeader& header, std::span<const ProtocolRecord> records, const Derivation& d,
+                     OutputFormat format, std::ostream& out) {
+  if (!header.empty() && format == OutputFormat::kText) out << HeaderText(header) << "\n";
+  if (!header.empty() && format == OutputFormat::kCsv) out << HeaderCsv(header) << "\r\n";
   const char separator = d.separator;
   std::vector<TextTable> tables{MeasurementTable(records, d), InputImpedanceTable(d, separator),
                                 CoefficientTable(d, separator), DerivedParameterTable(d, separator),
@@ -284,7 +287,7 @@ void WriteDerivation(std::span<const ProtocolRecord> records, const Derivation& 
       for (std::size_t i = 0; i < tables.size(); ++i) out << (i ? "\r\n" : "") << TableCsv(tables[i]);
       break;
     case OutputFormat::kJson:
-      WriteJson(records, d, tables, out);
+      WriteJson(header, records, d, tables, out);
       break;
   }
 }

@@ -11,7 +11,7 @@
 // csv:  the same tables one after the other, each as its title line, its
 //       header and its rows, a blank line between; an unknown cell holds its
 //       text and the reason in brackets.
-// json: {"separator": ",", "elements": {"R1": "26", …},
+// json: {"header": {"student": "", …}, "separator": ",", "elements": {"R1": "26", …},
 //        "rows": [{"n": 1, "test": "1хх", "c0": false, "U1": "100", …}, …],
 //        "load_rows": [{"n": 9, "test": "Rн = 100 Ом", "connection": "direct", …}],
 //        "impedances": {"Z1xx": {"re": 70.44…, "im": 62.75…}, …},
@@ -29,14 +29,18 @@
 #include <vector>
 
 #include "exercise/derivation.h"
+#include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 #include "tools/readings-options.h"
 
 namespace twoport {
 
-// Writes the derivation `d` of `records` (d == Derive(records)).
-void WriteDerivation(std::span<const ProtocolRecord> records, const Derivation& d, OutputFormat format,
-                     std::ostream& out);
+// Writes the derivation `d` of `records` (d == Derive(records)), the
+// protocol's header first (tools/header-output.h): in text and csv its lines
+// and an empty line when it has any, in json always a member "header" before
+// "separator". The key of an element set has an empty header.
+void WriteDerivation(const ProtocolHeader& header, std::span<const ProtocolRecord> records, const Derivation& d,
+                     OutputFormat format, std::ostream& out);
 
 // Table 1 of a report: №, test, connection, C0, U1, I1, P, U2, I2, Rн and
 // the derivation's mark of each row. Rн is "∞" with the load open and "0"

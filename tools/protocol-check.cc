@@ -9,6 +9,7 @@
 
 #include "bench/memory-bench.h"
 #include "exercise/protocol-file.h"
+#include "tools/header-output.h"
 #include "tools/readings-output.h"
 
 namespace twoport {
@@ -62,8 +63,9 @@ std::string TestAndC0(const ProtocolRecord& record) {
          (record.c0 ? ", с C0" : ", без C0");
 }
 
-void WriteText(const std::string& file, std::span<const RowVerdict> verdicts, std::ostream& out) {
-  out << file << ": строк с измерениями " << verdicts.size() << "\n";
+void WriteText(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
+               std::ostream& out) {
+  out << file << ": строк с измерениями " << verdicts.size() << "\n" << HeaderText(header);
   std::size_t differing = 0;
   for (const RowVerdict& v : verdicts) {
     out << "№" << v.n << " " << TestAndC0(v.record) << ": ";
@@ -89,7 +91,8 @@ void WriteText(const std::string& file, std::span<const RowVerdict> verdicts, st
   }
 }
 
-void WriteCsv(std::span<const RowVerdict> verdicts, std::ostream& out) {
+void WriteCsv(const ProtocolHeader& header, std::span<const RowVerdict> verdicts, std::ostream& out) {
+  if (!header.empty()) out << HeaderCsv(header) << "\r\n";
   out << "n,test,connection,c0,consistent";
   for (const char* name : kReadingNames) out << "," << name;
   for (const char* name : kReadingNames) out << ",bench_" << name;
@@ -111,10 +114,11 @@ std::string JsonLabels(const std::array<std::string, kReadingCount>& labels) {
   return json + "}";
 }
 
-void WriteJson(const std::string& file, std::span<const RowVerdict> verdicts, std::ostream& out) {
+void WriteJson(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
+               std::ostream& out) {
   bool consistent = true;
   for (const RowVerdict& v : verdicts) consistent = consistent && v.consistent;
-  out << "{\n  \"file\": " << JsonString(file) << ",\n  \"consistent\": " << (consistent ? "true" : "false")
+  out << "{\n  \"file\": " << JsonString(file) << ",\n  \"header\": " << HeaderJson(header) << ",\n  \"consistent\": " << (consistent ? "true" : "false")
       << ",\n  \"rows\": [";
   for (std::size_t i = 0; i < verdicts.size(); ++i) {
     const RowVerdict& v = verdicts[i];
@@ -132,10 +136,14 @@ void WriteJson(const std::string& file, std::span<const RowVerdict> verdicts, st
 }  // namespace
 
 std::vector<ProtocolRecord> ReadProtocolFile(const std::string& path) {
+  return ReadProtocolDocumentFile(path).records;
+}
+
+ProtocolDocument ReadProtocolDocumentFile(const std::string& path) {
   // One byte beyond the limit is enough for the reader to refuse the size.
   const std::string text = ReadAtMost(path, kMaxProtocolBytes + 1);
   try {
-    return ReadProtocol(text);
+    return ReadProtocolDocument(text);
   } catch (const ProtocolFileError& error) {
     throw ProtocolReadError(path + ": " + error.what());
   }
@@ -175,10 +183,15 @@ std::vector<RowVerdict> VerifyRecords(std::span<const ProtocolRecord> records) {
 
 void WriteVerdicts(const std::string& file, std::span<const RowVerdict> verdicts, OutputFormat format,
                    std::ostream& out) {
+  WriteVerdicts(file, ProtocolHeader{}, verdicts, format, out);
+}
+
+void WriteVerdicts(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
+                   OutputFormat format, std::ostream& out) {
   switch (format) {
-    case OutputFormat::kText: WriteText(file, verdicts, out); break;
-    case OutputFormat::kCsv: WriteCsv(verdicts, out); break;
-    case OutputFormat::kJson: WriteJson(file, verdicts, out); break;
+    case OutputFormat::kText: WriteText(file, header, verdicts, out); break;
+    case OutputFormat::kCsv: WriteCsv(header, verdicts, out); break;
+    case OutputFormat::kJson: WriteJson(file, header, verdicts, out); break;
   }
 }
 

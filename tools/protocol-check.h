@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 #include "tools/readings-options.h"
 
@@ -35,6 +36,8 @@ class ProtocolReadError : public std::runtime_error {
 // protocol (then with ProtocolFileError's text: the line, the column and
 // what was expected).
 std::vector<ProtocolRecord> ReadProtocolFile(const std::string& path);
+// The same with the protocol's header.
+ProtocolDocument ReadProtocolDocumentFile(const std::string& path);
 
 // Reasons a row is not the bench's own without a reading to compare.
 inline constexpr char kSourceOffReason[] = "записана с выключенным источником";
@@ -71,5 +74,10 @@ std::vector<RowVerdict> VerifyRecords(std::span<const ProtocolRecord> records);
 //        "reason": ""}, …]}; "bench" is null for a row with a reason.
 void WriteVerdicts(const std::string& file, std::span<const RowVerdict> verdicts, OutputFormat format,
                    std::ostream& out);
+// The same with the protocol's header (tools/header-output.h): in text its
+// lines after the first line, in csv its lines and an empty line before the
+// table when it has any, in json a member "header" after "file".
+void WriteVerdicts(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
+                   OutputFormat format, std::ostream& out);
 
 }  // namespace twoport

@@ -35,7 +35,7 @@ KeyRows KeyRecords(const FieldTexts& fields, std::int32_t voltage, std::int32_t 
       key.error = recalculation.error;
       break;
     }
-    key.records.push_back(RecordOf(recalculation, rheostat));
+    key.records.push_back(RecordOf(recalculation));
   }
   return key;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "bench/circuit-constants.h"
 #include "bench/memory-bench.h"
 
 namespace twoport {
@@ -11,14 +12,14 @@ namespace twoport {
 namespace {
 
 constexpr std::int32_t kSliderLowest = 0;
-constexpr std::int32_t kSliderHighest = 180;
 
 std::int32_t ParseSlider(const std::string& option, const std::string& value) {
   std::int32_t position = 0;
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, position);
-  if (value.empty() || error != std::errc() || stop != end || position < kSliderLowest || position > kSliderHighest)
-    throw UsageError(option + " takes a whole number from 0 to 180, not '" + value + "'");
+  if (value.empty() || error != std::errc() || stop != end || position < kSliderLowest || position > kMaxSliderPosition)
+    throw UsageError(option + " takes a whole number from 0 to " + std::to_string(kMaxSliderPosition) + ", not '" +
+                     value + "'");
   return position;
 }
 
@@ -43,12 +44,20 @@ std::uint64_t ParseSeed(const std::string& option, const std::string& value) {
 // The teacher's modes set up every state themselves: an option for one state
 // beside them would be ignored without a word, so it is refused instead.
 void CheckModes(const ReadingsOptions& options) {
+  const bool assign = options.assign_dir.has_value();
+  if (assign && !options.names_file) throw UsageError("--assign needs --names FILE, the list of students");
+  if (options.names_file && !assign) throw UsageError("--names is only for --assign");
+  if (options.overwrite && !assign) throw UsageError("--overwrite is only for --assign");
+  if (options.hidden && !assign) throw UsageError("--hidden is only for --assign");
+  if (assign && options.format_given)
+    throw UsageError("--format cannot be used with --assign: it writes variant files and sheet.csv");
   const std::pair<std::string_view, bool> modes[] = {
       {"--table", options.table},
       {"--protocol", options.protocol},
       {"--derive", options.derive_file.has_value()},
       {"--verify", options.verify_file.has_value()},
-      {"--variants", options.variants.has_value()},
+      {"--variants", options.variants.has_value() && !assign},
+      {"--assign", assign},
   };
   std::string_view mode;
   for (const auto& [name, given] : modes) {
@@ -56,7 +65,7 @@ void CheckModes(const ReadingsOptions& options) {
     if (!mode.empty()) throw UsageError(std::string(mode) + " and " + std::string(name) + " cannot be used together");
     mode = name;
   }
-  if (options.seed && !options.variants) throw UsageError("--seed is only for --variants");
+  if (options.seed && !options.variants && !assign) throw UsageError("--seed is only for --variants and --assign");
   if (mode.empty() || mode == "--table") return;
 
   const bool from_file = options.derive_file || options.verify_file;
@@ -79,7 +88,7 @@ void CheckModes(const ReadingsOptions& options) {
     refuse("--u1", options.voltage.has_value(), kFile);
     refuse("--rn", options.rheostat.has_value(), kFile);
     refuse("--separator", options.separator.has_value(), "every row carries its own separator");
-  } else if (options.variants) {
+  } else if (options.variants || assign) {
     constexpr std::string_view kDrawn = "the variants draw the element values";
     refuse("--r1", options.fields[Index(Field::kR1)].has_value(), kDrawn);
     refuse("--l1", options.fields[Index(Field::kL1)].has_value(), kDrawn);
@@ -158,10 +167,28 @@ The teacher's keys (each one instead of the readings of one state):
                      four tests' readings without C0 at --u1 (default 100) and
                      A, B, C, D exact and as derived from the readings
                        twoport-readings --variants 30 --seed 2024 --format csv
-  --seed S           the seed of --variants, a whole number from 0 to
-                     18446744073709551615 (default 1); the same N and S give the
-                     same sheet on every machine
+  --seed S           the seed of --variants and --assign, a whole number from 0
+                     to 18446744073709551615 (default 1); the same N and S give
+                     the same sheet on every machine
                        twoport-readings --variants 5 --seed 7
+  --names FILE --assign DIR
+                     a variant for every student of FILE, one a line (UTF-8,
+                     an optional group after a tab or ";", empty lines
+                     skipped; the same name twice in one group is an error),
+                     drawn as --variants draws them, variant n for the n-th
+                     student: DIR (made when missing) gets a variant file
+                     NAME.twoport-variant a student, which the bench opens,
+                     and sheet.csv, the teacher's key: student, group, file,
+                     values, then the columns of --variants --format csv. N
+                     is the number of students; --variants N may be given and
+                     must be that number. A DIR that already holds variant
+                     files is refused
+                       twoport-readings --names group.txt --assign class --seed 2024
+  --overwrite        --assign replaces the variant files already in DIR and
+                     removes the ones of no student in FILE
+  --hidden           --assign writes variants whose element values the bench
+                     does not show the student. The file is no secret: the
+                     values stand in it as plain text for anyone to read
 In json a complex value is {"re": number, "im": number} at full precision
 (%.17g); a value that cannot be derived is null with its reason beside it,
 under the same name with "_reason" appended: "A": null, "A_reason": "...".
@@ -171,7 +198,9 @@ failed (the error box text goes to standard error, and in csv and json the
 row carries it as "error", with the labels as they were left); 2 for a
 command line that cannot be understood; with --derive and --verify 1 when the
 file cannot be read (standard error names the file, the line and what was
-expected); with --verify 3 when some row is not the bench's own.
+expected); with --verify 3 when some row is not the bench's own; with
+--assign 1 when FILE cannot be read or is no list of students, or DIR cannot
+be written or already holds variant files.
 )";
 
 ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) {
@@ -222,12 +251,17 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
     else if (name == "--verify") options.verify_file = value();
     else if (name == "--variants") options.variants = ParseVariantCount(name, number());
     else if (name == "--seed") options.seed = ParseSeed(name, number());
+    else if (name == "--names") options.names_file = value();
+    else if (name == "--assign") options.assign_dir = value();
+    else if (name == "--overwrite") flag(options.overwrite);
+    else if (name == "--hidden") flag(options.hidden);
     else if (name == "--power") {
       const std::string power = value();
       if (power != "on" && power != "off") throw UsageError("--power takes on or off, not '" + power + "'");
       options.power_on = power == "on";
     } else if (name == "--format") {
       const std::string format = value();
+      options.format_given = true;
       if (format == "text") options.format = OutputFormat::kText;
       else if (format == "csv") options.format = OutputFormat::kCsv;
       else if (format == "json") options.format = OutputFormat::kJson;

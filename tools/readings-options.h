@@ -36,6 +36,11 @@ struct ReadingsOptions {
   std::optional<std::string> verify_file;  // whether every row is the bench's own
   std::optional<std::int32_t> variants;    // how many element sets to draw
   std::optional<std::uint64_t> seed;       // of the variants
+  std::optional<std::string> names_file;   // --assign: the students, one a line
+  std::optional<std::string> assign_dir;   // a variant file a student and sheet.csv
+  bool overwrite = false;                  // --assign may replace older variant files
+  bool hidden = false;                     // --assign: the variants hide their values
+  bool format_given = false;               // --format was on the command line
   OutputFormat format = OutputFormat::kText;
   bool phasors = false;  // print each state's phasors too
   bool help = false;
@@ -54,6 +59,7 @@ inline constexpr std::int32_t kMaxVariants = 10000;
 //   {"--u1", "181"} -> throws UsageError("--u1 takes a whole number from 0 to 180, not '181'")
 //   {"--verify", "a.csv", "--table"} -> throws UsageError("--table and --verify cannot be used together")
 //   {"--variants", "-5"} -> throws UsageError("--variants takes a whole number from 1 to 10000, not '-5'")
+//   {"--assign", "class"} -> throws UsageError("--assign needs --names FILE, the list of students")
 ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments);
 
 extern const char kReadingsHelp[];

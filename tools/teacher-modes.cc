@@ -4,6 +4,7 @@
 
 #include "exercise/derivation.h"
 #include "bench/decimal-separator.h"
+#include "tools/assignments.h"
 #include "tools/derivation-output.h"
 #include "tools/protocol-check.h"
 #include "tools/protocol-key.h"
@@ -28,14 +29,14 @@ int RunKey(const ReadingsOptions& options, std::ostream& out, std::ostream& err)
     err << *key.error << "\n";
     return kExitFailed;
   }
-  WriteDerivation(key.records, Derive(key.records), options.format, out);
+  WriteDerivation(ProtocolHeader{}, key.records, Derive(key.records), options.format, out);
   return kExitOk;
 }
 
 // The protocol in `file`, or nothing after saying why on `err`.
-std::optional<std::vector<ProtocolRecord>> ReadOrSay(const std::string& file, std::ostream& err) {
+std::optional<ProtocolDocument> ReadOrSay(const std::string& file, std::ostream& err) {
   try {
-    return ReadProtocolFile(file);
+    return ReadProtocolDocumentFile(file);
   } catch (const ProtocolReadError& error) {
     err << kProgram << error.what() << "\n";
     return std::nullopt;
@@ -43,18 +44,17 @@ std::optional<std::vector<ProtocolRecord>> ReadOrSay(const std::string& file, st
 }
 
 int RunDerive(const std::string& file, OutputFormat format, std::ostream& out, std::ostream& err) {
-  const auto records = ReadOrSay(file, err);
-  if (!records) return kExitCannotRead;
-  WriteDerivation(*records, Derive(*records), format, out);
+  const auto read = ReadOrSay(file, err);
+  if (!read) return kExitCannotRead;
+  WriteDerivation(read->header, read->records, Derive(read->records), format, out);
   return kExitOk;
 }
 
 int RunVerify(const std::string& file, OutputFormat format, std::ostream& out, std::ostream& err) {
   const auto read = ReadOrSay(file, err);
   if (!read) return kExitCannotRead;
-  const std::vector<ProtocolRecord>& records = *read;
-  const std::vector<RowVerdict> verdicts = VerifyRecords(records);
-  WriteVerdicts(file, verdicts, format, out);
+  const std::vector<RowVerdict> verdicts = VerifyRecords(read->records);
+  WriteVerdicts(file, read->header, verdicts, format, out);
   for (const RowVerdict& verdict : verdicts)
     if (!verdict.consistent) return kExitNotTheBench;
   return kExitOk;
@@ -79,6 +79,7 @@ std::optional<int> RunTeacherMode(const ReadingsOptions& options, std::ostream& 
   if (options.protocol) return RunKey(options, out, err);
   if (options.derive_file) return RunDerive(*options.derive_file, options.format, out, err);
   if (options.verify_file) return RunVerify(*options.verify_file, options.format, out, err);
+  if (options.assign_dir) return RunAssign(options, out, err);
   if (options.variants) return RunVariants(options, out, err);
   return std::nullopt;
 }

@@ -50,6 +50,10 @@
         <source>Версия программы: %1 alpha</source>
         <translation>Program version: %1 alpha</translation>
     </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -256,6 +260,10 @@
     <message>
         <source>Об авторах</source>
         <translation>About the authors</translation>
+    </message>
+    <message>
+        <source>Показания не текущие: последний пересчёт завершился ошибкой.</source>
+        <translation>The readings are not current: the last recalculation failed.</translation>
     </message>
     <message>
         <source>%1 В</source>

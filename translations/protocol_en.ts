@@ -23,10 +23,6 @@
         <translation>Efficiency η against RL</translation>
     </message>
     <message>
-        <source>Нагрузочной характеристики ещё нет: запишите опыт под нагрузкой (нагрузка включена, короткое замыкание выключено, без C0) при пяти или более положениях реостата Rн</source>
-        <translation>No load characteristic yet: record the test under load (load on, short circuit off, without C0) at five or more positions of the rheostat RL</translation>
-    </message>
-    <message>
         <source>прямое включение</source>
         <translation>direct connection</translation>
     </message>
@@ -65,6 +61,10 @@
     <message>
         <source>Характеристика не сохранена в «%1»: изображение не закодировано в PNG</source>
         <translation>The characteristic was not saved to “%1”: the image could not be encoded as PNG</translation>
+    </message>
+    <message>
+        <source>Нагрузочной характеристики ещё нет: запишите опыт под нагрузкой (нагрузка включена, короткое замыкание выключено, без C0) при пяти или более положениях реостата Rн</source>
+        <translation>No load characteristic yet: record the test under load (load on, short circuit off, without C0) at five or more positions of the rheostat RL</translation>
     </message>
 </context>
 <context>
@@ -216,12 +216,12 @@
         <translation>The source is off: the readings were not recorded. Switch the source on with ON</translation>
     </message>
     <message>
-        <source>Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1</source>
-        <translation>The source voltage is zero: the readings were not recorded. Raise the voltage with the U1 slider</translation>
-    </message>
-    <message>
         <source>Показания записаны в протокол, но не в резервную копию: %1. Сохраните протокол в файл</source>
         <translation>The readings were recorded in the protocol but not in its backup copy: %1. Save the protocol to a file</translation>
+    </message>
+    <message>
+        <source>Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1</source>
+        <translation>The source voltage is zero: the readings were not recorded. Raise the voltage with the U1 slider</translation>
     </message>
 </context>
 <context>
@@ -237,6 +237,18 @@
     <message>
         <source>Порядок выполнения работы</source>
         <translation>Laboratory procedure</translation>
+    </message>
+    <message>
+        <source>Записана строка %1: %2, %3</source>
+        <translation>Row %1 recorded: %2, %3</translation>
+    </message>
+    <message>
+        <source>с C0</source>
+        <translation>with C0</translation>
+    </message>
+    <message>
+        <source>без C0</source>
+        <translation>without C0</translation>
     </message>
     <message>
         <source>Резервная копия протокола</source>
@@ -333,6 +345,10 @@
         <translation>The report was not written to “%1”: %2</translation>
     </message>
     <message>
+        <source>Полужирным — строки, которые используют таблицы 2–5.</source>
+        <translation>In bold: the rows the tables 2 to 5 use.</translation>
+    </message>
+    <message>
         <source>Нагрузочная характеристика</source>
         <translation>Load characteristic</translation>
     </message>
@@ -343,10 +359,6 @@
     <message>
         <source>Страница %1 из %2</source>
         <translation>Page %1 of %2</translation>
-    </message>
-    <message>
-        <source>Полужирным — строки, которые используют таблицы 2–5.</source>
-        <translation>In bold: the rows the tables 2 to 5 use.</translation>
     </message>
 </context>
 <context>
@@ -568,18 +580,6 @@
         <translation>Save Characteristic (PNG)…</translation>
     </message>
     <message>
-        <source>Сохранить характеристику</source>
-        <translation>Save Characteristic</translation>
-    </message>
-    <message>
-        <source>характеристика.%1</source>
-        <translation>characteristic.%1</translation>
-    </message>
-    <message>
-        <source>Характеристика записана: %1</source>
-        <translation>Characteristic written: %1</translation>
-    </message>
-    <message>
         <source>Выход</source>
         <translation>Quit</translation>
     </message>
@@ -592,12 +592,24 @@
         <translation>Row %1 took the place of row %2 in the tables: test %3 recorded again</translation>
     </message>
     <message>
+        <source>Внимание: %1.</source>
+        <translation>Warning: %1.</translation>
+    </message>
+    <message>
+        <source>Сохранить характеристику</source>
+        <translation>Save Characteristic</translation>
+    </message>
+    <message>
         <source>выйти из программы</source>
         <translation>quit the program</translation>
     </message>
     <message>
-        <source>Внимание: %1.</source>
-        <translation>Warning: %1.</translation>
+        <source>характеристика.%1</source>
+        <translation>characteristic.%1</translation>
+    </message>
+    <message>
+        <source>Характеристика записана: %1</source>
+        <translation>Characteristic written: %1</translation>
     </message>
 </context>
 <context>
@@ -619,8 +631,33 @@
         <translation>no permission to write to the folder “%1”</translation>
     </message>
     <message>
-        <source>запись прервалась, возможно, на диске нет места (%1)</source>
-        <translation>the writing stopped; perhaps the disk is full (%1)</translation>
+        <source>файл «%1» только для чтения</source>
+        <translation>the file “%1” is read-only</translation>
+    </message>
+    <message>
+        <source>нет права записи в файл «%1»</source>
+        <translation>no permission to write to the file “%1”</translation>
+    </message>
+    <message>
+        <source>папка «%1» на файловой системе только для чтения</source>
+        <translation>the folder “%1” is on a read-only file system</translation>
+    </message>
+    <message>
+        <source>запись прервалась: на диске нет места</source>
+        <translation>the writing stopped: the disk is full</translation>
+    </message>
+    <message>
+        <source>запись прервалась: файл больше, чем позволяет система</source>
+        <translation>the writing stopped: the file is larger than the system allows</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>ошибка записи (%1)</source>
+        <extracomment>%1: the system&apos;s own words, which it may give in English only</extracomment>
+        <translation>write error (%1)</translation>
     </message>
 </context>
 <context>
@@ -912,6 +949,22 @@
         <source>в протоколе больше %1 измерений, такой файл не открывается</source>
         <translation>the protocol has more than %1 measurements; such a file is not opened</translation>
     </message>
+    <message>
+        <source>ожидалась одна строка «%1», найдена вторая (первая — строка %2)</source>
+        <translation>expected one line “%1”, found a second one (the first is line %2)</translation>
+    </message>
+    <message>
+        <source>ожидалось «%1» и одно значение, найдено больше полей</source>
+        <translation>expected “%1” and one value, found more fields</translation>
+    </message>
+    <message>
+        <source>ожидалось «%1» и одно значение, найдено ещё поле %2</source>
+        <translation>expected “%1” and one value, found another field %2</translation>
+    </message>
+    <message>
+        <source>ожидался заголовок «%1», найден конец файла</source>
+        <translation>expected the header “%1”, found the end of the file</translation>
+    </message>
 </context>
 <context>
     <name>twoport::TestKind</name>
@@ -989,6 +1042,97 @@
     <message>
         <source>рад</source>
         <translation>rad</translation>
+    </message>
+</context>
+<context>
+    <name>twoport::VariantFile</name>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>в файле варианта десятичный разделитель — точка</source>
+        <translation>a variant file takes a point as its decimal separator</translation>
+    </message>
+    <message>
+        <source>ожидался текст в UTF-8, найдена неверная последовательность байтов</source>
+        <translation>expected UTF-8 text, found an invalid byte sequence</translation>
+    </message>
+    <message>
+        <source>ожидалась строка «ключ = значение», найдено %1</source>
+        <translation>expected a line “key = value”, found %1</translation>
+    </message>
+    <message>
+        <source>ожидался ключ student, group, variant, seed, R1, L1, R, C1 или values, найдено %1</source>
+        <translation>expected the key student, group, variant, seed, R1, L1, R, C1 or values, found %1</translation>
+    </message>
+    <message>
+        <source>ключ %1 уже задан в строке %2</source>
+        <translation>the key %1 is already given on line %2</translation>
+    </message>
+    <message>
+        <source>ожидалось значение %1 без управляющих символов, найдено %2</source>
+        <translation>expected a value of %1 without control characters, found %2</translation>
+    </message>
+    <message>
+        <source>в файле варианта нет ключа %1</source>
+        <translation>the variant file has no key %1</translation>
+    </message>
+    <message>
+        <source>файл варианта версии %1, а программа читает версии до %2; нужна более новая программа</source>
+        <translation>a variant file of version %1, and this program reads versions up to %2; a newer program is needed</translation>
+    </message>
+    <message>
+        <source>это не файл варианта: ожидалась первая строка «%1», найдено %2</source>
+        <translation>not a variant file: expected the first line “%1”, found %2</translation>
+    </message>
+    <message>
+        <source>ожидалось имя студента, найдено пустое значение</source>
+        <translation>expected the student&apos;s name, found an empty value</translation>
+    </message>
+    <message>
+        <source>ожидался номер варианта, целое число от 1 до %1, найдено %2</source>
+        <translation>expected the variant&apos;s number, a whole number from 1 to %1, found %2</translation>
+    </message>
+    <message>
+        <source>ожидалось зерно, целое число от 0 до %1, найдено %2</source>
+        <translation>expected the seed, a whole number from 0 to %1, found %2</translation>
+    </message>
+    <message>
+        <source>ожидалось shown или hidden, найдено %1</source>
+        <translation>expected shown or hidden, found %1</translation>
+    </message>
+    <message>
+        <source>ожидалось значение %1 по правилам стенда с точкой, найдено %2</source>
+        <translation>expected a value of %1 in the bench&apos;s number rules with a point, found %2</translation>
+    </message>
+    <message>
+        <source>нет такого файла</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>нет прав на чтение файла</source>
+        <translation>no permission to read the file</translation>
+    </message>
+    <message>
+        <source>это папка, а не файл варианта</source>
+        <translation>a folder, not a variant file</translation>
+    </message>
+    <message>
+        <source>файл не читается: %1</source>
+        <translation>the file cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>строка %1: </source>
+        <translation>line %1: </translation>
+    </message>
+    <message>
+        <source>файл больше %1 КиБ, это не файл варианта</source>
+        <translation>the file is larger than %1 KiB, not a variant file</translation>
+    </message>
+    <message>
+        <source>это не обычный файл, а файл варианта — обычный</source>
+        <translation>not a regular file, and a variant file is one</translation>
     </message>
 </context>
 </TS>

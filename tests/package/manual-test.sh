@@ -4,6 +4,7 @@
 #   manual-test.sh PROGRAM PAGE
 set -euo pipefail
 program=$1 page=$2
+name=$(basename "$program")
 export LC_ALL=C.UTF-8 MANWIDTH=200
 
 rendered=$(mktemp) warnings=$(mktemp)
@@ -19,12 +20,12 @@ expect_line() {
   grep -qE -- "$1" "$rendered" || { echo "no line matching '$1' in the rendered page"; status=1; }
 }
 expect_line '^NAME$'
-expect_line '^ +twoport-readings - print the meter readings of the two-port bench'
+expect_line "^ +$name - [a-z]"
 expect_line '^SYNOPSIS$'
-expect_line '^ +twoport-readings \[OPTION\]\.\.\.$'
+expect_line "^ +$name \\[OPTION\\]\\.\\.\\."
 expect_line '^ +Exit status: '
 
-mapfile -t options < <("$program" --help | grep -oE -- '--[a-z0-9][a-z0-9-]*' | sort -u)
+mapfile -t options < <(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help | grep -oE -- '--[a-z0-9][a-z0-9-]*' | sort -u)
 [ ${#options[@]} -gt 0 ] || { echo "$program --help names no option"; exit 1; }
 for option in "${options[@]}"; do
   grep -qE -- "(^|[^a-z0-9-])${option}([^a-z0-9-]|$)" "$rendered" || { echo "$option is in --help but not in the page"; status=1; }

@@ -34,15 +34,19 @@ expect_file -rw-r--r-- share/icons/hicolor/scalable/apps/twoport-bench.svg
 expect_file -rw-r--r-- share/icons/hicolor/32x32/apps/twoport-bench.png
 expect_file -rw-r--r-- share/icons/hicolor/64x64/apps/twoport-bench.png
 expect_file -rw-r--r-- share/man/man1/twoport-readings.1.gz
+expect_file -rw-r--r-- share/man/man1/twoport-bench.1.gz
+expect_file -rw-r--r-- share/mime/packages/org.twoportbench.TwoportBench.xml
 stray=$(awk '$2 != "./" && ($2 !~ /^\.\/usr\// || $2 ~ /^\.\/usr\/local\//) { print $2 }' <<<"$contents")
 [ -z "$stray" ] || fail "outside /usr or under /usr/local: $stray"
 
-# The page is gzipped as Debian keeps them and is the help2man page.
-if grep -q ' ./usr/share/man/man1/twoport-readings.1.gz$' <<<"$contents"; then
-  page=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/twoport-readings.1.gz | gzip -dc) \
-    || fail "the man page in the package is not a gzip file"
-  grep -q '^\.TH TWOPORT-READINGS "1" ' <<<"$page" || fail "the man page has no .TH TWOPORT-READINGS 1 line"
-fi
+# The pages are gzipped as Debian keeps them and are the help2man pages.
+for program in twoport-readings twoport-bench; do
+  grep -q " ./usr/share/man/man1/$program.1.gz\$" <<<"$contents" || continue
+  page=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/man/man1/$program.1.gz" | gzip -dc) \
+    || fail "the man page $program.1.gz in the package is not a gzip file"
+  title=${program^^}
+  grep -q "^\.TH $title \"1\" " <<<"$page" || fail "the man page has no .TH $title 1 line"
+done
 
 expect_field() {
   local name=$1 pattern=$2 value

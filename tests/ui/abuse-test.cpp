@@ -432,10 +432,10 @@ class WindowAbuseTest : public QObject {
       }
 
       const bool green = !W("Shape1")->isHidden(), red = !W("Shape2")->isHidden();
-      QVERIFY2(int(window_->poweron()) == std::max(last_power, 0) && green == (last_power == 1) &&
+      QVERIFY2(int(window_->bench().poweron()) == std::max(last_power, 0) && green == (last_power == 1) &&
                    red == (last_power == 0),
                qPrintable(where() + QStringLiteral(": flag %1, green %2, red %3 after %4")
-                                        .arg(window_->poweron())
+                                        .arg(window_->bench().poweron())
                                         .arg(green)
                                         .arg(red)
                                         .arg(last_power == 1 ? "ON" : last_power == 0 ? "OFF" : "nothing")));
@@ -471,7 +471,7 @@ class WindowAbuseTest : public QObject {
     long warm_rss = 0;
     for (int n = 0; n < kAboutShowings; ++n) {
       if (n == kAboutWarmUp) warm_rss = ResidentBytes();
-      n5->trigger();  // returns once the window is closed and destroyed
+      TriggerNow(n5);  // returns once the window is closed and destroyed
       QVERIFY2(Form1 == nullptr, qPrintable(QString::number(n)));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -195,7 +195,7 @@ class BenchEnglishTest : public QObject {
       }
       Form1->close();
     });
-    Child<QAction>(&window, "N5")->trigger();
+    TriggerNow(Child<QAction>(&window, "N5"));
     QCOMPARE(Form1, nullptr);
     QVERIFY2(CyrillicTexts(texts).isEmpty(), qPrintable(CyrillicTexts(texts)));
     QVERIFY(HasText(texts, QStringLiteral("About the authors")));

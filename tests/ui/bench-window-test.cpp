@@ -113,7 +113,7 @@ class BenchWindowTest : public QObject {
     QCOMPARE(Readings(), QStringList(5, QStringLiteral("0")));
     QVERIFY(W("Shape1")->isHidden());
     QVERIFY(W("Shape2")->isHidden());
-    QCOMPARE(window_->poweron(), 0);
+    QCOMPARE(window_->bench().poweron(), 0);
     QCOMPARE(Track("U1track")->value(), 0);
     QCOMPARE(Track("rntrack")->value(), 100);
     for (const char* name : {"kzcheck", "hhcheck", "c0check", "obratnoecheck"}) {
@@ -392,7 +392,7 @@ class BenchWindowTest : public QObject {
     }
     QCOMPARE(!W("Shape1")->isHidden(), green);
     QCOMPARE(!W("Shape2")->isHidden(), red);
-    QCOMPARE(int(window_->poweron()), flag);
+    QCOMPARE(int(window_->bench().poweron()), flag);
   }
 
   void buttonsAreNotDefault() {
@@ -501,7 +501,7 @@ class BenchWindowTest : public QObject {
       QCOMPARE(QString::fromStdString(errors.texts[0]), box);
       QCOMPARE(Readings(), QStringList(5, QString::fromLatin1(kSentinel)));
       QVERIFY(!W("Shape1")->isHidden());
-      QCOMPARE(int(window_->poweron()), 1);
+      QCOMPARE(int(window_->bench().poweron()), 1);
 
       SetFields({"26", "0.2", "44", "90"});
       QTest::mouseClick(W("Button2"), Qt::LeftButton);
@@ -654,7 +654,7 @@ class BenchWindowTest : public QObject {
   }
 
   // A key on a slider with a bad field: one box for the step and one for
-  // the release, and the focus goes back to the slider after each.
+  // the release, and the focus goes to the field the boxes name.
   void oneBoxPerFailingRunThenFocusReturns() {
     TrackBar* track = Track("U1track");
     track->setFocus();
@@ -672,7 +672,7 @@ class BenchWindowTest : public QObject {
     closer.stop();
     QCOMPARE(boxes, 2);
     QCOMPARE(track->value(), 1);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(track));
+    QTRY_COMPARE(QApplication::focusWidget(), W("l1in"));
     QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window_.get()));
   }
 
@@ -805,6 +805,36 @@ class BenchWindowTest : public QObject {
     QCOMPARE(Readings(), worked);
     QVERIFY(current(true));
     QCOMPARE(int(errors.texts.size()), 2);
+  }
+
+  // Once the box is closed the keyboard is in the field it names, not on
+  // the button that started the recalculation; a fault of no field leaves
+  // the focus where it was.
+  void focusGoesToTheFieldTheBoxNames_data() {
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("R1 not a number") << QStringList{"abc", "0.2", "44", "90"} << "r1in";
+    QTest::newRow("L1 empty") << QStringList{"26", "", "44", "90"} << "l1in";
+    QTest::newRow("R2 not a number") << QStringList{"26", "0.2", "4,4", "90"} << "rin";
+    QTest::newRow("C1 zero") << QStringList{"26", "0.2", "44", "0"} << "c1in";
+    QTest::newRow("zero input impedance") << QStringList{"0", "0", "0", "90"} << "Button1";
+  }
+
+  void focusGoesToTheFieldTheBoxNames() {
+    QFETCH(QStringList, fields);
+    QFETCH(QString, focused);
+    SetFields(fields);
+    QString hint;
+    QTimer::singleShot(0, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      hint = box->informativeText();
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    QTest::mouseClick(W("Button1"), Qt::LeftButton);
+    QVERIFY(!hint.isEmpty());
+    QTRY_COMPARE(QApplication::activeWindow(), window_.get());
+    QTRY_COMPARE(QApplication::focusWidget(), W(focused.toLatin1().constData()));
   }
 
   // An assistive tool's actions reach the window under the error box, as a

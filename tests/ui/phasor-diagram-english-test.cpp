@@ -220,7 +220,7 @@ class PhasorDiagramEnglishTest : public QObject {
       if (const auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) seen_name = field->text();
       dialog->reject();
     });
-    DiagramOf(*bench_)->findChild<QAction*>(action)->trigger();
+    TriggerNow(DiagramOf(*bench_)->findChild<QAction*>(action));
     QVERIFY(asked);
     QCOMPARE(seen_title, title);
     QCOMPARE(seen_filters, QStringList{filter});
@@ -231,7 +231,8 @@ class PhasorDiagramEnglishTest : public QObject {
   void aFailedSaveSaysWhyInEnglish() {
     OpenDiagram(*bench_);
     PowerOn(*bench_, 100);
-    QTemporaryDir scratch;
+    // A short path: the error box breaks a run of more than 60 characters into lines.
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/d-XXXXXX"));
     const QString path = scratch.filePath(QStringLiteral("missing/diagram.svg"));
     QList<VisibleText> texts;
     QString box_text;
@@ -246,7 +247,8 @@ class PhasorDiagramEnglishTest : public QObject {
     QVERIFY2(box_text.startsWith(QStringLiteral("Could not save “") + QDir::toNativeSeparators(path) +
                                  QStringLiteral("”: ")),
              qPrintable(box_text));
-    QVERIFY(ContainsText(texts, QStringLiteral("Phasor diagram")));
+    // The program's error box, as for every other error.
+    QVERIFY(ContainsText(texts, QStringLiteral("Two-Port Network Study")));
     QVERIFY2(CyrillicTexts(texts).isEmpty(), qPrintable(CyrillicTexts(texts)));
   }
 

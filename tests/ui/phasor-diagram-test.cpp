@@ -34,6 +34,7 @@
 #include "ui/bench/Unit3.h"
 #include "ui/diagram/phasor-diagram.h"
 #include "ui/bench/track-bar.h"
+#include "ui/protocol/protocol-book.h"
 #include "ui/shell/translations.h"
 
 namespace pd = phasor_diagram;
@@ -356,6 +357,43 @@ class PhasorDiagramTest : public QObject {
     QVERIFY(regular.open(QIODevice::ReadOnly));
     QCOMPARE(regular.readAll(), QByteArray("not a folder"));
     QVERIFY(QDir(scratch.filePath(QStringLiteral("folder"))).isEmpty());
+  }
+
+  // A failed SVG or PNG save names its cause as a failed protocol save
+  // does, through the same error path: the same reason after the path.
+  void failedSaveSaysWhatAProtocolSaveSays_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("under a regular file") << "%1/file/diagram" << "«%1/file» — файл, а не папка";
+    QTest::newRow("a full disk") << "/dev/full" << "запись прервалась: на диске нет места";
+  }
+
+  void failedSaveSaysWhatAProtocolSaveSays() {
+    QFETCH(QString, where);
+    QFETCH(QString, why);
+    Open();
+    PowerOn(100);
+    QTemporaryDir scratch;
+    QFile regular(scratch.filePath(QStringLiteral("file")));
+    QVERIFY(regular.open(QIODevice::WriteOnly));
+    regular.close();
+    const QString path = QString(where).replace(QStringLiteral("%1"), scratch.path());
+    why.replace(QStringLiteral("%1"), scratch.path());
+
+    ProtocolBook book(scratch.filePath(QStringLiteral("recovery")));
+    QString protocol;
+    try {
+      book.Save(path);
+    } catch (const ProtocolError& error) {
+      protocol = QString::fromStdString(twoport::ErrorBoxText(error));
+    }
+    QCOMPARE(protocol, QStringLiteral("Протокол не сохранён в «%1»: %2. Строки остались в окне, прежний файл не изменён.")
+                           .arg(path, why));
+    RecordedErrors errors;
+    Diagram()->SaveReporting(pd::Window::Format::kSvg, path);
+    Diagram()->SaveReporting(pd::Window::Format::kPng, path);
+    const std::string diagram = QStringLiteral("Не удалось сохранить «%1»: %2.").arg(path, why).toStdString();
+    QCOMPARE(errors.texts, (std::vector<std::string>{diagram, diagram}));
   }
 
   // What a screen reader hears: the drawing's description through

@@ -120,7 +120,7 @@ class ProtocolEnglishTest : public QObject {
     QVERIFY(dir_->isValid());
     book_ = std::make_unique<ProtocolBook>(dir_->filePath(QStringLiteral("data")));
     QVERIFY(ShowBenchWindow(window_));
-    commands_ = new ProtocolCommands(*window_, *book_);
+    commands_ = new ProtocolCommands(*window_, *window_->WorkMenu(), window_->bench(), *book_);
   }
 
   void cleanup() {
@@ -276,7 +276,7 @@ class ProtocolEnglishTest : public QObject {
     RecordRows({kFourTests[0]});
     ProtocolWindow* protocol = commands_->window();
     BoxAnswer box(QStringLiteral("Cancel"));
-    Child<QAction>(protocol, "newProtocol")->trigger();
+    TriggerNow(Child<QAction>(protocol, "newProtocol"));
     QCOMPARE(box.text, QStringLiteral("The protocol’s rows (1) are not saved to a file. Save them before you start a "
                                       "new protocol?"));
     QCOMPARE(book_->records().size(), std::size_t(1));  // cancelled

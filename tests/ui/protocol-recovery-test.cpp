@@ -261,7 +261,7 @@ class ProtocolRecoveryTest : public QObject {
     QCOMPARE(book.recovery_warnings().size(), 1);
     std::unique_ptr<TForm3> bench;
     QVERIFY(ShowBenchWindow(bench));
-    auto* commands = new ProtocolCommands(*bench, book);
+    auto* commands = new ProtocolCommands(*bench, *bench->WorkMenu(), bench->bench(), book);
     QMessageBox* box = nullptr;
     QTRY_VERIFY((box = bench->findChild<QMessageBox*>(QStringLiteral("recoveryWarning"))) != nullptr);
     QTRY_VERIFY(box->isVisible());
@@ -318,8 +318,8 @@ class ProtocolRecoveryTest : public QObject {
     QVERIFY(!flushed);
     QVERIFY2(recovery.error().startsWith(QStringLiteral("резервная копия «%1» не записана: ").arg(recovery.path())),
              qPrintable(recovery.error()));
-    // The system's words for EFBIG, in the language it speaks here.
-    QVERIFY2(recovery.error().contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(recovery.error()));
+    QVERIFY2(recovery.error().endsWith(QStringLiteral("запись прервалась: файл больше, чем позволяет система")),
+             qPrintable(recovery.error()));
     QCOMPARE(Raw(recovery.path()), before);
   }
 };

@@ -232,7 +232,7 @@ class ProtocolReportTest : public QObject {
     std::vector<ProtocolRecord> rows = ExerciseRows();
     twoport::BenchState state = ModelState(kFourTests[2]);
     state.separator = ',';
-    rows.push_back(twoport::RecordOf(twoport::RunState(state), twoport::kInitialRheostat));
+    rows.push_back(twoport::RecordOf(twoport::RunState(state)));
     QCOMPARE(QString::fromStdString(rows.back().labels[1]), QStringLiteral("1,67"));
     const QString mixed = dir_->filePath(QStringLiteral("mixed.csv"));
     QFile file(mixed);

@@ -74,7 +74,7 @@ inline twoport::BenchState ModelState(const BenchSetting& setting) {
 
 // The row the bench model gives for the setting: what recording it must append.
 inline twoport::ProtocolRecord ExpectedRecord(const BenchSetting& setting) {
-  return twoport::RecordOf(twoport::RunState(ModelState(setting)), setting.rheostat);
+  return twoport::RecordOf(twoport::RunState(ModelState(setting)));
 }
 
 // Presses Ctrl+R in the bench window, as the student records.

@@ -141,7 +141,7 @@ class ProtocolWindowTest : public QObject {
     QVERIFY(dir_->isValid());
     book_ = std::make_unique<ProtocolBook>(dir_->filePath(QStringLiteral("data")));
     QVERIFY(ShowBenchWindow(window_));
-    commands_ = new ProtocolCommands(*window_, *book_);
+    commands_ = new ProtocolCommands(*window_, *window_->WorkMenu(), window_->bench(), *book_);
   }
 
   void cleanup() {
@@ -720,23 +720,23 @@ class ProtocolWindowTest : public QObject {
     });
     RecordedErrors errors;
     QTest::keyClick(protocol, Qt::Key_E, Qt::ControlModifier);
-    QCOMPARE(errors.texts.size(), std::size_t(0));
     const QString written = pdf + QStringLiteral(".pdf");
-    QVERIFY(QFile::exists(written));
+    QTRY_VERIFY(QFile::exists(written));  // written after the shortcut has returned
+    QCOMPARE(errors.texts.size(), std::size_t(0));
 
     QProcess text;
     text.start(pdftotext, {written, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(30000));
     QCOMPARE(text.exitCode(), 0);
     const QString report = QString::fromUtf8(text.readAllStandardOutput());
-    const twoport::TextTable coefficients = twoport::CoefficientTable(book_->derivation(), '.');
-    const QString measured_a = QString::fromStdString(coefficients.rows[0][1].text);
-    QVERIFY2(measured_a.contains(QChar(u'∠')), qPrintable(measured_a));
-    const QString under_load_u1 = QString::fromStdString(twoport::LoadCheckTable(book_->derivation(), '.').rows[0][3].text);
+    // The default bench at 100 V: A from the tests and from the elements,
+    // B from the tests, and U1 calculated at Rн = 40 Ω.
     for (const QString& part : {QStringLiteral("Исследование четырехполюсника"), QStringLiteral("Коэффициенты"),
                                 QStringLiteral("Таблица 1. Измерения"), QStringLiteral("Проверка под нагрузкой"),
                                 QStringLiteral("R1 = 26 Ом"), QString::fromStdString(rows[0].labels[1]),
-                                QString::fromStdString(rows[2].labels[4]), measured_a, under_load_u1}) {
+                                QString::fromStdString(rows[2].labels[4]), QStringLiteral("2.141∠41.82°"),
+                                QStringLiteral("1.591 + j1.427"), QStringLiteral("77.02∠4.882° Ом"),
+                                QStringLiteral("100.3 В")}) {
       QVERIFY2(report.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + report));
     }
 
@@ -806,6 +806,8 @@ class ProtocolWindowTest : public QObject {
     } else {
       QTest::keyClick(protocol, Qt::Key_Q, Qt::ControlModifier);
     }
+    // The question is a modal window: it comes once the key has been handled.
+    QTRY_VERIFY(!box.text.isEmpty());
     QVERIFY2(box.text.startsWith(QStringLiteral("Строки протокола (1) не сохранены в файл. Сохранить их, прежде чем "
                                                 "выйти из программы?")),
              qPrintable(box.text));
@@ -814,7 +816,7 @@ class ProtocolWindowTest : public QObject {
       QCOMPARE(book_->records(), rows);
       return;
     }
-    QVERIFY(!window_->isVisible());
+    QTRY_VERIFY(!window_->isVisible());
     if (answer == QStringLiteral("Сохранить…")) {
       QCOMPARE(Raw(saved), QByteArray::fromStdString(twoport::WriteProtocol(rows)));
     } else {
@@ -870,7 +872,7 @@ class ProtocolWindowTest : public QObject {
     return ::RecordRows(*window_, settings);
   }
 
-  void Trigger(QWidget* protocol, const char* action) { Child<QAction>(protocol, action)->trigger(); }
+  void Trigger(QWidget* protocol, const char* action) { TriggerNow(Child<QAction>(protocol, action)); }
 
   static QAccessibleTableInterface* AccessibleTable(QTableView* view) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
@@ -887,7 +889,7 @@ class ProtocolWindowTest : public QObject {
     for (const char* name : {"U1track", "rntrack"}) shown << QString::number(Child<TrackBar>(window_.get(), name)->value());
     for (const char* name : {"r1in", "l1in", "rin", "c1in"}) shown << Child<QLineEdit>(window_.get(), name)->text();
     for (const char* name : {"Shape1", "Shape2"}) shown << (Child(window_.get(), name)->isVisible() ? "on" : "off");
-    shown << QString::number(window_->poweron());
+    shown << QString::number(window_->bench().poweron());
     return shown;
   }
 

@@ -2,10 +2,12 @@
 #include <clocale>
 #include <memory>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -27,14 +29,18 @@ class ShellTest : public QObject {
 
   void cleanup() { window_.reset(); }
 
-  // Shown twice in a row: each time a new window, modal while it lives,
-  // untouched by Escape and Enter, destroyed when closed through its frame.
+  // Shown twice in a row: each time a new dialog, modal to the bench while
+  // it lives, its Close button focused, destroyed when closed — through its
+  // frame the first time, by Escape the second.
   void aboutWindow() {
     QTest::mouseClick(Child(window_.get(), "Button1"), Qt::LeftButton);
     const QString reading = Child<QLabel>(window_.get(), "Label7")->text();
     for (int use = 0; use < 2; ++use) {
       QPointer<TForm1> shown;
-      bool modal = false, survived_keys = false;
+      bool modal = false, closed_by_key = false;
+      QString focused;
+      bool clear = true;
+      QAccessible::Role role = QAccessible::NoRole;
       QString title;
       QSize size;
       QStringList lines;
@@ -43,8 +49,10 @@ class ShellTest : public QObject {
       QTimer::singleShot(0, this, [&] {
         shown = Form1;
         if (shown == nullptr) return;
-        modal = shown->isVisible() && shown->windowModality() == Qt::ApplicationModal &&
+        modal = shown->isVisible() && shown->windowModality() == Qt::WindowModal &&
                 QApplication::activeModalWidget() == shown;
+        role = QAccessible::queryAccessibleInterface(shown)->role();
+        if (QWidget* focus = shown->focusWidget()) focused = focus->objectName();
         title = shown->windowTitle();
         size = shown->size();
         background = shown->palette().color(QPalette::Window);
@@ -52,17 +60,24 @@ class ShellTest : public QObject {
           auto* label = Child<QLabel>(shown, name);
           lines << label->text();
           places << label->pos();
+          // The button stands clear of every line and inside the window.
+          const QRect button = Child<QPushButton>(shown, "closeButton")->geometry();
+          clear = clear && !button.intersects(label->geometry()) && shown->rect().contains(button);
         }
-        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(shown, key);
-        QTimer::singleShot(50, this, [&] {
-          survived_keys = shown != nullptr && shown->isVisible();
-          if (shown != nullptr) shown->windowHandle()->close();  // the frame's close box
-        });
+        if (use == 0) {
+          shown->windowHandle()->close();  // the frame's close box
+        } else {
+          QTest::keyClick(shown, Qt::Key_Escape);
+          closed_by_key = shown == nullptr || !shown->isVisible();
+        }
       });
-      Child<QAction>(window_.get(), "N5")->trigger();
+      TriggerNow(Child<QAction>(window_.get(), "N5"));
 
       QVERIFY(modal);
-      QVERIFY(survived_keys);
+      QCOMPARE(role, QAccessible::Dialog);
+      QCOMPARE(focused, QStringLiteral("closeButton"));
+      QVERIFY(clear);
+      QCOMPARE(closed_by_key, use == 1);
       QVERIFY(shown == nullptr);
       QVERIFY(Form1 == nullptr);
       QCOMPARE(title, QStringLiteral("Об авторах"));
@@ -76,6 +91,21 @@ class ShellTest : public QObject {
       QCOMPARE(Child<QLabel>(window_.get(), "Label7")->text(), reading);
       QVERIFY(!Child(window_.get(), "Shape1")->isHidden());
     }
+  }
+
+  // The command returns before the window opens: a modal window's loop would
+  // otherwise hold up whoever triggered it, an assistive tool among them.
+  void aboutCommandReturnsBeforeTheWindowOpens() {
+    bool opened_after = false;
+    Child<QAction>(window_.get(), "N5")->trigger();
+    const bool opened_inside = Form1 != nullptr;
+    QTimer::singleShot(0, this, [&] {
+      opened_after = Form1 != nullptr && Form1->isVisible();
+      if (Form1 != nullptr) Form1->close();
+    });
+    QTRY_VERIFY(opened_after);
+    QVERIFY(!opened_inside);
+    QTRY_VERIFY(Form1 == nullptr);
   }
 
   void programEndsWithStatusZero_data() {

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPoint>
 #include <QSlider>
 #include <QStyle>
@@ -33,6 +36,14 @@ inline void UsePointSeparator() {
   Form3 = window.get();
   window->show();
   return QTest::qWaitForWindowActive(window.get());
+}
+
+// Triggers a command as its menu item does, then runs what the trigger left
+// posted to the action (a command that opens a modal window, bound with
+// BindDeferred) and nothing else: it returns when that command has ended.
+inline void TriggerNow(QAction* action) {
+  action->trigger();
+  QCoreApplication::sendPostedEvents(action, QEvent::MetaCall);
 }
 
 // Records the box text of every reported error while it lives.

@@ -18,15 +18,19 @@
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QSvgWidget>
 #include <limits>
 
-#include "bench/memory-bench.h"
 #include "bench/decimal-separator.h"
+#include "bench/initial-state.h"
 #include "ui/shell/Unit1.h"
+#include "ui/bench/announcer.h"
+#include "ui/shell/deferred-command.h"
 #include "ui/shell/application-title.h"
 #include "ui/bench/bench-font.h"
 #include "ui/diagram/phasor-diagram.h"
+#include "ui/shell/report-error.h"
 #include "ui/shell/run-handler.h"
 #include "ui/bench/source-lamp.h"
 #include "ui/bench/track-bar.h"
@@ -157,6 +161,9 @@ const ReadingLabel kReadings[] = {
      QT_TRANSLATE_NOOP("TForm3", "Показание ваттметра W, активная мощность")},
 };
 const char kInitialReading[] = "0";
+// Said once when a failed recalculation leaves the readings standing.
+const char kStaleAnnouncement[] =
+    QT_TRANSLATE_NOOP("TForm3", "Показания не текущие: последний пересчёт завершился ошибкой.");
 // A reading's description (%1) while a failed recalculation left the reading
 // standing: the note follows it.
 const char kStaleNote[] =
@@ -230,8 +237,9 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
   resize(kClientWidth, kClientHeight + menu_height);
 
   BindEvents();
-  phasor_diagram::AddCommand(*this);
-  AddObserver(this);
+  phasor_diagram::AddCommand(*this, *work_menu_, bench_);
+  bench_.AddObserver(this);
+  twoport::TakeHintsFrom(bench_);
   twoport::RunHandler([this] { FormCreate(); });
 }
 
@@ -267,6 +275,9 @@ void TForm3::BuildControls(QWidget* client) {
     reading_names_[i] = Tr(reading.quantity) + QStringLiteral(": ");
     WriteText(static_cast<Reading>(i), kInitialReading);
   }
+
+  announcer_ = new Announcer(client);
+  readings_changed_ = false;  // the initial "0" is no news
 
   auto* image = new QWidget(client);
   image->setObjectName(QStringLiteral("Image1"));
@@ -397,7 +408,8 @@ void TForm3::BindEvents() {
     });
   }
   connect(n3_, &QAction::triggered, this, run([this] { N3Click(); }));
-  connect(n5_, &QAction::triggered, this, run([this] { N5Click(); }));
+  // After the trigger has returned: the about window is modal.
+  BindDeferred(n5_, run([this] { N5Click(); }));
 }
 
 const std::string& TForm3::ReadText(Field field) {
@@ -413,6 +425,9 @@ std::int32_t TForm3::ReadPosition(Slider slider) { return tracks_[Index(slider)]
 void TForm3::WriteText(Reading reading, const std::string& text) {
   QLabel* label = readings_[Index(reading)];
   const QString shown = QString::fromStdString(text);
+  // The same text again tells an assistive tool nothing: no event.
+  if (shown == label->text()) return;
+  readings_changed_ = true;
   label->setText(shown);
   label->adjustSize();
   label->setAccessibleName(reading_names_[Index(reading)] + shown);
@@ -421,9 +436,20 @@ void TForm3::WriteText(Reading reading, const std::string& text) {
 void TForm3::SetVisible(Lamp lamp, bool visible) { lamps_[Index(lamp)]->setVisible(visible); }
 
 void TForm3::Recalculated(const twoport::Recalculation& recalculation) noexcept {
+  const bool was_current = readings_current_;
   ShowReadingsCurrent(recalculation.succeeded());
+  if (recalculation.succeeded() && readings_changed_) {
+    QStringList readings;
+    for (std::size_t i = 0; i < readings_.size(); ++i) readings << reading_names_[i] + readings_[i]->text();
+    announcer_->Say(readings.join(QStringLiteral("; ")));
+  } else if (!recalculation.succeeded() && was_current) {
+    announcer_->Say(Tr(kStaleAnnouncement));
+  }
+  readings_changed_ = false;
   emit recalculated(recalculation);
 }
+
+void TForm3::Announce(const QString& text) { announcer_->Say(text); }
 
 // The texts stay as they were written, greyed and described as not current
 // until a recalculation succeeds again.
@@ -515,12 +541,13 @@ void TForm3::TakeBackChange() {
   }
 }
 
+void TForm3::FocusField(Field field) { fields_[Index(field)]->setFocus(Qt::OtherFocusReason); }
+
 void TForm3::N3Click() { close(); }
 
 void TForm3::N5Click() {
   auto* about = new TForm1(this);
   Form1 = about;
-  about->setWindowModality(Qt::ApplicationModal);
   // Over the bench window, where the student looks, not where the window
   // system would put a new window.
   about->move(frameGeometry().center() - about->rect().center());

@@ -1,14 +1,19 @@
 // The bench window: the schematic, the controls laid over and around it, the
 // five reading labels, the two lamps and the main menu.
 //
-// The window holds no state of the bench. It provides the bench window
-// operations on its controls and binds each control event to its event
-// operation, run through RunHandler. Building it runs FormCreate once and
-// nothing else: the readings show "0" until the first user action.
+// The window holds no state of the bench: its bench (twoport::Bench, a
+// member, as a calculator window holds its engine) owns the power flag, the
+// last recalculation and its observers. The window provides the bench
+// window operations on its controls and binds each control event to its
+// event operation, which it forwards to the bench, run through RunHandler.
+// Building it runs FormCreate once and nothing else: the readings show "0"
+// until the first user action. The other windows observe bench(), never
+// this window's controls.
 //
 //   TForm3 window;                    // U1track 0, rntrack 100, boxes clear
 //   window.ReadText(Field::kL1)      -> "0,2" (with the separator in force)
 //   window.WriteText(Reading::kU1, "100");  // Label7 shows "100", resized
+//   window.Button1Click();  window.bench().poweron()  -> 1
 #pragma once
 
 #include <array>
@@ -22,6 +27,7 @@
 
 #include "bench/bench.h"
 
+class Announcer;
 class QAction;
 class QMenu;
 class QCheckBox;
@@ -32,7 +38,7 @@ class QLineEdit;
 class QPushButton;
 class TrackBar;
 
-class TForm3 : public QMainWindow, public twoport::Bench, private twoport::RecalculationObserver {
+class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport::RecalculationObserver {
   Q_OBJECT
 
  public:
@@ -49,11 +55,37 @@ class TForm3 : public QMainWindow, public twoport::Bench, private twoport::Recal
   void WriteText(twoport::Reading reading, const std::string& text) override;
   void SetVisible(twoport::Lamp lamp, bool visible) override;
 
+  twoport::Bench& bench() { return bench_; }
+  const twoport::Bench& bench() const { return bench_; }
+
+  // The event operations, forwarded to the bench.
+  void FormCreate() { bench_.FormCreate(); }
+  void Button1Click() { bench_.Button1Click(); }
+  void Button2Click() { bench_.Button2Click(); }
+  void c0checkClick() { bench_.c0checkClick(); }
+  void hhcheckClick() { bench_.hhcheckClick(); }
+  void kzcheckClick() { bench_.kzcheckClick(); }
+  void obratnoecheckClick() { bench_.obratnoecheckClick(); }
+  void rntrackChange() { bench_.rntrackChange(); }
+  void U1trackChange() { bench_.U1trackChange(); }
+  void direct() { bench_.direct(); }
+  void inverse() { bench_.inverse(); }
+
   // The menu commands: "Выход" (Ctrl+Q) closes the window, which ends the
-  // program; "Об авторах" shows a new about window modally over this one and
-  // returns once it has been closed and destroyed.
+  // program; "Об авторах" shows a new about window, modal to this one, and
+  // returns once it has been closed and destroyed. The menu runs it after
+  // the trigger has returned (ui/shell/deferred-command.h).
   void N3Click();
   void N5Click();
+
+  // Has an assistive tool say `text` (ui/bench/announcer.h). The window says
+  // of itself the new readings after a recalculation that changed one, and
+  // that they are not current after a failed one; nothing when nothing
+  // changed.
+  void Announce(const QString& text);
+
+  // Gives the keyboard focus to a parameter field: the one an error box named.
+  void FocusField(twoport::Field field);
 
   // The menu "Работа", between "Файл" and "Информация": the windows that
   // observe the bench add their commands here.
@@ -83,6 +115,7 @@ class TForm3 : public QMainWindow, public twoport::Bench, private twoport::Recal
   void SetBlocked(bool blocked);
   void TakeBackChange();
 
+  twoport::Bench bench_{*this};
   std::array<QLineEdit*, 4> fields_{};
   std::array<std::string, 4> field_bytes_;  // the last text ReadText gave of each field
   std::array<QCheckBox*, 4> boxes_{};
@@ -95,7 +128,9 @@ class TForm3 : public QMainWindow, public twoport::Bench, private twoport::Recal
   QAction* n3_ = nullptr;
   QAction* n5_ = nullptr;
   QMenu* work_menu_ = nullptr;
+  Announcer* announcer_ = nullptr;
   bool readings_current_ = true;
+  bool readings_changed_ = false;  // by WriteText since the last recalculation
   bool blocked_ = false;
   struct ControlState {
     std::array<QString, 4> texts;

@@ -15,6 +15,8 @@
 #include <QSlider>
 #include <QString>
 
+#include "bench/circuit-constants.h"
+
 class QKeyEvent;
 class QMouseEvent;
 
@@ -23,7 +25,7 @@ class TrackBar : public QSlider {
 
  public:
   static constexpr int kMinimum = 0;
-  static constexpr int kMaximum = 180;
+  static constexpr int kMaximum = twoport::kMaxSliderPosition;
   static constexpr int kTickInterval = 10;
   static constexpr int kLineStep = 1;
   static constexpr int kPageStep = 2;

@@ -8,11 +8,9 @@
 #include <QStandardPaths>
 #include <QUndoCommand>
 
-#include "bench/memory-bench.h"
 #include "bench/decimal-separator.h"
 #include "exercise/one-separator.h"
 #include "exercise/protocol-file.h"
-#include "ui/bench/Unit3.h"
 #include "ui/protocol/protocol-recovery.h"
 #include "ui/shell/whole-file.h"
 
@@ -166,14 +164,15 @@ ProtocolBook::~ProtocolBook() {
   }
 }
 
-void ProtocolBook::Observe(TForm3& bench) {
-  disconnect(observing_);
-  bench_ = &bench;
-  observing_ = connect(&bench, &TForm3::recalculated, this,
-                       [this](const twoport::Recalculation& recalculation) { last_ = recalculation; });
+void ProtocolBook::Observe(twoport::Bench& bench) {
+  told_ = false;
+  bench.AddObserver(this);
 }
 
 char ProtocolBook::separator() const { return twoport::DecimalSeparator(); }
+
+// The bench keeps the recalculation; a row copies it only when recorded.
+void ProtocolBook::Recalculated(const twoport::Recalculation&) noexcept { told_ = true; }
 
 bool ProtocolBook::modified() const { return modified_base_ || !undo_.isClean(); }
 
@@ -190,16 +189,14 @@ QStringList ProtocolBook::recovery_warnings() const { return recovery_ ? recover
 bool ProtocolBook::FlushRecovery() { return recovery_ && recovery_->Flush(); }
 
 void ProtocolBook::Record() {
-  if (!last_) throw ProtocolError(tr(kNothingToRecord).toStdString());
-  if (!last_->succeeded()) throw ProtocolError(FailedRecalculationMessage(*last_->error).toStdString());
-  if (!last_->inputs.power_on) throw ProtocolError(tr(kSourceOffNotRecorded).toStdString());
-  if (last_->phasors.U1 == twoport::Phasor()) throw ProtocolError(tr(kZeroVoltageNotRecorded).toStdString());
+  const twoport::Bench* bench = observed();
+  const twoport::Recalculation* last = told_ && bench != nullptr ? &bench->last_recalculation() : nullptr;
+  if (!last) throw ProtocolError(tr(kNothingToRecord).toStdString());
+  if (!last->succeeded()) throw ProtocolError(FailedRecalculationMessage(*last->error).toStdString());
+  if (!last->inputs.power_on) throw ProtocolError(tr(kSourceOffNotRecorded).toStdString());
+  if (last->phasors.U1 == twoport::Phasor()) throw ProtocolError(tr(kZeroVoltageNotRecorded).toStdString());
   if (records_.size() >= twoport::kMaxProtocolRows) throw ProtocolError(ProtocolFullMessage().toStdString());
-  // Under a short circuit the recalculation did not read the rheostat: the
-  // row keeps the position the slider shows.
-  const std::int32_t rheostat = bench_ ? bench_->ReadPosition(twoport::Slider::kRheostat)
-                                       : last_->inputs.rheostat.value_or(twoport::kInitialRheostat);
-  undo_.push(new RecordCommand(*this, twoport::RecordOf(*last_, rheostat)));
+  undo_.push(new RecordCommand(*this, twoport::RecordOf(*last)));
   // Said where the row was recorded: the bench or the protocol window.
   if (recovery_ && !recovery_->path().isEmpty() && !recovery_->Flush()) {
     throw ProtocolError(RecoveryNotWrittenMessage(recovery_->error()).toStdString());

@@ -1,12 +1,12 @@
 // The measurement protocol of one program: its rows, their undo history,
 // whether they differ from the file they came from, and their recovery copy.
 //
-// The book observes the bench window's recalculations and keeps a copy of
-// the last one; "Записать показания" appends that, never anything read back
-// from the labels, and never changes the bench. After every change the book
+// The book observes the bench (twoport::Bench, the window's model);
+// "Записать показания" appends the bench's last recalculation, never
+// anything read back from the window, and never changes the bench. After every change the book
 // derives the tables again and hands the rows to its recovery writer.
 //
-//   ProtocolBook book(folder);  book.Observe(bench);
+//   ProtocolBook book(folder);  book.Observe(window.bench());
 //   (bench: load closed, ON, 100 V)  book.Record();
 //     -> records()[0]: direct, load 1, labels "100", "1,21", "35,86", "0,36", "83,71"
 //   ProtocolBook fresh;  fresh.Record()
@@ -28,12 +28,12 @@
 #include <QUndoStack>
 
 #include "exercise/derivation.h"
+#include "bench/bench.h"
 #include "bench/errors.h"
 #include "exercise/protocol-record.h"
 #include "bench/recalculation.h"
 
 class ProtocolRecovery;
-class TForm3;
 
 // What a protocol command could not do, for the student, in the program's
 // language; shown by the error box (RunHandler, ReportError), which ends it
@@ -73,7 +73,7 @@ QString SaveFailedMessage(const QString& path, const QString& why);
 //     -> "Файл «/a/b.csv» не открыт: строка 2, … «x». Протокол в окне не изменён"
 QString OpenFailedMessage(const QString& path, const QString& why);
 
-class ProtocolBook : public QObject {
+class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   Q_OBJECT
 
  public:
@@ -88,9 +88,9 @@ class ProtocolBook : public QObject {
   // removed: the next start brings nothing back. Unsaved rows stay in it.
   ~ProtocolBook() override;
 
-  // From now on, keeps each recalculation of `bench` and reads its rheostat
-  // slider when a recalculation did not.
-  void Observe(TForm3& bench);
+  // From now on, records the recalculations of `bench`; the first is the
+  // next one. Either of the two may go first.
+  void Observe(twoport::Bench& bench);
 
   const std::vector<twoport::ProtocolRecord>& records() const { return records_; }
   const twoport::Derivation& derivation() const { return derivation_; }
@@ -170,6 +170,7 @@ class ProtocolBook : public QObject {
   twoport::ProtocolRecord Remove(std::size_t row);
   void ReplaceNote(std::size_t row, const std::string& note);
   void Changed();
+  void Recalculated(const twoport::Recalculation& recalculation) noexcept override;
 
   std::vector<twoport::ProtocolRecord> records_;
   twoport::Derivation derivation_;
@@ -178,10 +179,8 @@ class ProtocolBook : public QObject {
   bool modified_base_ = false;  // the rows at the clean state differ from any file
   std::optional<QDateTime> restored_from_;
   std::unique_ptr<ProtocolRecovery> recovery_;
-  std::optional<twoport::Recalculation> last_;
   // What changed since the last Changed(): a row appended goes to the
   // recovery copy alone.
   enum class Change { kNone, kAppended, kOther } change_ = Change::kNone;
-  QPointer<TForm3> bench_;
-  QMetaObject::Connection observing_;
+  bool told_ = false;  // of a recalculation since Observe
 };

@@ -154,18 +154,7 @@ struct ProtocolRecovery::Writer {
   QString AppendRows(const std::vector<twoport::ProtocolRecord>& rows, std::size_t first_number) {
     std::string bytes;
     for (std::size_t i = 0; i < rows.size(); ++i) bytes += RowText(rows[i], first_number + i);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-      return WhyWriteFailed(path, file.errorString());
-    }
-    const qint64 before = file.size();
-    // Synced as QSaveFile syncs a whole copy: the row is on the disk, not in a cache.
-    if (file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && ::fdatasync(file.handle()) == 0) {
-      return {};
-    }
-    const QString why = WhyWriteFailed(path, file.errorString());
-    file.resize(before);
-    return why;
+    return AppendToFile(path, bytes).value_or(QString());
   }
 
   void Run() {

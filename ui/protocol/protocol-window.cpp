@@ -33,8 +33,10 @@
 
 #include "exercise/derivation.h"
 #include "exercise/load-characteristic.h"
+#include "bench/bench.h"
+#include "ui/bench/announcer.h"
 #include "ui/protocol/load-chart.h"
-#include "ui/bench/Unit3.h"
+#include "ui/shell/deferred-command.h"
 #include "ui/shell/procedure-help.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-models.h"
@@ -251,17 +253,18 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
     measurements_->addAction(own);
   }
 
-  connect(new_protocol, &QAction::triggered, this, run(&ProtocolWindow::NewProtocol));
-  connect(open, &QAction::triggered, this, run(&ProtocolWindow::Open));
-  connect(save, &QAction::triggered, this, [this] { Save(); });
-  connect(save_as, &QAction::triggered, this, [this] { SaveAs(); });
-  connect(pdf, &QAction::triggered, this, run(&ProtocolWindow::Export));
-  connect(print, &QAction::triggered, this, run(&ProtocolWindow::Print));
-  connect(chart_svg, &QAction::triggered, this, [this] { ExportChart(FileQuestion::kSvg); });
-  connect(chart_png, &QAction::triggered, this, [this] { ExportChart(FileQuestion::kPng); });
-  connect(close_window, &QAction::triggered, this, &QWidget::close);
+  // Each may ask in a modal window: run after the trigger has returned.
+  BindDeferred(new_protocol, run(&ProtocolWindow::NewProtocol));
+  BindDeferred(open, run(&ProtocolWindow::Open));
+  BindDeferred(save, [this] { Save(); });
+  BindDeferred(save_as, [this] { SaveAs(); });
+  BindDeferred(pdf, run(&ProtocolWindow::Export));
+  BindDeferred(print, run(&ProtocolWindow::Print));
+  BindDeferred(chart_svg, [this] { ExportChart(FileQuestion::kSvg); });
+  BindDeferred(chart_png, [this] { ExportChart(FileQuestion::kPng); });
+  BindDeferred(close_window, [this] { close(); });
   // The program ends with the bench window, which asks first.
-  connect(quit, &QAction::triggered, this, [this] {
+  BindDeferred(quit, [this] {
     if (parentWidget() != nullptr) parentWidget()->window()->close();
   });
   connect(remove, &QAction::triggered, this, run(&ProtocolWindow::DeleteSelectedRows));
@@ -555,8 +558,9 @@ void ProtocolWindow::EditNote() {
   measurements_->edit(note);
 }
 
-ProtocolCommands::ProtocolCommands(TForm3& bench, ProtocolBook& book) : QObject(&bench), bench_(bench), book_(book) {
-  book_.Observe(bench_);
+ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::Bench& bench, ProtocolBook& book)
+    : QObject(&bench_window), bench_window_(bench_window), book_(book) {
+  book_.Observe(bench);
   record_ = new QAction(tr("Записать показания"), this);
   record_->setObjectName(QStringLiteral("recordReadings"));
   record_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -567,19 +571,32 @@ ProtocolCommands::ProtocolCommands(TForm3& bench, ProtocolBook& book) : QObject(
   help_->setObjectName(QStringLiteral("procedure"));
   help_->setShortcut(QKeySequence(Qt::Key_F1));
 
-  connect(record_, &QAction::triggered, this, [this] { twoport::RunHandler([this] { book_.Record(); }); });
+  connect(record_, &QAction::triggered, this, [this] {
+    twoport::RunHandler([this] {
+      book_.Record();
+      // The protocol window may lie behind the bench: the bench window's
+      // announcer says it.
+      auto* announcer = bench_window_.findChild<Announcer*>();
+      if (announcer == nullptr) return;
+      const std::size_t row = book_.records().size() - 1;
+      const twoport::ProtocolRecord& recorded = book_.records().back();
+      announcer->Say(tr("Записана строка %1: %2, %3")
+                          .arg(row + 1)
+                          .arg(MeasurementText(recorded, row, MeasurementColumn::kTest),
+                               recorded.c0 ? tr("с C0") : tr("без C0")));
+    });
+  });
   connect(open_protocol_, &QAction::triggered, this, [this] { ShowWindow(); });
   connect(help_, &QAction::triggered, this, [this] { ShowHelp(); });
 
-  bench_.installEventFilter(this);
-  QMenu* work = bench_.WorkMenu();
-  work->addActions({record_, open_protocol_, help_});
+  bench_window_.installEventFilter(this);
+  work.addActions({record_, open_protocol_, help_});
   // What the recovery found at start is said once the bench is up, over it.
   QTimer::singleShot(0, this, [this] { ShowRecoveryWarnings(); });
 }
 
 bool ProtocolCommands::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &bench_ && event->type() == QEvent::Close && book_.unsaved() && !window()->MayQuit()) {
+  if (watched == &bench_window_ && event->type() == QEvent::Close && book_.unsaved() && !window()->MayQuit()) {
     event->ignore();
     return true;
   }
@@ -590,7 +607,7 @@ void ProtocolCommands::ShowRecoveryWarnings() {
   const QStringList warnings = book_.recovery_warnings();
   if (warnings.isEmpty()) return;
   auto* box = new QMessageBox(QMessageBox::Warning, tr("Резервная копия протокола"),
-                              warnings.join(QStringLiteral("\n\n")) + QLatin1Char('.'), QMessageBox::Ok, &bench_);
+                              warnings.join(QStringLiteral("\n\n")) + QLatin1Char('.'), QMessageBox::Ok, &bench_window_);
   box->setObjectName(QStringLiteral("recoveryWarning"));
   box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);
@@ -599,12 +616,12 @@ void ProtocolCommands::ShowRecoveryWarnings() {
 }
 
 ProtocolWindow* ProtocolCommands::window() {
-  if (!window_) window_ = new ProtocolWindow(book_, record_, help_, &bench_);
+  if (!window_) window_ = new ProtocolWindow(book_, record_, help_, &bench_window_);
   return window_;
 }
 
 ProcedureHelp* ProtocolCommands::help_window() {
-  if (!help_window_) help_window_ = new ProcedureHelp(&bench_);
+  if (!help_window_) help_window_ = new ProcedureHelp(&bench_window_);
   return help_window_;
 }
 

@@ -6,7 +6,7 @@
 // undo and redo, deleting rows and editing a note; every command has a
 // shortcut. It only observes the bench, through the book.
 //
-//   auto* commands = new ProtocolCommands(bench, book);  // the bench's child; Работа: Записать показания (Ctrl+R), …
+//   auto* commands = new ProtocolCommands(window, *window.WorkMenu(), window.bench(), book);  // window's child; Работа: Записать показания (Ctrl+R), …
 //   commands->record()->trigger();   // a row, or a box saying why not
 //   commands->window()->OpenFile(path);  // as "Открыть протокол…" after its dialog
 #pragma once
@@ -20,6 +20,10 @@
 #include <QPointer>
 #include <QString>
 
+namespace twoport {
+class Bench;
+}
+
 class LoadChart;
 class MeasurementModel;
 class ProcedureHelp;
@@ -27,8 +31,8 @@ class ProtocolBook;
 class QAction;
 class QLabel;
 class QTabWidget;
+class QMenu;
 class QTableView;
-class TForm3;
 class TextTableModel;
 
 class ProtocolWindow : public QMainWindow {
@@ -114,12 +118,13 @@ class ProtocolWindow : public QMainWindow {
 // показания" (Ctrl+R), "Протокол измерений…" (Ctrl+M) and "Порядок
 // выполнения работы" (F1). The protocol window and the help window are built
 // on first use, each a window of its own over the bench, and shown, raised
-// and activated on each use. Lives as long as the bench window (its child).
+// and activated on each use. Lives as long as the bench window (its child);
+// the book observes `bench`.
 class ProtocolCommands : public QObject {
   Q_OBJECT
 
  public:
-  ProtocolCommands(TForm3& bench, ProtocolBook& book);
+  ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::Bench& bench, ProtocolBook& book);
 
   QAction* record() const { return record_; }
   QAction* open_protocol() const { return open_protocol_; }
@@ -138,7 +143,7 @@ class ProtocolCommands : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TForm3& bench_;
+  QWidget& bench_window_;
   ProtocolBook& book_;
   QAction* record_ = nullptr;
   QAction* open_protocol_ = nullptr;

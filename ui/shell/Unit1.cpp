@@ -1,10 +1,13 @@
 #include "ui/shell/Unit1.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QPalette>
+#include <QRect>
 #include <QString>
 
 #include "ui/shell/application-title.h"
+#include "ui/shell/modal-state.h"
 #include "ui/bench/bench-font.h"
 #include "version.h"
 
@@ -13,6 +16,8 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr int kLabelLeft = 48;
+// In the bottom right corner, below the version line and clear of the texts.
+constexpr QRect kCloseButton(339, 186, 75, 25);
 
 struct Line {
   const char* name;
@@ -22,10 +27,19 @@ struct Line {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Window) {
+// A dialog with the frame of an ordinary window: sizeable, with the system
+// menu and the minimise and maximise boxes.
+TForm1::TForm1(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                         Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(tr("Об авторах"));
   setAttribute(Qt::WA_DeleteOnClose);
+  // Modal to the bench window only: without a window manager an
+  // application-modal window would hold the keyboard of every other one.
+  setWindowModality(Qt::WindowModal);
+  ExposeModalState();
+  setSizeGripEnabled(false);
   setFont(BenchFont());
   QPalette colours = palette();
   colours.setColor(QPalette::Window, Qt::white);
@@ -46,6 +60,13 @@ TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Window) {
     label->move(kLabelLeft, line.top);
     label->adjustSize();
   }
+
+  auto* close = new QPushButton(tr("Закрыть"), this);
+  close->setObjectName(QStringLiteral("closeButton"));
+  close->setGeometry(kCloseButton);
+  close->setDefault(true);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  close->setFocus();
 }
 
 TForm1::~TForm1() {

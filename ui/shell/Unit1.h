@@ -1,14 +1,19 @@
 // The about window: the program's name, the course it serves and its
-// version on white, and nothing to operate.
+// version on white, and a Close button.
 //
-// It is built for each showing and destroyed when it closes, which it does
-// only through its frame: Escape and Enter do nothing in it. While it
-// exists, Form1 refers to it.
+// A dialog, modal to the bench window alone: it is built for each showing
+// and destroyed when it closes — by Close (focused when it opens, so Enter
+// and Space press it), by Escape or through its frame. While it exists,
+// Form1 refers to it.
+//
+//   auto* about = new TForm1(&bench);
+//   about->show();            // Form1 == about, the focus on "Закрыть"
+//   Escape                    // closed and destroyed: Form1 == nullptr
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
-class TForm1 : public QWidget {
+class TForm1 : public QDialog {
   Q_OBJECT
 
  public:

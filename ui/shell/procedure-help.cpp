@@ -1,6 +1,8 @@
 #include "ui/shell/procedure-help.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QKeySequence>
 #include <QTextBrowser>
 #include <QUrl>
@@ -14,7 +16,9 @@ constexpr QSize kInitialSize(780, 820);
 
 }  // namespace
 
-ProcedureHelp::ProcedureHelp(QWidget* owner) : QWidget(owner, Qt::Window) {
+ProcedureHelp::ProcedureHelp(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                         Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("procedureHelp"));
   setWindowTitle(tr("Порядок выполнения работы"));
   browser_ = new QTextBrowser(this);
@@ -26,11 +30,23 @@ ProcedureHelp::ProcedureHelp(QWidget* owner) : QWidget(owner, Qt::Window) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(browser_);
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->setContentsMargins(8, 4, 8, 8);
+  close_button_ = buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
+  close_button_->setObjectName(QStringLiteral("closeButton"));
+  close_button_->setDefault(true);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
 
-  // Closed from the keyboard like any reading window.
+  // Closed from the keyboard like any reading window: Escape, Ctrl+W.
   auto* close = new QAction(tr("Закрыть"), this);
   close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence::Close});
   connect(close, &QAction::triggered, this, &QWidget::close);
   addAction(close);
   resize(kInitialSize);
+}
+
+void ProcedureHelp::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  close_button_->setFocus();
 }

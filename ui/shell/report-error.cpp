@@ -8,9 +8,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "bench/bench.h"
 #include "bench/errors.h"
 #include "ui/bench/Unit3.h"
 #include "ui/shell/application-title.h"
+#include "ui/shell/modal-state.h"
 #include "ui/bench/error-hint.h"
 #include "ui/bench/track-bar.h"
 
@@ -56,13 +58,26 @@ QString LongRunsBroken(const QString& text) {
 
 QString Shortened(const QString& text) { return LongRunsBroken(Elided(text)); }
 
-// The hint belongs to the bench window's last recalculation when that is the
-// one the error stopped.
-QString HintFor(const Exception& error) {
-  if (Form3 == nullptr || !static_cast<const Bench*>(Form3)->recalculated()) return {};
-  const Recalculation& last = Form3->last_recalculation();
-  if (last.error != ErrorBoxText(error)) return {};
-  return ErrorHint(last);
+// Watches the bench whose recalculations the hints explain; told nothing it
+// keeps, as the bench keeps its last recalculation.
+class HintSource : public RecalculationObserver {
+ public:
+  void Recalculated(const Recalculation&) noexcept override {}
+};
+
+HintSource& Hints() {
+  static HintSource source;
+  return source;
+}
+
+// The bench's last recalculation when that is the one the error stopped:
+// the box's hint and the field it names come from it.
+const Recalculation* StoppedRecalculation(const Exception& error) {
+  const Bench* bench = Hints().observed();
+  if (bench == nullptr || !bench->recalculated()) return nullptr;
+  const Recalculation& last = bench->last_recalculation();
+  if (last.error != ErrorBoxText(error)) return nullptr;
+  return &last;
 }
 
 // A widget holding the mouse, a slider being dragged or a channel click
@@ -95,15 +110,23 @@ ErrorReporter SetErrorReporter(ErrorReporter reporter) {
   return std::exchange(CurrentReporter(), std::move(reporter));
 }
 
+void TakeHintsFrom(Bench& bench) { bench.AddObserver(&Hints()); }
+
 void ShowErrorBox(const Exception& error) {
   CancelMouseModes();
+  ExposeModalState();
   const QPointer<QWidget> owner = BoxOwner();
   QMessageBox box(owner);
   box.setWindowTitle(ApplicationTitle());
   box.setIcon(QMessageBox::Critical);
   box.setTextFormat(Qt::PlainText);
   box.setText(Shortened(QString::fromStdString(ErrorBoxText(error))));
-  box.setInformativeText(Shortened(HintFor(error)));
+  const Recalculation* stopped = StoppedRecalculation(error);
+  // A plain pair rather than a copy of the optional, which GCC takes for
+  // possibly uninitialised across the box's event loop.
+  const bool names_field = stopped != nullptr && stopped->error_field.has_value();
+  const Field named = names_field ? *stopped->error_field : Field::kR1;
+  box.setInformativeText(Shortened(stopped != nullptr ? ErrorHint(*stopped) : QString()));
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
@@ -111,6 +134,8 @@ void ShowErrorBox(const Exception& error) {
   // Not every window system gives the activation back to the owner; with
   // it, the owner's focus widget gets the keyboard again.
   if (owner != nullptr) owner->activateWindow();
+  // The field the hint names is where the student goes next.
+  if (names_field && owner != nullptr && owner == Form3) Form3->FocusField(named);
 }
 
 }  // namespace twoport

@@ -8,7 +8,10 @@
 // the bench window's last recalculation, a second line says what to do
 // (ui/bench/error-hint.h). A text too long for the screen shows its start and its
 // end. It returns when the box is closed and gives the activation back to
-// the owner.
+// the owner. The hint comes from the bench given to TakeHintsFrom, which
+// the reporter observes: the bench window gives its own bench when built.
+// When the box belongs to the bench window and the error came from a field
+// ("Поле R1: …", a zero C1), the focus goes to that field.
 //
 //   EZeroDivide -> box "Floating point division by zero."
 //                  and "Ёмкость C1 равна нулю: задайте C1 больше нуля."
@@ -19,6 +22,7 @@
 
 namespace twoport {
 
+class Bench;
 class Exception;
 
 using ErrorReporter = std::function<void(const Exception&)>;
@@ -31,5 +35,9 @@ ErrorReporter SetErrorReporter(ErrorReporter reporter);
 
 // The default reporter.
 void ShowErrorBox(const Exception& error);
+
+// From now on the box's hint is that of `bench`'s last recalculation when
+// that is the one the error stopped; until `bench` goes, or another is given.
+void TakeHintsFrom(Bench& bench);
 
 }  // namespace twoport

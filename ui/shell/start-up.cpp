@@ -3,13 +3,63 @@
 #include <csignal>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QString>
+#include <iostream>
+#include <utility>
+#include <vector>
 
 #include "bench/decimal-separator.h"
 #include "ui/protocol/protocol-window.h"
+#include "ui/shell/command-line.h"
 #include "ui/shell/translations.h"
 #include "version.h"
+
+namespace {
+
+constexpr int kExitCannotRead = 1;
+constexpr int kExitUsage = 2;
+
+}  // namespace
+
+std::optional<int> ReadCommandLine(int argc, char* argv[], BenchStart& start) {
+  BenchArguments arguments;
+  try {
+    arguments = ParseBenchArguments(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const BenchUsageError& error) {
+    std::cerr << "twoport-bench: " << error.what() << " (see --help)\n";
+    return kExitUsage;
+  }
+  if (arguments.help) {
+    std::cout << kBenchHelp << std::flush;
+    return std::cout ? 0 : kExitCannotRead;
+  }
+  if (arguments.version) {
+    std::cout << "twoport-bench " << twoport::kVersion << "\n" << std::flush;
+    return std::cout ? 0 : kExitCannotRead;
+  }
+  if (!arguments.variant_file) return std::nullopt;
+  try {
+    start.variant = twoport::ReadVariantFile(*arguments.variant_file);
+    start.variant_file = *arguments.variant_file;
+    return std::nullopt;
+  } catch (const twoport::VariantFileError&) {
+    // The message in the user's language needs Qt's translators, which need
+    // an application object; one without a display serves, only to say it.
+  }
+  int qt_argc = 1;
+  QCoreApplication messages(qt_argc, argv);
+  twoport::LoadUserDecimalSeparator();
+  InstallTranslations();
+  try {
+    twoport::ReadVariantFile(*arguments.variant_file);
+    std::cerr << "twoport-bench: " << *arguments.variant_file << ": changed while it was read\n";
+  } catch (const twoport::VariantFileError& error) {
+    std::cerr << "twoport-bench: " << error.Message() << "\n";
+  }
+  return kExitCannotRead;
+}
 
 void PrepareApplication() {
   // A write past `ulimit -f` then fails with EFBIG and is reported as any
@@ -32,7 +82,7 @@ void PrepareApplication() {
   QApplication::setWindowIcon(icon);
 }
 
-BenchProgram::BenchProgram() {
+BenchProgram::BenchProgram(BenchStart start) : start(std::move(start)) {
   Form3 = &window;
-  new ProtocolCommands(window, protocol);  // the window's child
+  new ProtocolCommands(window, *window.WorkMenu(), window.bench(), protocol);  // the window's child
 }

@@ -1,15 +1,38 @@
-// What the program does once its application object exists and before any
-// window is built: the decimal separator from the user's locale, the
-// application's names and the program icon. Then its windows, as one value.
+// What the program does before its application object exists: the command
+// line, which may end the program without a display, and the variant it
+// names. Once the application object exists and before any window is built:
+// the decimal separator from the user's locale, the application's names and
+// the program icon. Then its windows, as one value.
 //
+//   BenchStart start;
+//   if (const std::optional<int> status = ReadCommandLine(argc, argv, start)) return *status;
 //   QApplication application(argc, argv);
 //   PrepareApplication();
-//   BenchProgram program;  // FormCreate has run; Form3 is program.window
+//   BenchProgram program(std::move(start));  // FormCreate has run; Form3 is program.window
 //   program.window.show();
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "exercise/variant-file.h"
 #include "ui/bench/Unit3.h"
 #include "ui/protocol/protocol-book.h"
+
+// What the command line asks of the windows.
+struct BenchStart {
+  // The variant of --variant FILE (or FILE), read and checked; its values
+  // are the file's, "." as the separator (exercise/variant-file.h).
+  std::optional<twoport::StudentVariant> variant;
+  std::string variant_file;  // its path as given, empty without a variant
+};
+
+// Handles the command line before any application object: prints the help
+// or the version on standard output, a mistake or a variant file that
+// cannot be read on standard error (in the user's language, the file and
+// the line named), and gives the status to end with; nothing when the
+// program is to go on with `start`.
+std::optional<int> ReadCommandLine(int argc, char* argv[], BenchStart& start);
 
 void PrepareApplication();
 
@@ -18,10 +41,13 @@ void PrepareApplication();
 // commands in its menu «Работа». The protocol comes first so that it
 // outlives the window and the protocol window it owns.
 struct BenchProgram {
-  BenchProgram();
+  explicit BenchProgram(BenchStart start = {});
   BenchProgram(const BenchProgram&) = delete;
   BenchProgram& operator=(const BenchProgram&) = delete;
 
+  // The command line's request. Nothing applies start.variant to the
+  // window yet: the window keeps its own start-up texts.
+  BenchStart start;
   ProtocolBook protocol;
   TForm3 window;  // runs FormCreate
 };

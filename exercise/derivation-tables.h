@@ -1,0 +1,39 @@
+// The tables of a report as texts, built from a Derivation.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "exercise/derived-text.h"
+#include "exercise/protocol-derivation.h"
+
+namespace twoport {
+
+// The tables 2 to 5 as texts, for the window, the PDF and the command
+// line alike. A cell is its text and, when the value is unknown, the reason
+// (the text is then kUnknownText, or a partial value such as "±46,15°" for
+// a φ whose sign is unknown).
+struct TextCell {
+  std::string text;
+  std::string reason;  // empty when known
+};
+
+struct TextTable {
+  std::string title;                          // "Входные сопротивления"
+  std::vector<std::string> header;            // column titles with units
+  std::vector<std::vector<TextCell>> rows;    // each as long as header
+};
+
+// Table 2: test, z, cos φ, φ°, R, X, type; then a row of the check
+// Z1хх/Z2хх = Z1кз/Z2кз with both sides and the difference in %.
+TextTable InputImpedanceTable(const Derivation& d, char separator);
+// Table 3: coefficient, measured (∠ and Re + jIm), exact (∠ and Re + jIm),
+// difference %; rows A, B, C, D, AD − BC, then the four meter checks.
+TextTable CoefficientTable(const Derivation& d, char separator);
+// Table 4: quantity, from the tests, from the elements, difference %;
+// rows R1, L1, R2, C1, Z1T, Z2T, Z3T, the П-equivalent, Zc1, Zc2, g, a (Np, dB), b (rad, °).
+TextTable DerivedParameterTable(const Derivation& d, char separator);
+// Table 5: №, test, U1 measured / calculated / δ %, I1 …, P …, η.
+TextTable LoadCheckTable(const Derivation& d, char separator);
+
+}  // namespace twoport

@@ -1,0 +1,47 @@
+// Derive: from the rows the student recorded to every quantity the tables of
+// a report show. Each step has its own pair of files: the rows a table uses
+// (row-selection.h), the input impedances and the sign (input-impedance.h),
+// the coefficients (coefficients.h), the equivalents and characteristic
+// values (equivalents.h), the check under load (load-check.h).
+//
+// The eight rows of the four tests at 100 V with and without C0 on the
+// default elements (26, 0,2, 44, 90):
+//   impedances[1хх].z           -> 94.34 Ω, type L
+//   coefficients.A.measured     -> within about 0.3 % of A.exact
+//   impedance_check             -> the two ratios within about 0.4 %
+//
+//   Derive({}) -> every test "опыт 1хх не записан" … "опыт 2кз не записан",
+//                 every coefficient unknown, no rows, no load checks.
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "exercise/coefficients.h"
+#include "exercise/derived-value.h"
+#include "exercise/equivalents.h"
+#include "exercise/input-impedance.h"
+#include "exercise/load-check.h"
+#include "exercise/protocol-record.h"
+#include "exercise/row-selection.h"
+
+namespace twoport {
+
+struct Derivation {
+  char separator = '.';          // the newest record's, '.' without records
+  Known<Elements> elements;      // the newest record's fields, parsed
+  std::vector<RowUse> rows;      // one per record
+  std::array<InputImpedance, 4> impedances;  // in kFourTests order
+  ImpedanceCheck impedance_check;
+  Coefficients coefficients;
+  DerivedParameters derived;
+  std::vector<LoadCheck> load_checks;  // one per row under load, in record order;
+                                       // rows with other elements carry kOtherElements
+};
+
+// Derives everything from the records, oldest first. Never throws for any
+// records (unreadable texts become reasons).
+Derivation Derive(std::span<const ProtocolRecord> records);
+
+}  // namespace twoport

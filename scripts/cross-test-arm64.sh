@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The model, the number rules, twoport-readings and their tests built for
+# 64-bit ARM (long double is IEEE quad there, so the readings come from the
+# software 80-bit type) and run under qemu-user; then the program's texts
+# compared byte for byte with those of an x86 build.
+# Usage: scripts/cross-test-arm64.sh [X86-BUILD-FOLDER]   (default build/dev)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+x86=${1:-build/dev}
+build=build/arm64
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+sysroot=/usr/aarch64-linux-gnu
+toolchain=$PWD/cmake/aarch64-linux-gnu.cmake
+
+# GoogleTest from Debian's sources, built with the cross compiler.
+gtest=$build/googletest
+if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
+  cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PWD/$gtest/install" >/dev/null
+  cmake --build "$gtest/build" -j "$jobs" >/dev/null
+  cmake --install "$gtest/build" >/dev/null
+fi
+
+cmake -S . -B "$build/project" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="-Wall -Wextra" -DGTest_DIR="$PWD/$gtest/install/lib/cmake/GTest" \
+  -DTWOPORT_BUILD_UI=OFF -DTWOPORT_BUILD_MANUAL=OFF -DTWOPORT_MODEL_TESTS=ON >/dev/null
+cmake --build "$build/project" -j "$jobs"
+file "$build/project/tools/twoport-readings" | grep -q 'ARM aarch64' || { echo "not an arm64 program" >&2; exit 1; }
+(cd "$build/project" && ctest -j "$jobs" --output-on-failure --timeout 300)
+
+# The same texts as on x86: the worked tables, random benches in every
+# state through the variant sheets, and single states with their faults.
+run_arm64() { qemu-aarch64-static -L "$sysroot" "$build/project/tools/twoport-readings" "$@"; }
+compare() {
+  local name=$1
+  shift
+  "$x86/tools/twoport-readings" "$@" >"$build/$name.x86" 2>&1 || true
+  run_arm64 "$@" >"$build/$name.arm64" 2>&1 || true
+  if ! cmp -s "$build/$name.x86" "$build/$name.arm64"; then
+    echo "arm64 and x86 differ: twoport-readings $*" >&2
+    diff "$build/$name.x86" "$build/$name.arm64" | head -20 >&2
+    exit 1
+  fi
+  echo "same on arm64 and x86: twoport-readings $* ($(wc -l <"$build/$name.x86") lines)"
+}
+compare table --table
+compare table-json --table --format json --separator ,
+compare variants --variants 10000 --seed 2024 --format csv
+# The readings of the protocol's tests; its derived tables are computed in
+# long double, wider on arm64, and differ in the last digits of a double.
+for state in "--load --u1 100" "--c0 --short --load --u1 180" "--r1 30 --c1 80 --u1 100" "--l1 0,001 --r 1E-15 --load --u1 1"; do
+  # shellcheck disable=SC2086
+  compare "state-$(echo "$state" | tr -c 'a-z0-9' _)" $state --format csv
+done
+compare reverse --r1=-26 --reverse --load --u1 100 --format csv
+compare overflow --r1 1E400 --load --u1 100

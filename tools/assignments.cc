@@ -1,0 +1,301 @@
+#include "tools/assignments.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "bench/decimal-separator.h"
+#include "exercise/variant-file.h"
+#include "tools/readings-output.h"
+#include "tools/variants.h"
+#include "tools/whole-file.h"
+
+namespace twoport {
+
+namespace {
+
+constexpr char kProgram[] = "twoport-readings: ";
+constexpr int kExitOk = 0;
+constexpr int kExitFile = 1;
+constexpr int kExitUsage = 2;
+constexpr std::int32_t kKeyVoltage = 100;
+constexpr std::uint64_t kDefaultSeed = 1;
+constexpr char kSheetName[] = "sheet.csv";
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// A list of 10,000 names of 100 bytes each, and room to spare.
+constexpr std::size_t kMaxNamesBytes = 4 * 1024 * 1024;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IsControl(char byte) {
+  const auto c = static_cast<unsigned char>(byte);
+  return c < 0x20 || c == 0x7F;
+}
+
+bool IsUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = bytes[i];
+    std::size_t length = 1;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead < 0x80) length = 1;
+    else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead == 0xE0) length = 3, low = 0xA0;
+    else if (lead == 0xED) length = 3, high = 0x9F;
+    else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
+    else if (lead == 0xF0) length = 4, low = 0x90;
+    else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
+    else if (lead == 0xF4) length = 4, high = 0x8F;
+    else return false;
+    if (length > 1) {
+      if (text.size() - i < length || bytes[i + 1] < low || bytes[i + 1] > high) return false;
+      for (std::size_t k = 2; k < length; ++k)
+        if ((bytes[i + k] & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+std::string FileError(const std::string& path, int error) {
+  switch (error) {
+    case ENOENT: return path + ": нет такого файла";
+    case EACCES: return path + ": нет прав на чтение файла";
+    case EISDIR: return path + ": это каталог, а не список студентов";
+    default: return path + ": файл не читается: " + std::strerror(error);
+  }
+}
+
+// The stem of a file name for a student's name, before uniqueness.
+std::string FileStem(std::string_view name) {
+  std::string stem;
+  for (const char c : name) {
+    const bool unsafe = IsControl(c) || IsBlank(c) || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+    const char put = unsafe ? '_' : c;
+    if (put == '_' && !stem.empty() && stem.back() == '_') continue;
+    stem += put;
+  }
+  const auto leading = stem.find_first_not_of("._-");
+  stem.erase(0, leading == std::string::npos ? stem.size() : leading);
+  if (stem.size() > kMaxFileStemBytes) {
+    stem.resize(kMaxFileStemBytes);
+    // Not in the middle of a character.
+    while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
+    if (!stem.empty() && static_cast<unsigned char>(stem.back()) >= 0xC0) stem.pop_back();
+  }
+  while (!stem.empty() && (stem.back() == '.' || stem.back() == '_')) stem.pop_back();
+  return stem.empty() ? std::string("student") : stem;
+}
+
+std::string FoldedCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) { return text.ends_with(end); }
+
+// The variant files already in `folder`, by name.
+std::optional<std::vector<std::string>> VariantFilesIn(const std::string& folder, std::string& why) {
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr) {
+    why = folder + ": каталог не читается: " + std::strerror(errno);
+    return std::nullopt;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(directory))
+    if (EndsWith(entry->d_name, kVariantExtension)) names.emplace_back(entry->d_name);
+  ::closedir(directory);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The --variants CSV of the draws with the student's columns before each row.
+std::string SheetCsv(const std::vector<Student>& students, const std::vector<std::string>& files,
+                     const std::vector<Variant>& variants, std::uint64_t seed, std::int32_t voltage, bool hidden) {
+  std::ostringstream drawn;
+  WriteVariants(variants, seed, voltage, DecimalSeparator(), OutputFormat::kCsv, drawn);
+  const std::string lines = drawn.str();
+  std::string sheet;
+  std::size_t start = 0;
+  for (std::size_t row = 0; start < lines.size(); ++row) {
+    const std::size_t end = lines.find("\r\n", start);
+    const std::string_view line = std::string_view(lines).substr(start, end - start);
+    if (row == 0) {
+      sheet += "student,group,file,values,";
+    } else {
+      const Student& s = students[row - 1];
+      sheet += CsvField(s.name) + "," + CsvField(s.group) + "," + CsvField(files[row - 1]) + "," +
+               (hidden ? "hidden," : "shown,");
+    }
+    sheet += line;
+    sheet += "\r\n";
+    start = end + 2;
+  }
+  return sheet;
+}
+
+}  // namespace
+
+std::vector<Student> ReadNames(std::string_view text, const std::string& file) {
+  const auto fail = [&](std::size_t line, const std::string& why) -> void {
+    throw NamesFileError(file + ": " + (line ? "строка " + std::to_string(line) + ": " : std::string()) + why);
+  };
+  if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
+  std::vector<Student> students;
+  std::vector<std::size_t> lines;
+  std::size_t line = 0;
+  for (std::size_t position = 0; position < text.size();) {
+    ++line;
+    const std::size_t end = std::min(text.find('\n', position), text.size());
+    std::string_view content = text.substr(position, end - position);
+    position = end + 1;
+    if (content.ends_with('\r')) content.remove_suffix(1);
+    if (!IsUtf8(content)) fail(line, "ожидался текст в UTF-8, найдена неверная последовательность байтов");
+    if (Trimmed(content).empty()) continue;
+    const std::size_t split = content.find_first_of("\t;");
+    Student student{.name = std::string(Trimmed(content.substr(0, split))),
+                    .group = split == std::string_view::npos ? std::string()
+                                                             : std::string(Trimmed(content.substr(split + 1)))};
+    if (student.name.empty()) fail(line, "ожидалось имя студента перед группой, найдено «" + student.group + "»");
+    for (const std::string* text_of : {&student.name, &student.group})
+      if (std::any_of(text_of->begin(), text_of->end(), IsControl))
+        fail(line, "ожидалось имя и группа без управляющих символов");
+    const auto same = std::find(students.begin(), students.end(), student);
+    if (same != students.end())
+      fail(line, "«" + student.name + "»" + (student.group.empty() ? "" : " из группы «" + student.group + "»") +
+                     " уже есть в списке, в строке " + std::to_string(lines[same - students.begin()]));
+    if (students.size() == static_cast<std::size_t>(kMaxVariants))
+      fail(line, "в списке больше " + std::to_string(kMaxVariants) + " студентов, столько вариантов не выдаётся");
+    students.push_back(std::move(student));
+    lines.push_back(line);
+  }
+  if (students.empty()) fail(0, "в списке нет ни одного студента");
+  return students;
+}
+
+std::vector<Student> ReadNamesFile(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) throw NamesFileError(FileError(path, errno));
+  if (S_ISDIR(status.st_mode)) throw NamesFileError(FileError(path, EISDIR));
+  if (!S_ISREG(status.st_mode)) throw NamesFileError(path + ": это не обычный файл, а список студентов — обычный");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw NamesFileError(FileError(path, errno ? errno : EACCES));
+  std::string text(kMaxNamesBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) throw NamesFileError(FileError(path, errno));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxNamesBytes)
+    throw NamesFileError(path + ": файл больше " + std::to_string(kMaxNamesBytes / (1024 * 1024)) +
+                         " МиБ, это не список студентов");
+  return ReadNames(text, path);
+}
+
+std::vector<std::string> VariantFileNames(const std::vector<Student>& students) {
+  std::vector<std::string> names;
+  std::set<std::string> taken;  // folded
+  for (const Student& student : students) {
+    const std::string stem = FileStem(student.name);
+    std::string name = stem + kVariantExtension;
+    for (int n = 2; taken.contains(FoldedCase(name)); ++n) name = stem + "-" + std::to_string(n) + kVariantExtension;
+    taken.insert(FoldedCase(name));
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& err) {
+  std::vector<Student> students;
+  try {
+    students = ReadNamesFile(*options.names_file);
+  } catch (const NamesFileError& error) {
+    err << kProgram << error.what() << "\n";
+    return kExitFile;
+  }
+  const auto count = static_cast<std::int32_t>(students.size());
+  if (options.variants && *options.variants != count) {
+    err << kProgram << "--variants " << *options.variants << ", but " << *options.names_file << " lists " << count
+        << (count == 1 ? " student" : " students") << " (leave --variants out to take the list's number) (see --help)\n";
+    return kExitUsage;
+  }
+
+  std::string folder = *options.assign_dir;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) {
+    if (errno != ENOENT || ::mkdir(folder.c_str(), 0777) != 0) {
+      err << kProgram << folder << ": каталог не создаётся: " << std::strerror(errno) << "\n";
+      return kExitFile;
+    }
+  } else if (!S_ISDIR(status.st_mode)) {
+    err << kProgram << folder << ": это файл, а не каталог для вариантов\n";
+    return kExitFile;
+  }
+  std::string why;
+  const std::optional<std::vector<std::string>> older = VariantFilesIn(folder, why);
+  if (!older) {
+    err << kProgram << why << "\n";
+    return kExitFile;
+  }
+  if (!older->empty() && !options.overwrite) {
+    err << kProgram << folder << ": в каталоге уже есть файлы вариантов (" << older->size() << ", например «"
+        << older->front() << "»); --overwrite заменяет их\n";
+    return kExitFile;
+  }
+
+  const std::uint64_t seed = options.seed.value_or(kDefaultSeed);
+  const std::int32_t voltage = options.voltage.value_or(kKeyVoltage);
+  std::vector<Variant> variants;
+  try {
+    variants = DrawVariants(count, seed, voltage, DecimalSeparator());
+  } catch (const VariantsError& error) {
+    err << kProgram << error.what() << "\n";
+    return kExitFile;
+  }
+  const std::vector<std::string> files = VariantFileNames(students);
+  for (std::size_t i = 0; i < students.size(); ++i) {
+    StudentVariant variant{.student = students[i].name, .group = students[i].group,
+                           .number = static_cast<std::int32_t>(variants[i].n), .seed = seed, .values = {},
+                           .hidden = options.hidden};
+    for (std::size_t f = 0; f < kFieldCount; ++f) variant.values[f] = VariantValue(variants[i].fields[f], DecimalSeparator());
+    if (const auto failed = WriteWholeFile(folder + "/" + files[i], WriteVariant(variant))) {
+      err << kProgram << *failed << "\n";
+      return kExitFile;
+    }
+  }
+  if (const auto failed = WriteWholeFile(folder + "/" + kSheetName,
+                                         SheetCsv(students, files, variants, seed, voltage, options.hidden))) {
+    err << kProgram << *failed << "\n";
+    return kExitFile;
+  }
+  // The folder holds this list's variants alone.
+  std::size_t removed = 0;
+  for (const std::string& name : *older) {
+    if (std::find(files.begin(), files.end(), name) != files.end()) continue;
+    if (::unlink((folder + "/" + name).c_str()) != 0) {
+      err << kProgram << folder << "/" << name << ": не удаляется: " << std::strerror(errno) << "\n";
+      return kExitFile;
+    }
+    ++removed;
+  }
+  out << folder << ": файлов вариантов " << files.size() << ", ключ в " << kSheetName << "; зерно " << seed
+      << (options.hidden ? ", значения скрыты от студентов" : "");
+  if (removed) out << "; удалено прежних файлов вариантов " << removed;
+  out << "\n";
+  return kExitOk;
+}
+
+}  // namespace twoport

@@ -1,0 +1,39 @@
+#include "tools/header-output.h"
+
+#include "tools/readings-output.h"
+
+namespace twoport {
+
+namespace {
+
+// The names a person reads, in kProtocolHeaderKeys order.
+constexpr std::array<const char*, kProtocolHeaderKeys.size()> kHeaderNames = {"Студент", "Группа", "Вариант",
+                                                                              "Дата работы", "Программа"};
+
+}  // namespace
+
+std::string HeaderText(const ProtocolHeader& header) {
+  std::string text;
+  const auto values = header.Values();
+  for (std::size_t k = 0; k < values.size(); ++k)
+    if (!values[k]->empty()) text += std::string(kHeaderNames[k]) + ": " + *values[k] + "\n";
+  return text;
+}
+
+std::string HeaderCsv(const ProtocolHeader& header) {
+  std::string csv;
+  const auto values = header.Values();
+  for (std::size_t k = 0; k < values.size(); ++k)
+    if (!values[k]->empty()) csv += std::string(kProtocolHeaderKeys[k]) + "," + CsvField(*values[k]) + "\r\n";
+  return csv;
+}
+
+std::string HeaderJson(const ProtocolHeader& header) {
+  std::string json = "{";
+  const auto values = header.Values();
+  for (std::size_t k = 0; k < values.size(); ++k)
+    json += (k ? ", " : "") + JsonString(std::string(kProtocolHeaderKeys[k])) + ": " + JsonString(*values[k]);
+  return json + "}";
+}
+
+}  // namespace twoport

@@ -1,0 +1,35 @@
+#include "ui/shell/modal-state.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QDialog>
+
+namespace {
+
+class DialogInterface : public QAccessibleWidget {
+ public:
+  explicit DialogInterface(QWidget* dialog) : QAccessibleWidget(dialog, QAccessible::Dialog) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.modal = widget()->isModal();
+    return state;
+  }
+};
+
+// Asked first with the most derived class name: it stands in for every
+// interface Qt has of a dialog class.
+QAccessibleInterface* DialogFor(const QString&, QObject* object) {
+  if (qobject_cast<QDialog*>(object) == nullptr) return nullptr;
+  return new DialogInterface(static_cast<QWidget*>(object));
+}
+
+}  // namespace
+
+void ExposeModalState() {
+  static const bool installed = [] {
+    QAccessible::installFactory(DialogFor);
+    return true;
+  }();
+  (void)installed;
+}

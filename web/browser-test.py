@@ -1,0 +1,485 @@
+#!/usr/bin/env python3
+"""The bench page in a real browser (headless Chromium under Selenium),
+served from 127.0.0.1: its readings and error boxes against twoport-readings,
+a protocol recorded on the page and checked by --verify, the keyboard path
+of one test, axe-core's accessibility check, and the page's speed.
+
+  web/browser-test.py --site build/web/site --readings build/dev/tools/twoport-readings \
+      --axe build/web-test/node_modules/axe-core/axe.min.js
+"""
+import argparse
+import base64
+import json
+import os
+import random
+import re
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+ARGS = None
+READING_IDS = ["Label7", "Label11", "Label12", "Label13", "Label14"]
+READING_KEYS = ["U1", "I1", "U2", "I2", "P"]
+
+# Sets the page's controls to one state the way a student would, each
+# control through its own event, and presses ON or OFF; returns the labels
+# and what the error box shows. Switches and sliders first, while the fields
+# hold texts that recalculate; the fields last, read by the final press.
+SET_STATE = r"""
+const [state, done] = [arguments[0], arguments[arguments.length - 1]];
+const $ = (id) => document.getElementById(id);
+const key = (el, name) => el.dispatchEvent(new KeyboardEvent("keydown", {key: name, bubbles: true}));
+const initial = ["26", "0" + state.separator + "2", "44", "90"];
+["r1in", "l1in", "rin", "c1in"].forEach((id, i) => $(id).value = initial[i]);
+for (const id of ["kzcheck", "hhcheck", "c0check", "obratnoecheck"]) if ($(id).checked) $(id).click();
+$("Button2").click();
+const want = {kzcheck: state.short, hhcheck: state.load, c0check: state.c0, obratnoecheck: state.reverse};
+for (const [id, on] of Object.entries(want)) if ($(id).checked !== on) $(id).click();
+for (const [id, position] of [["U1track", state.u1], ["rntrack", state.rn]]) {
+  const slider = $(id);
+  if (position <= 90) { key(slider, "Home"); for (let i = 0; i < position; ++i) key(slider, "ArrowDown"); }
+  else { key(slider, "End"); for (let i = 180; i > position; --i) key(slider, "ArrowUp"); }
+}
+["r1in", "l1in", "rin", "c1in"].forEach((id, i) => { if (state.fields[i] !== null) $(id).value = state.fields[i]; });
+$(state.power ? "Button1" : "Button2").click();
+const box = $("errorBox");
+const result = {labels: ["Label7", "Label11", "Label12", "Label13", "Label14"].map((id) => $(id).textContent),
+                error: box.open ? $("errorBoxText").textContent : null,
+                hint: box.open ? $("errorBoxHint").textContent : null};
+if (box.open) box.close();
+done(result);
+"""
+
+FIELD_OPTIONS = ["--r1", "--l1", "--r", "--c1"]
+
+
+def expected(state):
+    """What twoport-readings prints for the state: the labels and the error."""
+    command = [ARGS.readings, "--format", "json", "--separator", state["separator"],
+               "--u1", str(state["u1"]), "--rn", str(state["rn"]), "--power", "on" if state["power"] else "off"]
+    for option, flag in (("--load", "load"), ("--short", "short"), ("--c0", "c0"), ("--reverse", "reverse")):
+        if state[flag]:
+            command.append(option)
+    for option, text in zip(FIELD_OPTIONS, state["fields"]):
+        if text is not None:
+            command.append(f"{option}={text}")
+    run = subprocess.run(command, capture_output=True, text=True, check=False)
+    assert run.returncode in (0, 1), run.stderr
+    row = json.loads(run.stdout)[0]
+    return [row[k] for k in READING_KEYS], row.get("error")
+
+
+def state_of(separator="."):
+    return {"separator": separator, "u1": 0, "rn": 100, "power": True, "load": False, "short": False,
+            "c0": False, "reverse": False, "fields": [None] * 4}
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.port = free_port()
+        cls.server = subprocess.Popen(
+            [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "-d", ARGS.site, str(cls.port)],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.downloads = tempfile.TemporaryDirectory()
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--lang=ru-RU", "--window-size=1200,900"):
+            options.add_argument(flag)
+        options.add_experimental_option("prefs", {"download.default_directory": cls.downloads.name,
+                                                  "download.prompt_for_download": False,
+                                                  "intl.accept_languages": "ru-RU,ru"})
+        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.driver.set_script_timeout(60)
+        cls.url = f"http://127.0.0.1:{cls.port}/index.html"
+        deadline = time.time() + 10
+        while True:
+            try:
+                socket.create_connection(("127.0.0.1", cls.port), timeout=1).close()
+                break
+            except OSError:
+                if time.time() > deadline:
+                    raise
+                time.sleep(0.05)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.terminate()
+        cls.server.wait()
+        cls.downloads.cleanup()
+
+    def open_page(self, separator=",", language="ru"):
+        """A fresh page with nothing stored but the separator and language chosen."""
+        self.driver.get(self.url)
+        self.driver.execute_script(
+            "localStorage.clear(); localStorage.setItem('twoport-separator', arguments[0]);"
+            "localStorage.setItem('twoport-language', arguments[1]);", separator, language)
+        self.driver.get(self.url)
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+
+    def run_state(self, state):
+        return self.driver.execute_async_script(SET_STATE, state)
+
+    def check_state(self, state):
+        labels, error = expected(state)
+        got = self.run_state(state)
+        self.assertEqual(got["error"], error, state)
+        if error is None:
+            self.assertEqual(got["labels"], labels, state)
+        return got
+
+    def test_worked_tables(self):
+        for separator in (",", "."):
+            self.open_page(separator)
+            run = subprocess.run([ARGS.readings, "--table", "--format", "json", "--separator", separator],
+                                 capture_output=True, text=True, check=True)
+            rows = json.loads(run.stdout)
+            self.assertEqual(len(rows), 14)
+            for row in rows:
+                state = state_of(separator)
+                state.update(u1=100, power=row["power"] == "on", load=row["load"] == "closed",
+                             short=row["short"] == "closed", c0=row["c0"] == "on",
+                             reverse=row["connection"] == "reverse")
+                got = self.run_state(state)
+                self.assertIsNone(got["error"])
+                self.assertEqual(got["labels"], [row[k] for k in READING_KEYS], row)
+
+    def test_random_benches(self):
+        rng = random.Random(20240521)
+        self.open_page(",")
+        texts = ["", " 26", "abc", "0", "1E4000", "1E-4000", "-26", "0,2", "0.2", "1,5E3", "+7", "1e2", "0x10", "٣"]
+
+        def number(separator):
+            text = f"{rng.uniform(-200, 400):.{rng.randint(0, 6)}f}".replace(".", separator)
+            return rng.choice(texts) if rng.random() < 0.15 else text
+
+        for case in range(200):
+            separator = "," if case < 100 else "."
+            if case == 100:
+                self.open_page(".")
+            state = state_of(separator)
+            state.update(u1=rng.randint(0, 180), rn=rng.randint(0, 180), power=rng.random() < 0.85,
+                         load=rng.random() < 0.5, short=rng.random() < 0.3, c0=rng.random() < 0.5,
+                         reverse=rng.random() < 0.5,
+                         fields=[number(separator) if rng.random() < 0.7 else None for _ in range(4)])
+            with self.subTest(case=case):
+                self.check_state(state)
+
+    def test_each_error_shows_its_box_with_the_hint(self):
+        self.open_page(",")
+        cases = [
+            ([ "abc", None, None, None], "'abc' is not a valid floating point value.",
+             "Поле R1: введите число, например 0,2."),
+            ([None, None, None, "0"], "Floating point division by zero.",
+             "Ёмкость C1 равна нулю: задайте C1 больше нуля."),
+            (["1E4000", None, None, None], "Floating point overflow.",
+             "Так бывает, когда R1, L1 или R слишком велики или ёмкость C1 слишком мала."),
+            ([None, None, None, "1E-4940"], "Floating point overflow.",
+             "Ёмкость C1 слишком мала: задайте C1 больше."),
+            (["0", "0", "0", None], "Invalid floating point operation.",
+             "Так бывает при нулевом или почти нулевом входном сопротивлении (R1 = 0, L1 = 0, R близко "
+             "к нулю) или при слишком больших значениях R1, L1, R."),
+        ]
+        for fields, box, hint in cases:
+            state = state_of(",")
+            state.update(u1=100, fields=fields)
+            with self.subTest(fields=fields):
+                got = self.check_state(state)
+                self.assertEqual(got["error"], box)
+                self.assertEqual(got["hint"], hint)
+
+    def test_error_box_in_english_and_modal(self):
+        self.open_page(".", "en")
+        state = state_of(".")
+        state.update(u1=100, fields=["x", None, None, None])
+        d = self.driver
+        d.execute_script("document.getElementById('r1in').value = 'x';")
+        d.find_element(By.ID, "Button1").click()
+        self.assertTrue(d.execute_script("return document.getElementById('errorBox').open"))
+        self.assertEqual(d.find_element(By.ID, "errorBoxText").text, "'x' is not a valid floating point value.")
+        self.assertEqual(d.find_element(By.ID, "errorBoxHint").text, "Field R1: enter a number, for example 0.2.")
+        self.assertEqual(d.switch_to.active_element.get_attribute("id"), "errorBoxOk")
+        d.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertFalse(d.execute_script("return document.getElementById('errorBox').open"))
+        self.assertEqual(d.switch_to.active_element.get_attribute("id"), "Button1")
+
+    def record_the_exercise(self):
+        """The eight rows of the four tests at 100 V and two under load at 100 Ω,
+        recorded with the page's command."""
+        for reverse in (False, True):
+            states = [dict(load=short, short=short, c0=c0) for short in (False, True) for c0 in (False, True)]
+            for switches in states + [dict(load=True)]:
+                state = state_of(",")
+                state.update(u1=100, reverse=reverse, **switches)
+                self.check_state(state)
+                self.driver.find_element(By.ID, "recordReadings").click()
+
+    def test_recorded_protocol_passes_verify_and_reads_back(self):
+        self.open_page(",")
+        self.record_the_exercise()
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")
+        self.assertEqual(len(rows), 10)
+        for old in Path(self.downloads.name).glob("*.csv"):
+            old.unlink()
+        self.driver.find_element(By.ID, "saveProtocol").click()
+        target = Path(self.downloads.name) / "protocol.csv"
+        WebDriverWait(self.driver, 10).until(lambda d: target.exists() and target.stat().st_size > 0)
+        verify = subprocess.run([ARGS.readings, "--verify", str(target)], capture_output=True, text=True)
+        self.assertEqual(verify.returncode, 0, verify.stdout + verify.stderr)
+        # The derived tables are the command line's own for the same file.
+        page = self.driver.execute_script("""
+            return [...document.querySelectorAll('#tables table')].slice(1).map(t => ({
+              title: t.caption.textContent,
+              rows: [...t.rows].map(r => [...r.cells].map(c => c.firstChild ? c.firstChild.textContent : ''))}));""")
+        self.assertEqual(len(page), 4)
+        derive = subprocess.run([ARGS.readings, "--derive", str(target)], capture_output=True, text=True, check=True)
+        lines = derive.stdout.splitlines()
+        for table in page:
+            start = lines.index(table["title"]) + 1
+            rows = []
+            for line in lines[start:]:
+                if not line or line.startswith("["):
+                    break
+                # Columns two blanks apart; a cell's reason is a footnote mark.
+                rows.append([re.sub(r" \[\d+\]$", "", c) for c in re.split(r"\s{2,}", line.strip())])
+            page_rows = [[c for c in row if c != ""] for row in table["rows"]]
+            self.assertEqual(page_rows, rows, table["title"])
+            self.assertGreater(len(rows), 2, table["title"])
+        # The browser's print gives the report: the tables, not the bench.
+        report = Path(self.downloads.name) / "report.pdf"
+        report.write_bytes(base64.b64decode(self.driver.print_page()))
+        text = subprocess.run(["pdftotext", str(report), "-"], capture_output=True, text=True, check=True).stdout
+        self.assertIn("Таблица 1. Измерения", text)
+        self.assertIn("Входные сопротивления", text)
+        self.assertNotIn("параметры четырехполюсника", text)
+        # Kept when the tab is closed and opened again.
+        self.driver.get(self.url)
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")), 10)
+        # A new protocol, then the file opened again from the disk.
+        self.driver.find_element(By.ID, "newProtocol").click()
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")), 0)
+        self.driver.find_element(By.ID, "openProtocol").send_keys(str(target))
+        WebDriverWait(self.driver, 5).until(
+            lambda d: len(d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")) == 10)
+
+    def test_rows_deleted_and_notes_kept_across_a_reload(self):
+        self.open_page(",")
+        d = self.driver
+        for u1 in (50, 100, 150):
+            self.check_state(dict(state_of(","), u1=u1))
+            d.find_element(By.ID, "recordReadings").click()
+        d.find_elements(By.CSS_SELECTOR, "#measurements .pick")[1].click()
+        d.find_element(By.ID, "deleteRows").click()
+        note = d.find_elements(By.CSS_SELECTOR, "#measurements tbody input[type=text]")[1]
+        note.send_keys("150 В, «проверка», a,b")
+        note.send_keys(Keys.TAB)
+        d.get(self.url)
+        WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+        rows = d.execute_script("""return [...document.querySelectorAll('#measurements tbody tr')].map(
+            r => [r.cells[1].textContent, r.cells[5].textContent, r.querySelector('input[type=text]').value]);""")
+        self.assertEqual(rows, [["1", "50", ""], ["2", "150", "150 В, «проверка», a,b"]])
+        # Every recalculation refused for recording: the source off, a failed one.
+        self.check_state(dict(state_of(","), u1=100, power=False))
+        d.find_element(By.ID, "recordReadings").click()
+        self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
+                         "Источник выключен: показания не записаны. Включите источник кнопкой ON")
+        d.execute_script("document.getElementById('errorBox').close()")
+        self.check_state(dict(state_of(","), u1=100, fields=["abc", None, None, None]))
+        d.find_element(By.ID, "recordReadings").click()
+        self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
+                         "Последний пересчёт остановлен ошибкой «'abc' is not a valid floating point value.»: "
+                         "показания не записаны. Исправьте параметры и пересчитайте, затем запишите показания")
+        d.execute_script("document.getElementById('errorBox').close()")
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")), 2)
+
+    def test_a_file_the_page_cannot_read_is_named_with_its_line(self):
+        self.open_page(",")
+        bad = Path(self.downloads.name) / "bad.csv"
+        header = "n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P,note"
+        bad.write_bytes((header + "\r\n1,sideways,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,06\",\"46,77\",0,"
+                         "\"79,15\",<b>x</b>\r\n").encode())
+        self.driver.find_element(By.ID, "openProtocol").send_keys(str(bad))
+        WebDriverWait(self.driver, 5).until(lambda d: d.execute_script("return document.getElementById('errorBox').open"))
+        self.assertEqual(self.driver.find_element(By.ID, "errorBoxText").text,
+                         "bad.csv: строка 2, столбец 2 (connection): ожидалось direct или reverse, найдено «sideways»")
+        self.driver.execute_script("document.getElementById('errorBox').close()")
+        # A note with markup in a good file stays text.
+        bad.write_bytes((header + "\r\n1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,06\",\"46,77\",0,"
+                         "\"79,15\",<b>x</b><img src=x onerror=alert(1)>\r\n").encode())
+        self.driver.find_element(By.ID, "openProtocol").send_keys(str(bad))
+        WebDriverWait(self.driver, 5).until(
+            lambda d: len(d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")) == 1)
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#tables b, #tables img"), [])
+        note = self.driver.find_element(By.CSS_SELECTOR, "#measurements tbody input[type=text]")
+        self.assertEqual(note.get_attribute("value"), "<b>x</b><img src=x onerror=alert(1)>")
+
+    def test_keyboard_alone_runs_the_open_circuit_test(self):
+        self.open_page(",")
+        d = self.driver
+        active = lambda: d.switch_to.active_element.get_attribute("id")
+        self.assertEqual(active(), "kzcheck")
+        order = []
+        for _ in range(11):
+            d.switch_to.active_element.send_keys(Keys.TAB)
+            order.append(active())
+        self.assertEqual(order, ["hhcheck", "obratnoecheck", "U1track", "rntrack", "r1in", "l1in", "rin", "c1in",
+                                 "c0check", "Button1", "Button2"])
+        # Back to the voltage slider, 100 V with Page Down, ON with Space.
+        for _ in range(8):
+            d.switch_to.active_element.send_keys(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(active(), "U1track")
+        for _ in range(50):
+            d.switch_to.active_element.send_keys(Keys.PAGE_DOWN)
+        self.assertEqual(d.find_element(By.ID, "U1track").get_attribute("aria-valuenow"), "100")
+        for _ in range(7):
+            d.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(active(), "Button1")
+        d.switch_to.active_element.send_keys(Keys.SPACE)
+        labels, _ = expected(dict(state_of(","), u1=100))
+        self.assertEqual([d.find_element(By.ID, i).text for i in READING_IDS], labels)
+        d.switch_to.active_element.send_keys(Keys.CONTROL, "r")
+        # C0 on with Space, recorded again.
+        d.switch_to.active_element.send_keys(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(active(), "c0check")
+        d.switch_to.active_element.send_keys(Keys.SPACE)
+        labels, _ = expected(dict(state_of(","), u1=100, c0=True))
+        self.assertEqual([d.find_element(By.ID, i).text for i in READING_IDS], labels)
+        d.switch_to.active_element.send_keys(Keys.CONTROL, "r")
+        rows = d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")
+        self.assertEqual(len(rows), 2)
+        spoken = d.find_element(By.ID, "readingsSpoken").get_attribute("textContent")
+        self.assertEqual(spoken, "; ".join(f"{n}: {t}" for n, t in zip(["U1, В", "I1, А", "U2, В", "I2, А", "P, Вт"], labels)))
+
+    def test_axe_finds_no_violation(self):
+        for language in ("ru", "en"):
+            self.open_page(",", language)
+            self.record_the_exercise()
+            self.driver.execute_script(Path(ARGS.axe).read_text())
+            check = ("axe.run(document).then(r => arguments[0](r.violations.map("
+                     "v => [v.id, v.help, v.nodes.map(n => n.target.join(' '))])))")
+            self.assertEqual(self.driver.execute_async_script(check), [], language)
+            # And with the error box open over the bench.
+            self.driver.execute_script("document.getElementById('c1in').value = '0';"
+                                       "document.getElementById('Button1').click();")
+            self.assertTrue(self.driver.execute_script("return document.getElementById('errorBox').open"))
+            self.assertEqual(self.driver.execute_async_script(check), [], language)
+
+    def test_controls_at_the_windows_places_and_sizes(self):
+        self.open_page(",")
+        places = {  # left, top, width, height in the client area
+            "U1track": (56, 40, 45, 217), "rntrack": (800, 40, 45, 217), "Image1": (176, 40, 577, 217),
+            "c0check": (368, 120, 17, 25), "kzcheck": (696, 80, 17, 25), "hhcheck": (607, 200, 17, 25),
+            "r1in": (544, 368, 57, 21), "l1in": (607, 368, 50, 21), "rin": (663, 368, 58, 21),
+            "c1in": (727, 368, 58, 21), "Button1": (575, 440, 75, 25), "Button2": (711, 440, 75, 25),
+            "client": (0, 0, 926, 577),
+        }
+        got = self.driver.execute_script("""
+            const client = document.getElementById('client').getBoundingClientRect();
+            return Object.fromEntries(arguments[0].map(id => {
+              const r = document.getElementById(id).getBoundingClientRect();
+              return [id, [r.left - client.left, r.top - client.top, r.width, r.height]];
+            }));""", list(places))
+        self.assertEqual({k: tuple(round(v) for v in got[k]) for k in got}, places)
+        corners = self.driver.execute_script("""
+            const client = document.getElementById('client').getBoundingClientRect();
+            return ['Label7', 'Label11', 'Label12', 'Label13', 'Label14', 'obratnoecheck'].map(id => {
+              const r = (id === 'obratnoecheck' ? document.getElementById(id).parentElement
+                                                : document.getElementById(id)).getBoundingClientRect();
+              return [Math.round(r.left - client.left), Math.round(r.top - client.top)];
+            });""")
+        self.assertEqual(corners, [[72, 448], [160, 448], [248, 448], [323, 448], [400, 448], [552, 282]])
+        self.assertEqual(self.driver.execute_script(
+            "return ['Shape1', 'Shape2'].map(id => document.getElementById(id).hidden)"), [True, True])
+
+    def test_the_mouse_drags_and_pages_a_slider(self):
+        self.open_page(",")
+        d = self.driver
+        slider = d.find_element(By.ID, "U1track")
+        thumb = slider.find_element(By.CLASS_NAME, "thumb")
+        # A click in the channel below the thumb pages by 2; dragging to the
+        # bottom end gives 180.
+        ActionChains(d).move_to_element_with_offset(slider, 0, 60).click().perform()
+        self.assertEqual(slider.get_attribute("aria-valuenow"), "2")
+        ActionChains(d).click_and_hold(thumb).move_by_offset(0, 400).release().perform()
+        self.assertEqual(slider.get_attribute("aria-valuenow"), "180")
+        d.find_element(By.ID, "Button1").click()
+        labels, _ = expected(dict(state_of(","), u1=180))
+        self.assertEqual([d.find_element(By.ID, i).text for i in READING_IDS], labels)
+
+    def test_language_and_separator_follow_the_browsers_rules(self):
+        self.open_page(",")
+        cases = self.driver.execute_async_script("""
+            const done = arguments[0];
+            import('./texts.js').then(m => done({
+              separators: ['ru-RU', 'en-US', 'de-DE', 'de-CH', 'ar-EG', 'fr-FR'].map(l => m.browserSeparator(l)),
+              languages: [['en-GB', 'ru'], ['ru-RU', 'en'], ['de-DE', 'en-US'], ['fr-FR'], []].map(l => m.browserLanguage(l)),
+            }));""")
+        # Arabic's decimal sign is two bytes in UTF-8: ".", as LC_NUMERIC's rule has it.
+        self.assertEqual(cases["separators"], [",", ".", ",", ".", ".", ","])
+        self.assertEqual(cases["languages"], ["en", "ru", "en", "ru", "ru"])
+        # The help page is the desktop's, in the page's language, served beside it.
+        for language, page, title in (("ru", "procedure.html", "Порядок выполнения работы"),
+                                      ("en", "procedure-en.html", "Laboratory procedure")):
+            self.open_page(",", language)
+            link = self.driver.find_element(By.ID, "procedure")
+            self.assertEqual((link.text, link.get_attribute("href")), (title, f"http://127.0.0.1:{self.port}/{page}"))
+            status = self.driver.execute_async_script(
+                "fetch(arguments[0]).then(r => arguments[1](r.status))", link.get_attribute("href"))
+            self.assertEqual(status, 200)
+
+    def test_speed(self):
+        self.open_page(",")
+        # The first readings the model computes: ON pressed as soon as the page can.
+        ready, first = self.driver.execute_script(
+            "document.getElementById('Button1').click();"
+            "return [window.benchReadyAt, performance.now()];")
+        state = state_of(",")
+        state.update(u1=100, load=True)
+        self.check_state(state)
+        steps = self.driver.execute_script("""
+            const slider = document.getElementById('U1track'), reading = document.getElementById('Label7');
+            const times = [];
+            for (let i = 0; i < 400; ++i) {
+              const before = reading.textContent, t0 = performance.now();
+              slider.dispatchEvent(new KeyboardEvent('keydown', {key: i % 160 < 80 ? 'ArrowDown' : 'ArrowUp', bubbles: true}));
+              const t1 = performance.now();
+              if (reading.textContent === before) throw new Error('no new reading');
+              times.push(t1 - t0);
+            }
+            return times;""")
+        median = statistics.median(steps)
+        size = sum(f.stat().st_size for f in Path(ARGS.site).rglob("*") if f.is_file())
+        print(f"\nweb speed: slider step median {median:.3f} ms over {len(steps)}, page ready {ready:.0f} ms and first readings "
+              f"{first:.0f} ms after it started loading, site {size} bytes", file=sys.stderr)
+        self.assertLess(median, 2.0)
+        self.assertLess(first, 1000)
+        self.assertLess(size, 2 * 1024 * 1024)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--readings", required=True)
+    parser.add_argument("--axe", required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -1,0 +1,66 @@
+// The page's language and decimal separator, and its texts in that language:
+// Russian sources, English from the program's own translation files.
+
+let english = new Map();  // "context\u0004source" -> translation
+let inEnglish = false;
+
+export function setTranslations(entries, useEnglish) {
+  english = new Map(entries.map(([context, source, translation]) => [context + "\u0004" + source, translation]));
+  inEnglish = useEnglish;
+}
+
+// The text in the page's language; %1 … %9 replaced by the arguments.
+export function tr(context, source, ...args) {
+  let text = inEnglish ? english.get(context + "\u0004" + source) || source : source;
+  return text.replace(/%([1-9])/g, (marker, n) => (n <= args.length ? String(args[n - 1]) : marker));
+}
+
+// English where English comes first among the browser's languages that the
+// page speaks, Russian otherwise, as the desktop reads the user's UI languages.
+export function browserLanguage(languages = navigator.languages || [navigator.language]) {
+  for (const tag of languages) {
+    const primary = String(tag).toLowerCase().split("-")[0];
+    if (primary === "en") return "en";
+    if (primary === "ru") return "ru";
+  }
+  return "ru";
+}
+
+// The locale's decimal symbol when it is exactly one byte, else ".", as the
+// desktop takes LC_NUMERIC's radix character.
+export function browserSeparator(locale = undefined) {
+  const parts = new Intl.NumberFormat(locale).formatToParts(1.5);
+  const decimal = parts.find((part) => part.type === "decimal");
+  const symbol = decimal ? decimal.value : ".";
+  return new TextEncoder().encode(symbol).length === 1 ? symbol : ".";
+}
+
+// Every element marked with data-tr (text), data-tr-label (its accessible
+// name), data-tr-title (its tooltip) or data-tr-desc (its description, kept
+// in a hidden element the control points to).
+export function translatePage(root = document) {
+  const split = (value) => {
+    const bar = value.indexOf("|");
+    return [value.slice(0, bar), value.slice(bar + 1)];
+  };
+  for (const element of root.querySelectorAll("[data-tr]")) element.textContent = tr(...split(element.dataset.tr));
+  for (const element of root.querySelectorAll("[data-tr-label]")) {
+    // A control that shows a text of its own is named by it first, so that
+    // speech input finds it by what it shows.
+    const name = tr(...split(element.dataset.trLabel));
+    element.setAttribute("aria-label", element.dataset.shown ? `${element.dataset.shown}, ${name}` : name);
+  }
+  for (const element of root.querySelectorAll("[data-tr-title]")) element.title = tr(...split(element.dataset.trTitle));
+  const holder = document.getElementById("descriptions");
+  for (const element of root.querySelectorAll("[data-tr-desc]")) {
+    const id = element.id + "-desc";
+    let description = document.getElementById(id);
+    if (!description) {
+      description = document.createElement("span");
+      description.id = id;
+      holder.append(description);
+    }
+    description.textContent = tr(...split(element.dataset.trDesc));
+  }
+  document.documentElement.lang = inEnglish ? "en" : "ru";
+}
