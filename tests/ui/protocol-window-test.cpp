@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -702,6 +703,49 @@ class ProtocolWindowTest : public QObject {
     QVERIFY(book_->FlushRecovery());
     QTRY_VERIFY(!protocol->notice()->isVisible());
     QCOMPARE(Raw(recovery), QByteArray::fromStdString(twoport::WriteProtocol(book_->records())));
+  }
+
+  // A row appended to the recovery copy that does not reach it is said at
+  // Ctrl+R with the real cause; the copy keeps the rows it had.
+  void failedRecoveryAppendNamesTheCause_data() {
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a full disk") << "запись прервалась: на диске нет места";
+    QTest::newRow("over the file size limit") << "запись прервалась: файл больше, чем позволяет система";
+    QTest::newRow("a read-only file") << "файл «%1» только для чтения";
+  }
+
+  void failedRecoveryAppendNamesTheCause() {
+    QFETCH(QString, why);
+    RecordRows({kFourTests[0]});
+    QVERIFY(book_->FlushRecovery());
+    const QString recovery = book_->recovery_path();
+    const QByteArray before = Raw(recovery);
+    QVERIFY(!before.isEmpty());
+    const QByteArray tag = QTest::currentDataTag();
+    if (tag == "a full disk") {
+      QVERIFY(QFile::remove(recovery));
+      QVERIFY(QFile::link(QStringLiteral("/dev/full"), recovery));
+    } else if (tag == "a read-only file") {
+      QVERIFY(QFile::setPermissions(recovery, QFile::ReadOwner | QFile::ReadGroup));
+    }
+    RecordedErrors errors;
+    {
+      std::optional<FileSizeLimit> limit;
+      if (tag == "over the file size limit") limit.emplace(rlim_t(before.size()));
+      RecordRows({kFourTests[1]});  // waits for the copy
+    }
+    QCOMPARE(errors.texts.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(errors.texts[0]),
+             QStringLiteral("Показания записаны в протокол, но не в резервную копию: резервная копия «%1» не "
+                            "записана: %2. Сохраните протокол в файл.")
+                 .arg(recovery, why.arg(recovery)));
+    QCOMPARE(book_->records().size(), std::size_t(2));
+    if (tag == "a full disk") {
+      QVERIFY(QFile::remove(recovery));
+    } else {
+      QCOMPARE(Raw(recovery), before);
+      QVERIFY(QFile::setPermissions(recovery, QFile::ReadOwner | QFile::WriteOwner));
+    }
   }
 
   // The PDF's text, read back by pdftotext: the title, the readings and the

@@ -99,6 +99,8 @@ int Append(const QString& path, std::string_view bytes) {
   if (file.get() < 0) return errno;
   struct stat was {};
   if (::fstat(file.get(), &was) != 0) return errno;
+  // A file nobody may write is not written, not even by root.
+  if (S_ISREG(was.st_mode) && (was.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
   int error = WriteAll(file.get(), bytes);
   // On the disk, not in a cache, as a whole copy is before its rename.
   if (error == 0 && ::fdatasync(file.get()) != 0 && errno != EINVAL) error = errno;
