@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,15 @@ struct ProtocolRecord {
 enum class TestKind { k1xx, k1kz, k2xx, k2kz, kUnderLoad };
 
 TestKind TestOf(const ProtocolRecord& record);
+
+// The character of a test's input: φ > 0 inductive (L), φ < 0 capacitive (C).
+enum class Reactance { kInductive, kCapacitive };
+
+// The signs of φ the student set by hand, one a test in the order 1хх, 1кз,
+// 2хх, 2кз (kFourTests); nothing where none was set. They count only where
+// the C0 test cannot tell the sign (InputImpedanceOf).
+//   HandSigns{Reactance::kInductive, {}, {}, {}} -> 1хх taken as inductive
+using HandSigns = std::array<std::optional<Reactance>, 4>;
 
 // "1хх", "1кз", "2хх", "2кз"; "под нагрузкой" for kUnderLoad (UTF-8). The
 // name in the command line's machine output: never translated.

@@ -63,9 +63,9 @@ std::string TestAndC0(const ProtocolRecord& record) {
          (record.c0 ? ", с C0" : ", без C0");
 }
 
-void WriteText(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
-               std::ostream& out) {
-  out << file << ": строк с измерениями " << verdicts.size() << "\n" << HeaderText(header);
+void WriteText(const std::string& file, const ProtocolHeader& header, const HandSigns& signs,
+               std::span<const RowVerdict> verdicts, std::ostream& out) {
+  out << file << ": строк с измерениями " << verdicts.size() << "\n" << HeaderText(header) << HandSignsText(signs);
   std::size_t differing = 0;
   for (const RowVerdict& v : verdicts) {
     out << "№" << v.n << " " << TestAndC0(v.record) << ": ";
@@ -91,8 +91,9 @@ void WriteText(const std::string& file, const ProtocolHeader& header, std::span<
   }
 }
 
-void WriteCsv(const ProtocolHeader& header, std::span<const RowVerdict> verdicts, std::ostream& out) {
-  if (!header.empty()) out << HeaderCsv(header) << "\r\n";
+void WriteCsv(const ProtocolHeader& header, const HandSigns& signs, std::span<const RowVerdict> verdicts,
+              std::ostream& out) {
+  if (!header.empty() || signs != HandSigns{}) out << HeaderCsv(header) << HandSignsCsv(signs) << "\r\n";
   out << "n,test,connection,c0,consistent";
   for (const char* name : kReadingNames) out << "," << name;
   for (const char* name : kReadingNames) out << ",bench_" << name;
@@ -114,11 +115,13 @@ std::string JsonLabels(const std::array<std::string, kReadingCount>& labels) {
   return json + "}";
 }
 
-void WriteJson(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
-               std::ostream& out) {
+void WriteJson(const std::string& file, const ProtocolHeader& header, const HandSigns& signs,
+               std::span<const RowVerdict> verdicts, std::ostream& out) {
   bool consistent = true;
   for (const RowVerdict& v : verdicts) consistent = consistent && v.consistent;
-  out << "{\n  \"file\": " << JsonString(file) << ",\n  \"header\": " << HeaderJson(header) << ",\n  \"consistent\": " << (consistent ? "true" : "false")
+  out << "{\n  \"file\": " << JsonString(file) << ",\n  \"header\": " << HeaderJson(header)
+      << (signs != HandSigns{} ? ",\n  \"signs_by_hand\": " + HandSignsJson(signs) : std::string())
+      << ",\n  \"consistent\": " << (consistent ? "true" : "false")
       << ",\n  \"rows\": [";
   for (std::size_t i = 0; i < verdicts.size(); ++i) {
     const RowVerdict& v = verdicts[i];
@@ -187,11 +190,11 @@ void WriteVerdicts(const std::string& file, std::span<const RowVerdict> verdicts
 }
 
 void WriteVerdicts(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
-                   OutputFormat format, std::ostream& out) {
+                   OutputFormat format, std::ostream& out, const HandSigns& signs) {
   switch (format) {
-    case OutputFormat::kText: WriteText(file, header, verdicts, out); break;
-    case OutputFormat::kCsv: WriteCsv(header, verdicts, out); break;
-    case OutputFormat::kJson: WriteJson(file, header, verdicts, out); break;
+    case OutputFormat::kText: WriteText(file, header, signs, verdicts, out); break;
+    case OutputFormat::kCsv: WriteCsv(header, signs, verdicts, out); break;
+    case OutputFormat::kJson: WriteJson(file, header, signs, verdicts, out); break;
   }
 }
 

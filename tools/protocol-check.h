@@ -76,8 +76,10 @@ void WriteVerdicts(const std::string& file, std::span<const RowVerdict> verdicts
                    std::ostream& out);
 // The same with the protocol's header (tools/header-output.h): in text its
 // lines after the first line, in csv its lines and an empty line before the
-// table when it has any, in json a member "header" after "file".
+// table when it has any, in json a member "header" after "file"; the signs
+// set by hand after the header's lines (HandSignsText, HandSignsCsv), in json
+// a member "signs_by_hand" after "header" when a sign was set.
 void WriteVerdicts(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
-                   OutputFormat format, std::ostream& out);
+                   OutputFormat format, std::ostream& out, const HandSigns& signs = {});
 
 }  // namespace twoport

@@ -46,7 +46,7 @@ std::optional<ProtocolDocument> ReadOrSay(const std::string& file, std::ostream&
 int RunDerive(const std::string& file, OutputFormat format, std::ostream& out, std::ostream& err) {
   const auto read = ReadOrSay(file, err);
   if (!read) return kExitCannotRead;
-  WriteDerivation(read->header, read->records, Derive(read->records), format, out);
+  WriteDerivation(read->header, read->records, Derive(read->records, read->signs), format, out, read->signs);
   return kExitOk;
 }
 
@@ -54,7 +54,7 @@ int RunVerify(const std::string& file, OutputFormat format, std::ostream& out, s
   const auto read = ReadOrSay(file, err);
   if (!read) return kExitCannotRead;
   const std::vector<RowVerdict> verdicts = VerifyRecords(read->records);
-  WriteVerdicts(file, read->header, verdicts, format, out);
+  WriteVerdicts(file, read->header, verdicts, format, out, read->signs);
   for (const RowVerdict& verdict : verdicts)
     if (!verdict.consistent) return kExitNotTheBench;
   return kExitOk;

@@ -223,6 +223,10 @@
         <source>Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1</source>
         <translation>The source voltage is zero: the readings were not recorded. Raise the voltage with the U1 slider</translation>
     </message>
+    <message>
+        <source>знак φ, заданный вручную</source>
+        <translation>the sign of φ set by hand</translation>
+    </message>
 </context>
 <context>
     <name>ProtocolCommands</name>
@@ -611,6 +615,18 @@
         <source>Характеристика записана: %1</source>
         <translation>Characteristic written: %1</translation>
     </message>
+    <message>
+        <source>Считать индуктивным</source>
+        <translation>Take as inductive</translation>
+    </message>
+    <message>
+        <source>Считать ёмкостным</source>
+        <translation>Take as capacitive</translation>
+    </message>
+    <message>
+        <source>Снять знак, заданный вручную</source>
+        <translation>Remove the sign set by hand</translation>
+    </message>
 </context>
 <context>
     <name>WholeFile</name>
@@ -862,6 +878,14 @@
         <source>нет строк под нагрузкой без C0</source>
         <translation>no rows under load without C0</translation>
     </message>
+    <message>
+        <source>задан вручную</source>
+        <translation>set by hand</translation>
+    </message>
+    <message>
+        <source>знак φ %1 задан вручную</source>
+        <translation>sign of φ of %1 set by hand</translation>
+    </message>
 </context>
 <context>
     <name>twoport::ProtocolFile</name>
@@ -964,6 +988,10 @@
     <message>
         <source>ожидался заголовок «%1», найден конец файла</source>
         <translation>expected the header “%1”, found the end of the file</translation>
+    </message>
+    <message>
+        <source>столбец 2 (%1): ожидалось inductive или capacitive, найдено %2</source>
+        <translation>column 2 (%1): expected inductive or capacitive, found %2</translation>
     </message>
 </context>
 <context>

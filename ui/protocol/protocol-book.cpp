@@ -58,6 +58,8 @@ class ProtocolCommand : public QUndoCommand {
   void Insert(std::size_t row, ProtocolRecord record) { book_.Insert(row, std::move(record)); }
   ProtocolRecord Remove(std::size_t row) { return book_.Remove(row); }
   void ReplaceNote(std::size_t row, const std::string& note) { book_.ReplaceNote(row, note); }
+  void ReplaceSigns(const twoport::HandSigns& signs) { book_.ReplaceSigns(signs); }
+  const twoport::HandSigns& signs() const { return book_.signs_; }
   void Changed() { book_.Changed(); }
   std::size_t size() const { return book_.records_.size(); }
 
@@ -66,6 +68,24 @@ class ProtocolCommand : public QUndoCommand {
 };
 
 namespace {
+
+class SignCommand : public ProtocolCommand {
+ public:
+  SignCommand(ProtocolBook& book, twoport::HandSigns after)
+      : ProtocolCommand(book, ProtocolBook::tr("знак φ, заданный вручную")), after_(after) {}
+  void redo() override {
+    before_ = signs();
+    ReplaceSigns(after_);
+    Changed();
+  }
+  void undo() override {
+    ReplaceSigns(before_);
+    Changed();
+  }
+
+ private:
+  twoport::HandSigns before_{}, after_;
+};
 
 class RecordCommand : public ProtocolCommand {
  public:
@@ -150,7 +170,7 @@ ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent)
       restored_from_ = restored->written;
       file_name_ = restored->file_name;
       modified_base_ = true;  // no file holds them
-      derivation_ = twoport::Derive(records_);
+      derivation_ = twoport::Derive(records_, signs_);
     }
   }
   connect(&undo_, &QUndoStack::cleanChanged, this, &ProtocolBook::stateChanged);
@@ -217,9 +237,22 @@ void ProtocolBook::SetNote(std::size_t row, std::string note) {
   undo_.push(new NoteCommand(*this, row, records_[row].note, std::move(note)));
 }
 
+void ProtocolBook::SetSign(twoport::TestKind test, std::optional<twoport::Reactance> sign) {
+  twoport::HandSigns after = signs_;
+  after[twoport::TestIndex(test)] = sign;
+  if (after == signs_) return;
+  undo_.push(new SignCommand(*this, after));
+}
+
+void ProtocolBook::ReplaceSigns(const twoport::HandSigns& signs) {
+  change_ = Change::kOther;
+  signs_ = signs;
+}
+
 void ProtocolBook::Clear() {
   emit aboutToBeReplaced();
   records_.clear();
+  signs_ = {};
   undo_.clear();
   file_name_.clear();
   if (recovery_) recovery_->SetFileName({});
@@ -249,14 +282,15 @@ void ProtocolBook::Open(const QString& path) {
   // A file that grew since it was measured stops the reading at the limit
   // plus one byte, which the reader then refuses.
   const QByteArray bytes = file.read(qint64(twoport::kMaxProtocolBytes) + 1);
-  std::vector<ProtocolRecord> records;
+  twoport::ProtocolDocument document;
   try {
-    records = twoport::ReadProtocol(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    document = twoport::ReadProtocolDocument(std::string_view(bytes.constData(), std::size_t(bytes.size())));
   } catch (const twoport::ProtocolFileError& error) {
     throw ProtocolError(OpenFailedMessage(path, QString::fromUtf8(error.what())).toStdString());
   }
   emit aboutToBeReplaced();
-  records_ = std::move(records);
+  records_ = std::move(document.records);
+  signs_ = document.signs;
   undo_.clear();
   file_name_ = info.absoluteFilePath();
   if (recovery_) recovery_->SetFileName(file_name_);
@@ -268,7 +302,7 @@ void ProtocolBook::Open(const QString& path) {
 
 void ProtocolBook::Save(const QString& path) {
   // One separator throughout the file: the user's.
-  if (const auto why = WriteWholeFile(path, twoport::WriteProtocol(twoport::WithSeparator(records_, twoport::DecimalSeparator())))) {
+  if (const auto why = WriteWholeFile(path, twoport::WriteProtocol({}, twoport::WithSeparator(records_, twoport::DecimalSeparator()), signs_))) {
     throw ProtocolError(SaveFailedMessage(path, *why).toStdString());
   }
   file_name_ = QFileInfo(path).absoluteFilePath();
@@ -310,7 +344,7 @@ void ProtocolBook::Changed() {
     }
   }
   change_ = Change::kNone;
-  derivation_ = twoport::Derive(records_);
+  derivation_ = twoport::Derive(records_, signs_);
   emit changed();
   emit stateChanged();
 }

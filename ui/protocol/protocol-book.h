@@ -134,6 +134,12 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void DeleteRows(std::vector<std::size_t> rows);
   // The note of a row, as one undo step; no step when it stays the same.
   void SetNote(std::size_t row, std::string note);
+  // The sign of φ the student takes for a test (nothing: the one set by
+  // hand removed), as one undo step; no step when it stays the same. It
+  // counts only where the C0 test cannot tell (twoport::Derive), and is
+  // saved with the protocol. Precondition: test is one of the four.
+  void SetSign(twoport::TestKind test, std::optional<twoport::Reactance> sign);
+  const twoport::HandSigns& signs() const { return signs_; }
 
   // An empty protocol with no file; the recovery copy is removed. Asks
   // nothing: the window asks first.
@@ -169,10 +175,12 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void Insert(std::size_t row, twoport::ProtocolRecord record);
   twoport::ProtocolRecord Remove(std::size_t row);
   void ReplaceNote(std::size_t row, const std::string& note);
+  void ReplaceSigns(const twoport::HandSigns& signs);
   void Changed();
   void Recalculated(const twoport::Recalculation& recalculation) noexcept override;
 
   std::vector<twoport::ProtocolRecord> records_;
+  twoport::HandSigns signs_{};
   twoport::Derivation derivation_;
   QUndoStack undo_;
   QString file_name_;

@@ -253,6 +253,41 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
     measurements_->addAction(own);
   }
 
+  // The sign of φ by hand, on a test's row of the input impedances, where
+  // the C0 test cannot tell it.
+  QTableView* impedances = table_views_[0];
+  QAction* inductive = action(tr("Считать индуктивным"), "signInductive", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+  QAction* capacitive = action(tr("Считать ёмкостным"), "signCapacitive", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  QAction* unset = action(tr("Снять знак, заданный вручную"), "signUnset", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
+  const auto current_test = [impedances]() -> std::optional<twoport::TestKind> {
+    const int row = impedances->currentIndex().isValid() ? impedances->currentIndex().row() : -1;
+    if (row < 0 || row >= int(twoport::kFourTests.size())) return std::nullopt;
+    return twoport::kFourTests[std::size_t(row)];
+  };
+  const auto set_sign = [this, current_test](std::optional<twoport::Reactance> sign) {
+    if (const auto test = current_test()) book_.SetSign(*test, sign);
+  };
+  const auto update_sign_actions = [this, current_test, inductive, capacitive, unset] {
+    const auto test = current_test();
+    const twoport::InputImpedance* in = test ? &book_.derivation().impedances[twoport::TestIndex(*test)] : nullptr;
+    // Only where the magnitudes are known and the C0 test does not tell.
+    const bool open = in != nullptr && in->abs_phi.known() && (!in->type.known() || in->sign_by_hand);
+    inductive->setEnabled(open);
+    capacitive->setEnabled(open);
+    unset->setEnabled(test && book_.signs()[twoport::TestIndex(*test)].has_value());
+  };
+  for (QAction* own : {inductive, capacitive, unset}) {
+    own->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    impedances->addAction(own);
+  }
+  impedances->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(inductive, &QAction::triggered, this, [set_sign] { set_sign(twoport::Reactance::kInductive); });
+  connect(capacitive, &QAction::triggered, this, [set_sign] { set_sign(twoport::Reactance::kCapacitive); });
+  connect(unset, &QAction::triggered, this, [set_sign] { set_sign(std::nullopt); });
+  connect(impedances->selectionModel(), &QItemSelectionModel::currentChanged, this, update_sign_actions);
+  connect(&book_, &ProtocolBook::changed, this, update_sign_actions);
+  update_sign_actions();
+
   // Each may ask in a modal window: run after the trigger has returned.
   BindDeferred(new_protocol, run(&ProtocolWindow::NewProtocol));
   BindDeferred(open, run(&ProtocolWindow::Open));
