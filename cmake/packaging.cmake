@@ -33,4 +33,19 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 # metrics, which fonts-wine supplies where Tahoma itself is not installed.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)
 
+# What Debian asks of every package: the copyright file in the machine-readable
+# format, and the changelog (a native package's changelog.gz), compressed
+# without a name or time stamp so that the same sources give the same bytes.
+set(TWOPORT_PACKAGE_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
+configure_file(${PROJECT_SOURCE_DIR}/data/debian/changelog.in ${PROJECT_BINARY_DIR}/debian/changelog @ONLY)
+find_program(TWOPORT_PACKAGE_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/debian/changelog.gz
+  COMMAND ${TWOPORT_PACKAGE_GZIP} -9 -n -k -f ${PROJECT_BINARY_DIR}/debian/changelog
+  DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog
+  COMMENT "Compressing the Debian changelog"
+  VERBATIM)
+add_custom_target(twoport-package-changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/data/debian/copyright ${PROJECT_BINARY_DIR}/debian/changelog.gz
+  DESTINATION ${TWOPORT_PACKAGE_DOCDIR})
+
 include(CPack)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 namespace twoport {
@@ -62,6 +63,17 @@ std::string Marked(std::string name, const std::string& note) {
 
 constexpr std::initializer_list<TestKind> kCoefficientTests{TestKind::k1xx, TestKind::k2xx, TestKind::k2kz};
 
+// Keeps the columns of `keep` (indices, in order) of every row and of the header.
+void KeepColumns(TextTable& table, std::initializer_list<std::size_t> keep) {
+  auto pick = [&](auto& cells) {
+    std::remove_reference_t<decltype(cells)> kept;
+    for (std::size_t column : keep) kept.push_back(std::move(cells[column]));
+    cells = std::move(kept);
+  };
+  pick(table.header);
+  for (auto& row : table.rows) pick(row);
+}
+
 }  // namespace
 
 TextTable InputImpedanceTable(const Derivation& d, char separator) {
@@ -70,7 +82,8 @@ TextTable InputImpedanceTable(const Derivation& d, char separator) {
                    Translated("twoport::Derivation", "Характер")},
                   {}};
   for (const InputImpedance& in : d.impedances) {
-    TextCell type = in.type.known() ? Cell(*in.type.value == Reactance::kInductive ? "L" : "C")
+    TextCell type = in.type.known() ? Cell(*in.type.value == Reactance::kInductive ? Translated("twoport::Derivation", "L")
+                                                                                : Translated("twoport::Derivation", "C"))
                                     : TextCell{DerivationText(kUnknownText), in.type.reason};
     if (in.sign_by_hand) type.text += " (" + DerivationText(kSetByHand) + ")";
     table.rows.push_back({Cell(TestKindText(in.test)), NumberCell(in.z, separator, Unit(kOhm)),
@@ -87,7 +100,7 @@ TextTable InputImpedanceTable(const Derivation& d, char separator) {
   return table;
 }
 
-TextTable CoefficientTable(const Derivation& d, char separator) {
+TextTable CoefficientTable(const Derivation& d, char separator, ElementColumns elements) {
   TextTable table{Translated("twoport::Derivation", "Коэффициенты четырёхполюсника"),
                   {Translated("twoport::Derivation", "Величина"), Translated("twoport::Derivation", "По опытам"),
                    Translated("twoport::Derivation", "По опытам, Re + jIm"),
@@ -125,10 +138,18 @@ TextTable CoefficientTable(const Derivation& d, char separator) {
                           std::move(by_coefficient), Cell(""), std::move(by_meters), Cell(""),
                           PercentCell(m.difference_percent, separator)});
   }
+  if (elements == ElementColumns::kHidden) {
+    // The rows of A..D and AD − BC lose their differences from the exact
+    // values; a meter check's ratio moves into the third column.
+    const std::size_t coefficient_rows = rows.size() + 1;
+    for (std::size_t r = 0; r < coefficient_rows; ++r) table.rows[r][5] = Cell("");
+    for (std::size_t r = coefficient_rows; r < table.rows.size(); ++r) std::swap(table.rows[r][2], table.rows[r][3]);
+    KeepColumns(table, {0, 1, 2, 5});
+  }
   return table;
 }
 
-TextTable DerivedParameterTable(const Derivation& d, char separator) {
+TextTable DerivedParameterTable(const Derivation& d, char separator, ElementColumns elements) {
   TextTable table{Translated("twoport::Derivation", "Производные параметры"),
                   {Translated("twoport::Derivation", "Величина"), Translated("twoport::Derivation", "По опытам"),
                    Translated("twoport::Derivation", "По параметрам элементов"),
@@ -178,7 +199,7 @@ TextTable DerivedParameterTable(const Derivation& d, char separator) {
               ByHandNote(d, {TestKind::k1xx, TestKind::k1kz}));
   complex_row(Translated("twoport::Derivation", "Zc2 = √(Z2хх·Z2кз)"), p.Zc2, Unit(kOhm),
               ByHandNote(d, {TestKind::k2xx, TestKind::k2kz}));
-  table.rows.push_back({Cell(Marked("g = a + jb", note)), RectangularCell(p.g.measured, separator),
+  table.rows.push_back({Cell(Marked(Translated("twoport::Derivation", "g = a + jb"), note)), RectangularCell(p.g.measured, separator),
                         RectangularCell(p.g.exact, separator), PercentCell(p.g.difference_percent, separator)});
   auto attenuation = [&](const KnownComplex& g) -> TextCell {
     if (!g.known()) return {DerivationText(kUnknownText), g.reason};
@@ -190,8 +211,9 @@ TextTable DerivedParameterTable(const Derivation& d, char separator) {
     const double b = g.value->imag();
     return Cell(FormatNumber(b, separator, Unit(kRadian)) + " = " + FormatNumber(b * kDegreesPerRadian, separator) + kDegree);
   };
-  table.rows.push_back({Cell(Marked("a", note)), attenuation(p.g.measured), attenuation(p.g.exact), Cell("")});
-  table.rows.push_back({Cell(Marked("b", note)), phase(p.g.measured), phase(p.g.exact), Cell("")});
+  table.rows.push_back({Cell(Marked(Translated("twoport::Derivation", "a"), note)), attenuation(p.g.measured), attenuation(p.g.exact), Cell("")});
+  table.rows.push_back({Cell(Marked(Translated("twoport::Derivation", "b"), note)), phase(p.g.measured), phase(p.g.exact), Cell("")});
+  if (elements == ElementColumns::kHidden) KeepColumns(table, {0, 1});
   return table;
 }
 

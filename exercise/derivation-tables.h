@@ -18,6 +18,12 @@ struct TextCell {
   std::string reason;  // empty when known
 };
 
+// Whether a table shows what comes from the element values typed in the
+// fields (the exact coefficients, the T-equivalent's own elements, the
+// differences from them). A hidden variant leaves them out, so that the
+// student identifies the two-port from its ports alone.
+enum class ElementColumns { kShown, kHidden };
+
 struct TextTable {
   std::string title;                          // "Входные сопротивления"
   std::vector<std::string> header;            // column titles with units
@@ -38,10 +44,14 @@ inline constexpr char kUsesSignByHand[] =
 TextTable InputImpedanceTable(const Derivation& d, char separator);
 // Table 3: coefficient, measured (∠ and Re + jIm), exact (∠ and Re + jIm),
 // difference %; rows A, B, C, D, AD − BC, then the four meter checks.
-TextTable CoefficientTable(const Derivation& d, char separator);
+// Hidden: coefficient, measured (∠ and Re + jIm), difference % (the meter
+// checks' alone); each meter check's ratio of the meters in the third column.
+TextTable CoefficientTable(const Derivation& d, char separator, ElementColumns elements = ElementColumns::kShown);
 // Table 4: quantity, from the tests, from the elements, difference %;
 // rows R1, L1, R2, C1, Z1T, Z2T, Z3T, the П-equivalent, Zc1, Zc2, g, a (Np, dB), b (rad, °).
-TextTable DerivedParameterTable(const Derivation& d, char separator);
+// Hidden: quantity and from the tests only.
+TextTable DerivedParameterTable(const Derivation& d, char separator,
+                                ElementColumns elements = ElementColumns::kShown);
 // Table 5: №, test, U1 measured / calculated / δ %, I1 …, P …, η.
 TextTable LoadCheckTable(const Derivation& d, char separator);
 

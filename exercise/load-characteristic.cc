@@ -82,7 +82,7 @@ PredictedLoadPoint PredictLoadPoint(const Abcd& abcd, Connection connection, dou
 }
 
 std::array<LoadCharacteristic, 2> LoadCharacteristics(std::span<const ProtocolRecord> records,
-                                                      const Derivation& derivation) {
+                                                      const Derivation& derivation, ElementColumns elements) {
   std::array<LoadCharacteristic, 2> both;
   both[1].connection = Connection::kReverse;
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -101,7 +101,9 @@ std::array<LoadCharacteristic, 2> LoadCharacteristics(std::span<const ProtocolRe
     }
     side.U1 = side.measured.back().U1;
     side.from_tests = Curve(from_tests, side.connection, side.U1);
-    side.from_elements = Curve(exact, side.connection, side.U1);
+    side.from_elements = elements == ElementColumns::kHidden
+                             ? LoadCurve{Known<std::vector<PredictedLoadPoint>>::Unknown(Text(kElementsHidden))}
+                             : Curve(exact, side.connection, side.U1);
   }
   return both;
 }

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "exercise/derivation-tables.h"
 #include "exercise/derivation.h"
 #include "exercise/protocol-record.h"
 
@@ -66,6 +67,7 @@ struct LoadCharacteristic {
 // Why a curve is missing.
 inline constexpr char kNoLoadRows[] =
     TWOPORT_TRANSLATABLE("twoport::Derivation", "нет строк под нагрузкой без C0");
+inline constexpr char kElementsHidden[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "параметры элементов скрыты");
 
 // The point at Rн (Ω, >= 0) fed at U1 (V) through `abcd`. Fed from side 2
 // (kReverse) A and D swap. Unknown P (zero) gives η = 0.
@@ -74,7 +76,10 @@ PredictedLoadPoint PredictLoadPoint(const Abcd& abcd, Connection connection, dou
 // The characteristic of both connections, direct first. Never throws; rows
 // whose texts do not read are left out. A curve is unknown with kNoLoadRows
 // without measured rows, else with the coefficients' reason ("A неизвестно: …").
+// A hidden variant (kHidden) has no curve from the element values: unknown
+// with kElementsHidden, as it would tell them.
 std::array<LoadCharacteristic, 2> LoadCharacteristics(std::span<const ProtocolRecord> records,
-                                                      const Derivation& derivation);
+                                                      const Derivation& derivation,
+                                                      ElementColumns elements = ElementColumns::kShown);
 
 }  // namespace twoport

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <optional>
 
+#include "bench/errors.h"
+#include "bench/format-general.h"
+#include "bench/format-reading.h"
+#include "bench/parse-parameter.h"
 #include "bench/translation.h"
 
 namespace twoport {
@@ -69,9 +73,14 @@ class ByteSet {
   std::array<bool, 256> members_{};
 };
 
-// What makes the writer quote a field; also what ends an unquoted field, or
-// makes it bad.
+// What makes the writer quote a field.
 constexpr ByteSet kSpecialBytes(",\"\r\n");
+// What ends an unquoted field in a file of each delimiter, or makes it bad.
+constexpr ByteSet kCommaBytes(",\"\r\n");
+constexpr ByteSet kSemicolonBytes(";\"\r\n");
+constexpr ByteSet kTabBytes("\t\"\r\n");
+// The prefix spreadsheets take as "this cell is text".
+constexpr char kTextMark = '\'';
 constexpr std::size_t kMebibyte = 1024 * 1024;
 static_assert(kMaxProtocolBytes % kMebibyte == 0, "the size limit is told in whole MiB");
 // A text quoted in a message is cut after this many characters.
@@ -129,27 +138,13 @@ std::size_t FirstInvalidUtf8(std::string_view text) {
 // «text» for a message, with control bytes escaped and a long text cut.
 // The text is valid UTF-8.
 std::string Shown(std::string_view text) {
-  std::string shown;
-  std::size_t characters = 0;
-  for (const char byte : text) {
-    const auto c = static_cast<unsigned char>(byte);
-    const bool continuation = (c & 0xC0) == 0x80;
-    if (!continuation && characters++ == kShownCharacters) {
-      shown += "…";
-      break;
-    }
-    if (c == '\r') {
-      shown += "\\r";
-    } else if (c == '\n') {
-      shown += "\\n";
-    } else if (c < 0x20 || c == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", c);
-      shown += escape;
-    } else {
-      shown += byte;
-    }
+  std::size_t end = 0, characters = 0;
+  while (end < text.size() && characters < kShownCharacters) {
+    ++end, ++characters;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
   }
+  std::string shown = EscapedControls(text.substr(0, end));
+  if (end < text.size()) shown += "…";
   return Substituted(Translated("twoport::ProtocolFile", "«%1»"), {shown});
 }
 
@@ -176,6 +171,104 @@ std::string Place(std::size_t line, std::size_t column) {
                    {hex}));
 }
 
+// The text without the blanks and tabs around it.
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The text as a spreadsheet's re-save gives it back in the row's separator:
+// the other decimal mark taken for it when the text holds only that one.
+std::string WithSeparator(std::string_view text, char separator) {
+  std::string out(text);
+  const char other = separator == ',' ? '.' : ',';
+  if (out.find(separator) == std::string::npos && std::count(out.begin(), out.end(), other) == 1)
+    std::replace(out.begin(), out.end(), other, separator);
+  return out;
+}
+
+// A decimal text cut to kReadingDigits significant digits, rounded half up,
+// the fraction's trailing zeros dropped, the exponent kept: what is left of
+// a number a spreadsheet wrote with the digits of its binary value
+// ("0,20000000000000001" -> "0,2"). A text of fewer digits, or that is not
+// a plain decimal, comes back as it is.
+std::string AtReadingDigits(std::string text, char separator) {
+  std::size_t start = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
+  std::size_t end = start;
+  while (end < text.size() && (IsDigit(text[end]) || text[end] == separator)) ++end;
+  if (end < text.size() && text[end] != 'e' && text[end] != 'E') return text;
+  std::string mantissa = text.substr(start, end - start);
+  const std::string exponent = text.substr(end);
+  const std::size_t mark = mantissa.find(separator);
+  std::size_t digits = 0, cut = std::string::npos;
+  for (std::size_t i = 0; i < mantissa.size(); ++i) {
+    if (!IsDigit(mantissa[i]) || (digits == 0 && mantissa[i] == '0')) continue;
+    if (++digits == static_cast<std::size_t>(kReadingDigits) + 1) {
+      cut = i;
+      break;
+    }
+  }
+  if (cut == std::string::npos) return text;
+  bool up = mantissa[cut] >= '5';
+  // Digits after the cut become zeros in the integer part, go in the fraction.
+  for (std::size_t i = cut; i < mantissa.size(); ++i)
+    if (IsDigit(mantissa[i])) mantissa[i] = '0';
+  if (mark != std::string::npos && cut > mark) mantissa.resize(cut);
+  for (std::size_t i = cut; up && i-- > 0;) {
+    if (mantissa[i] == separator) continue;
+    if (mantissa[i] < '9') {
+      ++mantissa[i];
+      up = false;
+      break;
+    }
+    mantissa[i] = '0';
+  }
+  if (up) mantissa.insert(mantissa.begin(), '1');
+  if (const std::size_t point = mantissa.find(separator); point != std::string::npos) {
+    while (mantissa.ends_with('0')) mantissa.pop_back();
+    if (mantissa.ends_with(separator)) mantissa.pop_back();
+  }
+  return text.substr(0, start) + mantissa + exponent;
+}
+
+bool Parses(std::string_view text, char separator) {
+  try {
+    ParseParameter(text, separator);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+// An element's text as the bench took it: kept as typed while the bench
+// reads it as the row's separator says and it has no more digits than the
+// bench shows; else what a spreadsheet made of it is undone (blanks, the
+// other decimal mark, the digits of a binary value). Nothing when even that
+// is not a number the bench reads.
+std::optional<std::string> ElementText(std::string_view text, char separator) {
+  const std::string kept(text);
+  if (Parses(text, separator) && AtReadingDigits(kept, separator) == kept) return kept;
+  std::string repaired = AtReadingDigits(WithSeparator(Trimmed(text), separator), separator);
+  if (!Parses(repaired, separator)) return std::nullopt;
+  return repaired;
+}
+
+// A reading's text as the bench writes it: the cell's number at the
+// label's hundredths, in the row's separator ("0.79000000000000000002" ->
+// "0,79"); nothing for a cell that is not a number.
+std::optional<std::string> ReadingText(std::string_view text, char separator) {
+  const std::string cell = WithSeparator(Trimmed(text), separator);
+  if (std::none_of(cell.begin(), cell.end(), IsDigit) || !Parses(cell, separator)) return std::nullopt;
+  try {
+    return FormatReading(ParseParameter(cell, separator), separator);
+  } catch (const Exception&) {
+    return std::nullopt;
+  }
+}
+
 // One CSV field as read: its text without the quotes (a view into the file,
 // or into `unquoted` when the field held doubled quotes), the line it began on.
 struct FieldText {
@@ -190,9 +283,17 @@ enum class FieldEnd { kComma, kLineEnd, kTextEnd };
 // Reads a text field by field, counting its lines.
 class Scanner {
  public:
-  explicit Scanner(std::string_view text) : text_(text) {}
+  Scanner(std::string_view text, char delimiter)
+      : text_(text),
+        delimiter_(delimiter),
+        special_(delimiter == ';' ? kSemicolonBytes : delimiter == '\t' ? kTabBytes : kCommaBytes) {}
 
   bool AtEnd() const { return position_ == text_.size(); }
+  // Whether nothing but blanks, delimiters and line ends is left: the empty
+  // lines a spreadsheet may leave after the last row.
+  bool OnlyBlankLinesLeft() const {
+    return text_.find_first_not_of(std::string{' ', '\t', '\r', '\n', delimiter_}, position_) == std::string_view::npos;
+  }
   std::size_t line() const { return line_; }
 
   // Reads the field at the position and what ends it. `column` names the
@@ -203,7 +304,7 @@ class Scanner {
     if (field.quoted) {
       ReadQuoted(field, column);
     } else {
-      const std::size_t end = kSpecialBytes.FindIn(text_, position_);
+      const std::size_t end = special_.FindIn(text_, position_);
       field.text = text_.substr(position_, end - position_);
       position_ = end;
       if (const std::size_t bad = FirstInvalidUtf8(field.text); bad != std::string_view::npos)
@@ -248,7 +349,7 @@ class Scanner {
   FieldEnd End(std::size_t column) {
     if (AtEnd()) return FieldEnd::kTextEnd;
     const std::string_view rest = text_.substr(position_);
-    if (rest.starts_with(',')) {
+    if (rest.starts_with(delimiter_)) {
       ++position_;
       return FieldEnd::kComma;
     }
@@ -261,7 +362,7 @@ class Scanner {
       Fail(line_, column, Translated("twoport::ProtocolFile", "ожидался конец строки CRLF или LF, найден CR без LF"));
     // Only a quoted field can stop at anything else: at what follows its
     // closing quote.
-    const std::string_view after = rest.substr(0, kSpecialBytes.FindIn(rest, 0));
+    const std::string_view after = rest.substr(0, special_.FindIn(rest, 0));
     if (const std::size_t bad = FirstInvalidUtf8(after); bad != std::string_view::npos)
       FailUtf8(line_, column, static_cast<unsigned char>(after[bad]));
     Fail(line_, column,
@@ -271,9 +372,26 @@ class Scanner {
   }
 
   std::string_view text_;
+  char delimiter_;
+  const ByteSet& special_;
   std::size_t position_ = 0;
   std::size_t line_ = 1;
 };
+
+// A cell's text without the spreadsheet's text mark.
+std::string_view Unmarked(std::string_view text) {
+  if (text.starts_with(kTextMark) && NeedsTextMark(text.substr(1))) text.remove_prefix(1);
+  return text;
+}
+
+// A cell that holds a value, not free text: no value begins with the text
+// mark, so one is taken off whatever follows it ("'26" -> "26"), and so are
+// the blanks around.
+std::string_view ValueText(std::string_view text) {
+  if (text.starts_with(kTextMark)) text.remove_prefix(1);
+  return text;
+}
+std::string_view CellValue(const FieldText& field) { return Trimmed(ValueText(field.text)); }
 
 // The fields of one line of the protocol (of more than one, when a quoted
 // field holds line breaks).
@@ -316,7 +434,7 @@ void CheckHeader(const Row& row) {
   // Names first: a file that is not a protocol at all is told by its first field.
   for (std::size_t i = 0; i < std::min(row.count, kColumnCount); ++i) {
     const FieldText& field = row.fields[i];
-    if (field.text != kProtocolColumns[i])
+    if (CellValue(field) != kProtocolColumns[i])
       Fail(field.line, i + 1,
            Substituted(Translated("twoport::ProtocolFile", "ожидался заголовок столбца «%1», найдено %2"),
                        {kProtocolColumns[i], Shown(field.text)}));
@@ -360,7 +478,14 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
          Substituted(Translated("twoport::ProtocolFile", "ожидалась строка измерения %1, найдена пустая строка"),
                      {std::to_string(n)}));
   CheckCount(row);
-  const auto& f = row.fields;
+  // Every value without the blanks or the text mark a spreadsheet may have
+  // put around it; the note as it stands, the mark taken off.
+  std::array<FieldText, kColumnCount> f;
+  for (std::size_t i = 0; i < kColumnCount; ++i) {
+    f[i].line = row.fields[i].line;
+    f[i].quoted = row.fields[i].quoted;
+    f[i].text = i == kNote ? Unmarked(row.fields[i].text) : CellValue(row.fields[i]);
+  }
 
   // n has as many digits as the row limit at most.
   constexpr std::size_t kRowDigits = 6;
@@ -391,8 +516,26 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
          Substituted(Translated("twoport::ProtocolFile", "ожидалось «.» или «,», найдено %1"),
                      {Shown(f[kSeparator].text)}));
   record.separator = f[kSeparator].text[0];
-  for (std::size_t i = 0; i < kFieldCount; ++i) record.fields[i] = f[kFirstField + i].text;
-  for (std::size_t i = 0; i < kReadingCount; ++i) record.labels[i] = f[kFirstLabel + i].text;
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    const FieldText& field = f[kFirstField + i];
+    std::optional<std::string> text = ElementText(ValueText(row.fields[kFirstField + i].text), record.separator);
+    if (!text)
+      Fail(field.line, kFirstField + i + 1,
+           Substituted(Translated("twoport::ProtocolFile", "ожидалось значение элемента, какое принимает стенд "
+                                                           "(число с разделителем «%1»), найдено %2"),
+                       {std::string(1, record.separator), Shown(field.text)}));
+    record.fields[i] = std::move(*text);
+  }
+  for (std::size_t i = 0; i < kReadingCount; ++i) {
+    const FieldText& field = f[kFirstLabel + i];
+    std::optional<std::string> text = ReadingText(field.text, record.separator);
+    if (!text)
+      Fail(field.line, kFirstLabel + i + 1,
+           Substituted(Translated("twoport::ProtocolFile", "ожидалось показание прибора, какое даёт стенд "
+                                                           "(число с разделителем «%1»), найдено %2"),
+                       {std::string(1, record.separator), Shown(field.text)}));
+    record.labels[i] = std::move(*text);
+  }
   record.note = f[kNote].text;
   return record;
 }
@@ -407,7 +550,7 @@ constexpr std::array<std::string ProtocolHeader::*, kProtocolHeaderKeys.size()> 
 // each key was seen, 0 for not yet.
 bool TakeHeaderLine(const Row& row, ProtocolHeader& header, std::array<std::size_t, kHeaderMembers.size()>& lines) {
   const FieldText& key = row.fields[0];
-  const auto* found = std::find(kProtocolHeaderKeys.begin(), kProtocolHeaderKeys.end(), key.text);
+  const auto* found = std::find(kProtocolHeaderKeys.begin(), kProtocolHeaderKeys.end(), CellValue(key));
   if (found == kProtocolHeaderKeys.end()) return false;
   const auto k = static_cast<std::size_t>(found - kProtocolHeaderKeys.begin());
   if (lines[k] != 0)
@@ -424,7 +567,9 @@ bool TakeHeaderLine(const Row& row, ProtocolHeader& header, std::array<std::size
       Fail(row.fields[i].line, 0,
            Substituted(Translated("twoport::ProtocolFile", "ожидалось «%1» и одно значение, найдено ещё поле %2"),
                        {*found, Shown(row.fields[i].text)}));
-  header.*kHeaderMembers[k] = row.count > 1 ? std::string(row.fields[1].text) : std::string();
+  // The value as written, the text mark the writer put before a formula
+  // taken off.
+  header.*kHeaderMembers[k] = row.count > 1 ? std::string(Unmarked(row.fields[1].text)) : std::string();
   return true;
 }
 
@@ -476,14 +621,21 @@ void CheckWritable(const ProtocolRecord& record, std::size_t n) {
   for (const std::string& text : record.fields) check_text(text);
   for (const std::string& text : record.labels) check_text(text);
   check_text(record.note);
+  for (const std::string& text : record.fields)
+    if (!ElementText(text, record.separator)) refuse("an element text the bench does not read");
+  for (const std::string& text : record.labels)
+    if (!ReadingText(text, record.separator)) refuse("a reading that is not a number");
 }
 
 void AppendField(std::string& out, std::string_view text) {
+  const bool marked = NeedsTextMark(text);
   if (kSpecialBytes.FindIn(text, 0) == text.size()) {
+    if (marked) out += kTextMark;
     out += text;
     return;
   }
   out += '"';
+  if (marked) out += kTextMark;
   for (std::size_t start = 0;;) {
     const std::size_t quote = text.find('"', start);
     out += text.substr(start, quote - start);
@@ -492,6 +644,32 @@ void AppendField(std::string& out, std::string_view text) {
     start = quote + 1;
   }
   out += '"';
+}
+
+// The delimiter of the file: what follows the first name of the first line
+// that begins with one, a header key or "n" (quoted or not): a comma as the
+// writer writes, a semicolon or a tab as a spreadsheet may save. A line of
+// a header key alone tells nothing, so the next one is looked at; a comma
+// for anything else, which the header check then names.
+char FileDelimiter(std::string_view text) {
+  // The byte after `name` at the start of the line, or 0.
+  const auto after = [](std::string_view line, std::string_view name) -> char {
+    if (line.starts_with('"') && line.substr(1).starts_with(name) && line.substr(1 + name.size()).starts_with('"'))
+      name = line.substr(0, name.size() + 2);
+    return line.starts_with(name) && line.size() > name.size() ? line[name.size()] : '\0';
+  };
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    for (const std::string_view name : kProtocolHeaderKeys)
+      if (const char next = after(line, name); next == ',' || next == ';' || next == '\t') return next;
+    if (const char next = after(line, kProtocolColumns[0]); next == ';' || next == '\t') return next;
+    const std::string_view bare = Trimmed(line.substr(0, line.find('\r')));
+    if (std::find(kProtocolHeaderKeys.begin(), kProtocolHeaderKeys.end(), bare) == kProtocolHeaderKeys.end())
+      return ',';
+    start = end + 1;
+  }
+  return ',';
 }
 
 // memchr goes through a large text many bytes at a time; std::count a byte
@@ -512,6 +690,72 @@ void AppendNumber(std::string& out, std::size_t value) {
 }
 
 }  // namespace
+
+std::string EscapedControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto hex = [&out](unsigned char c) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\x%02x", c);
+    out += escape;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t bad = FirstInvalidUtf8(text.substr(i, 4));
+    if (bad == 0) {
+      hex(c);
+      ++i;
+    } else if (c == '\0') {
+      out += "\\0", ++i;
+    } else if (c == '\r') {
+      out += "\\r", ++i;
+    } else if (c == '\n') {
+      out += "\\n", ++i;
+    } else if (c < 0x20 || c == 0x7F) {
+      hex(c), ++i;
+    } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      // U+0080..U+009F: the C1 controls, CSI among them.
+      char escape[12];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(text[i + 1]));
+      out += escape;
+      i += 2;
+    } else {
+      const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      out.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
+bool IsCsvNumber(std::string_view text) {
+  std::size_t i = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
+  std::size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && (text[i] == '.' || text[i] == ',')) ++i;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    const std::size_t exponent = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == exponent) return false;
+  }
+  return i == text.size();
+}
+
+bool NeedsTextMark(std::string_view text) {
+  const std::string_view rest = text.substr(std::min(text.find_first_not_of(kTextMark), text.size()));
+  if (rest.empty() || IsCsvNumber(rest)) return false;
+  return std::string_view("=+-@\t\r").find(rest[0]) != std::string_view::npos;
+}
+
+std::string CsvCell(std::string_view text) {
+  std::string out;
+  AppendField(out, text);
+  return out;
+}
 
 ProtocolFileError::ProtocolFileError(std::size_t line, std::size_t column, const std::string& expected)
     : std::runtime_error(Place(line, column) + expected), line_(line), column_(column), expected_(expected) {}
@@ -599,7 +843,7 @@ ProtocolDocument ReadProtocolDocument(std::string_view text) {
                      {std::to_string(kMaxProtocolBytes / kMebibyte)}));
   if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
 
-  Scanner scanner(text);
+  Scanner scanner(text, FileDelimiter(text));
   if (scanner.AtEnd())
     Fail(1, 0,
          Substituted(Translated("twoport::ProtocolFile", "ожидался заголовок «%1», найден пустой файл"),
@@ -626,7 +870,7 @@ ProtocolDocument ReadProtocolDocument(std::string_view text) {
   const std::size_t most_rows = std::min({CountLineFeeds(text) + 1, text.size() / kShortestRow + 1, kMaxProtocolRows});
   std::vector<ProtocolRecord>& records = document.records;
   records.reserve(most_rows);
-  while (!scanner.AtEnd()) {
+  while (!scanner.AtEnd() && !scanner.OnlyBlankLinesLeft()) {
     if (records.size() == kMaxProtocolRows)
       Fail(scanner.line(), 0,
            Substituted(Translated("twoport::ProtocolFile", "в протоколе больше %1 измерений, такой файл не открывается"),

@@ -32,12 +32,32 @@
 // date in its own form), and empty fields after the value (a spreadsheet
 // pads its rows). The lines of the header count in every line number.
 //
+// A text cell that a spreadsheet would run as a formula is written with the
+// text mark "'" in front (NeedsTextMark): a note "=HYPERLINK(…)" is written
+// '=HYPERLINK(…), and read back without the mark. A number ("-26",
+// "-48,91", "+1E3") is never marked: R1..C1 and U1..P stay numbers.
+//
 // The writer gives one form only: no BOM, a field quoted only when it must
 // be, CRLF after every line, the last included. The reader also takes what
-// a spreadsheet saves back: a UTF-8 BOM, LF line ends, no line end after the
-// last row, any field quoted (the header's too). It is strict about the
-// content: every value as above, written as the writer writes it ("1", not
-// "01" or "1.0"), 19 fields in every row, valid UTF-8 throughout.
+// a spreadsheet saves back:
+// - a UTF-8 BOM, LF line ends, no line end after the last row, empty lines
+//   (or lines of delimiters alone) after it, any field quoted;
+// - the delimiter ";" or a tab instead of ",", told by what follows the
+//   first name of the first line that begins with one (a header key or
+//   "n"), the header's lines included;
+// - a header key with blanks around it, a value with the text mark;
+// - blanks around a value, and the text mark before any cell;
+// - R1..C1 and U1..P with either decimal mark, whatever the separator
+//   column says, and with more digits than the bench writes: a reading is
+//   taken at the label's hundredths in the row's separator
+//   ("0.79000000000000000002" -> "0,79" in a "," row), an element text
+//   that the bench does not read as it stands, or that has more than 15
+//   significant digits, is cut to 15 ("0.20000000000000001" -> "0,2"); an
+//   element text the bench reads as typed (" 26 ", "0,200") is kept.
+// It is strict about the content: every value as above, written as the
+// writer writes it ("1", not "01" or "1.0"); R1..C1 texts the bench reads as
+// numbers, U1..P numbers (never "1,1x6" or "3y0"); 19 fields in every row;
+// valid UTF-8 throughout.
 #pragma once
 
 #include <array>
@@ -120,11 +140,14 @@ class ProtocolFileError : public std::runtime_error {
 
 // The whole file, header line first; no rows gives the header alone (with
 // its CRLF). Every text written reads back as the same records, so long as
-// there are no more than kMaxProtocolRows of them and it fits
-// kMaxProtocolBytes. Precondition: each record is one the reader can give
-// (positions 0..180, separator "." or ",", texts valid UTF-8), as every
-// record RecordOf makes from the window is; throws std::invalid_argument for
-// one that is not, rather than write a file that cannot be opened.
+// there are no more than kMaxProtocolRows of them, it fits kMaxProtocolBytes
+// and no element text has more than 15 significant digits (that one reads
+// back cut to 15). Precondition: each record is one the reader can read
+// (positions 0..180, separator "." or ",", texts valid UTF-8, element texts
+// the bench reads and readings that are numbers in the row's separator), as
+// every record RecordOf makes from the window is; throws
+// std::invalid_argument for one that is not, rather than write a file that
+// cannot be opened.
 std::string WriteProtocol(const std::vector<ProtocolRecord>& records);
 // The same with the header's lines first; a header's texts are valid UTF-8
 // as well (std::invalid_argument otherwise).
@@ -148,5 +171,28 @@ std::vector<ProtocolRecord> ReadProtocol(std::string_view text);
 //   ReadProtocolDocument("student,А\r\nstudent,Б\r\n…") -> throws
 //     "строка 2: ожидалась одна строка «student», найдена вторая (первая — строка 1)"
 ProtocolDocument ReadProtocolDocument(std::string_view text);
+
+// A number as a spreadsheet takes one: a sign, digits with one "." or ","
+// among them, an exponent; nothing else, no blanks.
+//   "-26", "-48,91", "+5", ",5", "1E-3" -> true    "-", "+1+1", "-2+3", " 1", "1e" -> false
+bool IsCsvNumber(std::string_view text);
+
+// Whether a cell written as `text` gets the text mark "'": text (not a
+// number, IsCsvNumber) beginning with "=", "+", "-", "@", a tab or a CR,
+// after any text marks it already has (so that "'=x" is written "''=x" and
+// reads back as it was).
+//   "=SUM(1)", "+1+1", "-2+3", "@A1", "	x", "'=x" -> true    "-26", "-48,91", "'x", "x=1", "" -> false
+bool NeedsTextMark(std::string_view text);
+
+// A text from a file as a terminal may show it: NUL as \0, CR as \r, LF as
+// \n, every other control byte (ESC, BEL, DEL) as \xhh, a C1 control as
+// \u00hh, a byte that is not UTF-8 as \xhh; the rest as it stands.
+//   "a\x1b]0;x\x07" -> "a\\x1b]0;x\\x07"    std::string("a\0b", 3) -> "a\\0b"    "Ом\t" -> "Ом\\x09"
+std::string EscapedControls(std::string_view text);
+
+// One CSV cell as every CSV the programs write has it: the text mark when
+// NeedsTextMark, quoted when it holds a comma, a quote, CR or LF.
+//   "1,06" -> "\"1,06\""    "=1+1" -> "'=1+1"    "-26" -> "-26"    "a\"b" -> "\"a\"\"b\""
+std::string CsvCell(std::string_view text);
 
 }  // namespace twoport

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "bench/translation.h"
+#include "exercise/protocol-file.h"
 
 namespace twoport {
 
@@ -50,6 +51,15 @@ std::string LoadResistanceText(const ProtocolRecord& record) {
   if (!record.load) return "∞";
   if (record.short_circuit) return "0";
   return std::to_string(record.rheostat);
+}
+
+std::optional<RecordRefusal> RecordRefusalOf(const Recalculation* last, std::size_t rows) {
+  if (last == nullptr) return RecordRefusal::kNothingYet;
+  if (!last->succeeded()) return RecordRefusal::kFailed;
+  if (!last->inputs.power_on) return RecordRefusal::kSourceOff;
+  if (last->phasors.U1 == Phasor()) return RecordRefusal::kZeroVoltage;
+  if (rows >= kMaxProtocolRows) return RecordRefusal::kFull;
+  return std::nullopt;
 }
 
 ProtocolRecord RecordOf(const Recalculation& recalculation) {

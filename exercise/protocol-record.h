@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -76,6 +77,19 @@ std::string LoadResistanceText(const ProtocolRecord& record);
 //   RecordOf(RunState({.load = true, .short_circuit = true, .voltage = 100, .rheostat = 120}))
 //     -> direct, load 1, short 1, voltage 100, rheostat 120, labels "100", "1,67", "0", "1,3", "120,9"
 ProtocolRecord RecordOf(const Recalculation& recalculation);
+
+// Why the last recalculation cannot become a row of a protocol that holds
+// `rows` rows already, the first reason in this order: nothing recalculated
+// yet (`last` null), the recalculation stopped by an error, the source off,
+// the source on at 0 V (a row of zeros would take a test's place), the
+// protocol full (kMaxProtocolRows, exercise/protocol-file.h). Nothing
+// when it can; the window and the page word the reasons themselves.
+//   RecordRefusalOf(nullptr, 0)                                 -> kNothingYet
+//   RecordRefusalOf(&RunState({.power_on = false}), 0)          -> kSourceOff
+//   RecordRefusalOf(&RunState({.voltage = 0}), 0)               -> kZeroVoltage
+//   RecordRefusalOf(&RunState({.voltage = 100}), 3)             -> nothing
+enum class RecordRefusal { kNothingYet, kFailed, kSourceOff, kZeroVoltage, kFull };
+std::optional<RecordRefusal> RecordRefusalOf(const Recalculation* last, std::size_t rows);
 
 // The bench state that gives the row's readings again, with its separator:
 // for a row RecordOf made, RunState(StateOf(row)).labels == row.labels.

@@ -5,7 +5,10 @@
 // file reads back as the same records (also with a BOM before it and without
 // its last line end), and writes again as the same bytes. Independently of
 // the reader, the input cut at each 0x1F byte gives the ten texts of a
-// record; when the writer takes it, it must read back unchanged.
+// record. The writer takes any texts, the reader only what the bench could
+// have written, in the bench's own form (a reading at its hundredths, as a
+// spreadsheet's re-save may have widened it): when the written record is
+// read at all, what it reads as must then go round unchanged.
 
 #include <algorithm>
 #include <cstddef>
@@ -90,12 +93,19 @@ void CheckWriter(std::string_view text) {
   record.c0 = text.size() % 2 == 1;
   record.separator = text.size() % 3 == 0 ? ',' : '.';
   std::vector<ProtocolRecord> records = {record, record};
+  std::string written;
   try {
-    WriteProtocol(records);
+    written = WriteProtocol(records);
   } catch (const std::invalid_argument&) {
     return;  // a text that is not UTF-8
   }
-  CheckRoundTrip(records, "record cut from " + Quote(text));
+  try {
+    records = ReadProtocol(written);
+  } catch (const ProtocolFileError& error) {
+    CheckRefusal(written, error);
+    return;
+  }
+  CheckRoundTrip(records, "record cut from " + Quote(text) + ", as read back");
 }
 
 }  // namespace

@@ -39,6 +39,19 @@ trap 'exit 130' INT TERM
 
 echo "making the package from $build"
 cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
+# Debian's own checks of the package: an error or a warning fails the check.
+if command -v lintian >/dev/null; then
+  lintian_out=$(lintian --tag-display-limit 0 "$out"/"$package"_*.deb 2>&1 | grep -v 'running with root privileges' || true)
+  if grep -qE '^[EW]: ' <<<"$lintian_out"; then
+    echo "FAILED: lintian finds errors or warnings in the package:"
+    sed 's/^/  /' <<<"$lintian_out"
+    exit 1
+  fi
+  echo "ok: lintian finds no error or warning in the package"
+else
+  echo "lintian is not installed (scripts/install-dependencies.sh installs it)" >&2
+  exit 2
+fi
 installed=true
 (cd "$out" && sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./"$package"_*.deb) \
   >"$out/apt.log" 2>&1 || { cat "$out/apt.log"; exit 1; }

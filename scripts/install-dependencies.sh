@@ -18,7 +18,7 @@ packages=(
   ngspice
   clang libclang-rt-14-dev
   valgrind locales
-  dpkg-dev help2man man-db
+  dpkg-dev help2man man-db lintian
   emscripten node-acorn
   chromium chromium-driver python3-selenium
   g++-aarch64-linux-gnu qemu-user-static file

@@ -3,6 +3,7 @@
 // C0 test tells, the measurement wins; the protocol file keeps it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,6 +104,15 @@ TEST(HandSign, TheProtocolFileKeepsItAndOlderFilesStillRead) {
       ReadProtocolDocument("\"sign-2хх\",\"capacitive\",,\n" + WriteProtocol(rows));
   EXPECT_EQ(padded.signs, (HandSigns{std::nullopt, std::nullopt, Reactance::kCapacitive, std::nullopt}));
   EXPECT_EQ(ReadProtocolDocument(WriteProtocol(rows)).signs, HandSigns{});
+  // Saved with ';' between the cells, the sign line among the header's.
+  std::string semicolons = WriteProtocol(rows);
+  std::replace(semicolons.begin(), semicolons.end(), ',', ';');
+  const ProtocolDocument spreadsheet =
+      ReadProtocolDocument("student;Иванов\r\n\"sign-1кз\";inductive;;\r\ngroup;ЭТ-21\r\n" + semicolons);
+  EXPECT_EQ(spreadsheet.signs, k1kzInductive);
+  EXPECT_EQ(spreadsheet.header.student, "Иванов");
+  EXPECT_EQ(spreadsheet.header.group, "ЭТ-21");
+  EXPECT_EQ(spreadsheet.records, rows);
   try {
     ReadProtocolDocument("sign-1хх,sideways\r\n" + WriteProtocol(rows));
     FAIL() << "read a sign that is none";

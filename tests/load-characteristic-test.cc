@@ -143,6 +143,12 @@ TEST(LoadCharacteristic, CurvesSayWhyTheyAreMissing) {
     EXPECT_EQ(side.from_tests.points.reason, "нет строк под нагрузкой без C0");
     EXPECT_EQ(side.from_elements.points.reason, "нет строк под нагрузкой без C0");
   }
+  // A hidden variant: the measured points and the curve from the tests, none from the elements.
+  const auto hidden = LoadCharacteristics(rows, Derive(rows), ElementColumns::kHidden);
+  EXPECT_EQ(hidden[0].measured.size(), both[0].measured.size());
+  EXPECT_FALSE(hidden[0].from_elements.points.known());
+  EXPECT_EQ(hidden[0].from_elements.points.reason, "параметры элементов скрыты");
+  EXPECT_TRUE(both[0].from_elements.points.known());
 }
 
 // A hand-made A, B, C, D (an ideal 1:1 line with a series 10 Ω):

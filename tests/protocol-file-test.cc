@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -49,14 +51,36 @@ TEST(ProtocolFileTest, WritesTheBenchRowInTheOneFormOfTheFile) {
   EXPECT_EQ(WriteProtocol({}), kHeaderLine);
 }
 
+TEST(ProtocolFileTest, TextASpreadsheetWouldRunIsWrittenWithTheTextMark) {
+  const struct {
+    const char* text;
+    const char* cell;
+  } cases[] = {
+      {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"+1+1", "'+1+1"}, {"-2+3", "'-2+3"}, {"@SUM(1)", "'@SUM(1)"}, {"\tx", "'\tx"}, {"\rx", "\"'\rx\""},
+      {"-", "'-"}, {"'=x", "''=x"}, {"'x", "'x"}, {"x=1", "x=1"}, {"", ""},
+      // Numbers stay numbers.
+      {"-26", "-26"}, {"-48,91", "\"-48,91\""}, {"+5", "+5"}, {"-,5", "\"-,5\""}, {"-1E-3", "-1E-3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CsvCell(c.text), c.cell);
+  }
+  // In a protocol: the note is marked, R1 of "-26" is not.
+  ProtocolRecord record = Recorded({.voltage = 100, .fields = {"-26", "0,2", "44", "90"}, .separator = ','}, "=1+1");
+  const std::string text = WriteProtocol({record});
+  EXPECT_NE(text.find(",\",\",-26,\"0,2\","), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with(",'=1+1\r\n")) << text;
+  EXPECT_EQ(ReadProtocol(text), std::vector<ProtocolRecord>{record});
+}
+
 TEST(ProtocolFileTest, RoundTripGivesTheSameRecordsAndTheSameBytes) {
   struct Case {
     const char* name;
     std::vector<ProtocolRecord> records;
   };
   ProtocolRecord typed = Recorded({.load = true, .reverse = true, .voltage = 180, .rheostat = 0, .separator = '.'});
-  typed.fields = {" 26 ", "\"0.2\"", "", "1E18"};  // texts as typed are any text
-  typed.labels = {"a,b", "\"", "\r\n", "Ом", ""};
+  typed.fields = {" 26 ", "0.200", "+44", "9E1"};  // kept as typed while the bench reads them
   const std::vector<Case> cases = {
       {"no rows", {}},
       {"empty note, comma", {Recorded({.load = true, .voltage = 100, .separator = ','})}},
@@ -70,7 +94,14 @@ TEST(ProtocolFileTest, RoundTripGivesTheSameRecordsAndTheSameBytes) {
       {"reverse, short circuit, C0",
        {Recorded({.load = true, .short_circuit = true, .c0 = true, .reverse = true, .voltage = 120, .rheostat = 7, .separator = '.'})}},
       {"source off", {Recorded({.power_on = false, .load = true, .voltage = 100, .separator = '.'})}},
-      {"odd texts in every text column", {typed}},
+      {"element texts as typed", {typed}},
+      {"notes a spreadsheet would run",
+       {Recorded({.voltage = 100, .separator = ','}, "=HYPERLINK(\"http://x\",\"y\")"),
+        Recorded({.voltage = 100, .separator = ','}, "+1+1"), Recorded({.voltage = 100, .separator = ','}, "-2+3"),
+        Recorded({.voltage = 100, .separator = ','}, "@SUM(1)"), Recorded({.voltage = 100, .separator = ','}, "\tx"),
+        Recorded({.voltage = 100, .separator = ','}, "\rx"), Recorded({.voltage = 100, .separator = ','}, "'=x"),
+        Recorded({.voltage = 100, .separator = ','}, "''+x"), Recorded({.voltage = 100, .separator = ','}, "'x"),
+        Recorded({.voltage = 100, .separator = ','}, "-26"), Recorded({.voltage = 100, .separator = ','}, "'")}},
       {"several rows, both connections and separators",
        {Recorded({.voltage = 100, .separator = ','}, "1хх"),
         Recorded({.load = true, .short_circuit = true, .voltage = 100, .rheostat = 180, .separator = ','}, "1кз"),
@@ -110,6 +141,22 @@ TEST(ProtocolFileTest, ReadsWhatASpreadsheetWritesBack) {
       {"mixed line ends", std::string(kProtocolHeader) + "\n" + row1 + "\r\n" + row2 + "\n"},
       {"BOM", "\xEF\xBB\xBF" + kHeaderLine + row1 + "\r\n" + row2 + "\r\n"},
       {"every field quoted", header_quoted + "\r\n" + row1_quoted + "\r\n" + row2 + "\r\n"},
+      {"empty lines at the end", kHeaderLine + row1 + "\r\n" + row2 + "\r\n\r\n\n,,,,\r\n"},
+      // Under Russian settings: semicolons, and decimal commas also in the row whose separator is ".".
+      {"semicolons and decimal commas",
+       "n;connection;c0;load;short;voltage;rheostat;power;separator;R1;L1;R;C1;U1;I1;U2;I2;P;note\r\n"
+       "1;direct;0;0;0;100;100;1;,;26;0,2;44;90;100;1,06;46,77;0;79,15;\"a \"\"b\"\"\nc\"\r\n"
+       "2;reverse;0;1;0;30;100;1;.;26;0,2;44;90;30;0,65;15,68;0,16;14,17;\r\n"},
+      // Under English settings: tabs, decimal points also in the "," row, the digits of binary values.
+      {"tabs, points and long digits",
+       "n\tconnection\tc0\tload\tshort\tvoltage\trheostat\tpower\tseparator\tR1\tL1\tR\tC1\tU1\tI1\tU2\tI2\tP\tnote\n"
+       "1\tdirect\t0\t0\t0\t100\t100\t1\t,\t26\t0.20000000000000001\t44\t90\t100\t1.0600000000000001\t"
+       "46.770000000000003\t0\t79.150000000000006\t\"a \"\"b\"\"\nc\"\n"
+       "2\treverse\t0\t1\t0\t30\t100\t1\t.\t26\t0.2\t44\t90\t30.000000000000000001\t0.65\t15.68\t0.16\t"
+       "14.17\t\n"},
+      {"blanks around values and text marks",
+       kHeaderLine + row1 + "\r\n" +
+           "2, reverse ,0,1,0, 30,100 ,1,.,'26,\t0.2,44,90, 30 ,0.65 ,\"15.68 \",'0.16,14.17,\r\n"},
   };
   ASSERT_EQ(WriteProtocol(records), cases[0].text);
   for (const auto& c : cases) {
@@ -184,6 +231,51 @@ TEST(ProtocolFileTest, HeaderReadsBackFromASpreadsheetsSave) {
   }
 }
 
+// A protocol with a header as a spreadsheet saves it back: the delimiter
+// is told by the header's lines as well as by the column line after them.
+TEST(ProtocolFileTest, AProtocolWithAHeaderReadsBackFromASpreadsheetsSave) {
+  const std::vector<ProtocolRecord> records = {
+      Recorded({.voltage = 100, .separator = ','}),
+      Recorded({.load = true, .reverse = true, .voltage = 30, .separator = '.'}),
+  };
+  const ProtocolHeader header{.student = "Иванов Иван", .group = "ЭТ-21", .variant = "7", .date = "14.05.2024"};
+  const std::string pad(17, ';');
+  const std::string columns_semicolon =
+      "n;connection;c0;load;short;voltage;rheostat;power;separator;R1;L1;R;C1;U1;I1;U2;I2;P;note";
+  const std::string rows_semicolon =
+      "1;direct;0;0;0;100;100;1;\",\";26;\"0,2\";44;90;100;\"1,06\";\"46,77\";0;\"79,15\";\r\n"
+      "2;reverse;0;1;0;30;100;1;.;26;0,2;44;90;30;0,65;15,68;0,16;14,17;\r\n";
+  const std::string rows_tab =
+      "1\tdirect\t0\t0\t0\t100\t100\t1\t,\t26\t0.2\t44\t90\t100\t1.06\t46.77\t0\t79.15\t\n"
+      "2\treverse\t0\t1\t0\t30\t100\t1\t.\t26\t0.2\t44\t90\t30\t0.65\t15.68\t0.16\t14.17\t\n";
+  std::string columns_tab = columns_semicolon;
+  std::replace(columns_tab.begin(), columns_tab.end(), ';', '\t');
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"semicolons, decimal commas, padded header cells, BOM",
+       "\xEF\xBB\xBFstudent;Иванов Иван" + pad + "\r\ngroup;ЭТ-21" + pad + "\r\nvariant;7" + pad +
+           "\r\ndate;14.05.2024" + pad + "\r\n" + columns_semicolon + "\r\n" + rows_semicolon + ";;;;\r\n"},
+      {"every header cell quoted, semicolons",
+       "\"student\";\"Иванов Иван\"\r\n\"group\";\"ЭТ-21\"\r\n\"variant\";\"7\"\r\n\"date\";\"14.05.2024\"\r\n" +
+           columns_semicolon + "\r\n" + rows_semicolon},
+      {"tabs, a blank key line first",
+       "program\nstudent\tИванов Иван\ngroup\tЭТ-21\nvariant\t7\ndate\t14.05.2024\n" + columns_tab + "\n" + rows_tab},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProtocolDocument read = ReadProtocolDocument(c.text);
+    EXPECT_EQ(read.header, header);
+    EXPECT_EQ(read.records, records);
+  }
+  // A header value a spreadsheet would run is marked, and read back as it was.
+  const ProtocolHeader formula{.student = "=HYPERLINK(\"x\")", .group = "-ЭТ"};
+  const std::string text = WriteProtocol(formula, records);
+  EXPECT_EQ(text.substr(0, text.find("\r\nn,")), "student,\"'=HYPERLINK(\"\"x\"\")\"\r\ngroup,'-ЭТ");
+  EXPECT_EQ(ReadProtocolDocument(text).header, formula);
+}
+
 TEST(ProtocolFileTest, BadHeaderLinesAreToldByTheirLine) {
   const struct {
     const char* name;
@@ -231,8 +323,24 @@ TEST(ProtocolFileTest, BadFilesAreToldByLineColumnAndWhatWasExpected) {
       {"empty file", "", 1, 0, "строка 1: ожидался заголовок «" + std::string(kProtocolHeader) + "», найден пустой файл"},
       {"BOM alone", "\xEF\xBB\xBF", 1, 0,
        "строка 1: ожидался заголовок «" + std::string(kProtocolHeader) + "», найден пустой файл"},
-      {"semicolons", "n;connection;c0\r\n", 1, 1,
-       "строка 1, столбец 1 (n): ожидался заголовок столбца «n», найдено «n;connection;c0»"},
+      {"semicolons, too few", "n;connection;c0\r\n", 1, 4, "строка 1, столбец 4 (load): ожидалось 19 полей, найдено 3"},
+      {"semicolons in a comma file", "n,connection;c0\r\n", 1, 2,
+       "строка 1, столбец 2 (connection): ожидался заголовок столбца «connection», найдено «connection;c0»"},
+      {"I1 not a number", h + "1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,1x6\",\"46,77\",0,\"79,15\",\r\n", 2,
+       15, "строка 2, столбец 15 (I1): ожидалось показание прибора, какое даёт стенд (число с разделителем «,»), "
+           "найдено «1,1x6»"},
+      {"R1 not a number", h + "1,direct,0,0,0,100,100,1,.,3y0,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 10,
+       "строка 2, столбец 10 (R1): ожидалось значение элемента, какое принимает стенд (число с разделителем «.»), "
+       "найдено «3y0»"},
+      {"an empty reading", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,,0,79.15,\r\n", 2, 16,
+       "строка 2, столбец 16 (U2): ожидалось показание прибора, какое даёт стенд (число с разделителем «.»), "
+       "найдено «»"},
+      {"a reading of a unit", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100 В,1.06,46.77,0,79.15,\r\n", 2, 14,
+       "строка 2, столбец 14 (U1): ожидалось показание прибора, какое даёт стенд (число с разделителем «.»), "
+       "найдено «100 В»"},
+      {"an element of both marks", h + "1,direct,0,0,0,100,100,1,.,26,\"0,2.5\",44,90,100,1.06,46.77,0,79.15,\r\n", 2, 11,
+       "строка 2, столбец 11 (L1): ожидалось значение элемента, какое принимает стенд (число с разделителем «.»), "
+       "найдено «0,2.5»"},
       {"a misspelt column", "n,connection,C0,load\r\n", 1, 3,
        "строка 1, столбец 3 (c0): ожидался заголовок столбца «c0», найдено «C0»"},
       {"header without note", "n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P\r\n",
@@ -275,7 +383,6 @@ TEST(ProtocolFileTest, BadFilesAreToldByLineColumnAndWhatWasExpected) {
        "строка 2, столбец 20: ожидалось 19 полей, найдено больше"},
       {"an empty line between rows", h + r1 + "\r\n" + r1, 3, 0,
        "строка 3: ожидалась строка измерения 2, найдена пустая строка"},
-      {"two line ends at the end", h + r1 + "\n", 3, 0, "строка 3: ожидалась строка измерения 2, найдена пустая строка"},
       {"lines counted through a quoted line break", h + r1 + r2 + "3,direct,x,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 5, 3,
        "строка 5, столбец 3 (c0): ожидалось 0 или 1, найдено «x»"},
       {"unterminated quote", h + r1 + "2,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\"a,\r\nb\r\n", 3, 19,
@@ -447,6 +554,37 @@ TEST(ProtocolRecordTest, TheRheostatIsWhereItsSliderStands) {
   ASSERT_FALSE(shorted.inputs.rheostat.has_value());
   EXPECT_EQ(RecordOf(shorted).rheostat, 150);
   EXPECT_EQ(RecordOf(RunState({.load = true, .voltage = 100, .rheostat = 42, .separator = '.'})).rheostat, 42);
+}
+
+// The first reason wins: a failed recalculation with the source off in a
+// full protocol is refused as failed.
+TEST(ProtocolRecordTest, ARecalculationIsRefusedForTheFirstReasonInOrder) {
+  const Recalculation on = RunState({.load = true, .voltage = 100, .separator = ','});
+  const Recalculation off = RunState({.power_on = false, .load = true, .voltage = 100, .separator = ','});
+  const Recalculation failed = RunState({.power_on = false, .voltage = 100, .fields = {.C1 = "0"}, .separator = ','});
+  const Recalculation zero = RunState({.load = true, .voltage = 0, .separator = ','});
+  ASSERT_TRUE(on.succeeded() && off.succeeded() && zero.succeeded());
+  ASSERT_FALSE(failed.succeeded());
+  const struct {
+    const char* name;
+    const Recalculation* last;
+    std::size_t rows;
+    std::optional<RecordRefusal> refusal;
+  } cases[] = {
+      {"nothing recalculated", nullptr, 0, RecordRefusal::kNothingYet},
+      {"nothing recalculated, full", nullptr, kMaxProtocolRows, RecordRefusal::kNothingYet},
+      {"failed with the source off, full", &failed, kMaxProtocolRows, RecordRefusal::kFailed},
+      {"source off", &off, 0, RecordRefusal::kSourceOff},
+      {"source off, full", &off, kMaxProtocolRows, RecordRefusal::kSourceOff},
+      {"on at 0 V", &zero, 0, RecordRefusal::kZeroVoltage},
+      {"on at 0 V, full", &zero, kMaxProtocolRows, RecordRefusal::kZeroVoltage},
+      {"on, one row short of full", &on, kMaxProtocolRows - 1, std::nullopt},
+      {"on, full", &on, kMaxProtocolRows, RecordRefusal::kFull},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RecordRefusalOf(c.last, c.rows), c.refusal);
+  }
 }
 
 }  // namespace

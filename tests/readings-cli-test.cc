@@ -68,7 +68,7 @@ TEST(ReadingsCliTest, OutputsAndExitCodes) {
       {"missing value", {"--c1"}, 2, "", "twoport-readings: --c1 needs a value (see --help)\n"},
       {"unknown option", {"--frequency", "50"}, 2, "", "twoport-readings: unknown option '--frequency' (see --help)\n"},
       {"bad format", {"--format", "xml"}, 2, "",
-       "twoport-readings: --format takes text, csv or json, not 'xml' (see --help)\n"},
+       "twoport-readings: --format takes text, csv, json or protocol, not 'xml' (see --help)\n"},
       {"separator of two characters", {"--separator", ",,"}, 2, "",
        "twoport-readings: --separator takes one character, not ',,' (see --help)\n"},
       {"phasors with the source off: all zero", {"--phasors", "--power", "off", "--u1", "100"}, 0,
@@ -83,7 +83,9 @@ TEST(ReadingsCliTest, OutputsAndExitCodes) {
   };
   for (const CliCase& row : cases) {
     SCOPED_TRACE(row.name);
-    const Result result = RunTool(row.arguments);
+    // The command line's errors are read here in English, the rest in the
+    // Russian of the C locale; both languages of each are tested apart.
+    const Result result = RunTool(row.arguments, row.status == 2 ? "LANG=en_US.UTF-8" : "LC_ALL=C");
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.out, row.out);
     EXPECT_EQ(result.err, row.err);

@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/memory-bench.h"
+#include "bench/format-reading.h"
 #include "bench/parse-parameter.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
@@ -282,26 +286,28 @@ TEST(TeacherCliTest, VerifyNamesEveryRowThatIsNotTheBenchsOwn) {
   }
 }
 
-TEST(TeacherCliTest, VerifyInCsvAndJsonGivesTheBenchsReadings) {
+TEST(TeacherCliTest, VerifyInCsvAndJsonGivesTheVerdictAndTheBenchsReadings) {
   std::vector<ProtocolRecord> records = BenchRecords({}, 100, 100, '.');
   records[2].labels[Index(Reading::kI1)] = "1.68";
   const std::string path = SaveProtocol(WriteProtocol(records));
   const Result csv = RunTool({"--verify", path, "--format", "csv"});
   EXPECT_EQ(csv.status, 3);
-  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n') + 1),
-            "n,test,connection,c0,consistent,U1,I1,U2,I2,P,bench_U1,bench_I1,bench_U2,bench_I2,bench_P,reason\r\n");
-  EXPECT_NE(csv.out.find("\r\n3,1кз,direct,0,0,100,1.68,0,1.3,120.9,100,1.67,0,1.3,120.9,\r\n"), std::string::npos)
-      << csv.out;
-  EXPECT_NE(csv.out.find("\r\n4,1кз,direct,1,1,100,1.47,0,1.3,120.9,100,1.47,0,1.3,120.9,\r\n"), std::string::npos);
+  EXPECT_EQ(csv.out, "file,student,group,variant,verdict,rows,reasons\r\n" + path +
+                         ",,,,not_accepted,10,\"строка №3 (1кз, прямое, без C0): I1 записано «1.68», стенд даёт «1.67»\"\r\n");
   const Result json = RunTool({"--verify", path, "--format", "json"});
   EXPECT_EQ(json.status, 3);
-  EXPECT_NE(json.out.find("\"consistent\": false,\n"), std::string::npos);
+  EXPECT_NE(json.out.find("{\"file\": \"" + path + "\", \"header\": {\"student\": \"\", \"group\": \"\", \"variant\": \"\", "
+                          "\"date\": \"\", \"program\": \"\"}, \"verdict\": \"not_accepted\", \"reasons\": [\"строка №3 (1кз, "
+                          "прямое, без C0): I1 записано «1.68», стенд даёт «1.67»\"], \"rows\": ["),
+            std::string::npos)
+      << json.out;
   EXPECT_NE(json.out.find("{\"n\": 3, \"test\": \"1кз\", \"connection\": \"direct\", \"c0\": false, \"consistent\": "
                           "false, \"recorded\": {\"U1\": \"100\", \"I1\": \"1.68\", \"U2\": \"0\", \"I2\": \"1.3\", "
                           "\"P\": \"120.9\"}, \"bench\": {\"U1\": \"100\", \"I1\": \"1.67\", \"U2\": \"0\", \"I2\": "
                           "\"1.3\", \"P\": \"120.9\"}, \"differences\": [\"I1\"], \"reason\": \"\"}"),
             std::string::npos)
       << json.out;
+  EXPECT_TRUE(json.out.ends_with("\"accepted\": 0, \"not_accepted\": 1, \"unreadable\": 0, \"skipped\": 0\n}\n")) << json.out;
   std::remove(path.c_str());
 }
 
@@ -317,11 +323,240 @@ TEST(TeacherCliTest, VerifyOfABrokenProtocolNamesItsLine) {
     SCOPED_TRACE(mode);
     const Result result = RunTool({mode, path});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
+    if (std::string(mode) == "--verify") {
+      EXPECT_NE(result.out.find(path + ": не читается: строка 3, столбец 3 (c0): "), std::string::npos) << result.out;
+    } else {
+      EXPECT_EQ(result.out, "");
+    }
     EXPECT_EQ(result.err.rfind("twoport-readings: " + path + ": строка 3, столбец 3 (c0): ", 0), 0u) << result.err;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line";
   }
   std::remove(path.c_str());
+}
+
+// --- a class
+
+// A protocol saved back by a spreadsheet: the file rewritten cell by cell.
+std::string Resaved(const std::string& text, char delimiter, char decimal_mark, const std::string& extra_digits) {
+  std::string out;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.ends_with('\r')) line.pop_back();
+    std::vector<std::string> cells;
+    // The bench's rows hold quotes only around a decimal comma or the "," separator.
+    for (std::size_t i = 0; i <= line.size();) {
+      std::string cell;
+      if (i < line.size() && line[i] == '"') {
+        const std::size_t close = line.find('"', i + 1);
+        cell = line.substr(i + 1, close - i - 1);
+        i = close + 2;
+      } else {
+        const std::size_t comma = std::min(line.find(',', i), line.size());
+        cell = line.substr(i, comma - i);
+        i = comma + 1;
+      }
+      cells.push_back(cell);
+    }
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      std::string cell = cells[c];
+      const bool number = c >= 9 && c < 18 && out.size() > 0;
+      if (number) {
+        for (char& ch : cell)
+          if (ch == '.' || ch == ',') ch = decimal_mark;
+        if (c >= 13 && cell.find(decimal_mark) != std::string::npos) cell += extra_digits;
+      }
+      const bool quote = cell.find(delimiter) != std::string::npos;
+      out += (c ? std::string(1, delimiter) : "") + (quote ? "\"" + cell + "\"" : cell);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+TEST(TeacherCliTest, AClassFolderGetsAVerdictForEveryFileAndOneSummary) {
+  const std::string folder = cli::TempPath("class");
+  std::remove(folder.c_str());
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const auto save = [&](const std::string& name, const std::string& bytes) { cli::WriteFile(folder + "/" + name, bytes); };
+  const auto protocol = [](const FieldTexts& fields, char separator, auto alter) {
+    std::vector<ProtocolRecord> records = BenchRecords(fields, 100, 100, separator);
+    alter(records);
+    return WriteProtocol(records);
+  };
+  const auto as_saved = [](std::vector<ProtocolRecord>&) {};
+  const std::string ivanov = protocol({"30", "0,25", "50", "80"}, ',', as_saved);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* verdict;  // the summary's line after "<file>: "
+  } files[] = {
+      {"01-ivanov.csv", ivanov, "не принят: те же показания, строка в строку, что в " },
+      {"02-ivanov-copy.csv", ivanov, "не принят: те же показания, строка в строку, что в "},
+      {"03-petrov.csv", protocol({"40", "0,3", "60", "100"}, ',', as_saved), "принят"},
+      {"04-sidorov-one-percent.csv",
+       protocol({"20", "0,1", "30", "50"}, ',',
+                [](auto& r) {
+                  std::string& i1 = r[2].labels[Index(Reading::kI1)];
+                  i1 = FormatReading(ParseParameter(i1, ',') * 1.01L, ',');
+                }),
+       "не принят: строка №3 (1кз, прямое, без C0): I1 записано «"},
+      {"05-swapped.csv",
+       protocol({"22", "0,12", "33", "55"}, ',', [](auto& r) { std::swap(r[0].labels, r[4].labels); }),
+       "не принят: строка №1 (1хх, прямое, без C0): "},
+      {"06-element-changed.csv",
+       protocol({"24", "0,14", "35", "60"}, ',', [](auto& r) { r[6].fields[Index(Field::kC1)] = "61"; }),
+       "не принят: строка №7 (2кз, обратное, без C0): "},
+      {"07-no-2kz-with-c0.csv", protocol({"26", "0,16", "36", "65"}, ',', [](auto& r) { r.erase(r.begin() + 7); }),
+       "не принят: нет опыта 2кз с C0"},
+      {"08-no-load.csv", protocol({"28", "0,18", "37", "70"}, ',', [](auto& r) { r.resize(8); }),
+       "не принят: нет опыта под нагрузкой"},
+      {"09-empty.csv", WriteProtocol({}), "не принят: в протоколе нет измерений"},
+      // Re-saves of honest protocols, each read as it was written.
+      {"10-semicolons-decimal-commas.csv", Resaved(protocol({"32", "0.22", "42", "75"}, '.', as_saved), ';', ',', ""),
+       "принят"},
+      {"11-tabs-long-digits.csv", "\xEF\xBB\xBF" + Resaved(protocol({"34", "0,24", "46", "85"}, ',', as_saved), '\t', '.',
+                                                           "000000000000000002"),
+       "принят"},
+      {"12-blanks-empty-lines.csv",
+       [&] {
+         std::string text = protocol({"36", "0.26", "48", "95"}, '.', as_saved);
+         for (std::size_t at = 0; (at = text.find(",100,", at)) != std::string::npos; at += 7) text.replace(at, 5, ", 100 ,");
+         return text + "\r\n\r\n";
+       }(),
+       "принят"},
+      {"13-broken.csv", "n,connection\r\n", "не читается: строка 1, столбец 3 (c0): ожидалось 19 полей, найдено 2"},
+  };
+  for (const auto& file : files) save(file.name, file.bytes);
+  save("notes.txt", "not a protocol, not looked at");
+
+  const Result result = RunTool({"--verify", folder});
+  EXPECT_EQ(result.status, 1) << "an unreadable file decides the status";
+  EXPECT_EQ(result.err, "twoport-readings: " + folder + "/13-broken.csv: строка 1, столбец 3 (c0): ожидалось 19 полей, "
+                        "найдено 2\n");
+  const std::size_t summary = result.out.find("Сводка: файлов 13, принято 4, не принято 8, не читается 1\n");
+  ASSERT_NE(summary, std::string::npos) << result.out;
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    EXPECT_NE(result.out.find("\n" + folder + "/" + file.name + ": " + file.verdict, summary), std::string::npos)
+        << result.out.substr(summary);
+  }
+  EXPECT_NE(result.out.find("01-ivanov.csv: не принят: те же показания, строка в строку, что в " + folder +
+                            "/02-ivanov-copy.csv\n"),
+            std::string::npos);
+  EXPECT_EQ(result.out.find("notes.txt"), std::string::npos);
+
+  // Without the broken file: 3; honest files alone: 0; paths given one by one and by --verify again.
+  std::remove((folder + "/13-broken.csv").c_str());
+  EXPECT_EQ(RunTool({"--verify", folder}).status, 3);
+  const Result honest = RunTool({"--verify", folder + "/03-petrov.csv", folder + "/10-semicolons-decimal-commas.csv",
+                                 "--verify", folder + "/11-tabs-long-digits.csv", "--format", "csv", "--",
+                                 folder + "/12-blanks-empty-lines.csv"});
+  EXPECT_EQ(honest.status, 0) << honest.out << honest.err;
+  EXPECT_EQ(std::count(honest.out.begin(), honest.out.end(), '\n'), 5) << honest.out;
+  EXPECT_NE(honest.out.find(folder + "/11-tabs-long-digits.csv,,,,accepted,10,\r\n"), std::string::npos) << honest.out;
+  std::system(("rm -r " + cli::ShellQuote(folder)).c_str());
+}
+
+TEST(TeacherCliTest, AReferenceProtocolIsOneTheVerifyAccepts) {
+  const Result key = RunTool({"--protocol", "--r1", "30", "--c1", "80", "--separator", ",", "--format", "protocol"});
+  ASSERT_EQ(key.status, 0) << key.err;
+  EXPECT_EQ(key.out.substr(0, key.out.find('\n') + 1), std::string(kProtocolHeader) + "\r\n");
+  EXPECT_EQ(ReadProtocol(key.out), BenchRecords({.R1 = "30", .C1 = "80"}, 100, 100, ','));
+  const std::string path = SaveProtocol(key.out);
+  const Result verify = RunTool({"--verify", path});
+  EXPECT_EQ(verify.status, 0) << verify.out;
+  EXPECT_NE(verify.out.find(path + ": принят\n"), std::string::npos) << verify.out;
+  std::remove(path.c_str());
+}
+
+TEST(TeacherCliTest, TextsFromAFileAreEscapedAndFormulasMarked) {
+  // A note and a file name with terminal escapes, a NUL and a formula.
+  std::vector<ProtocolRecord> records = BenchRecords({}, 100, 100, ',');
+  records[0].note = "=HYPERLINK(\"http://x\",\"y\")";
+  records[1].note = "\x1b]0;title\x07\x1b[2J";
+  const std::string folder = ::testing::TempDir();
+  const std::string path = folder + "bad\x1b[2Jname.csv";
+  cli::WriteFile(path, WriteProtocol(records));
+  EXPECT_NE(cli::Slurp(path).find(",\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"\r\n"), std::string::npos);
+  EXPECT_EQ(ReadProtocol(cli::Slurp(path)), records);
+
+  const Result text = RunTool({"--verify", path});
+  EXPECT_EQ(text.out.find('\x1b'), std::string::npos) << "no raw escape";
+  EXPECT_NE(text.out.find("bad\\x1b[2Jname.csv: принят\n"), std::string::npos) << text.out;
+  const Result csv = RunTool({"--verify", path, "--format", "csv"});
+  EXPECT_NE(csv.out.find("\r\n" + path + ",,,,accepted,"), std::string::npos) << csv.out;
+
+  // A NUL and an escape inside a file that cannot be read are shown escaped too.
+  std::string bytes = std::string(kProtocolHeader) + "\r\n1,dir";
+  bytes += std::string("\x1b[2J\0x", 6);
+  bytes += ",0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n";
+  const std::string broken = SaveProtocol(bytes);
+  const Result bad = RunTool({"--verify", broken});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(bad.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(bad.err.find("«dir\\x1b[2J\\0x»"), std::string::npos) << bad.err;
+  for (const std::string& file : {path, broken}) std::remove(file.c_str());
+}
+
+// --- the language
+
+// The tool speaks as the window does: English where English comes first
+// among the UI languages, Russian otherwise and under C; every message of
+// it, an option error, a file error, the verdicts and the summary.
+TEST(TeacherCliTest, TheToolSpeaksTheLanguageTheWindowWould) {
+  const std::string honest = SaveProtocol(WriteProtocol(BenchRecords({}, 100, 100, '.')));
+  const std::string missing = ::testing::TempDir() + "no-such-protocol-for-the-language.csv";
+  const struct {
+    const char* environment;
+    bool english;
+  } cases[] = {
+      {"", false},
+      {"LANG=C", false},
+      {"LANG=C.UTF-8", false},
+      {"LANG=POSIX", false},
+      {"LC_ALL=C LANGUAGE=en", false},
+      {"LC_ALL=ru_RU.UTF-8", false},
+      {"LANG=en_US.UTF-8", true},
+      {"LANG=en_GB.UTF-8", true},
+      {"LANG=de_DE.UTF-8", false},
+      {"LANG=de_DE.UTF-8 LANGUAGE=de:en", true},
+      {"LANG=ru_RU.UTF-8 LANGUAGE=en:ru", true},
+      {"LANG=en_US.UTF-8 LANGUAGE=ru:en", false},
+      {"LANG=en_US.UTF-8 LC_NUMERIC=ru_RU.UTF-8", true},
+  };
+  const auto cyrillic = [](const std::string& text) {
+    return text.find("\xD0") != std::string::npos || text.find("\xD1") != std::string::npos;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.environment);
+    const std::string environment = std::string("-u LC_ALL -u LANGUAGE -u LC_MESSAGES ") + c.environment;
+    const Result option = RunTool({"--u1", "181"}, environment);
+    EXPECT_EQ(option.status, 2);
+    EXPECT_EQ(option.err, c.english ? "twoport-readings: --u1 takes a whole number from 0 to 180, not '181' (see --help)\n"
+                                    : "twoport-readings: --u1 принимает целое число от 0 до 180, а не «181» (см. --help)\n");
+    const Result verify = RunTool({"--verify", honest, missing}, environment);
+    EXPECT_EQ(verify.status, 1);
+    EXPECT_EQ(verify.err, "twoport-readings: " + missing + (c.english ? ": no such file\n" : ": нет такого файла\n"));
+    const std::vector<std::string> expected =
+        c.english ? std::vector<std::string>{honest + ": measurement rows 10\n",
+                                             "№1 1OC, direct, without C0: the bench's readings\n",
+                                             "Result: all rows (10) are the bench's readings\n",
+                                             "Summary: files 2, accepted 1, not accepted 0, unreadable 1\n",
+                                             honest + ": accepted\n", missing + ": unreadable: no such file\n"}
+                  : std::vector<std::string>{honest + ": строк с измерениями 10\n",
+                                             "№1 1хх, прямое, без C0: показания стенда\n",
+                                             "Итог: все строки (10) — показания стенда\n",
+                                             "Сводка: файлов 2, принято 1, не принято 0, не читается 1\n",
+                                             honest + ": принят\n", missing + ": не читается: нет такого файла\n"};
+    for (const std::string& text : expected) EXPECT_NE(verify.out.find(text), std::string::npos) << text << verify.out;
+    if (c.english) {
+      EXPECT_FALSE(cyrillic(verify.out + verify.err)) << verify.out;
+      const Result derive = RunTool({"--derive", honest}, environment);
+      EXPECT_FALSE(cyrillic(derive.out + derive.err)) << derive.out;
+    }
+  }
+  std::remove(honest.c_str());
 }
 
 // --- --variants
@@ -342,6 +577,9 @@ TEST(TeacherCliTest, DeriveAndVerifyPrintTheProtocolsHeader) {
                            "\"date\": \"2024-05-14\", \"program\": \"twoport-bench 0.1.3\"},\n";
   const std::string empty_json =
       "\"header\": {\"student\": \"\", \"group\": \"\", \"variant\": \"\", \"date\": \"\", \"program\": \"\"},\n";
+  // In --verify's summary the header is a member of the file's object.
+  const std::string json_member = json.substr(0, json.size() - 2);
+  const std::string empty_json_member = empty_json.substr(0, empty_json.size() - 2);
   const struct {
     const char* mode;
     const char* format;
@@ -351,9 +589,10 @@ TEST(TeacherCliTest, DeriveAndVerifyPrintTheProtocolsHeader) {
       {"--derive", "csv", csv + "Измерения\r\n", "Измерения\r\n"},
       {"--derive", "json", "{\n  " + json + "  \"separator\"", "{\n  " + empty_json + "  \"separator\""},
       {"--verify", "text", "FILE: строк с измерениями 10\n" + text + "№1 ", "FILE: строк с измерениями 10\n№1 "},
-      {"--verify", "csv", csv + "n,test,", "n,test,"},
-      {"--verify", "json", "{\n  \"file\": \"FILE\",\n  " + json + "  \"consistent\": true",
-       "{\n  \"file\": \"FILE\",\n  " + empty_json + "  \"consistent\": true"},
+      {"--verify", "csv", "file,student,group,variant,verdict,rows,reasons\r\nFILE,Иванов Иван,ЭТ-21,7,accepted,10,\r\n",
+       "file,student,group,variant,verdict,rows,reasons\r\nFILE,,,,accepted,10,\r\n"},
+      {"--verify", "json", "{\n  \"files\": [\n    {\"file\": \"FILE\", " + json_member + ", \"verdict\": \"accepted\"",
+       "{\n  \"files\": [\n    {\"file\": \"FILE\", " + empty_json_member + ", \"verdict\": \"accepted\""},
   };
   const auto named = [](std::string expected, const std::string& file) {
     for (std::size_t at; (at = expected.find("FILE")) != std::string::npos;) expected.replace(at, 4, file);
@@ -483,16 +722,27 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
   const std::string not_a_protocol = SaveProtocol("R1;L1\n26;0,2\n");
   const std::string empty = SaveProtocol("");
   const std::string huge = SaveProtocol(std::string(kMaxProtocolBytes + 1, 'x'));
+  // A FIFO no one writes: reading it would wait for ever.
+  const std::string fifo = cli::TempPath("fifo");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const BadCase cases[] = {
-      {"a missing file", {"--verify", missing}, 1, "twoport-readings: " + missing + ": нет такого файла\n"},
-      {"a missing file to derive", {"--derive", missing}, 1, "twoport-readings: " + missing + ": нет такого файла\n"},
-      {"a directory", {"--verify", folder}, 1, "twoport-readings: " + folder + ": это каталог, а не файл протокола\n"},
+      {"a missing file", {"--derive", missing}, 1, "twoport-readings: " + missing + ": нет такого файла\n"},
+      {"a FIFO", {"--derive", fifo}, 1,
+       "twoport-readings: " + fifo + ": это не обычный файл (канал, сокет или устройство), такой не читается\n"},
+      {"a device", {"--derive", "/dev/zero"}, 1,
+       "twoport-readings: /dev/zero: это не обычный файл (канал, сокет или устройство), такой не читается\n"},
+      {"a file without an option", {"a.csv"}, 2,
+       "twoport-readings: unexpected argument 'a.csv': only --verify takes files without an option (see --help)\n"},
+      {"a protocol file of a state", {"--load", "--format", "protocol"}, 2,
+       "twoport-readings: --format protocol is only for --protocol (see --help)\n"},
+      {"a directory", {"--derive", folder}, 1, "twoport-readings: " + folder + ": это каталог, а не файл протокола\n"},
       {"a path through a file", {"--derive", not_a_protocol + "/x.csv"}, 1,
        "twoport-readings: " + not_a_protocol + "/x.csv: файл не читается: Not a directory\n"},
-      {"a file that is not a protocol", {"--verify", not_a_protocol}, 1,
+      {"a file that is not a protocol", {"--derive", not_a_protocol}, 1,
        "twoport-readings: " + not_a_protocol + ": строка 1…"},
       {"an empty file", {"--derive", empty}, 1, "twoport-readings: " + empty + ": строка 1…"},
-      {"a file over 10 MiB", {"--verify", huge}, 1, "twoport-readings: " + huge + ": файл протокола больше 10 МиБ…"},
+      {"a file over 10 MiB", {"--derive", huge}, 1, "twoport-readings: " + huge + ": файл протокола больше 10 МиБ…"},
       {"no file named", {"--verify"}, 2, "twoport-readings: --verify needs a value (see --help)\n"},
       {"no variants", {"--variants", "0"}, 2,
        "twoport-readings: --variants takes a whole number from 1 to 10000, not '0' (see --help)\n"},
@@ -510,6 +760,14 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
        "twoport-readings: --seed takes a whole number from 0 to 18446744073709551615, not '18446744073709551616' "
        "(see --help)\n"},
       {"a seed without variants", {"--seed", "3"}, 2, "twoport-readings: --seed is only for --variants and --assign (see --help)\n"},
+      {"a header without the reference protocol", {"--protocol", "--student", "Иванов"}, 2,
+       "twoport-readings: --student is only for --protocol --format protocol (see --help)\n"},
+      {"a date not as the window writes it", {"--protocol", "--format", "protocol", "--date", "14.05.2024"}, 2,
+       "twoport-readings: --date takes a date as YYYY-MM-DD, not '14.05.2024' (see --help)\n"},
+      {"a variant that is no number", {"--protocol", "--format", "protocol", "--variant", "7a"}, 2,
+       "twoport-readings: --variant takes a whole number from 1 to 10000, not '7a' (see --help)\n"},
+      {"a student with a control character", {"--protocol", "--format", "protocol", "--student", "a\x1b[2J"}, 2,
+       "twoport-readings: --student takes a text of printable UTF-8 characters, not 'a\\x1b[2J' (see --help)\n"},
       {"verify with the table", {"--verify", "a.csv", "--table"}, 2,
        "twoport-readings: --table and --verify cannot be used together (see --help)\n"},
       {"derive and verify", {"--derive", "a.csv", "--verify", "a.csv"}, 2,
@@ -534,7 +792,8 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
   };
   for (const BadCase& row : cases) {
     SCOPED_TRACE(row.name);
-    const Result result = RunTool(row.arguments);
+    // The command line's errors in English, the files' in the Russian of C.
+    const Result result = RunTool(row.arguments, row.status == 2 ? "LANG=en_US.UTF-8" : "LC_ALL=C");
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.out, "");
     const std::string ellipsis = "…";
@@ -546,7 +805,62 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
       EXPECT_EQ(result.err, row.err);
     }
   }
-  for (const std::string& path : {not_a_protocol, empty, huge}) std::remove(path.c_str());
+  for (const std::string& path : {not_a_protocol, empty, huge, fifo}) std::remove(path.c_str());
+}
+
+TEST(TeacherCliTest, AFailedWriteIsSaidAndGivesStatusOne) {
+  const std::string err_path = cli::TempPath("write-err");
+  for (const char* redirect : {">/dev/full", ">&-"}) {
+    for (const char* arguments : {"--variants 10000", "--protocol", "--table"}) {
+      SCOPED_TRACE(std::string(arguments) + " " + redirect);
+      const std::string command = "env LC_ALL=C " + cli::ShellQuote(TWOPORT_READINGS_PATH) + " " + arguments + " " +
+                                  redirect + " 2>" + err_path;
+      const int raw = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(raw));
+      EXPECT_EQ(WEXITSTATUS(raw), 1);
+      EXPECT_EQ(cli::Slurp(err_path).rfind("twoport-readings: стандартный вывод не записан: ", 0), 0u)
+          << cli::Slurp(err_path);
+    }
+  }
+  std::remove(err_path.c_str());
+}
+
+// A full disk, made portable by a file size limit: a write past it fails
+// with EFBIG (SIGXFSZ ignored). What was written is whole or not there.
+TEST(TeacherCliTest, AFullDiskLeavesEveryFileWholeOrNotAtAll) {
+  constexpr int kLimitKiB = 16;
+  const auto limited = [&](const std::string& command) {
+    const std::string shell = "trap '' XFSZ; ulimit -f " + std::to_string(kLimitKiB) + " || exit 99; " + command;
+    const int raw = std::system(("bash -c " + cli::ShellQuote(shell)).c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  const std::string tool = "env LC_ALL=C " + cli::ShellQuote(TWOPORT_READINGS_PATH);
+  const std::string out = cli::TempPath("full-out"), err = cli::TempPath("full-err");
+  if (limited("true") == 99) GTEST_SKIP() << "no file size limit can be set";
+
+  // Standard output appended to a file: cut back to where it began.
+  cli::WriteFile(out, "earlier\n");
+  EXPECT_EQ(limited(tool + " --variants 10000 >>" + out + " 2>" + err), 1);
+  EXPECT_EQ(cli::Slurp(out), "earlier\n");
+  EXPECT_EQ(cli::Slurp(err), "twoport-readings: стандартный вывод не записан: запись прервалась: файл больше, чем позволяет система\n");
+  // Under the limit the same way writes all of it.
+  EXPECT_EQ(limited(tool + " --table >" + out + " 2>" + err), 0);
+  EXPECT_EQ(cli::Slurp(out), RunTool({"--table"}).out);
+
+  // The teacher's sheet of a large class does not fit: no sheet, no temporary beside it.
+  const std::string folder = cli::TempPath("full-class");
+  std::remove(folder.c_str());
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  std::string names;
+  for (int i = 1; i <= 200; ++i) names += "Студент " + std::to_string(i) + "\n";
+  cli::WriteFile(folder + "/names.txt", names);
+  EXPECT_EQ(limited(tool + " --names " + folder + "/names.txt --assign " + folder + "/class >" + out + " 2>" + err), 1);
+  EXPECT_EQ(cli::Slurp(err), "twoport-readings: " + folder + "/class/sheet.csv: не записывается: запись прервалась: файл больше, чем позволяет система\n");
+  const std::string listing = folder + "/listing";
+  std::system(("ls -A " + cli::ShellQuote(folder + "/class") + " | grep -c sheet > " + listing).c_str());
+  EXPECT_EQ(cli::Slurp(listing), "0\n") << "neither sheet.csv nor a temporary of it";
+  std::system(("rm -r " + cli::ShellQuote(folder)).c_str());
+  for (const std::string& path : {out, err}) std::remove(path.c_str());
 }
 
 TEST(TeacherCliTest, AnUnreadableFileIsNamed) {

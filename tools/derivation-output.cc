@@ -6,6 +6,7 @@
 #include <map>
 #include <string_view>
 
+#include "bench/translation.h"
 #include "tools/header-output.h"
 #include "tools/readings-output.h"
 
@@ -17,7 +18,9 @@ constexpr std::array<const char*, kReadingCount> kReadingNames = {"U1", "I1", "U
 // The four tests' impedances, in kFourTests order: JSON names are ASCII, the
 // tables' names are the report's.
 constexpr std::array<const char*, 4> kImpedanceKeys = {"Z1xx", "Z1kz", "Z2xx", "Z2kz"};
-constexpr std::array<const char*, 4> kImpedanceNames = {"Z1хх", "Z1кз", "Z2хх", "Z2кз"};
+constexpr std::array<const char*, 4> kImpedanceNames = {
+    TWOPORT_TRANSLATABLE("twoport::Readings", "Z1хх"), TWOPORT_TRANSLATABLE("twoport::Readings", "Z1кз"),
+    TWOPORT_TRANSLATABLE("twoport::Readings", "Z2хх"), TWOPORT_TRANSLATABLE("twoport::Readings", "Z2кз")};
 constexpr char kDash[] = "—";
 
 std::size_t Characters(std::string_view text) {
@@ -55,9 +58,11 @@ std::array<Known<Complex>, 4> ExactImpedances(const Derivation& d) {
 void WriteText(std::span<const ProtocolRecord> records, const std::vector<TextTable>& tables, std::ostream& out) {
   if (!records.empty()) {
     const auto& fields = records.back().fields;
-    out << "Элементы (последняя строка протокола): R1 = " << fields[Index(Field::kR1)] << " " << kOhm
-        << ", L1 = " << fields[Index(Field::kL1)] << " " << kHenry << ", R = " << fields[Index(Field::kR2)] << " "
-        << kOhm << ", C1 = " << fields[Index(Field::kC1)] << " " << kMicrofarad << "\n\n";
+    const auto unit = [](const char* name) { return Translated("twoport::Unit", name); };
+    out << Substituted(Translated("twoport::Readings", "Элементы (последняя строка протокола): R1 = %1 %2, L1 = %3 %4, R = %5 %2, C1 = %6 %7"),
+                       {fields[Index(Field::kR1)], unit(kOhm), fields[Index(Field::kL1)], unit(kHenry),
+                        fields[Index(Field::kR2)], fields[Index(Field::kC1)], unit(kMicrofarad)})
+        << "\n\n";
   }
   for (std::size_t i = 0; i < tables.size(); ++i) out << (i == 0 ? "" : "\n") << TableText(tables[i]);
 }
@@ -156,19 +161,21 @@ std::string JsonKnownComplex(const std::string& name, const Known<Complex>& valu
 }
 
 TextTable MeasurementTable(std::span<const ProtocolRecord> records, const Derivation& d) {
-  TextTable table{.title = "Измерения",
-                  .header = {"№", "Опыт", "Включение", "C0", "U1, В", "I1, А", "P, Вт", "U2, В", "I2, А", "Rн, Ом",
-                             "Отметка"},
+  TextTable table{.title = Translated("twoport::Readings", "Измерения"),
+                  .header = {Translated("twoport::Readings", "№"), Translated("twoport::Readings", "Опыт"), Translated("twoport::Readings", "Включение"), "C0",
+                             Translated("twoport::Readings", "U1, В"), Translated("twoport::Readings", "I1, А"), Translated("twoport::Readings", "P, Вт"),
+                             Translated("twoport::Readings", "U2, В"), Translated("twoport::Readings", "I2, А"), Translated("twoport::Readings", "Rн, Ом"),
+                             Translated("twoport::Readings", "Отметка")},
                   .rows = {}};
   for (std::size_t i = 0; i < records.size(); ++i) {
     const ProtocolRecord& r = records[i];
     auto label = [&](Reading reading) { return TextCell{r.labels[Index(reading)], {}}; };
     std::string mark = i < d.rows.size() ? d.rows[i].mark : std::string();
-    if (!r.power_on) mark += std::string(mark.empty() ? "" : "; ") + "источник выключен";
+    if (!r.power_on) mark += std::string(mark.empty() ? "" : "; ") + Translated("twoport::Readings", "источник выключен");
     table.rows.push_back({{std::to_string(i + 1), {}},
                           {TestName(r), {}},
                           {std::string(ConnectionName(r.connection)), {}},
-                          {r.c0 ? "да" : "нет", {}},
+                          {r.c0 ? Translated("twoport::Readings", "да") : Translated("twoport::Readings", "нет"), {}},
                           label(Reading::kU1),
                           label(Reading::kI1),
                           label(Reading::kP),
@@ -182,22 +189,23 @@ TextTable MeasurementTable(std::span<const ProtocolRecord> records, const Deriva
 
 TextTable FullPrecisionTable(const Derivation& d) {
   const char separator = d.separator;
-  TextTable table{.title = "Ключ с полной точностью",
-                  .header = {"Величина", "Единица", "По опытам: Re", "По опытам: Im", "По параметрам элементов: Re",
-                             "По параметрам элементов: Im"},
+  TextTable table{.title = Translated("twoport::Readings", "Ключ с полной точностью"),
+                  .header = {Translated("twoport::Readings", "Величина"), Translated("twoport::Readings", "Единица"), Translated("twoport::Readings", "По опытам: Re"),
+                             Translated("twoport::Readings", "По опытам: Im"), Translated("twoport::Readings", "По параметрам элементов: Re"),
+                             Translated("twoport::Readings", "По параметрам элементов: Im")},
                   .rows = {}};
   auto parts = [&](const Known<Complex>& v) -> std::array<TextCell, 2> {
     if (!v.known()) return {TextCell{kUnknownText, v.reason}, TextCell{kUnknownText, v.reason}};
     return {TextCell{FullPrecision(v.value->real(), separator), {}},
             TextCell{FullPrecision(v.value->imag(), separator), {}}};
   };
-  auto add = [&](std::string name, std::string unit, const Known<Complex>& measured, const Known<Complex>& exact) {
+  auto add = [&](std::string name, const char* unit, const Known<Complex>& measured, const Known<Complex>& exact) {
     const auto m = parts(measured), e = parts(exact);
-    table.rows.push_back({{std::move(name), {}}, {std::move(unit), {}}, m[0], m[1], e[0], e[1]});
+    table.rows.push_back({{std::move(name), {}}, {Translated("twoport::Unit", unit), {}}, m[0], m[1], e[0], e[1]});
   };
   const auto exact_impedances = ExactImpedances(d);
   for (std::size_t i = 0; i < kFourTests.size(); ++i)
-    add(kImpedanceNames[i], kOhm, d.impedances[i].Z, exact_impedances[i]);
+    add(Translated("twoport::Readings", kImpedanceNames[i]), kOhm, d.impedances[i].Z, exact_impedances[i]);
   const Coefficients& k = d.coefficients;
   add("A", kDash, k.A.measured, k.A.exact);
   add("B", kOhm, k.B.measured, k.B.exact);

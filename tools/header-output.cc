@@ -1,5 +1,7 @@
 #include "tools/header-output.h"
 
+#include "bench/translation.h"
+#include "exercise/protocol-file.h"
 #include "exercise/row-selection.h"
 #include "tools/readings-output.h"
 
@@ -8,8 +10,10 @@ namespace twoport {
 namespace {
 
 // The names a person reads, in kProtocolHeaderKeys order.
-constexpr std::array<const char*, kProtocolHeaderKeys.size()> kHeaderNames = {"Студент", "Группа", "Вариант",
-                                                                              "Дата работы", "Программа"};
+constexpr std::array<const char*, kProtocolHeaderKeys.size()> kHeaderNames = {
+    TWOPORT_TRANSLATABLE("twoport::Readings", "Студент"), TWOPORT_TRANSLATABLE("twoport::Readings", "Группа"),
+    TWOPORT_TRANSLATABLE("twoport::Readings", "Вариант"), TWOPORT_TRANSLATABLE("twoport::Readings", "Дата работы"),
+    TWOPORT_TRANSLATABLE("twoport::Readings", "Программа")};
 
 }  // namespace
 
@@ -17,7 +21,7 @@ std::string HeaderText(const ProtocolHeader& header) {
   std::string text;
   const auto values = header.Values();
   for (std::size_t k = 0; k < values.size(); ++k)
-    if (!values[k]->empty()) text += std::string(kHeaderNames[k]) + ": " + *values[k] + "\n";
+    if (!values[k]->empty()) text += Translated("twoport::Readings", kHeaderNames[k]) + ": " + EscapedControls(*values[k]) + "\n";
   return text;
 }
 
@@ -41,8 +45,9 @@ std::string HandSignsText(const HandSigns& signs) {
   std::string text;
   for (std::size_t k = 0; k < signs.size(); ++k)
     if (signs[k])
-      text += "Знак φ " + std::string(TestKindName(kFourTests[k])) + " задан вручную: " +
-              (*signs[k] == Reactance::kInductive ? "L" : "C") + "\n";
+      text += Substituted(Translated("twoport::Readings", "Знак φ %1 задан вручную: %2"),
+                          {std::string(TestKindName(kFourTests[k])), *signs[k] == Reactance::kInductive ? "L" : "C"}) +
+              "\n";
   return text;
 }
 

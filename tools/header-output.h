@@ -1,6 +1,7 @@
 // The protocol's header on the command line, as --derive and --verify print
 // it. Only the values a file gives are printed in text and csv; json always
-// names the five keys, "" for a value the file does not give.
+// names the five keys, "" for a value the file does not give. In text a
+// value's control characters are escaped (EscapedControls).
 //
 // text: "Студент: Иванов Иван\nГруппа: ЭТ-21\nВариант: 7\nДата работы: 2024-05-14\n"
 //       "Программа: twoport-bench 0.1.3\n"

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "bench/translation.h"
 #include "bench/memory-bench.h"
 #include "exercise/protocol-file.h"
 #include "tools/header-output.h"
@@ -18,24 +19,39 @@ namespace {
 
 constexpr std::array<const char*, kReadingCount> kReadingNames = {"U1", "I1", "U2", "I2", "P"};
 
+// Not an errno: a path that is neither a file nor a folder.
+constexpr int kNotARegularFile = -1;
+
 [[noreturn]] void FailToRead(const std::string& path, int error) {
   std::string why;
   switch (error) {
-    case ENOENT: why = "нет такого файла"; break;
-    case EACCES: why = "нет прав на чтение файла"; break;
-    case EISDIR: why = "это каталог, а не файл протокола"; break;
-    default: why = std::string("файл не читается: ") + std::strerror(error); break;
+    case ENOENT: why = Translated("twoport::Readings", "нет такого файла"); break;
+    case EACCES: why = Translated("twoport::Readings", "нет прав на чтение файла"); break;
+    case EISDIR: why = Translated("twoport::Readings", "это каталог, а не файл протокола"); break;
+    case kNotARegularFile:
+      why = Translated("twoport::Readings", "это не обычный файл (канал, сокет или устройство), такой не читается");
+      break;
+    default: why = Substituted(Translated("twoport::Readings", "файл не читается: %1"), {std::strerror(error)}); break;
   }
-  throw ProtocolReadError(path + ": " + why);
+  throw ProtocolReadError(EscapedControls(path) + ": " + why);
 }
 
-// The file's bytes, at most `limit` of them.
-std::string ReadAtMost(const std::string& path, std::size_t limit) {
+}  // namespace
+
+// The file's bytes, at most `limit` of them. A FIFO or a device is refused
+// before it is opened, and opened without blocking should it appear in the
+// file's place meanwhile.
+std::string ReadRegularFile(const std::string& path, std::size_t limit) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) FailToRead(path, errno);
   if (S_ISDIR(status.st_mode)) FailToRead(path, EISDIR);
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!S_ISREG(status.st_mode)) FailToRead(path, kNotARegularFile);
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (descriptor < 0) FailToRead(path, errno);
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    FailToRead(path, kNotARegularFile);
+  }
   std::string text;
   constexpr std::size_t kChunk = 64 * 1024;
   while (text.size() < limit) {
@@ -58,55 +74,43 @@ std::string ReadAtMost(const std::string& path, std::size_t limit) {
   return text;
 }
 
-std::string TestAndC0(const ProtocolRecord& record) {
-  return TestName(record) + ", " + std::string(ConnectionName(record.connection)) +
-         (record.c0 ? ", с C0" : ", без C0");
+std::string RowName(const ProtocolRecord& record) {
+  return Substituted(record.c0 ? Translated("twoport::Readings", "%1, %2, с C0") : Translated("twoport::Readings", "%1, %2, без C0"),
+                     {TestName(record), ConnectionName(record.connection)});
 }
 
-void WriteText(const std::string& file, const ProtocolHeader& header, const HandSigns& signs,
-               std::span<const RowVerdict> verdicts, std::ostream& out) {
-  out << file << ": строк с измерениями " << verdicts.size() << "\n" << HeaderText(header) << HandSignsText(signs);
+void WriteVerdictsText(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
+                       std::ostream& out, const HandSigns& signs) {
+  out << Substituted(Translated("twoport::Readings", "%1: строк с измерениями %2"), {EscapedControls(file), std::to_string(verdicts.size())})
+      << "\n" << HeaderText(header) << HandSignsText(signs);
   std::size_t differing = 0;
   for (const RowVerdict& v : verdicts) {
-    out << "№" << v.n << " " << TestAndC0(v.record) << ": ";
+    out << "№" << v.n << " " << RowName(v.record) << ": ";
     if (v.consistent) {
-      out << "показания стенда\n";
+      out << Translated("twoport::Readings", "показания стенда") << "\n";
       continue;
     }
     ++differing;
-    out << "не показания стенда: ";
+    out << Translated("twoport::Readings", "не показания стенда") << ": ";
     if (!v.reason.empty()) out << v.reason;
     for (std::size_t i = 0; i < v.differences.size(); ++i) {
       const ReadingDifference& d = v.differences[i];
-      out << (i ? "; " : "") << d.reading << " записано «" << d.recorded << "», стенд даёт «" << d.bench << "»";
+      out << (i ? "; " : "") << DifferenceText(d);
     }
     out << "\n";
   }
   if (verdicts.empty()) {
-    out << "Итог: в протоколе нет измерений\n";
+    out << Translated("twoport::Readings", "Итог: в протоколе нет измерений") << "\n";
   } else if (differing == 0) {
-    out << "Итог: все строки (" << verdicts.size() << ") — показания стенда\n";
+    out << Substituted(Translated("twoport::Readings", "Итог: все строки (%1) — показания стенда"), {std::to_string(verdicts.size())}) << "\n";
   } else {
-    out << "Итог: не показания стенда в " << differing << " из " << verdicts.size() << " строк\n";
+    out << Substituted(Translated("twoport::Readings", "Итог: не показания стенда в %1 из %2 строк"),
+                       {std::to_string(differing), std::to_string(verdicts.size())})
+        << "\n";
   }
 }
 
-void WriteCsv(const ProtocolHeader& header, const HandSigns& signs, std::span<const RowVerdict> verdicts,
-              std::ostream& out) {
-  if (!header.empty() || signs != HandSigns{}) out << HeaderCsv(header) << HandSignsCsv(signs) << "\r\n";
-  out << "n,test,connection,c0,consistent";
-  for (const char* name : kReadingNames) out << "," << name;
-  for (const char* name : kReadingNames) out << ",bench_" << name;
-  out << ",reason\r\n";
-  for (const RowVerdict& v : verdicts) {
-    out << v.n << "," << CsvField(TestName(v.record)) << ","
-        << (v.record.connection == Connection::kDirect ? "direct" : "reverse") << "," << (v.record.c0 ? 1 : 0) << ","
-        << (v.consistent ? 1 : 0);
-    for (const std::string& label : v.record.labels) out << "," << CsvField(label);
-    for (const std::string& label : v.bench_labels) out << "," << CsvField(label);
-    out << "," << CsvField(v.reason) << "\r\n";
-  }
-}
+namespace {
 
 std::string JsonLabels(const std::array<std::string, kReadingCount>& labels) {
   std::string json = "{";
@@ -115,28 +119,18 @@ std::string JsonLabels(const std::array<std::string, kReadingCount>& labels) {
   return json + "}";
 }
 
-void WriteJson(const std::string& file, const ProtocolHeader& header, const HandSigns& signs,
-               std::span<const RowVerdict> verdicts, std::ostream& out) {
-  bool consistent = true;
-  for (const RowVerdict& v : verdicts) consistent = consistent && v.consistent;
-  out << "{\n  \"file\": " << JsonString(file) << ",\n  \"header\": " << HeaderJson(header)
-      << (signs != HandSigns{} ? ",\n  \"signs_by_hand\": " + HandSignsJson(signs) : std::string())
-      << ",\n  \"consistent\": " << (consistent ? "true" : "false")
-      << ",\n  \"rows\": [";
-  for (std::size_t i = 0; i < verdicts.size(); ++i) {
-    const RowVerdict& v = verdicts[i];
-    out << (i ? ",\n    " : "\n    ") << "{\"n\": " << v.n << ", \"test\": " << JsonString(TestName(v.record))
-        << ", \"connection\": " << (v.record.connection == Connection::kDirect ? "\"direct\"" : "\"reverse\"")
-        << ", \"c0\": " << (v.record.c0 ? "true" : "false") << ", \"consistent\": " << (v.consistent ? "true" : "false")
-        << ", \"recorded\": " << JsonLabels(v.record.labels) << ", \"bench\": ";
-    out << (v.reason.empty() ? JsonLabels(v.bench_labels) : "null") << ", \"differences\": [";
-    for (std::size_t d = 0; d < v.differences.size(); ++d) out << (d ? ", " : "") << JsonString(v.differences[d].reading);
-    out << "], \"reason\": " << JsonString(v.reason) << "}";
-  }
-  out << (verdicts.empty() ? "]\n}\n" : "\n  ]\n}\n");
-}
-
 }  // namespace
+
+std::string RowJson(const RowVerdict& v) {
+  std::string json = "{\"n\": " + std::to_string(v.n) + ", \"test\": " + JsonString(TestName(v.record)) +
+                     ", \"connection\": " + (v.record.connection == Connection::kDirect ? "\"direct\"" : "\"reverse\"") +
+                     ", \"c0\": " + (v.record.c0 ? "true" : "false") +
+                     ", \"consistent\": " + (v.consistent ? "true" : "false") +
+                     ", \"recorded\": " + JsonLabels(v.record.labels) +
+                     ", \"bench\": " + (v.reason.empty() ? JsonLabels(v.bench_labels) : "null") + ", \"differences\": [";
+  for (std::size_t d = 0; d < v.differences.size(); ++d) json += (d ? ", " : "") + JsonString(v.differences[d].reading);
+  return json + "], \"reason\": " + JsonString(v.reason) + "}";
+}
 
 std::vector<ProtocolRecord> ReadProtocolFile(const std::string& path) {
   return ReadProtocolDocumentFile(path).records;
@@ -144,15 +138,23 @@ std::vector<ProtocolRecord> ReadProtocolFile(const std::string& path) {
 
 ProtocolDocument ReadProtocolDocumentFile(const std::string& path) {
   // One byte beyond the limit is enough for the reader to refuse the size.
-  const std::string text = ReadAtMost(path, kMaxProtocolBytes + 1);
+  const std::string text = ReadRegularFile(path, kMaxProtocolBytes + 1);
   try {
     return ReadProtocolDocument(text);
   } catch (const ProtocolFileError& error) {
-    throw ProtocolReadError(path + ": " + error.what());
+    throw ProtocolReadError(EscapedControls(path) + ": " + error.what());
   }
 }
 
-std::string FailedRecalculationReason(const std::string& error) { return "стенд не даёт показаний: " + error; }
+std::string FailedRecalculationReason(const std::string& error) {
+  return Substituted(Translated("twoport::Readings", "стенд не даёт показаний: %1"), {error});
+}
+
+std::string SourceOffReason() { return Translated("twoport::Readings", "записана с выключенным источником"); }
+
+std::string DifferenceText(const ReadingDifference& d) {
+  return Substituted(Translated("twoport::Readings", "%1 записано «%2», стенд даёт «%3»"), {d.reading, EscapedControls(d.recorded), d.bench});
+}
 
 std::vector<RowVerdict> VerifyRecords(std::span<const ProtocolRecord> records) {
   std::vector<RowVerdict> verdicts;
@@ -162,7 +164,7 @@ std::vector<RowVerdict> VerifyRecords(std::span<const ProtocolRecord> records) {
     if (!v.record.power_on) {
       // The meters of a switched-off bench read nothing a student could derive from.
       v.consistent = false;
-      v.reason = kSourceOffReason;
+      v.reason = SourceOffReason();
       verdicts.push_back(std::move(v));
       continue;
     }
@@ -182,20 +184,6 @@ std::vector<RowVerdict> VerifyRecords(std::span<const ProtocolRecord> records) {
     verdicts.push_back(std::move(v));
   }
   return verdicts;
-}
-
-void WriteVerdicts(const std::string& file, std::span<const RowVerdict> verdicts, OutputFormat format,
-                   std::ostream& out) {
-  WriteVerdicts(file, ProtocolHeader{}, verdicts, format, out);
-}
-
-void WriteVerdicts(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
-                   OutputFormat format, std::ostream& out, const HandSigns& signs) {
-  switch (format) {
-    case OutputFormat::kText: WriteText(file, header, signs, verdicts, out); break;
-    case OutputFormat::kCsv: WriteCsv(header, signs, verdicts, out); break;
-    case OutputFormat::kJson: WriteJson(file, header, signs, verdicts, out); break;
-  }
 }
 
 }  // namespace twoport

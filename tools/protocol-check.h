@@ -30,6 +30,11 @@ class ProtocolReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The bytes of the regular file at `path`, at most `limit` of them. Throws
+// ProtocolReadError for one that is missing, unreadable, a folder, or not a
+// regular file (a FIFO or a device is refused before it is opened).
+std::string ReadRegularFile(const std::string& path, std::size_t limit);
+
 // Reads and parses the file at `path`: at most kMaxProtocolBytes are taken
 // from it (one more to tell that it is larger). Throws ProtocolReadError
 // for a file that is missing, a directory, unreadable, too large or not a
@@ -39,9 +44,10 @@ std::vector<ProtocolRecord> ReadProtocolFile(const std::string& path);
 // The same with the protocol's header.
 ProtocolDocument ReadProtocolDocumentFile(const std::string& path);
 
-// Reasons a row is not the bench's own without a reading to compare.
-inline constexpr char kSourceOffReason[] = "записана с выключенным источником";
+// Reasons a row is not the bench's own without a reading to compare, in the
+// user's language: "записана с выключенным источником",
 // "стенд не даёт показаний: Floating point division by zero."
+std::string SourceOffReason();
 std::string FailedRecalculationReason(const std::string& error);
 
 // One reading of a row that the bench does not give.
@@ -51,13 +57,16 @@ struct ReadingDifference {
   std::string bench;     // the label text the bench gives
 };
 
+// "I1 записано «1,68», стенд даёт «1,67»", the recorded text escaped.
+std::string DifferenceText(const ReadingDifference& difference);
+
 struct RowVerdict {
   std::size_t n = 0;      // the row's number in the protocol, from 1
   ProtocolRecord record;
   bool consistent = true;
   std::array<std::string, kReadingCount> bench_labels;  // empty when the bench gave none
   std::vector<ReadingDifference> differences;
-  std::string reason;     // kSourceOffReason or FailedRecalculationReason, else empty
+  std::string reason;     // SourceOffReason or FailedRecalculationReason, else empty
 };
 
 // Recalculates every row from its state and separator, RunState(StateOf(row)).
@@ -65,21 +74,19 @@ struct RowVerdict {
 // gives exactly its five label texts.
 std::vector<RowVerdict> VerifyRecords(std::span<const ProtocolRecord> records);
 
-// text: "<file>: строк с измерениями 10", then a line a row,
-//         "№3 1кз, прямое, без C0: не показания стенда: I1 записано «1,68», стенд даёт «1,67»",
-//       then "Итог: …";
-// csv:  n,test,connection,c0,consistent,U1,I1,U2,I2,P,bench_U1,…,bench_P,reason;
-// json: {"file": …, "consistent": false, "rows": [{"n": 1, "test": "1хх", "c0": false,
-//        "consistent": true, "recorded": {"U1": …}, "bench": {"U1": …}, "differences": […],
-//        "reason": ""}, …]}; "bench" is null for a row with a reason.
-void WriteVerdicts(const std::string& file, std::span<const RowVerdict> verdicts, OutputFormat format,
-                   std::ostream& out);
-// The same with the protocol's header (tools/header-output.h): in text its
-// lines after the first line, in csv its lines and an empty line before the
-// table when it has any, in json a member "header" after "file"; the signs
-// set by hand after the header's lines (HandSignsText, HandSignsCsv), in json
-// a member "signs_by_hand" after "header" when a sign was set.
-void WriteVerdicts(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
-                   OutputFormat format, std::ostream& out, const HandSigns& signs = {});
+// "1кз, прямое, без C0", "Rн = 100 Ом, обратное, с C0": the row as a person names it.
+std::string RowName(const ProtocolRecord& record);
+
+// "<file>: строк с измерениями 10", then the header's lines (HeaderText)
+// and the signs set by hand (HandSignsText), then a line a row,
+//   "№3 1кз, прямое, без C0: не показания стенда: I1 записано «1,68», стенд даёт «1,67»",
+// then "Итог: …"; the file's name and every text from it escaped (EscapedControls).
+void WriteVerdictsText(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
+                       std::ostream& out, const HandSigns& signs = {});
+
+// One row as a JSON object: {"n": 1, "test": "1хх", "connection": "direct", "c0": false,
+// "consistent": true, "recorded": {"U1": …}, "bench": {"U1": …}, "differences": […],
+// "reason": ""}; "bench" is null for a row with a reason.
+std::string RowJson(const RowVerdict& verdict);
 
 }  // namespace twoport

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "exercise/protocol-file.h"
+
 namespace twoport {
 
 enum class OutputFormat { kText, kCsv, kJson };
@@ -33,7 +35,12 @@ struct ReadingsOptions {
   // The teacher's modes, each instead of the readings of one state.
   bool protocol = false;                   // the key of the four tests
   std::optional<std::string> derive_file;  // the derived tables of a saved protocol
-  std::optional<std::string> verify_file;  // whether every row is the bench's own
+  // The protocols to check, files and folders: every --verify PATH and
+  // every argument that is not an option (all after "--").
+  std::vector<std::string> verify_paths;
+  bool protocol_file = false;              // --format protocol: the key's rows as the window saves them
+  ProtocolHeader header;                   // --student, --group, --variant, --date: the reference protocol's
+  std::optional<std::string> assignments;  // --verify against the teacher's sheet.csv
   std::optional<std::int32_t> variants;    // how many element sets to draw
   std::optional<std::uint64_t> seed;       // of the variants
   std::optional<std::string> names_file;   // --assign: the students, one a line
@@ -58,6 +65,8 @@ inline constexpr std::int32_t kMaxVariants = 10000;
 // Parses the arguments after the program name. Throws UsageError.
 //   {"--u1", "181"} -> throws UsageError("--u1 takes a whole number from 0 to 180, not '181'")
 //   {"--verify", "a.csv", "--table"} -> throws UsageError("--table and --verify cannot be used together")
+//   {"--verify", "a.csv", "b.csv", "--verify", "c"} -> verify_paths {"a.csv", "b.csv", "c"}
+//   {"a.csv"} -> throws UsageError("unexpected argument 'a.csv': only --verify takes files without an option")
 //   {"--variants", "-5"} -> throws UsageError("--variants takes a whole number from 1 to 10000, not '-5'")
 //   {"--assign", "class"} -> throws UsageError("--assign needs --names FILE, the list of students")
 ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments);

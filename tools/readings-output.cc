@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "exercise/protocol-file.h"
+
 namespace twoport {
 
 namespace {
@@ -133,15 +135,7 @@ std::optional<std::string> PhasorPart(long double part) {
   return std::string(text, written.ptr);
 }
 
-std::string CsvField(const std::string& field) {
-  if (field.find_first_of(",\"\r\n") == std::string::npos) return field;
-  std::string quoted = "\"";
-  for (char c : field) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
+std::string CsvField(const std::string& field) { return CsvCell(field); }
 
 std::string JsonString(const std::string& text) {
   std::string json = "\"";

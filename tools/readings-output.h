@@ -51,8 +51,10 @@ void WriteReadings(const std::vector<StateReadings>& rows, OutputFormat format, 
 //   -0.0 -> "-0"   NaN, infinity -> nothing
 std::optional<std::string> PhasorPart(long double part);
 
-// One CSV field, quoted when it holds a comma, a quote or a line break.
-//   "1,21" -> "\"1,21\"",  "100" -> "100",  "a\"b" -> "\"a\"\"b\""
+// One CSV field as the protocol file writes its cells (CsvCell in
+// exercise/protocol-file.h): quoted when it holds a comma, a quote or a line
+// break, with the text mark "'" before a text a spreadsheet would run.
+//   "1,21" -> "\"1,21\"",  "100" -> "100",  "a\"b" -> "\"a\"\"b\"",  "=1+1" -> "'=1+1"
 std::string CsvField(const std::string& field);
 
 // A JSON string literal; bytes that are not UTF-8 become U+FFFD.

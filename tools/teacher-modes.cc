@@ -4,7 +4,10 @@
 
 #include "exercise/derivation.h"
 #include "bench/decimal-separator.h"
+#include "exercise/protocol-file.h"
+#include "tools/assignment-check.h"
 #include "tools/assignments.h"
+#include "tools/class-check.h"
 #include "tools/derivation-output.h"
 #include "tools/protocol-check.h"
 #include "tools/protocol-key.h"
@@ -29,7 +32,11 @@ int RunKey(const ReadingsOptions& options, std::ostream& out, std::ostream& err)
     err << *key.error << "\n";
     return kExitFailed;
   }
-  WriteDerivation(ProtocolHeader{}, key.records, Derive(key.records), options.format, out);
+  if (options.protocol_file) {
+    out << WriteProtocol(options.header, key.records);
+  } else {
+    WriteDerivation(ProtocolHeader{}, key.records, Derive(key.records), options.format, out);
+  }
   return kExitOk;
 }
 
@@ -50,14 +57,23 @@ int RunDerive(const std::string& file, OutputFormat format, std::ostream& out, s
   return kExitOk;
 }
 
-int RunVerify(const std::string& file, OutputFormat format, std::ostream& out, std::ostream& err) {
-  const auto read = ReadOrSay(file, err);
-  if (!read) return kExitCannotRead;
-  const std::vector<RowVerdict> verdicts = VerifyRecords(read->records);
-  WriteVerdicts(file, read->header, verdicts, format, out, read->signs);
-  for (const RowVerdict& verdict : verdicts)
-    if (!verdict.consistent) return kExitNotTheBench;
-  return kExitOk;
+int RunVerify(const ReadingsOptions& options, std::ostream& out, std::ostream& err) {
+  std::optional<std::vector<Assignment>> sheet;
+  if (options.assignments) {
+    try {
+      sheet = ReadAssignmentSheet(*options.assignments);
+    } catch (const ProtocolReadError& error) {
+      err << kProgram << error.what() << "\n";
+      return kExitCannotRead;
+    }
+  }
+  const std::vector<FileVerdict> verdicts =
+      CheckClass(ProtocolPaths(options.verify_paths), sheet ? &*sheet : nullptr);
+  for (const FileVerdict& v : verdicts)
+    if (v.kind == FileVerdictKind::kUnreadable)
+      err << kProgram << EscapedControls(v.path) << ": " << v.reasons.front() << "\n";
+  WriteClassVerdicts(verdicts, options.format, out);
+  return ClassExitStatus(verdicts);
 }
 
 int RunVariants(const ReadingsOptions& options, std::ostream& out, std::ostream& err) {
@@ -78,7 +94,7 @@ int RunVariants(const ReadingsOptions& options, std::ostream& out, std::ostream&
 std::optional<int> RunTeacherMode(const ReadingsOptions& options, std::ostream& out, std::ostream& err) {
   if (options.protocol) return RunKey(options, out, err);
   if (options.derive_file) return RunDerive(*options.derive_file, options.format, out, err);
-  if (options.verify_file) return RunVerify(*options.verify_file, options.format, out, err);
+  if (!options.verify_paths.empty()) return RunVerify(options, out, err);
   if (options.assign_dir) return RunAssign(options, out, err);
   if (options.variants) return RunVariants(options, out, err);
   return std::nullopt;

@@ -2,15 +2,19 @@
 // window would show for the states given on the command line.
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
 #include "bench/decimal-separator.h"
+#include "bench/translation.h"
+#include "tools/readings-language.h"
 #include "tools/readings-options.h"
 #include "tools/readings-output.h"
 #include "tools/teacher-modes.h"
+#include "tools/checked-output.h"
 
 namespace twoport {
 namespace {
@@ -58,16 +62,17 @@ StateReadings Recalculate(const ReadingsOptions& options, bool reverse, const Sw
                                       : std::nullopt};
 }
 
-int Run(const std::vector<std::string>& arguments) {
+int Run(const std::vector<std::string>& arguments, std::ostream& out) {
   ReadingsOptions options;
   try {
     options = ParseReadingsOptions(arguments);
   } catch (const UsageError& error) {
-    std::cerr << "twoport-readings: " << error.what() << " (see --help)\n";
+    std::cerr << "twoport-readings: "
+              << Substituted(Translated("twoport::Readings", "%1 (см. --help)"), {error.what()}) << "\n";
     return kExitUsage;
   }
   if (options.help) {
-    std::cout << kReadingsHelp;
+    out << kReadingsHelp;
     return 0;
   }
   if (options.separator) {
@@ -75,7 +80,7 @@ int Run(const std::vector<std::string>& arguments) {
   } else {
     LoadUserDecimalSeparator();
   }
-  if (const std::optional<int> status = RunTeacherMode(options, std::cout, std::cerr)) return *status;
+  if (const std::optional<int> status = RunTeacherMode(options, out, std::cerr)) return *status;
 
   std::vector<StateReadings> rows;
   if (options.table) {
@@ -87,7 +92,7 @@ int Run(const std::vector<std::string>& arguments) {
     rows.push_back(Recalculate(options, options.reverse, state, options.voltage.value_or(kInitialVoltage)));
   }
 
-  WriteReadings(rows, options.format, std::cout, {.phasors = options.phasors});
+  WriteReadings(rows, options.format, out, {.phasors = options.phasors});
   int status = 0;
   for (const StateReadings& row : rows) {
     if (!row.error) continue;
@@ -100,4 +105,13 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace
 }  // namespace twoport
 
-int main(int argc, char** argv) { return twoport::Run(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+  twoport::InstallReadingsLanguage();
+  std::ostringstream out;
+  const int status = twoport::Run(std::vector<std::string>(argv + 1, argv + argc), out);
+  if (const std::optional<std::string> failed = twoport::WriteStandardOutput(out.view())) {
+    std::cerr << "twoport-readings: " << *failed << "\n";
+    return twoport::kExitFault;
+  }
+  return status;
+}

@@ -1,5 +1,6 @@
 #include "tools/variants.h"
 
+#include "bench/translation.h"
 #include "bench/random.h"
 #include "tools/derivation-output.h"
 #include "tools/protocol-key.h"
@@ -31,23 +32,24 @@ bool Unambiguous(const Derivation& d) {
 
 void WriteText(const std::vector<Variant>& variants, std::uint64_t seed, std::int32_t voltage, char separator,
                std::ostream& out) {
-  out << "Варианты: " << variants.size() << ", зерно " << seed << "; показания опытов без C0 при U1 = " << voltage
-      << " " << kVolt << "\n";
+  const auto unit = [](const char* name) { return Translated("twoport::Unit", name); };
+  out << Substituted(Translated("twoport::Readings", "Варианты: %1, зерно %2; показания опытов без C0 при U1 = %3 %4"), {std::to_string(variants.size()), std::to_string(seed), std::to_string(voltage), unit(kVolt)})
+      << "\n";
   for (const Variant& v : variants) {
-    out << "\nВариант " << v.n << ":";
+    out << "\n" << Substituted(Translated("twoport::Readings", "Вариант %1:"), {std::to_string(v.n)});
     for (std::size_t f = 0; f < kFieldCount; ++f)
-      out << (f ? ", " : " ") << kFieldNames[f] << " = " << v.fields[f] << " " << kFieldUnits[f];
+      out << (f ? ", " : " ") << kFieldNames[f] << " = " << v.fields[f] << " " << unit(kFieldUnits[f]);
     out << "\n";
     for (std::size_t t = 0; t < kFourTests.size(); ++t) {
       out << "  " << TestKindName(kFourTests[t]) << ":";
       for (std::size_t r = 0; r < kReadingCount; ++r)
-        out << (r ? ", " : " ") << kReadingNames[r] << " = " << v.readings[t][r] << " " << kReadingUnits[r];
+        out << (r ? ", " : " ") << kReadingNames[r] << " = " << v.readings[t][r] << " " << unit(kReadingUnits[r]);
       out << "\n";
     }
     const auto exact = Parts(v.exact), measured = Parts(v.measured);
     for (std::size_t c = 0; c < exact.size(); ++c)
       out << "  " << kCoefficientNames[c] << " = " << FormatRectangular(exact[c], separator, kCoefficientUnits[c])
-          << " (по показаниям " << FormatRectangular(measured[c], separator, kCoefficientUnits[c]) << ")\n";
+          << " " << Substituted(Translated("twoport::Readings", "(по показаниям %1)"), {FormatRectangular(measured[c], separator, kCoefficientUnits[c])}) << "\n";
   }
 }
 
@@ -146,9 +148,7 @@ std::vector<Variant> DrawVariants(std::int32_t count, std::uint64_t seed, std::i
       found = true;
     }
     if (!found)
-      throw VariantsError("за " + std::to_string(kMaxDrawsPerVariant) + " наборов подряд для варианта " +
-                          std::to_string(n) + " опыт с C0 ни разу не определил знак φ во всех четырёх опытах при U1 = " +
-                          std::to_string(voltage) + " В");
+      throw VariantsError(Substituted(Translated("twoport::Readings", "за %1 наборов подряд для варианта %2 опыт с C0 ни разу не определил знак φ во всех четырёх опытах при U1 = %3 В"), {std::to_string(kMaxDrawsPerVariant), std::to_string(n), std::to_string(voltage)}));
   }
   return variants;
 }

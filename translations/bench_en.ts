@@ -155,7 +155,7 @@
     </message>
     <message>
         <source>Rнагр</source>
-        <translation>Rload</translation>
+        <translation>RL</translation>
     </message>
     <message>
         <source>U1, В</source>
@@ -255,7 +255,7 @@
     </message>
     <message>
         <source>Информация</source>
-        <translation>Information</translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>Об авторах</source>
@@ -266,12 +266,67 @@
         <translation>The readings are not current: the last recalculation failed.</translation>
     </message>
     <message>
+        <source>R</source>
+        <translation>R2</translation>
+    </message>
+    <message>
+        <source>%1. Значение скрыто: преподаватель выдал вариант со скрытыми параметрами элементов, четырехполюсник определяется по измерениям на его зажимах</source>
+        <translation>%1. The value is hidden: the teacher handed out a variant with hidden element values; identify the two-port from measurements at its terminals</translation>
+    </message>
+    <message>
+        <source>скрыто</source>
+        <translation>hidden</translation>
+    </message>
+    <message>
         <source>%1 В</source>
         <translation>%1 V</translation>
     </message>
     <message>
         <source>%1 Ом</source>
         <translation>%1 Ω</translation>
+    </message>
+</context>
+<context>
+    <name>VariantCommands</name>
+    <message>
+        <source>Открыть вариант…</source>
+        <translation>Open Variant…</translation>
+    </message>
+    <message>
+        <source>Открыть вариант</source>
+        <translation>Open Variant</translation>
+    </message>
+    <message>
+        <source>Вариант (*%1);;Все файлы (*)</source>
+        <translation>Variant (*%1);;All files (*)</translation>
+    </message>
+    <message>
+        <source>В протоколе есть строки, записанные при других параметрах элементов: %1.</source>
+        <translation>The protocol holds rows recorded with other element values: %1.</translation>
+    </message>
+    <message>
+        <source>Начать для варианта новый протокол или оставить эти строки?</source>
+        <translation>Start a new protocol for the variant, or keep these rows?</translation>
+    </message>
+    <message>
+        <source>Строки не сохранены в файл: в новом протоколе их не будет.</source>
+        <translation>The rows are not saved to a file: a new protocol will not have them.</translation>
+    </message>
+    <message>
+        <source>Новый протокол</source>
+        <translation>New Protocol</translation>
+    </message>
+    <message>
+        <source>Оставить строки</source>
+        <translation>Keep Rows</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1, вариант %2</source>
+        <translation>%1, variant %2</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>ElementsNotice</name>
+    <message>
+        <source>Параметры элементов изменились: строки %1 записаны при других значениях R1, L1, R, C1 и не используются в расчёте таблиц. Новая строка записана; Ctrl+Z отменит её запись.</source>
+        <translation>The element values have changed: rows %1 were recorded with other values of R1, L1, R, C1 and are not used in the tables. The new row is recorded; Ctrl+Z undoes it.</translation>
+    </message>
+</context>
+<context>
     <name>LoadChart</name>
     <message>
         <source>U2 от I2</source>
@@ -115,7 +122,7 @@
     </message>
     <message>
         <source>R, Ом</source>
-        <translation>R, Ω</translation>
+        <translation>R2, Ω</translation>
     </message>
     <message>
         <source>C1, мкФ</source>
@@ -140,6 +147,14 @@
     <message>
         <source>F2 или двойной щелчок — изменить примечание</source>
         <translation>F2 or a double click: edit the note</translation>
+    </message>
+    <message>
+        <source>Строка %1: %2</source>
+        <translation>Row %1: %2</translation>
+    </message>
+    <message>
+        <source>скрыто</source>
+        <translation>hidden</translation>
     </message>
     <message>
         <source>строка используется в таблицах</source>
@@ -216,16 +231,20 @@
         <translation>The source is off: the readings were not recorded. Switch the source on with ON</translation>
     </message>
     <message>
+        <source>заголовок протокола</source>
+        <translation>protocol header</translation>
+    </message>
+    <message>
         <source>Показания записаны в протокол, но не в резервную копию: %1. Сохраните протокол в файл</source>
         <translation>The readings were recorded in the protocol but not in its backup copy: %1. Save the protocol to a file</translation>
     </message>
     <message>
-        <source>Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1</source>
-        <translation>The source voltage is zero: the readings were not recorded. Raise the voltage with the U1 slider</translation>
-    </message>
-    <message>
         <source>знак φ, заданный вручную</source>
         <translation>the sign of φ set by hand</translation>
+    </message>
+    <message>
+        <source>Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1</source>
+        <translation>The source voltage is zero: the readings were not recorded. Raise the voltage with the U1 slider</translation>
     </message>
 </context>
 <context>
@@ -257,6 +276,53 @@
     <message>
         <source>Резервная копия протокола</source>
         <translation>The protocol’s backup copy</translation>
+    </message>
+</context>
+<context>
+    <name>ProtocolHeaderForm</name>
+    <message>
+        <source>Студент</source>
+        <translation>Student</translation>
+    </message>
+    <message>
+        <source>Фамилия и имя студента, выполнившего работу</source>
+        <translation>The name of the student who did the work</translation>
+    </message>
+    <message>
+        <source>Группа</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Учебная группа студента</source>
+        <translation>The student&apos;s group</translation>
+    </message>
+    <message>
+        <source>Вариант</source>
+        <translation>Variant</translation>
+    </message>
+    <message>
+        <source>Номер варианта, выданного преподавателем</source>
+        <translation>The number of the variant the teacher handed out</translation>
+    </message>
+    <message>
+        <source>Дата работы</source>
+        <translation>Date of work</translation>
+    </message>
+    <message>
+        <source>Дата выполнения работы, ГГГГ-ММ-ДД</source>
+        <translation>The date the work was done, YYYY-MM-DD</translation>
+    </message>
+    <message>
+        <source>Программа</source>
+        <translation>Program</translation>
+    </message>
+    <message>
+        <source>Программа и её версия, в которой записан протокол</source>
+        <translation>The program and its version that recorded the protocol</translation>
+    </message>
+    <message>
+        <source>Заголовок протокола</source>
+        <translation>Protocol header</translation>
     </message>
 </context>
 <context>
@@ -338,7 +404,7 @@
     </message>
     <message>
         <source>Параметры элементов (последняя запись): R1 = %1 Ом, L1 = %2 Гн, R = %3 Ом, C1 = %4 мкФ.</source>
-        <translation>Element values (the last record): R1 = %1 Ω, L1 = %2 H, R = %3 Ω, C1 = %4 µF.</translation>
+        <translation>Element values (the last record): R1 = %1 Ω, L1 = %2 H, R2 = %3 Ω, C1 = %4 µF.</translation>
     </message>
     <message>
         <source>Протокол измерений от %1. Строк: %2.</source>
@@ -347,6 +413,42 @@
     <message>
         <source>Отчёт не записан в «%1»: %2</source>
         <translation>The report was not written to “%1”: %2</translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy</source>
+        <translation>yyyy-MM-dd</translation>
+    </message>
+    <message>
+        <source>Параметры элементов скрыты: четырехполюсник определяется по измерениям на его зажимах.</source>
+        <translation>The element values are hidden: the two-port is identified from measurements at its terminals.</translation>
+    </message>
+    <message>
+        <source>Студент:</source>
+        <translation>Student:</translation>
+    </message>
+    <message>
+        <source>Группа:</source>
+        <translation>Group:</translation>
+    </message>
+    <message>
+        <source>Вариант:</source>
+        <translation>Variant:</translation>
+    </message>
+    <message>
+        <source>Дата работы:</source>
+        <translation>Date of work:</translation>
+    </message>
+    <message>
+        <source>Программа:</source>
+        <translation>Program:</translation>
+    </message>
+    <message>
+        <source>Оценка преподавателя:</source>
+        <translation>Teacher&apos;s mark:</translation>
+    </message>
+    <message>
+        <source>Подпись преподавателя:</source>
+        <translation>Teacher&apos;s signature:</translation>
     </message>
     <message>
         <source>Полужирным — строки, которые используют таблицы 2–5.</source>
@@ -564,6 +666,10 @@
         <translation>Print report</translation>
     </message>
     <message>
+        <source>dd.MM.yyyy HH:mm:ss</source>
+        <translation>yyyy-MM-dd HH:mm:ss</translation>
+    </message>
+    <message>
         <source>Рисунок SVG (*.svg)</source>
         <translation>SVG picture (*.svg)</translation>
     </message>
@@ -586,6 +692,18 @@
     <message>
         <source>Выход</source>
         <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Считать индуктивным</source>
+        <translation>Take as inductive</translation>
+    </message>
+    <message>
+        <source>Считать ёмкостным</source>
+        <translation>Take as capacitive</translation>
+    </message>
+    <message>
+        <source>Снять знак, заданный вручную</source>
+        <translation>Remove the sign set by hand</translation>
     </message>
     <message>
         <source>Строка %1 заняла в таблицах место строки %2: опыт %3 с C0 записан ещё раз</source>
@@ -614,66 +732,6 @@
     <message>
         <source>Характеристика записана: %1</source>
         <translation>Characteristic written: %1</translation>
-    </message>
-    <message>
-        <source>Считать индуктивным</source>
-        <translation>Take as inductive</translation>
-    </message>
-    <message>
-        <source>Считать ёмкостным</source>
-        <translation>Take as capacitive</translation>
-    </message>
-    <message>
-        <source>Снять знак, заданный вручную</source>
-        <translation>Remove the sign set by hand</translation>
-    </message>
-</context>
-<context>
-    <name>WholeFile</name>
-    <message>
-        <source>на этом месте папка</source>
-        <translation>a folder is in its place</translation>
-    </message>
-    <message>
-        <source>«%1» — файл, а не папка</source>
-        <translation>“%1” is a file, not a folder</translation>
-    </message>
-    <message>
-        <source>папки «%1» нет</source>
-        <translation>there is no folder “%1”</translation>
-    </message>
-    <message>
-        <source>нет права записи в папку «%1»</source>
-        <translation>no permission to write to the folder “%1”</translation>
-    </message>
-    <message>
-        <source>файл «%1» только для чтения</source>
-        <translation>the file “%1” is read-only</translation>
-    </message>
-    <message>
-        <source>нет права записи в файл «%1»</source>
-        <translation>no permission to write to the file “%1”</translation>
-    </message>
-    <message>
-        <source>папка «%1» на файловой системе только для чтения</source>
-        <translation>the folder “%1” is on a read-only file system</translation>
-    </message>
-    <message>
-        <source>запись прервалась: на диске нет места</source>
-        <translation>the writing stopped: the disk is full</translation>
-    </message>
-    <message>
-        <source>запись прервалась: файл больше, чем позволяет система</source>
-        <translation>the writing stopped: the file is larger than the system allows</translation>
-    </message>
-    <message>
-        <source>слишком длинное имя файла</source>
-        <translation>the file name is too long</translation>
-    </message>
-    <message>
-        <source>ошибка записи (%1)</source>
-        <extracomment>%1: the system&apos;s own words, which it may give in English only</extracomment>
-        <translation>write error (%1)</translation>
     </message>
 </context>
 <context>
@@ -875,8 +933,24 @@
         <translation>unknown</translation>
     </message>
     <message>
-        <source>нет строк под нагрузкой без C0</source>
-        <translation>no rows under load without C0</translation>
+        <source>L</source>
+        <translation>inductive</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>capacitive</translation>
+    </message>
+    <message>
+        <source>g = a + jb</source>
+        <translation>γ = α + jβ</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>α</translation>
+    </message>
+    <message>
+        <source>b</source>
+        <translation>β</translation>
     </message>
     <message>
         <source>задан вручную</source>
@@ -885,6 +959,14 @@
     <message>
         <source>знак φ %1 задан вручную</source>
         <translation>sign of φ of %1 set by hand</translation>
+    </message>
+    <message>
+        <source>нет строк под нагрузкой без C0</source>
+        <translation>no rows under load without C0</translation>
+    </message>
+    <message>
+        <source>параметры элементов скрыты</source>
+        <translation>the element values are hidden</translation>
     </message>
 </context>
 <context>
@@ -988,6 +1070,14 @@
     <message>
         <source>ожидался заголовок «%1», найден конец файла</source>
         <translation>expected the header “%1”, found the end of the file</translation>
+    </message>
+    <message>
+        <source>ожидалось значение элемента, какое принимает стенд (число с разделителем «%1»), найдено %2</source>
+        <translation>expected an element value the bench takes (a number with the separator “%1”), found %2</translation>
+    </message>
+    <message>
+        <source>ожидалось показание прибора, какое даёт стенд (число с разделителем «%1»), найдено %2</source>
+        <translation>expected a meter reading the bench gives (a number with the separator “%1”), found %2</translation>
     </message>
     <message>
         <source>столбец 2 (%1): ожидалось inductive или capacitive, найдено %2</source>
@@ -1161,6 +1251,54 @@
     <message>
         <source>это не обычный файл, а файл варианта — обычный</source>
         <translation>not a regular file, and a variant file is one</translation>
+    </message>
+</context>
+<context>
+    <name>twoport::WholeFile</name>
+    <message>
+        <source>на этом месте папка</source>
+        <translation>a folder is in its place</translation>
+    </message>
+    <message>
+        <source>«%1» — файл, а не папка</source>
+        <translation>“%1” is a file, not a folder</translation>
+    </message>
+    <message>
+        <source>папки «%1» нет</source>
+        <translation>there is no folder “%1”</translation>
+    </message>
+    <message>
+        <source>нет права записи в папку «%1»</source>
+        <translation>no permission to write to the folder “%1”</translation>
+    </message>
+    <message>
+        <source>файл «%1» только для чтения</source>
+        <translation>the file “%1” is read-only</translation>
+    </message>
+    <message>
+        <source>нет права записи в файл «%1»</source>
+        <translation>no permission to write to the file “%1”</translation>
+    </message>
+    <message>
+        <source>папка «%1» на файловой системе только для чтения</source>
+        <translation>the folder “%1” is on a read-only file system</translation>
+    </message>
+    <message>
+        <source>запись прервалась: на диске нет места</source>
+        <translation>the writing stopped: the disk is full</translation>
+    </message>
+    <message>
+        <source>запись прервалась: файл больше, чем позволяет система</source>
+        <translation>the writing stopped: the file is larger than the system allows</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>ошибка записи (%1)</source>
+        <extracomment>%1: the system&apos;s own words, which it may give in English only</extracomment>
+        <translation>write error (%1)</translation>
     </message>
 </context>
 </TS>

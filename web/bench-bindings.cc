@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "exercise/derivation.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
+#include "exercise/variant-file.h"
+#include "version.h"
 
 namespace twoport {
 namespace {
@@ -70,13 +73,50 @@ val PhasorValue(const Phasor& p) {
 class WebBench {
  public:
   explicit WebBench(const std::string& separator) {
-    bench_.UseSeparator(SeparatorOf(separator));
+    bench_.bench().UseSeparator(SeparatorOf(separator));
     bench_.field_text = InitialFieldTexts(SeparatorOf(separator));
   }
 
-  void setSeparator(const std::string& separator) { bench_.UseSeparator(SeparatorOf(separator)); }
+  void setSeparator(const std::string& separator) {
+    bench_.bench().UseSeparator(SeparatorOf(separator));
+    if (hidden_) bench_.field_text = FieldTextsOf(*hidden_, SeparatorOf(separator));
+  }
   std::string field(int i) const { return bench_.field_text.at(i); }
-  void setField(int i, const std::string& text) { bench_.field_text.at(i) = text; }
+  // A hidden variant's values stay what the file gave, whatever the page shows.
+  void setField(int i, const std::string& text) {
+    if (!hidden_) bench_.field_text.at(i) = text;
+  }
+  bool hidden() const { return hidden_.has_value(); }
+
+  // Reads a variant file; the fields take its values under `separator`,
+  // kept here alone when the variant is hidden. Gives {error: ""} and the
+  // variant (student, group, variant, hidden, fields: the texts to show,
+  // none for a hidden one), or {error: the box's text, naming the file and
+  // the line}, and nothing changes.
+  val openVariant(const std::string& text, const std::string& file_name, const std::string& separator) {
+    val result = val::object();
+    StudentVariant variant;
+    try {
+      variant = ReadVariant(text, file_name);
+    } catch (const VariantFileError& fault) {
+      result.set("error", ErrorBoxText(fault));
+      return result;
+    }
+    const auto texts = FieldTextsOf(variant, SeparatorOf(separator));
+    bench_.field_text = texts;
+    if (variant.hidden) {
+      hidden_ = variant;
+    } else {
+      hidden_.reset();
+    }
+    result.set("error", std::string());
+    result.set("student", variant.student);
+    result.set("group", variant.group);
+    result.set("variant", std::to_string(variant.number));
+    result.set("hidden", variant.hidden);
+    result.set("fields", variant.hidden ? val::array() : Strings(texts));
+    return result;
+  }
   void setChecked(int i, bool checked) { bench_.checked.at(i) = checked; }
   void setPosition(int i, int position) { bench_.position.at(i) = position; }
   int position(int i) const { return bench_.position.at(i); }
@@ -130,6 +170,7 @@ class WebBench {
 
  private:
   MemoryBench bench_;
+  std::optional<StudentVariant> hidden_;  // the variant whose values the page does not show
 };
 
 val CellsOf(const TextTable& table) {
@@ -155,15 +196,26 @@ val CellsOf(const TextTable& table) {
 class WebProtocol {
  public:
   // The row of the bench's last recalculation; "" when recorded, else why
-  // not: "nothing", "source-off", "full", or "failed" (the page words it).
+  // not: "nothing", "source-off", "zero-voltage", "full", or
+  // "failed" (the page words it).
   std::string record(const WebBench& web) {
     const MemoryBench& bench = web.bench();
-    if (!bench.recalculated()) return "nothing";
-    const Recalculation& last = bench.last_recalculation();
-    if (!last.succeeded()) return "failed";
-    if (!last.inputs.power_on) return "source-off";
-    if (records_.size() >= kMaxProtocolRows) return "full";
-    records_.push_back(RecordOf(last));
+    const Recalculation* last = bench.recalculated() ? &bench.last_recalculation() : nullptr;
+    if (const auto refusal = RecordRefusalOf(last, records_.size())) {
+      switch (*refusal) {
+        case RecordRefusal::kNothingYet:
+          return "nothing";
+        case RecordRefusal::kFailed:
+          return "failed";
+        case RecordRefusal::kSourceOff:
+          return "source-off";
+        case RecordRefusal::kZeroVoltage:
+          return "zero-voltage";
+        case RecordRefusal::kFull:
+          return "full";
+      }
+    }
+    records_.push_back(RecordOf(*last));
     return "";
   }
 
@@ -171,6 +223,7 @@ class WebProtocol {
   void remove(int row) {
     if (row >= 0 && row < size()) records_.erase(records_.begin() + row);
   }
+  // A new protocol: no rows, the header as it was.
   void clear() { records_.clear(); }
   void setNote(int row, const std::string& note) {
     if (row >= 0 && row < size()) records_[row].note = note;
@@ -190,21 +243,48 @@ class WebProtocol {
     return v;
   }
 
-  std::string file() const { return WriteProtocol(records_); }
+  // The header's values by kProtocolHeaderKeys: {student, group, variant, date, program}.
+  val header() const {
+    val v = val::object();
+    const auto values = header_.Values();
+    for (std::size_t k = 0; k < kProtocolHeaderKeys.size(); ++k) v.set(std::string(kProtocolHeaderKeys[k]), *values[k]);
+    return v;
+  }
+  void setHeader(const std::string& key, const std::string& value) {
+    std::string* const members[] = {&header_.student, &header_.group, &header_.variant, &header_.date,
+                                    &header_.program};  // in kProtocolHeaderKeys order
+    static_assert(std::size(members) == kProtocolHeaderKeys.size());
+    for (std::size_t k = 0; k < kProtocolHeaderKeys.size(); ++k) {
+      if (kProtocolHeaderKeys[k] == key) *members[k] = value;
+    }
+  }
+  // A variant's student, group and number, the date of the work and this
+  // program, as the window's header takes them.
+  void useVariant(const std::string& student, const std::string& group, const std::string& variant,
+                  const std::string& date) {
+    header_ = {.student = student, .group = group, .variant = variant, .date = date,
+               .program = std::string("twoport-bench ") + kVersion};
+  }
 
-  // Replaces the rows by a file's: "" when read, else the reader's message
-  // naming the line; the rows stay as they were then.
+  std::string file() const { return WriteProtocol(header_, records_); }
+
+  // Replaces the header and the rows by a file's: "" when read, else the
+  // reader's message naming the line; the protocol stays as it was then.
   std::string read(const std::string& text) {
     try {
-      records_ = ReadProtocol(text);
+      ProtocolDocument document = ReadProtocolDocument(text);
+      header_ = std::move(document.header);
+      records_ = std::move(document.records);
       return "";
     } catch (const ProtocolFileError& fault) {
       return fault.what();
     }
   }
 
-  // The derivation: the row marks and the four tables.
-  val derived() const {
+  // The derivation: the row marks and the four tables, without what comes
+  // from the element values for a hidden variant.
+  val derived(bool hidden) const {
+    const ElementColumns elements = hidden ? ElementColumns::kHidden : ElementColumns::kShown;
     const Derivation d = Derive(records_);
     val v = val::object();
     val marks = val::array();
@@ -212,14 +292,15 @@ class WebProtocol {
     v.set("marks", marks);
     val tables = val::array();
     tables.call<void>("push", CellsOf(InputImpedanceTable(d, d.separator)));
-    tables.call<void>("push", CellsOf(CoefficientTable(d, d.separator)));
-    tables.call<void>("push", CellsOf(DerivedParameterTable(d, d.separator)));
+    tables.call<void>("push", CellsOf(CoefficientTable(d, d.separator, elements)));
+    tables.call<void>("push", CellsOf(DerivedParameterTable(d, d.separator, elements)));
     tables.call<void>("push", CellsOf(LoadCheckTable(d, d.separator)));
     v.set("tables", tables);
     return v;
   }
 
  private:
+  ProtocolHeader header_;
   std::vector<ProtocolRecord> records_;
 };
 
@@ -240,7 +321,9 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("setPosition", &WebBench::setPosition)
       .function("position", &WebBench::position)
       .function("press", &WebBench::press)
-      .function("phasors", &WebBench::phasors);
+      .function("phasors", &WebBench::phasors)
+      .function("hidden", &WebBench::hidden)
+      .function("openVariant", &WebBench::openVariant);
   class_<WebProtocol>("WebProtocol")
       .constructor<>()
       .function("record", &WebProtocol::record)
@@ -251,5 +334,8 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("row", &WebProtocol::row)
       .function("file", &WebProtocol::file)
       .function("read", &WebProtocol::read)
-      .function("derived", &WebProtocol::derived);
+      .function("derived", &WebProtocol::derived)
+      .function("header", &WebProtocol::header)
+      .function("setHeader", &WebProtocol::setHeader)
+      .function("useVariant", &WebProtocol::useVariant);
 }

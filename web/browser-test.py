@@ -27,7 +27,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 ARGS = None
 READING_IDS = ["Label7", "Label11", "Label12", "Label13", "Label14"]
@@ -332,6 +332,149 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#tables b, #tables img"), [])
         note = self.driver.find_element(By.CSS_SELECTOR, "#measurements tbody input[type=text]")
         self.assertEqual(note.get_attribute("value"), "<b>x</b><img src=x onerror=alert(1)>")
+
+    def download_protocol(self):
+        for old in Path(self.downloads.name).glob("*.csv"):
+            old.unlink()
+        self.driver.find_element(By.ID, "saveProtocol").click()
+        target = Path(self.downloads.name) / "protocol.csv"
+        WebDriverWait(self.driver, 10).until(lambda d: target.exists() and target.stat().st_size > 0)
+        return target
+
+    def header_shown(self):
+        return [self.driver.find_element(By.ID, i).get_attribute("value")
+                for i in ("headerStudent", "headerGroup", "headerVariant", "headerDate")]
+
+    def test_protocol_header_is_edited_saved_and_opened_again(self):
+        self.open_page(",")
+        d = self.driver
+        for field, text in (("headerStudent", "Петрова Анна"), ("headerGroup", "ЭТ-21"), ("headerVariant", "7"),
+                            ("headerDate", "2024-05-14")):
+            d.find_element(By.ID, field).send_keys(text, Keys.TAB)
+        self.check_state(dict(state_of(","), u1=100, load=True))
+        d.find_element(By.ID, "recordReadings").click()
+        target = self.download_protocol()
+        lines = target.read_bytes().decode().split("\r\n")
+        self.assertEqual(lines[:5], ["student,Петрова Анна", "group,ЭТ-21", "variant,7", "date,2024-05-14",
+                                     "n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P,note"])
+        verify = subprocess.run([ARGS.readings, "--verify", str(target)], capture_output=True, text=True)
+        self.assertEqual(verify.returncode, 0, verify.stdout + verify.stderr)
+        # Kept across a reload, and read from the file into a fresh page.
+        d.get(self.url)
+        WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+        self.assertEqual(self.header_shown(), ["Петрова Анна", "ЭТ-21", "7", "2024-05-14"])
+        self.open_page(",")
+        self.assertEqual(self.header_shown(), ["", "", "", ""])
+        d.find_element(By.ID, "openProtocol").send_keys(str(target))
+        WebDriverWait(d, 5).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")) == 1)
+        self.assertEqual(self.header_shown(), ["Петрова Анна", "ЭТ-21", "7", "2024-05-14"])
+
+    def write_variant(self, name, lines):
+        path = Path(self.downloads.name) / name
+        path.write_bytes(("\n".join(lines) + "\n").encode())
+        return path
+
+    VARIANT = ["twoport-variant 1", "# Вариант стенда", "student = Иванов Иван", "group = ЭТ-22", "variant = 12",
+               "seed = 2024", "R1 = 54", "L1 = 0.3", "R = 86", "C1 = 200"]
+
+    def open_variant(self, path):
+        self.driver.find_element(By.ID, "openVariant").send_keys(str(path))
+
+    def table_headers(self):
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll('#tables table')].map(t => [...t.tHead.rows[0].cells].map(c => c.textContent));")
+
+    def test_a_variant_fills_the_fields_and_the_header(self):
+        self.open_page(",")
+        d = self.driver
+        self.open_variant(self.write_variant("ivanov.twoport-variant", self.VARIANT + ["values = shown"]))
+        WebDriverWait(d, 5).until(lambda d: d.find_element(By.ID, "r1in").get_attribute("value") == "54")
+        self.assertEqual([d.find_element(By.ID, i).get_attribute("value") for i in ("r1in", "l1in", "rin", "c1in")],
+                         ["54", "0,3", "86", "200"])
+        student, group, variant, date = self.header_shown()
+        self.assertEqual([student, group, variant], ["Иванов Иван", "ЭТ-22", "12"])
+        self.assertRegex(date, r"^\d{4}-\d{2}-\d{2}$")
+        self.assertFalse(d.find_element(By.ID, "r1in").get_attribute("readonly"))
+        labels, _ = expected(dict(state_of(","), u1=100, load=True, fields=["54", "0,3", "86", "200"]))
+        d.execute_script("document.getElementById('hhcheck').click();")
+        for _ in range(100):
+            d.execute_script("document.getElementById('U1track').dispatchEvent("
+                             "new KeyboardEvent('keydown', {key: 'ArrowDown', bubbles: true}))")
+        d.find_element(By.ID, "Button1").click()
+        self.assertEqual([d.find_element(By.ID, i).text for i in READING_IDS], labels)
+        d.find_element(By.ID, "recordReadings").click()
+        headers = self.table_headers()
+        self.assertIn("R1, Ом", headers[0])
+        self.assertEqual(len(headers[2]), 6)  # the coefficients beside the exact ones
+        self.assertEqual(len(headers[3]), 4)
+
+    def test_a_hidden_variant_computes_with_values_it_does_not_show(self):
+        self.open_page(",")
+        d = self.driver
+        self.open_variant(self.write_variant("hidden.twoport-variant", self.VARIANT + ["values = hidden"]))
+        WebDriverWait(d, 5).until(lambda d: d.find_element(By.ID, "r1in").get_attribute("readonly"))
+        fields = ("r1in", "l1in", "rin", "c1in")
+        self.assertEqual([d.find_element(By.ID, i).get_attribute("value") for i in fields], ["скрыто"] * 4)
+        self.assertTrue(all(d.find_element(By.ID, i).get_attribute("readonly") for i in fields))
+        self.assertIn("Значение скрыто", d.find_element(By.ID, "r1in-desc").get_attribute("textContent"))
+        self.assertEqual(self.header_shown()[:3], ["Иванов Иван", "ЭТ-22", "12"])
+        # Typing changes nothing; the readings are those of the variant's values.
+        d.find_element(By.ID, "r1in").send_keys("999")
+        labels, _ = expected(dict(state_of(","), u1=100, load=True, fields=["54", "0,3", "86", "200"]))
+        d.execute_script("document.getElementById('hhcheck').click();")
+        for _ in range(100):
+            d.execute_script("document.getElementById('U1track').dispatchEvent("
+                             "new KeyboardEvent('keydown', {key: 'ArrowDown', bubbles: true}))")
+        d.find_element(By.ID, "Button1").click()
+        self.assertEqual([d.find_element(By.ID, i).text for i in READING_IDS], labels)
+        d.find_element(By.ID, "recordReadings").click()
+        # No element values and nothing computed from them in the tables.
+        headers = self.table_headers()
+        for title in ("R1, Ом", "L1, Гн", "R, Ом", "C1, мкФ"):
+            self.assertNotIn(title, headers[0])
+        self.assertEqual(len(headers[2]), 4)
+        self.assertEqual(headers[3], ["Величина", "По опытам"])
+        tables = d.find_element(By.ID, "tables").text
+        self.assertNotIn("0,3", tables.split())
+        # The saved protocol is still a whole one, the values in its rows.
+        verify = subprocess.run([ARGS.readings, "--verify", str(self.download_protocol())], capture_output=True, text=True)
+        self.assertEqual(verify.returncode, 0, verify.stdout + verify.stderr)
+        # Still hidden after a reload, in either separator.
+        d.get(self.url)
+        WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+        self.assertEqual([d.find_element(By.ID, i).get_attribute("value") for i in fields], ["скрыто"] * 4)
+        self.assertEqual(len(self.table_headers()[3]), 2)
+        Select(d.find_element(By.ID, "separator")).select_by_value(".")
+        # The state set as a student would; the hidden fields keep the variant's values.
+        got = self.run_state(dict(state_of("."), u1=100, load=True))
+        labels, _ = expected(dict(state_of("."), u1=100, load=True, fields=["54", "0.3", "86", "200"]))
+        self.assertEqual(got["labels"], labels)
+        # A shown variant opened after it gives the fields back.
+        self.open_variant(self.write_variant("shown.twoport-variant", self.VARIANT))
+        WebDriverWait(d, 5).until(lambda d: not d.find_element(By.ID, "r1in").get_attribute("readonly"))
+        self.assertEqual(d.find_element(By.ID, "l1in").get_attribute("value"), "0.3")
+
+    def test_a_bad_variant_file_is_named_with_its_line(self):
+        self.open_page(",")
+        d = self.driver
+        cases = [
+            ("comma.twoport-variant", self.VARIANT[:7] + ["L1 = 0,3"] + self.VARIANT[8:],
+             "comma.twoport-variant: строка 8: ожидалось значение L1 по правилам стенда с точкой, найдено «0,3» "
+             "(в файле варианта десятичный разделитель — точка)"),
+            ("newer.twoport-variant", ["twoport-variant 2"] + self.VARIANT[1:],
+             "newer.twoport-variant: строка 1: файл варианта версии 2, а программа читает версии до 1; "
+             "нужна более новая программа."),
+        ]
+        for name, lines, box in cases:
+            with self.subTest(name=name):
+                self.open_variant(self.write_variant(name, lines))
+                WebDriverWait(d, 5).until(lambda d: d.execute_script("return document.getElementById('errorBox').open"))
+                self.assertEqual(d.find_element(By.ID, "errorBoxText").text, box)
+                d.execute_script("document.getElementById('errorBox').close()")
+                # Nothing changed.
+                self.assertEqual([d.find_element(By.ID, i).get_attribute("value") for i in ("r1in", "l1in")],
+                                 ["26", "0,2"])
+                self.assertEqual(self.header_shown(), ["", "", "", ""])
 
     def test_keyboard_alone_runs_the_open_circuit_test(self):
         self.open_page(",")

@@ -5,7 +5,10 @@ import loadBenchModel from "./bench-model.mjs";
 import { browserLanguage, browserSeparator, setTranslations, tr, translatePage } from "./texts.js";
 import { drawPhasors } from "./diagram.js";
 
-const kStore = { language: "twoport-language", separator: "twoport-separator", protocol: "twoport-protocol" };
+const kStore = {
+  language: "twoport-language", separator: "twoport-separator", protocol: "twoport-protocol",
+  variant: "twoport-variant", variantName: "twoport-variant-name",
+};
 const kMaxPosition = 180;
 const kPageStep = 2;
 const kReadingIds = ["Label7", "Label11", "Label12", "Label13", "Label14"];
@@ -13,6 +16,8 @@ const kReadingNames = ["U1, В", "I1, А", "U2, В", "I2, А", "P, Вт"];
 const kFieldIds = ["r1in", "l1in", "rin", "c1in"];
 const kSwitchIds = ["kzcheck", "hhcheck", "c0check", "obratnoecheck"];  // in the model's Switch order
 const kSliderIds = ["U1track", "rntrack"];
+const kHeaderIds = ["headerStudent", "headerGroup", "headerVariant", "headerDate"];
+const kElementColumns = [10, 11, 12, 13];  // R1, L1, R, C1 in kMeasurementHeader
 
 const $ = (id) => document.getElementById(id);
 
@@ -50,6 +55,7 @@ function applyLanguage() {
   $("procedure").href = language === "en" ? "procedure-en.html" : "procedure.html";
   $("language").value = language;
   $("separator").value = separator;
+  showFieldsHidden();
   showProtocol();
 }
 
@@ -173,10 +179,77 @@ for (const id of kSliderIds) {
   });
 }
 
+// --- The variant.
+
+// A hidden variant's fields say so and take no typing; the bench keeps the
+// values, the page never shows them.
+function showFieldsHidden() {
+  const hidden = bench.hidden();
+  kFieldIds.forEach((id) => {
+    const field = $(id);
+    field.readOnly = hidden;
+    if (hidden) field.value = tr("TForm3", "скрыто");
+    const description = $(`${id}-desc`);
+    const own = tr(...field.dataset.trDesc.split("|"));
+    description.textContent = hidden
+      ? tr("TForm3", "%1. Значение скрыто: преподаватель выдал вариант со скрытыми параметрами элементов, "
+        + "четырехполюсник определяется по измерениям на его зажимах", own)
+      : own;
+  });
+}
+
+function isoToday() {
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, "0");
+  return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+}
+
+// The fields and the header take the variant's values (at the start, the
+// fields alone: the header is the stored protocol's); "" when read, else the
+// error box's text naming the file and its line, and nothing changes.
+function openVariant(bytes, name, fromStart = false) {
+  const variant = bench.openVariant(bytes, name, separator);
+  if (variant.error) return variant.error;
+  if (!variant.hidden) kFieldIds.forEach((id, i) => ($(id).value = variant.fields[i]));
+  if (fromStart) return "";  // the page is shown once all is read
+  protocol.useVariant(variant.student, variant.group, variant.variant, isoToday());
+  saveProtocol();
+  showFieldsHidden();
+  showProtocol();
+  return "";
+}
+
+$("openVariant").addEventListener("change", async (e) => {
+  const file = e.target.files[0];
+  e.target.value = "";
+  if (!file) return;
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const problem = openVariant(bytes, file.name);
+  if (problem) {
+    showErrorBox(problem, "");
+    return;
+  }
+  // Read, so valid UTF-8: kept as text for the next visit.
+  store(kStore.variant, new TextDecoder().decode(bytes));
+  store(kStore.variantName, file.name);
+});
+
 // --- The protocol.
 
 function saveProtocol() {
   store(kStore.protocol, protocol.file());
+}
+
+function showHeader() {
+  const header = protocol.header();
+  for (const id of kHeaderIds) $(id).value = header[$(id).dataset.key];
+}
+for (const id of kHeaderIds) {
+  $(id).addEventListener("change", (e) => {
+    protocol.setHeader(e.target.dataset.key, e.target.value.trim());
+    saveProtocol();
+    showHeader();
+  });
 }
 
 function cell(row, text, tag = "td") {
@@ -190,6 +263,8 @@ const kMeasurementHeader = ["№", "Опыт", "Включение", "C0", "U1, 
   "R1, Ом", "L1, Гн", "R, Ом", "C1, мкФ", "Примечание"];
 
 function measurementTable(marks) {
+  // A hidden variant's rows hold its values: the table leaves them out.
+  const shown = (column) => !bench.hidden() || !kElementColumns.includes(column);
   const table = document.createElement("table");
   table.className = "protocol-table";
   table.id = "measurements";
@@ -199,7 +274,8 @@ function measurementTable(marks) {
   const head = table.createTHead().insertRow();
   cell(head, "", "th").append(Object.assign(document.createElement("span"), {
     className: "visually-hidden", textContent: tr("ProtocolWindow", "Удалить строки") }));
-  for (const title of kMeasurementHeader) {
+  for (const [column, title] of kMeasurementHeader.entries()) {
+    if (!shown(column)) continue;
     const th = cell(head, tr("MeasurementModel", title), "th");  // "C0" has no translation and stays
     th.scope = "col";
   }
@@ -222,7 +298,7 @@ function measurementTable(marks) {
     const labels = row.labels;  // U1, I1, U2, I2, P; the table shows U1, I1, P, U2, I2
     for (const k of [0, 1, 4, 2, 3]) cell(line, labels[k]);
     cell(line, row.rn);
-    for (const field of row.fields) cell(line, field);
+    if (shown(kElementColumns[0])) for (const field of row.fields) cell(line, field);
     const note = document.createElement("input");
     note.type = "text";
     note.value = row.note;
@@ -260,8 +336,9 @@ function derivedTable(table) {
 }
 
 function showProtocol() {
-  const derived = protocol.derived();
+  const derived = protocol.derived(bench.hidden());
   const holder = $("tables");
+  showHeader();
   holder.replaceChildren(measurementTable(derived.marks), ...derived.tables.map(derivedTable));
 }
 
@@ -271,6 +348,7 @@ function record() {
   const messages = {
     nothing: () => tr("ProtocolBook", "Показаний ещё нет: соберите схему опыта, включите источник кнопкой ON, затем запишите показания"),
     "source-off": () => tr("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON"),
+    "zero-voltage": () => tr("ProtocolBook", "Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1"),
     failed: () => tr("ProtocolBook", "Последний пересчёт остановлен ошибкой «%1»: показания не записаны. Исправьте параметры и пересчитайте, затем запишите показания", lastError),
     full: () => tr("ProtocolBook", "В протоколе уже %1 строк: больше в один файл не входит", 100000),
   };
@@ -350,6 +428,10 @@ $("separator").addEventListener("change", (e) => {
 // --- Start: the window's initial state, no recalculation yet.
 
 kFieldIds.forEach((id, i) => ($(id).value = bench.field(i)));
+const savedVariant = stored(kStore.variant);
+if (savedVariant && openVariant(savedVariant, stored(kStore.variantName) || "", true)) {
+  store(kStore.variant, "");
+}
 const saved = stored(kStore.protocol);
 if (saved) {
   const problem = protocol.read(saved);

@@ -36,6 +36,8 @@ expect_file -rw-r--r-- share/icons/hicolor/64x64/apps/twoport-bench.png
 expect_file -rw-r--r-- share/man/man1/twoport-readings.1.gz
 expect_file -rw-r--r-- share/man/man1/twoport-bench.1.gz
 expect_file -rw-r--r-- share/mime/packages/org.twoportbench.TwoportBench.xml
+expect_file -rw-r--r-- share/doc/twoport-bench/copyright
+expect_file -rw-r--r-- share/doc/twoport-bench/changelog.gz
 stray=$(awk '$2 != "./" && ($2 !~ /^\.\/usr\// || $2 ~ /^\.\/usr\/local\//) { print $2 }' <<<"$contents")
 [ -z "$stray" ] || fail "outside /usr or under /usr/local: $stray"
 
@@ -47,6 +49,18 @@ for program in twoport-readings twoport-bench; do
   title=${program^^}
   grep -q "^\.TH $title \"1\" " <<<"$page" || fail "the man page has no .TH $title 1 line"
 done
+
+# The changelog's latest entry is the package's version, and the copyright
+# file is in the machine-readable format.
+if grep -q ' ./usr/share/doc/twoport-bench/changelog.gz$' <<<"$contents"; then
+  first=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/twoport-bench/changelog.gz | gzip -dc | head -n 1)
+  [ "$first" = "twoport-bench ($version) unstable; urgency=medium" ] || fail "the changelog begins '$first'"
+fi
+if grep -q ' ./usr/share/doc/twoport-bench/copyright$' <<<"$contents"; then
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/twoport-bench/copyright | head -n 1 \
+    | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || fail "the copyright file is not in the machine-readable format"
+fi
 
 expect_field() {
   local name=$1 pattern=$2 value

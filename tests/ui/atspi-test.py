@@ -131,11 +131,24 @@ def run(pid):
     listener = Atspi.EventListener.new(on_name)
     listener.register("object:property-change:accessible-name")
 
+    everything = []  # (type, role, name) of every object event
+
+    def on_any(event):
+        try:
+            everything.append((event.type, event.source.get_role(), event.source.get_name()))
+        except GLib.Error:
+            pass
+
+    any_listener = Atspi.EventListener.new(on_any)
+    for kind in ("object:state-changed", "object:text-changed", "object:property-change", "object:value-changed"):
+        any_listener.register(kind)
+
     def said():
         return [name for role, name in heard if role == Atspi.Role.STATUS_BAR]
 
     def step(what, act, settle=0.6):
         heard.clear()
+        everything.clear()
         act()
         pump(settle)
         return list(heard)
@@ -150,6 +163,19 @@ def run(pid):
     step("ON", lambda: press(on))
     check(len(said()) == 1 and said()[0].startswith("U1, В: 50;"),
           "ON at 50 V announces the new readings once: %r" % said())
+    readings_heard = [e for e in everything if e[1] != Atspi.Role.STATUS_BAR and e[2] and e[2].split(":")[0] in
+                      ("U1, В", "I1, А", "U2, В", "I2, А", "P, Вт")
+                      and (e[0].startswith("object:text-changed") or e[0].endswith("accessible-name"))]
+    check(readings_heard == [], "the reading labels send no event of their own: %r" % readings_heard)
+    u1 = None
+    for node in walk(app):
+        try:
+            if node.get_role() != Atspi.Role.STATUS_BAR and node.get_name().startswith("U1, В: "):
+                u1 = node
+        except GLib.Error:
+            pass
+    check(u1 is not None and u1.get_name() == "U1, В: 50",
+          "the U1 label reads its current text on demand: %r" % (u1.get_name() if u1 else None))
 
     events = step("slider, same position", lambda: slider.get_value_iface().set_current_value(50))
     check(said() == [], "the same position again announces nothing: %r" % said())
@@ -214,10 +240,26 @@ def run(pid):
             pass
     check(box is not None, "the error box carries the modal state")
     if box is not None:
+        # Behind the box every action of an assistive tool is refused, silently.
+        c0 = find(app, role=Atspi.Role.CHECK_BOX, name="Ключ C0", timeout=2)
+        l1 = find(app, role=Atspi.Role.TEXT, name="L1, Гн", timeout=2)
+        everything.clear()
+        press(c0)
+        slider.get_value_iface().set_current_value(70)
+        l1.get_editable_text_iface().set_text_contents("0,5")
+        pump(1.0)
+        refused = [e for e in everything if e[2] in ("Ключ C0", "Напряжение ЛАТР", "L1, Гн")]
+        check(refused == [], "refused actions behind the box send no event: %r" % refused)
+        check(not c0.get_state_set().contains(Atspi.StateType.CHECKED)
+              and slider.get_value_iface().get_current_value() == 50
+              and l1.get_text_iface().get_text(0, -1) != "0,5",
+              "the box, the slider and the field keep their state")
         ok = find(box, role=Atspi.Role.PUSH_BUTTON, name="OK", timeout=2)
         if ok is not None:
             press(ok)
     listener.deregister("object:property-change:accessible-name")
+    for kind in ("object:state-changed", "object:text-changed", "object:property-change", "object:value-changed"):
+        any_listener.deregister(kind)
 
 
 if __name__ == "__main__":

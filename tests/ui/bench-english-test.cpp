@@ -126,10 +126,10 @@ class BenchEnglishTest : public QObject {
                                             "Quit",
                                             "Lab",
                                             "Phasor diagram…",
-                                            "Information",
+                                            "Help",
                                             "About the authors",
                                             "Autotransformer voltage",
-                                            "Rload",
+                                            "R2",
                                             "Load resistance RL",
                                             "Short circuit of RL",
                                             "R1, Ω",
@@ -315,7 +315,10 @@ class BenchEnglishTest : public QObject {
   }
 
  private:
+  // A fresh start each time: nothing typed in one test comes back in the next.
   TForm3& Open() {
+    program_.reset();
+    VariantCommands::Forget();
     program_ = std::make_unique<BenchProgram>();
     program_->window.show();
     if (!QTest::qWaitForWindowActive(&program_->window)) qFatal("the bench window never became active");

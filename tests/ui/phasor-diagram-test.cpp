@@ -406,6 +406,7 @@ class PhasorDiagramTest : public QObject {
         QAccessible::queryAccessibleInterface(Child(Diagram(), "phasorDrawing"));
     QVERIFY(drawing != nullptr);
     QCOMPARE(drawing->text(QAccessible::Name), QStringLiteral("Векторная диаграмма"));
+    QCOMPARE(drawing->role(), QAccessible::Graphic);
     const QString heard = drawing->text(QAccessible::Description);
     for (const QString& name : kNames) {
       QString line = name + QStringLiteral(": ") + Cell(name, kModulus);
@@ -422,6 +423,18 @@ class PhasorDiagramTest : public QObject {
     topographic->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(Child<QRadioButton>(Diagram(), "topographic")->isChecked());
     QVERIFY(drawing->text(QAccessible::Description).contains(QStringLiteral("топографическая")));
+
+    // Each row of the table is named by its phasor.
+    QAccessibleTableInterface* table =
+        QAccessible::queryAccessibleInterface(Child(Diagram(), "phasorTable"))->tableInterface();
+    QVERIFY(table != nullptr);
+    for (int r = 0; r < table->rowCount(); ++r) {
+      QAccessibleInterface* header = table->cellAt(r, 1)->tableCellInterface()->rowHeaderCells().value(0);
+      QVERIFY(header != nullptr);
+      QAccessible::registerAccessibleInterface(header);
+      QCOMPARE(header->text(QAccessible::Name), table->cellAt(r, 0)->text(QAccessible::Name));
+      QVERIFY(!header->text(QAccessible::Name).isEmpty());
+    }
   }
 
   // Ctrl+C, also from the table, whose own copy would take one cell.

@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
@@ -136,14 +138,15 @@ class ProtocolEnglishTest : public QObject {
                            << QStringList{"Measurement protocol[*]", "Table 1. Measurements",
                                           "Table 2. Input impedances", "A, B, C, D", "Record readings",
                                           "Export report (PDF)…", "Laboratory procedure",
-                                          "unknown: test 1OC not recorded", "test 2SC not recorded",
+                                          "unknown", "test 1OC not recorded", "test 2SC not recorded",
                                           "The protocol is not saved to a file", "RL, Ω", "C1, µF"};
     QTest::newRow("the four tests and a row under load")
         << Protocol::kFourTestsAndLoad
         << QStringList{"1OC", "1SC", "2OC", "2SC", "RL = 40 Ω", "direct", "reverse", "yes", "no",
                        "Z1OC/Z2OC", "A, B, C, D parameters", "Check 2SC: |A| = I1/I2", "T-equivalent: C1",
                        "π-equivalent: series branch B", "Zc1 = √(Z1OC·Z1SC)", "U1 calculated", " Ω", " µF",
-                       " S", " Np", " dB", " rad", "Undo: recording of readings"};
+                       " S", " Np", " dB", " rad", "Undo: recording of readings", "γ = α + jβ", "α", "β",
+                       "inductive", "R2, Ω", " − j", "×10⁻⁵ S", "Row 5: 2OC"};
     QTest::newRow("a row of other elements, reverse under load, saved, a failed copy")
         << Protocol::kMarkedReverseLoadSavedFailedCopy
         << QStringList{"other element values", "other element values: the row is not used in the calculation",
@@ -189,6 +192,9 @@ class ProtocolEnglishTest : public QObject {
     const QString cyrillic = CyrillicTexts(texts);
     QVERIFY2(cyrillic.isEmpty(), qPrintable(cyrillic));
     for (const QString& part : english) QVERIFY2(ContainsText(texts, part), qPrintable(part));
+    // Numbers as English texts write them: no E-notation, no hyphen for minus.
+    static const QRegularExpression machine_number(QStringLiteral("\\dE-?\\d|(^|[ =∠])-\\d| - j"));
+    for (const VisibleText& text : texts) QVERIFY2(!machine_number.match(text.text).hasMatch(), qPrintable(text.text));
   }
 
   // The boxes of refused and failed commands, as the error box shows them.
@@ -301,7 +307,7 @@ class ProtocolEnglishTest : public QObject {
     for (const char* part : {"open-circuit", "short-circuit", "autotransformer", "load rheostat",
                              "reverse connection", "A, B, C, D parameters", "T- and π-equivalent circuits",
                              "b0 < 2·|b|", "A = √(Z1OC / (Z2OC − Z2SC))", "B = A·Z2SC", "Zc1 = √(Z1OC·Z1SC)",
-                             "g = ln(√(AD) + √(BC))", "Record readings", "unknown", "test 2SC not recorded"}) {
+                             "γ = ln(√(AD) + √(BC)) = α + jβ", "the fields R1 (Ω), L1 (H), R2 (Ω) and C1 (µF)", "Record readings", "unknown", "test 2SC not recorded"}) {
       QVERIFY2(page.contains(QString::fromUtf8(part)), part);
     }
   }
@@ -327,12 +333,16 @@ class ProtocolEnglishTest : public QObject {
     const QString report = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(!HasCyrillic(report), qPrintable(report));
     for (const char* part : {"Two-Port Network Study", "Measurement protocol of", "Rows: 10.",
-                             "Element values (the last record): R1 = 30 Ω, L1 = 0.2 H, R = 44 Ω, C1 = 90 µF.",
+                             "Element values (the last record): R1 = 30 Ω, L1 = 0.2 H, R2 = 44 Ω, C1 = 90 µF.",
                              "Table 1. Measurements", "Table 2. Input impedances", "Table 3. A, B, C, D parameters",
                              "Table 4. Derived parameters", "Table 5. Check under load", "1OC", "2SC", "RL = 40 Ω",
-                             "other element values", "test 1SC recorded only with other element values"}) {
+                             "other element values", "test 1SC recorded only with other element values", "γ = α + jβ"}) {
       QVERIFY2(report.contains(QString::fromUtf8(part)), qPrintable(QString::fromUtf8(part) + QStringLiteral(" not in:\n") + report));
     }
+    // The date as English writes it, ISO.
+    QVERIFY2(report.contains(QStringLiteral("Measurement protocol of %1.").arg(QDate::currentDate().toString(Qt::ISODate))),
+             qPrintable(report));
+    QVERIFY2(!QRegularExpression(QStringLiteral("\\dE-?\\d| - j")).match(report).hasMatch(), qPrintable(report));
   }
 
   // A protocol saved in English opens in Russian and one saved in Russian

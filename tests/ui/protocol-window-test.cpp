@@ -307,6 +307,8 @@ class ProtocolWindowTest : public QObject {
     QTest::keyClick(view, Qt::Key_F2);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor != nullptr);
+    QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name),
+             QStringLiteral("Примечание, Строка 1: 1хх"));
     editor->insert(QStringLiteral("повтор, "));  // QTest types ASCII only
     QTest::keyClicks(editor, QStringLiteral("\"C0\"!"));
     QTest::keyClick(editor, Qt::Key_Left);
@@ -359,7 +361,8 @@ class ProtocolWindowTest : public QObject {
     QVERIFY(table != nullptr);
     const QString reason = QString::fromStdString(twoport::NotRecordedReason(twoport::TestKind::k1xx));
     QAccessibleInterface* z = table->cellAt(0, 1);
-    QCOMPARE(z->text(QAccessible::Name), QStringLiteral("неизвестно: ") + reason);
+    // The reason once, as the description; the name is the text shown.
+    QCOMPARE(z->text(QAccessible::Name), QStringLiteral("неизвестно"));
     QCOMPARE(z->text(QAccessible::Description), reason);
     QCOMPARE(impedances->model()->data(impedances->model()->index(0, 1), Qt::ToolTipRole).toString(), reason);
     QCOMPARE(impedances->model()->data(impedances->model()->index(0, 1)).toString(), QStringLiteral("неизвестно"));
@@ -378,6 +381,26 @@ class ProtocolWindowTest : public QObject {
     QVERIFY(header != nullptr);
     QAccessible::registerAccessibleInterface(header);
     QCOMPARE(header->text(QAccessible::Name), QStringLiteral("I1, А"));
+    QAccessibleInterface* row_header = i1->tableCellInterface()->rowHeaderCells().value(0);
+    QVERIFY(row_header != nullptr);
+    QAccessible::registerAccessibleInterface(row_header);
+    QCOMPARE(row_header->text(QAccessible::Name), QStringLiteral("Строка 3: 1кз"));
+    // Every row of every derived table is named, by its first cell.
+    for (int i = 0; i < 4; ++i) {
+      QAccessibleTableInterface* derived = AccessibleTable(protocol->derived_view(i));
+      for (int r = 0; r < derived->rowCount(); ++r) {
+        QAccessibleInterface* cell = derived->cellAt(r, derived->columnCount() - 1);
+        QAccessibleInterface* named = cell->tableCellInterface()->rowHeaderCells().value(0);
+        QVERIFY2(named != nullptr, qPrintable(QStringLiteral("table %1 row %2").arg(i + 2).arg(r)));
+        QAccessible::registerAccessibleInterface(named);
+        QVERIFY2(!named->text(QAccessible::Name).isEmpty(), qPrintable(QStringLiteral("table %1 row %2").arg(i + 2).arg(r)));
+        QCOMPARE(named->text(QAccessible::Name), derived->cellAt(r, 0)->text(QAccessible::Name));
+      }
+    }
+    QAccessibleInterface* r1 = AccessibleTable(protocol->derived_view(2))->cellAt(0, 1);
+    QAccessibleInterface* r1_header = r1->tableCellInterface()->rowHeaderCells().value(0);
+    QAccessible::registerAccessibleInterface(r1_header);
+    QCOMPARE(r1_header->text(QAccessible::Name), QStringLiteral("Т-схема: R1"));
     // Known now: the cell says its value alone.
     const QString known = impedances->model()->data(impedances->model()->index(0, 1)).toString();
     QVERIFY(known.endsWith(QStringLiteral(" Ом")));
@@ -511,6 +534,12 @@ class ProtocolWindowTest : public QObject {
     QTest::newRow("voltage beyond the slider")
         << header + "1,direct,0,0,0,181,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n" << qint64(0)
         << "строка 2, столбец 6 (voltage)";
+    QTest::newRow("I1 the bench could not show")
+        << header + "1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,1x6\",\"46,77\",0,\"79,15\",\r\n" << qint64(0)
+        << "строка 2, столбец 15 (I1)";
+    QTest::newRow("R1 the bench could not read")
+        << header + "1,direct,0,0,0,100,100,1,.,3y0,0.2,44,90,100,1.06,46.77,0,79.15,\r\n" << qint64(0)
+        << "строка 2, столбец 10 (R1)";
     QTest::newRow("too few fields") << header + "1,direct\r\n" << qint64(0) << "строка 2";
     QTest::newRow("quote never closed")
         << header + row1 + "2,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\"note\r\n"

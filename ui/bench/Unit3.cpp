@@ -25,7 +25,9 @@
 #include "bench/decimal-separator.h"
 #include "bench/initial-state.h"
 #include "ui/shell/Unit1.h"
+#include "ui/bench/accessible-silence.h"
 #include "ui/bench/announcer.h"
+#include "ui/bench/reading-label.h"
 #include "ui/shell/deferred-command.h"
 #include "ui/shell/application-title.h"
 #include "ui/bench/bench-font.h"
@@ -88,7 +90,7 @@ constexpr Caption kCaptions[] = {
     {"papametr", 552, 304, QT_TRANSLATE_NOOP("TForm3", "параметры четырехполюсника")},
     {"Label2", 544, 336, "R1"},
     {"Label3", 607, 336, "L1"},
-    {"Label4", 663, 336, "R"},
+    {"Label4", 663, 336, QT_TRANSLATE_NOOP("TForm3", "R")},  // R2 in English
     {"Label5", 727, 336, "C1"},
     {"Label1", 72, 408, "U1"},
     {"Label6", 160, 408, "I1"},
@@ -142,13 +144,13 @@ const Track kTracks[] = {
      QT_TRANSLATE_NOOP("TForm3", "Rнагр")},
 };
 
-struct ReadingLabel {
+struct ReadingLook {
   const char* name;
   int left, top;
   const char* quantity;  // the accessible name, followed by the reading
   const char* description;
 };
-const ReadingLabel kReadings[] = {
+const ReadingLook kReadings[] = {
     {"Label7", 72, 448, QT_TRANSLATE_NOOP("TForm3", "U1, В"),
      QT_TRANSLATE_NOOP("TForm3", "Показание вольтметра V1, напряжение на входе")},
     {"Label11", 160, 448, QT_TRANSLATE_NOOP("TForm3", "I1, А"),
@@ -244,6 +246,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
 }
 
 TForm3::~TForm3() {
+  SetBlocked(false);  // nothing stays silenced
   if (Form3 == this) Form3 = nullptr;
 }
 
@@ -256,8 +259,8 @@ void TForm3::BuildControls(QWidget* client) {
   }
 
   for (std::size_t i = 0; i < readings_.size(); ++i) {
-    const ReadingLabel& reading = kReadings[i];
-    auto* label = new QLabel(client);
+    const ReadingLook& reading = kReadings[i];
+    auto* label = new ReadingLabel(Tr(reading.quantity), client);
     label->setObjectName(Utf8(reading.name));
     label->move(reading.left, reading.top);
     label->setAccessibleDescription(Tr(reading.description));
@@ -361,9 +364,9 @@ void TForm3::BuildControls(QWidget* client) {
 void TForm3::BuildMenu() {
   // "Файл" and "Информация": no accelerator letters; "Выход" has the
   // usual Ctrl+Q.
-  QMenu* n1 = menuBar()->addMenu(tr("Файл"));
-  n1->setObjectName(QStringLiteral("N1"));
-  n3_ = n1->addAction(tr("Выход"));
+  n1_ = menuBar()->addMenu(tr("Файл"));
+  n1_->setObjectName(QStringLiteral("N1"));
+  n3_ = n1_->addAction(tr("Выход"));
   n3_->setObjectName(QStringLiteral("N3"));
   n3_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   // The exercise beyond the meters; its commands have shortcuts.
@@ -405,6 +408,7 @@ void TForm3::BindEvents() {
   for (QLineEdit* field : fields_) {
     connect(field, &QLineEdit::textChanged, this, [this] {
       if (blocked_) TakeBackChange();
+      emit fieldTextChanged();
     });
   }
   connect(n3_, &QAction::triggered, this, run([this] { N3Click(); }));
@@ -413,9 +417,42 @@ void TForm3::BindEvents() {
 }
 
 const std::string& TForm3::ReadText(Field field) {
+  if (hidden_texts_) return (*hidden_texts_)[Index(field)];
   std::string& bytes = field_bytes_[Index(field)];
   bytes = fields_[Index(field)]->text().toStdString();
   return bytes;
+}
+
+QString TForm3::FieldText(Field field) const {
+  if (hidden_texts_) return QString::fromStdString((*hidden_texts_)[Index(field)]);
+  return fields_[Index(field)]->text();
+}
+
+void TForm3::AddFileCommand(QAction* command) { n1_->insertAction(n3_, command); }
+
+void TForm3::ShowFieldTexts(const std::array<std::string, twoport::kFieldCount>& texts) {
+  hidden_texts_.reset();
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    fields_[i]->setReadOnly(false);
+    fields_[i]->setAccessibleDescription(Tr(kFields[i].description));
+    fields_[i]->setText(QString::fromStdString(texts[i]));
+  }
+}
+
+void TForm3::HideFieldTexts(const std::array<std::string, twoport::kFieldCount>& texts) {
+  hidden_texts_ = texts;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    fields_[i]->setReadOnly(true);
+    fields_[i]->setAccessibleDescription(
+        tr("%1. Значение скрыто: преподаватель выдал вариант со скрытыми параметрами элементов, "
+           "четырехполюсник определяется по измерениям на его зажимах")
+            .arg(Tr(kFields[i].description)));
+    fields_[i]->setText(tr("скрыто"));
+  }
+}
+
+void TForm3::SetSubtitle(const QString& subtitle) {
+  setWindowTitle(subtitle.isEmpty() ? ApplicationTitle() : ApplicationTitle() + QStringLiteral(" — ") + subtitle);
 }
 
 bool TForm3::ReadChecked(Switch box) { return boxes_[Index(box)]->isChecked(); }
@@ -428,9 +465,9 @@ void TForm3::WriteText(Reading reading, const std::string& text) {
   // The same text again tells an assistive tool nothing: no event.
   if (shown == label->text()) return;
   readings_changed_ = true;
+  // No event of the label's own: the announcer says the new readings once.
   label->setText(shown);
   label->adjustSize();
-  label->setAccessibleName(reading_names_[Index(reading)] + shown);
 }
 
 void TForm3::SetVisible(Lamp lamp, bool visible) { lamps_[Index(lamp)]->setVisible(visible); }
@@ -500,6 +537,17 @@ bool TForm3::event(QEvent* event) {
 void TForm3::SetBlocked(bool blocked) {
   if (blocked == blocked_) return;
   blocked_ = blocked;
+  // A refused action and its take-back stay silent.
+  const auto silence = [blocked](QObject* control) {
+    if (blocked) {
+      SilenceAccessibleEvents(control);
+    } else {
+      UnsilenceAccessibleEvents(control);
+    }
+  };
+  for (QLineEdit* field : fields_) silence(field);
+  for (QCheckBox* box : boxes_) silence(box);
+  for (TrackBar* track : tracks_) silence(track);
   if (blocked) {
     for (std::size_t i = 0; i < fields_.size(); ++i) before_block_.texts[i] = fields_[i]->text();
     for (std::size_t i = 0; i < boxes_.size(); ++i) before_block_.checked[i] = boxes_[i]->isChecked();

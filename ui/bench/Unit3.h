@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,10 +91,28 @@ class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport:
   // The menu "Работа", between "Файл" and "Информация": the windows that
   // observe the bench add their commands here.
   QMenu* WorkMenu() const { return work_menu_; }
+  // Puts `command` in the menu "Файл" before "Выход", which stays last.
+  void AddFileCommand(QAction* command);
+
+  // The four fields take `texts` (R1, L1, R, C1), editable as usual.
+  void ShowFieldTexts(const std::array<std::string, twoport::kFieldCount>& texts);
+  // The four fields show that their values are hidden and cannot be edited;
+  // ReadText gives `texts`, which only the window holds.
+  //   window.HideFieldTexts({"54", "0,3", "86", "200"});
+  //   r1in shows "скрыто", read-only;  window.ReadText(Field::kR1) -> "54"
+  void HideFieldTexts(const std::array<std::string, twoport::kFieldCount>& texts);
+  bool fields_hidden() const { return hidden_texts_.has_value(); }
+  // The text the bench reads from a field: what it shows, or the hidden one.
+  QString FieldText(twoport::Field field) const;
+  // The title bar: the program's title, then " — " and `subtitle` unless it
+  // is empty ("Иванов Иван, вариант 7").
+  void SetSubtitle(const QString& subtitle);
 
  signals:
   // Every recalculation, successful or not, once, as the bench tells it.
   void recalculated(const twoport::Recalculation& recalculation);
+  // A field's text changed, typed or set.
+  void fieldTextChanged();
 
  protected:
   // The system's regional settings changed: read the separator again.
@@ -118,6 +137,8 @@ class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport:
   twoport::Bench bench_{*this};
   std::array<QLineEdit*, 4> fields_{};
   std::array<std::string, 4> field_bytes_;  // the last text ReadText gave of each field
+  // The texts behind the fields while a hidden variant is open.
+  std::optional<std::array<std::string, twoport::kFieldCount>> hidden_texts_;
   std::array<QCheckBox*, 4> boxes_{};
   std::array<TrackBar*, 2> tracks_{};
   std::array<QLabel*, 5> readings_{};
@@ -125,6 +146,7 @@ class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport:
   std::array<QFrame*, 2> lamps_{};
   QPushButton* button1_ = nullptr;
   QPushButton* button2_ = nullptr;
+  QMenu* n1_ = nullptr;
   QAction* n3_ = nullptr;
   QAction* n5_ = nullptr;
   QMenu* work_menu_ = nullptr;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
@@ -58,7 +60,23 @@ std::unique_ptr<QSettings> OpenSettings() {
 
 // ---- the drawing -------------------------------------------------------------
 
+namespace {
+
+// The drawing is a picture to an assistive tool; its description is the
+// text the SVG export carries.
+QAccessibleInterface* GraphicFor(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String("phasor_diagram::Drawing") || !object->isWidgetType()) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+}
+
+}  // namespace
+
 Drawing::Drawing(QWidget* parent) : QWidget(parent), texts_(std::make_unique<TextCache>()) {
+  static const bool installed = [] {
+    QAccessible::installFactory(GraphicFor);
+    return true;
+  }();
+  (void)installed;
   setObjectName(QStringLiteral("phasorDrawing"));
   setAccessibleName(WindowTitle());
   setFocusPolicy(Qt::StrongFocus);  // a screen reader reaches it with Tab

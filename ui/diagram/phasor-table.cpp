@@ -95,7 +95,13 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (role != Qt::DisplayRole) return {};
+  // The rows' headers are hidden; an assistive tool names each cell's row
+  // by its phasor.
+  if (orientation == Qt::Vertical) {
+    if (section < 0 || section >= rowCount()) return {};
+    return Utf8(kQuantities[std::size_t(section)].name);
+  }
   static const char* const kHeads[] = {QT_TR_NOOP("Вектор"), QT_TR_NOOP("Модуль"), QT_TR_NOOP("Угол, °"), "Re",
                                        "Im"};
   return section >= 0 && section < 5 ? tr(kHeads[section]) : QVariant();

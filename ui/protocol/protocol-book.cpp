@@ -60,6 +60,7 @@ class ProtocolCommand : public QUndoCommand {
   void ReplaceNote(std::size_t row, const std::string& note) { book_.ReplaceNote(row, note); }
   void ReplaceSigns(const twoport::HandSigns& signs) { book_.ReplaceSigns(signs); }
   const twoport::HandSigns& signs() const { return book_.signs_; }
+  void ReplaceHeader(const twoport::ProtocolHeader& header) { book_.ReplaceHeader(header); }
   void Changed() { book_.Changed(); }
   std::size_t size() const { return book_.records_.size(); }
 
@@ -152,6 +153,19 @@ class NoteCommand : public ProtocolCommand {
   std::string before_, after_;
 };
 
+class HeaderCommand : public ProtocolCommand {
+ public:
+  HeaderCommand(ProtocolBook& book, twoport::ProtocolHeader before, twoport::ProtocolHeader after)
+      : ProtocolCommand(book, ProtocolBook::tr("заголовок протокола")),
+        before_(std::move(before)),
+        after_(std::move(after)) {}
+  void redo() override { ReplaceHeader(after_); }
+  void undo() override { ReplaceHeader(before_); }
+
+ private:
+  twoport::ProtocolHeader before_, after_;
+};
+
 }  // namespace
 
 QString ProtocolBook::DefaultRecoveryFolder() {
@@ -211,11 +225,20 @@ bool ProtocolBook::FlushRecovery() { return recovery_ && recovery_->Flush(); }
 void ProtocolBook::Record() {
   const twoport::Bench* bench = observed();
   const twoport::Recalculation* last = told_ && bench != nullptr ? &bench->last_recalculation() : nullptr;
-  if (!last) throw ProtocolError(tr(kNothingToRecord).toStdString());
-  if (!last->succeeded()) throw ProtocolError(FailedRecalculationMessage(*last->error).toStdString());
-  if (!last->inputs.power_on) throw ProtocolError(tr(kSourceOffNotRecorded).toStdString());
-  if (last->phasors.U1 == twoport::Phasor()) throw ProtocolError(tr(kZeroVoltageNotRecorded).toStdString());
-  if (records_.size() >= twoport::kMaxProtocolRows) throw ProtocolError(ProtocolFullMessage().toStdString());
+  if (const auto refusal = twoport::RecordRefusalOf(last, records_.size())) {
+    switch (*refusal) {
+      case twoport::RecordRefusal::kNothingYet:
+        throw ProtocolError(tr(kNothingToRecord).toStdString());
+      case twoport::RecordRefusal::kFailed:
+        throw ProtocolError(FailedRecalculationMessage(*last->error).toStdString());
+      case twoport::RecordRefusal::kSourceOff:
+        throw ProtocolError(tr(kSourceOffNotRecorded).toStdString());
+      case twoport::RecordRefusal::kZeroVoltage:
+        throw ProtocolError(tr(kZeroVoltageNotRecorded).toStdString());
+      case twoport::RecordRefusal::kFull:
+        throw ProtocolError(ProtocolFullMessage().toStdString());
+    }
+  }
   undo_.push(new RecordCommand(*this, twoport::RecordOf(*last)));
   // Said where the row was recorded: the bench or the protocol window.
   if (recovery_ && !recovery_->path().isEmpty() && !recovery_->Flush()) {
@@ -249,16 +272,30 @@ void ProtocolBook::ReplaceSigns(const twoport::HandSigns& signs) {
   signs_ = signs;
 }
 
-void ProtocolBook::Clear() {
+void ProtocolBook::SetHeader(twoport::ProtocolHeader header) {
+  if (header == header_) return;
+  undo_.push(new HeaderCommand(*this, header_, std::move(header)));
+}
+
+void ProtocolBook::SetElementsHidden(bool hidden) {
+  if (hidden == elements_hidden_) return;
+  elements_hidden_ = hidden;
+  emit headerChanged();
+  emit changed();
+}
+
+void ProtocolBook::Clear(twoport::ProtocolHeader header) {
   emit aboutToBeReplaced();
   records_.clear();
   signs_ = {};
+  header_ = std::move(header);
   undo_.clear();
   file_name_.clear();
   if (recovery_) recovery_->SetFileName({});
   modified_base_ = false;
   restored_from_.reset();
   emit replaced();
+  emit headerChanged();
   Changed();
 }
 
@@ -291,18 +328,21 @@ void ProtocolBook::Open(const QString& path) {
   emit aboutToBeReplaced();
   records_ = std::move(document.records);
   signs_ = document.signs;
+  header_ = std::move(document.header);
   undo_.clear();
   file_name_ = info.absoluteFilePath();
   if (recovery_) recovery_->SetFileName(file_name_);
   modified_base_ = false;
   restored_from_.reset();
   emit replaced();
+  emit headerChanged();
   Changed();
 }
 
 void ProtocolBook::Save(const QString& path) {
   // One separator throughout the file: the user's.
-  if (const auto why = WriteWholeFile(path, twoport::WriteProtocol({}, twoport::WithSeparator(records_, twoport::DecimalSeparator()), signs_))) {
+  if (const auto why = WriteWholeFile(
+          path, twoport::WriteProtocol(header_, twoport::WithSeparator(records_, twoport::DecimalSeparator()), signs_))) {
     throw ProtocolError(SaveFailedMessage(path, *why).toStdString());
   }
   file_name_ = QFileInfo(path).absoluteFilePath();
@@ -332,6 +372,12 @@ void ProtocolBook::ReplaceNote(std::size_t row, const std::string& note) {
   change_ = Change::kOther;
   records_[row].note = note;
   emit noteChanged(row);
+}
+
+void ProtocolBook::ReplaceHeader(const twoport::ProtocolHeader& header) {
+  header_ = header;
+  emit headerChanged();
+  emit stateChanged();
 }
 
 void ProtocolBook::Changed() {

@@ -30,6 +30,7 @@
 #include "exercise/derivation.h"
 #include "bench/bench.h"
 #include "bench/errors.h"
+#include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 #include "bench/recalculation.h"
 
@@ -99,6 +100,15 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   char separator() const;
   QUndoStack& undo_stack() { return undo_; }
 
+  // Who recorded the protocol and when; saved before the rows.
+  const twoport::ProtocolHeader& header() const { return header_; }
+  // The header, as one undo step; no step when it stays the same.
+  void SetHeader(twoport::ProtocolHeader header);
+  // The element values are not to be shown (a hidden variant): the windows
+  // and the report leave out the element columns. Not part of the file.
+  bool elements_hidden() const { return elements_hidden_; }
+  void SetElementsHidden(bool hidden);
+
   // The rows differ from the file named (or no file holds them).
   bool modified() const;
   // Rows would be lost by replacing the protocol: some exist and are modified.
@@ -141,9 +151,9 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void SetSign(twoport::TestKind test, std::optional<twoport::Reactance> sign);
   const twoport::HandSigns& signs() const { return signs_; }
 
-  // An empty protocol with no file; the recovery copy is removed. Asks
-  // nothing: the window asks first.
-  void Clear();
+  // An empty protocol with no file and `header`; the recovery copy is
+  // removed. Asks nothing: the window asks first.
+  void Clear(twoport::ProtocolHeader header = {});
   // Replaces the protocol with the file's, or throws ProtocolError with
   // OpenFailedMessage and changes nothing: a file over kMaxProtocolBytes is
   // refused before it is read, a bad one with its line and column.
@@ -162,6 +172,8 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void rowAboutToBeRemoved(std::size_t row);
   void rowRemoved(std::size_t row);
   void noteChanged(std::size_t row);
+  // header() or elements_hidden() changed.
+  void headerChanged();
   void aboutToBeReplaced();
   void replaced();
   // After each change as a whole (a recording, a deletion of rows, a note,
@@ -176,6 +188,7 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   twoport::ProtocolRecord Remove(std::size_t row);
   void ReplaceNote(std::size_t row, const std::string& note);
   void ReplaceSigns(const twoport::HandSigns& signs);
+  void ReplaceHeader(const twoport::ProtocolHeader& header);
   void Changed();
   void Recalculated(const twoport::Recalculation& recalculation) noexcept override;
 
@@ -183,6 +196,8 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   twoport::HandSigns signs_{};
   twoport::Derivation derivation_;
   QUndoStack undo_;
+  twoport::ProtocolHeader header_;
+  bool elements_hidden_ = false;
   QString file_name_;
   bool modified_base_ = false;  // the rows at the clean state differ from any file
   std::optional<QDateTime> restored_from_;

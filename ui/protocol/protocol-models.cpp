@@ -5,10 +5,12 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QFont>
+#include <QRegularExpression>
 
 #include "bench/decimal-separator.h"
 #include "exercise/one-separator.h"
 #include "ui/protocol/protocol-book.h"
+#include "ui/shell/translations.h"
 
 namespace {
 
@@ -80,8 +82,22 @@ QString MeasurementText(const ProtocolRecord& recorded, std::size_t row, Measure
   return {};
 }
 
-QString AccessibleCellText(const QString& text, const QString& reason) {
-  return reason.isEmpty() ? text : text + QStringLiteral(": ") + reason;
+QString DerivedCellText(const std::string& text) {
+  QString shown = Utf8(text);
+  if (InstalledLanguage() != UiLanguage::kEnglish) return shown;
+  // "4.969E-5" -> "4.969×10⁻⁵"
+  static const QRegularExpression power(QStringLiteral("(\\d)E(-?)(\\d+)"));
+  static const QString superscripts = QString::fromUtf8("⁰¹²³⁴⁵⁶⁷⁸⁹");
+  for (QRegularExpressionMatch m = power.match(shown); m.hasMatch(); m = power.match(shown)) {
+    QString exponent = m.captured(2).isEmpty() ? QString() : QString::fromUtf8("⁻");
+    for (const QChar digit : m.captured(3)) exponent += superscripts[digit.digitValue()];
+    shown.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + QString::fromUtf8("×10") + exponent);
+  }
+  // A hyphen standing for minus: at the start, after a space, "=" or "∠".
+  static const QRegularExpression minus(QString::fromUtf8("(^|[\\s(=∠])-(?=[\\dj])"));
+  shown.replace(minus, QString::fromUtf8("\\1−"));
+  shown.replace(QStringLiteral(" - j"), QString::fromUtf8(" − j"));
+  return shown;
 }
 
 MeasurementModel::MeasurementModel(ProtocolBook& book, QObject* parent)
@@ -148,6 +164,7 @@ QVariant MeasurementModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
+      if (book_.elements_hidden() && IsElementColumn(column)) return tr("скрыто");
       return MeasurementText(book_.records()[row], row, column);
     case Qt::ToolTipRole:
       if (!mark.isEmpty()) return tr("%1: строка не используется в расчёте").arg(mark);
@@ -183,6 +200,12 @@ QVariant MeasurementModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant MeasurementModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  // For assistive tools, the view hides it: "Строка 2: 1хх".
+  if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
+    if (section < 0 || std::size_t(section) >= book_.records().size()) return {};
+    const std::size_t row = std::size_t(section);
+    return tr("Строка %1: %2").arg(row + 1).arg(MeasurementText(book_.records()[row], row, MeasurementColumn::kTest));
+  }
   if (orientation != Qt::Horizontal || section < 0 || section >= kMeasurementColumnCount) return {};
   if (role == Qt::DisplayRole) return MeasurementHeader(MeasurementColumn(section));
   return {};
@@ -240,13 +263,14 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
   const twoport::TextCell& cell = row[std::size_t(index.column())];
   switch (role) {
     case Qt::DisplayRole:
-      return Utf8(cell.text);
+      return DerivedCellText(cell.text);
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
       if (cell.reason.empty()) return {};
       return Utf8(cell.reason);
     case Qt::AccessibleTextRole:
-      return AccessibleCellText(Utf8(cell.text), Utf8(cell.reason));
+      // The text alone: the reason is said once, as the description.
+      return DerivedCellText(cell.text);
     case Qt::FontRole:
       if (cell.reason.empty()) return {};
       {
@@ -262,6 +286,14 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  // A row is named by its first cell ("Т-схема: R1"), for assistive tools:
+  // the view hides the rows' headers.
+  if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
+    if (section < 0 || std::size_t(section) >= table_.rows.size() || table_.rows[std::size_t(section)].empty()) {
+      return {};
+    }
+    return Utf8(table_.rows[std::size_t(section)].front().text);
+  }
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
       std::size_t(section) >= table_.header.size()) {
     return {};

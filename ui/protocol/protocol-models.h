@@ -3,12 +3,16 @@
 // same texts (MeasurementText).
 //
 // An unknown cell shows its text ("неизвестно", or a partial value) and
-// gives its reason as tooltip and as accessible text and description, so a
-// screen reader says "неизвестно: опыт 1хх не записан". A row of the
+// gives its reason as tooltip and as accessible description, so a screen
+// reader says "неизвестно" and then, once, "опыт 1хх не записан". Each row
+// has a header for assistive tools (the views hide it): a derived table's
+// row is named by its first cell ("Т-схема: R1"), a measurement by its
+// number and test ("Строка 2: 1хх"). A row of the
 // measurements with other element values than the newest row shows grey,
 // its mark ("другие параметры элементов") the same way. A row the tables
 // use (a test's row with or without C0, a row under load) shows bold, with
-// kUsedRow as tooltip and accessible description.
+// kUsedRow as tooltip and accessible description. While the book's element
+// values are hidden, the columns R1, L1, R, C1 say «скрыто».
 #pragma once
 
 #include <cstddef>
@@ -29,6 +33,11 @@ inline constexpr char kUsedRow[] = QT_TRANSLATE_NOOP("MeasurementModel", "стр
 enum class MeasurementColumn { kNumber, kTest, kConnection, kC0, kU1, kI1, kP, kU2, kI2, kRn, kR1, kL1, kR2, kC1, kNote };
 inline constexpr int kMeasurementColumnCount = 15;
 
+// R1, L1, R, C1: what a hidden variant does not show.
+inline bool IsElementColumn(MeasurementColumn column) {
+  return column >= MeasurementColumn::kR1 && column <= MeasurementColumn::kC1;
+}
+
 //   MeasurementHeader(MeasurementColumn::kU1) -> "U1, В"
 QString MeasurementHeader(MeasurementColumn column);
 // The text of one cell of the row `row` (from 0; № counts from 1), numbers
@@ -37,9 +46,13 @@ QString MeasurementHeader(MeasurementColumn column);
 //   under load: kTest -> "Rн = 100 Ом", kRn -> "100"
 QString MeasurementText(const twoport::ProtocolRecord& record, std::size_t row, MeasurementColumn column);
 
-// The accessible text of a cell: its text, and its reason after a colon.
-//   {"неизвестно", "опыт 1хх не записан"} -> "неизвестно: опыт 1хх не записан"
-QString AccessibleCellText(const QString& text, const QString& reason);
+// A derived cell's text as shown (the window and the PDF). In English, as
+// an English text writes numbers: a real minus sign and powers of ten; the
+// Russian keeps the model's text.
+//   English: "1 - j0.8042"  -> "1 − j0.8042"
+//            "j4.969E-5 S"  -> "j4.969×10⁻⁵ S",  "4.16∠-46.2°" -> "4.16∠−46.2°"
+//   Russian: "1 - j0,8042"  -> "1 - j0,8042"
+QString DerivedCellText(const std::string& text);
 
 class MeasurementModel : public QAbstractTableModel {
   Q_OBJECT

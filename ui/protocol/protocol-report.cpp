@@ -36,7 +36,8 @@ namespace {
 using twoport::Field;
 using twoport::Index;
 
-const char kDateFormat[] = "dd.MM.yyyy";
+// Each language writes the date its own way: 24.12.2026, 2026-12-24.
+const char kDateFormat[] = QT_TRANSLATE_NOOP("ProtocolReport", "dd.MM.yyyy");
 const char kStyle[] =
     "h1 { font-size: 15pt; margin-bottom: 2pt; }"
     "h2 { font-size: 10pt; margin-top: 10pt; margin-bottom: 3pt; }"
@@ -45,7 +46,8 @@ const char kStyle[] =
     "td { white-space: nowrap; }"
     "td.marked { color: #767676; }"
     "td.used { font-weight: bold; }"
-    "p.notes { font-size: 7pt; margin-top: 2pt; }";
+    "p.notes { font-size: 7pt; margin-top: 2pt; }"
+    "table.title td { border-width: 0; padding-right: 12pt; }";
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -87,16 +89,21 @@ QString HeaderRow(const QStringList& header) {
   return html + QStringLiteral("</tr></thead>");
 }
 
-QString MeasurementsHtml(const std::vector<twoport::ProtocolRecord>& records, const twoport::Derivation& derivation) {
+QString MeasurementsHtml(const std::vector<twoport::ProtocolRecord>& records, const twoport::Derivation& derivation,
+                         bool elements_hidden) {
+  std::vector<int> columns;
+  for (int c = 0; c < kMeasurementColumnCount; ++c) {
+    if (!elements_hidden || !IsElementColumn(MeasurementColumn(c))) columns.push_back(c);
+  }
   QStringList header;
-  for (int c = 0; c < kMeasurementColumnCount; ++c) header << MeasurementHeader(MeasurementColumn(c));
+  for (int c : columns) header << MeasurementHeader(MeasurementColumn(c));
   QString html = TableStart(1, QCoreApplication::translate("ProtocolReport", "Измерения")) + HeaderRow(header);
   Notes notes;
   for (std::size_t row = 0; row < records.size(); ++row) {
     const std::string mark = row < derivation.rows.size() ? derivation.rows[row].mark : std::string();
     const bool used = row < derivation.rows.size() && derivation.rows[row].used;
     html += QStringLiteral("<tr>");
-    for (int c = 0; c < kMeasurementColumnCount; ++c) {
+    for (int c : columns) {
       const QString text = Escaped(MeasurementText(records[row], row, MeasurementColumn(c)));
       html += mark.empty() ? (used ? QStringLiteral("<td class=\"used\">%1</td>") : QStringLiteral("<td>%1</td>")).arg(text)
                            : QStringLiteral("<td class=\"marked\">%1%2</td>").arg(text, c == 0 ? notes.Mark(mark)
@@ -106,7 +113,7 @@ QString MeasurementsHtml(const std::vector<twoport::ProtocolRecord>& records, co
   }
   if (records.empty()) {
     html += QStringLiteral("<tr><td colspan=\"%1\">%2</td></tr>")
-                .arg(kMeasurementColumnCount)
+                .arg(columns.size())
                 .arg(Escaped(QCoreApplication::translate("ProtocolReport", "записей нет")));
   }
   html += QStringLiteral("</table>") + notes.Html();
@@ -126,7 +133,7 @@ QString TextTableHtml(int number, const twoport::TextTable& table) {
   for (const auto& row : table.rows) {
     html += QStringLiteral("<tr>");
     for (const twoport::TextCell& cell : row) {
-      html += QStringLiteral("<td>%1%2</td>").arg(Escaped(Utf8(cell.text)), notes.Mark(cell.reason));
+      html += QStringLiteral("<td>%1%2</td>").arg(Escaped(DerivedCellText(cell.text)), notes.Mark(cell.reason));
     }
     html += QStringLiteral("</tr>");
   }
@@ -138,8 +145,12 @@ QString TextTableHtml(int number, const twoport::TextTable& table) {
   return html + QStringLiteral("</table>") + notes.Html();
 }
 
-QString ElementsLine(const std::vector<twoport::ProtocolRecord>& records) {
+QString ElementsLine(const std::vector<twoport::ProtocolRecord>& records, bool elements_hidden) {
   if (records.empty()) return Escaped(QCoreApplication::translate("ProtocolReport", "Записей нет."));
+  if (elements_hidden) {
+    return Escaped(QCoreApplication::translate(
+        "ProtocolReport", "Параметры элементов скрыты: четырехполюсник определяется по измерениям на его зажимах."));
+  }
   const auto fields = twoport::WithSeparator(records.back(), twoport::DecimalSeparator()).fields;
   return Escaped(QCoreApplication::translate(
                      "ProtocolReport",
@@ -203,7 +214,7 @@ struct Part {
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kPictureDpi = 96;        // the pictures are drawn in pixels of this size
 constexpr int kPicturePixelFont = 11;     // px: about the report's 8 pt
-constexpr double kSchematicMillimetres = 60;
+constexpr double kSchematicMillimetres = 45;
 constexpr double kChartMillimetres = 150;
 constexpr double kDiagramMillimetres = 80;  // two rows of two diagrams a page
 constexpr double kPartGapMillimetres = 4;
@@ -229,21 +240,43 @@ std::function<void(QPainter&, const QRectF&)> Scaled(std::function<void(QPainter
 
 QString Heading(const QString& text) { return QStringLiteral("<h2>%1</h2>").arg(Escaped(text)); }
 
+// Who did the work, and room for the teacher.
+QString TitleBlock(const twoport::ProtocolHeader& header, const QDate& date) {
+  const auto line = [](const char* name, const std::string& value) {
+    return QStringLiteral("<tr><td>%1</td><td>%2</td></tr>")
+        .arg(Escaped(QCoreApplication::translate("ProtocolReport", name)),
+             value.empty() ? QStringLiteral("____________________") : Escaped(Utf8(value)));
+  };
+  const std::string day = header.date.empty() ? date.toString(QString::fromLatin1(kDateFormat)).toStdString()
+                                              : header.date;
+  QString html = QStringLiteral("<table class=\"title\" cellspacing=\"0\" cellpadding=\"1\">");
+  html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Студент:"), header.student);
+  html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Группа:"), header.group);
+  html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Вариант:"), header.variant);
+  html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Дата работы:"), day);
+  if (!header.program.empty()) html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Программа:"), header.program);
+  html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Оценка преподавателя:"), {});
+  html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Подпись преподавателя:"), {});
+  return html + QStringLiteral("</table>");
+}
+
 }  // namespace
 
 QStringList ReportHtmlParts(const ReportContent& content) {
   const char separator = twoport::DecimalSeparator();
   QStringList parts;
-  parts << QStringLiteral("<h1>%1</h1><p>%2<br/>%3</p>")
-               .arg(Escaped(ApplicationTitle()),
+  const twoport::ElementColumns elements =
+      content.elements_hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown;
+  parts << QStringLiteral("<h1>%1</h1>%2<p>%3<br/>%4</p>")
+               .arg(Escaped(ApplicationTitle()), TitleBlock(content.header, content.date),
                     Escaped(QCoreApplication::translate("ProtocolReport", "Протокол измерений от %1. Строк: %2.")
-                                .arg(content.date.toString(QString::fromLatin1(kDateFormat)))
+                                .arg(content.date.toString(QCoreApplication::translate("ProtocolReport", kDateFormat)))
                                 .arg(content.records.size())),
-                    ElementsLine(content.records));
-  parts << MeasurementsHtml(content.records, content.derivation);
+                    ElementsLine(content.records, content.elements_hidden));
+  parts << MeasurementsHtml(content.records, content.derivation, content.elements_hidden);
   parts << TextTableHtml(2, twoport::InputImpedanceTable(content.derivation, separator));
-  parts << TextTableHtml(3, twoport::CoefficientTable(content.derivation, separator));
-  parts << TextTableHtml(4, twoport::DerivedParameterTable(content.derivation, separator));
+  parts << TextTableHtml(3, twoport::CoefficientTable(content.derivation, separator, elements));
+  parts << TextTableHtml(4, twoport::DerivedParameterTable(content.derivation, separator, elements));
   parts << TextTableHtml(5, twoport::LoadCheckTable(content.derivation, separator));
   return parts;
 }
@@ -294,7 +327,9 @@ int PrintReport(const ReportContent& content, QPagedPaintDevice& device) {
   }
   for (int i = 1; i < html.size(); ++i) text_part(html[i]);
   const char separator = twoport::DecimalSeparator();
-  const auto characteristics = twoport::LoadCharacteristics(content.records, content.derivation);
+  const auto characteristics = twoport::LoadCharacteristics(
+      content.records, content.derivation,
+      content.elements_hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown);
   picture_part(QCoreApplication::translate("ProtocolReport", "Нагрузочная характеристика"), kChartMillimetres,
                [characteristics, separator](QPainter& p, const QRectF& place) {
                  PaintLoadChart(p, place, characteristics, separator);

@@ -1,8 +1,10 @@
 // The report of a protocol, for the PDF export and the printer alike: a
-// title (the exercise, the date, the element values of the newest row), the
-// schematic, the measurements, the tables 2 to 5 and the pictures, in a face
-// with Cyrillic letters. An unknown value shows "неизвестно" with a note
-// number; the notes under each table give the reasons.
+// title block (the exercise, the student, the group, the variant, the date,
+// lines for the teacher's mark and signature), the element values of the
+// newest row, the schematic, the measurements, the tables 2 to 5 and the
+// pictures, in a face with Cyrillic letters. An unknown value shows
+// "неизвестно" with a note number; the notes under each table give the
+// reasons.
 //
 //   ReportHtmlParts({eight rows of the four tests, Derive(them), 22.12.2026})
 //     -> "<h1>Исследование четырехполюсника</h1> … 22.12.2026 … R1 = 26 Ом …",
@@ -17,6 +19,7 @@
 #include <QStringList>
 
 #include "exercise/derivation.h"
+#include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 
 class QPagedPaintDevice;
@@ -39,6 +42,13 @@ struct ReportContent {
   const std::vector<twoport::ProtocolRecord>& records;
   const twoport::Derivation& derivation;
   QDate date;
+  // The title block: the header's student, group, variant and date of work
+  // (`date` when the header has none), with lines for the teacher's mark and
+  // signature.
+  twoport::ProtocolHeader header{};
+  // A hidden variant's report shows no element values, no column compared
+  // with them and no curve from them.
+  bool elements_hidden = false;
 };
 
 // The text parts as HTML, in order (the title first, then table 1 … 5).

@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -39,6 +40,7 @@
 #include "ui/shell/deferred-command.h"
 #include "ui/shell/procedure-help.h"
 #include "ui/protocol/protocol-book.h"
+#include "ui/protocol/protocol-header-form.h"
 #include "ui/protocol/protocol-models.h"
 #include "ui/protocol/protocol-report.h"
 #include "ui/shell/run-handler.h"
@@ -51,7 +53,7 @@ constexpr QSize kInitialSize(1120, 720);
 // the texts of a protocol, cheap for one of 100 000 rows.
 constexpr int kFitRows = 200;
 constexpr int kRowPadding = 8;  // px above and below a row's text together
-const char kTimeFormat[] = "dd.MM.yyyy HH:mm:ss";
+const char kTimeFormat[] = QT_TRANSLATE_NOOP("ProtocolWindow", "dd.MM.yyyy HH:mm:ss");
 const char kProtocolFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Протокол (*.csv);;Все файлы (*)");
 const char kPdfFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Отчёт PDF (*.pdf)");
 const char kProtocolSuffix[] = "csv";
@@ -77,11 +79,11 @@ constexpr TableLook kTables[] = {
     {"loadCheck", QT_TRANSLATE_NOOP("ProtocolWindow", "Проверка под нагрузкой")},
 };
 
-twoport::TextTable Table(int table, const twoport::Derivation& d, char separator) {
+twoport::TextTable Table(int table, const twoport::Derivation& d, char separator, twoport::ElementColumns elements) {
   switch (table) {
     case 0: return twoport::InputImpedanceTable(d, separator);
-    case 1: return twoport::CoefficientTable(d, separator);
-    case 2: return twoport::DerivedParameterTable(d, separator);
+    case 1: return twoport::CoefficientTable(d, separator, elements);
+    case 2: return twoport::DerivedParameterTable(d, separator, elements);
     default: return twoport::LoadCheckTable(d, separator);
   }
 }
@@ -140,7 +142,11 @@ void ProtocolWindow::BuildViews() {
   notice_->setFrameStyle(QFrame::StyledPanel);
   notice_->setStyleSheet(QStringLiteral("QLabel { background: #fff4c8; color: black; padding: 4px; }"));
   notice_->hide();
+  header_form_ = new ProtocolHeaderForm(book_, client);
+  layout->addWidget(header_form_);
   layout->addWidget(notice_);
+  elements_notice_ = new ElementsNotice(book_, client);
+  layout->addWidget(elements_notice_);
 
   auto* splitter = new QSplitter(Qt::Vertical, client);
   measurement_model_ = new MeasurementModel(book_, this);
@@ -189,7 +195,8 @@ void ProtocolWindow::BuildViews() {
   status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statusBar()->addWidget(status_, 1);
 
-  // Keyboard order: the measurements, the tab bar, the table on the tab.
+  // Keyboard order: the header, the measurements, the tab bar, the table on the tab.
+  setTabOrder(header_form_->field(4), measurements_);
   setTabOrder(measurements_, tabs_);
 }
 
@@ -334,13 +341,20 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
 void ProtocolWindow::ShowTables() {
   const twoport::Derivation& derivation = book_.derivation();
   const char separator = book_.separator();
+  const bool hidden = book_.elements_hidden();
+  for (int c = 0; c < kMeasurementColumnCount; ++c) {
+    if (IsElementColumn(MeasurementColumn(c))) measurements_->setColumnHidden(c, hidden);
+  }
   for (int i = 0; i < 4; ++i) {
-    twoport::TextTable table = Table(i, derivation, separator);
+    twoport::TextTable table =
+        Table(i, derivation, separator, hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown);
     table_views_[i]->setAccessibleName(TableName(i + 2, table.title));
     table_models_[i]->SetTable(std::move(table));
     unfitted_[i] = true;
   }
-  load_chart_->Show(twoport::LoadCharacteristics(book_.records(), derivation), separator);
+  load_chart_->Show(twoport::LoadCharacteristics(book_.records(), derivation,
+                                                 hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown),
+                    separator);
   TellReplacedRows();
   FitDerivedColumns(tabs_->currentIndex());
   FitMeasurementColumns();
@@ -411,7 +425,7 @@ void ProtocolWindow::ShowState() {
   if (const auto& from = book_.restored_from()) {
     notice << tr("Протокол восстановлен из резервной копии от %1: это строки, записанные до того, как "
                  "программа завершилась в прошлый раз. Сохраните их в файл или начните новый протокол.")
-                  .arg(from->toString(QString::fromLatin1(kTimeFormat)));
+                  .arg(from->toString(QCoreApplication::translate("ProtocolWindow", kTimeFormat)));
   }
   for (const QString& warning : book_.recovery_warnings()) notice << tr("Внимание: %1.").arg(warning);
   if (!book_.recovery_error().isEmpty()) {
@@ -431,6 +445,11 @@ void ProtocolWindow::ShowState() {
 }
 
 QTableView* ProtocolWindow::derived_view(int table) const { return table_views_[table]; }
+
+void ProtocolWindow::ShowElementsChanged(const std::vector<std::size_t>& rows) {
+  elements_notice_->Show(rows);
+  statusBar()->showMessage(elements_notice_->text());
+}
 
 void ProtocolWindow::SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
@@ -556,7 +575,8 @@ bool ProtocolWindow::SaveFile(const QString& path) {
 
 void ProtocolWindow::ExportPdf(const QString& path) {
   twoport::RunHandler([&] {
-    WriteReportPdf({book_.records(), book_.derivation(), QDate::currentDate()}, path);
+    WriteReportPdf({book_.records(), book_.derivation(), QDate::currentDate(), book_.header(), book_.elements_hidden()},
+                   path);
     statusBar()->showMessage(tr("Отчёт записан: %1").arg(QDir::toNativeSeparators(path)));
   });
 }
@@ -568,7 +588,8 @@ void ProtocolWindow::Print() {
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(tr("Печать отчёта"));
   if (dialog.exec() != QDialog::Accepted) return;
-  PrintReport({book_.records(), book_.derivation(), QDate::currentDate()}, printer);
+  PrintReport({book_.records(), book_.derivation(), QDate::currentDate(), book_.header(), book_.elements_hidden()},
+              printer);
 }
 
 void ProtocolWindow::DeleteSelectedRows() {
@@ -608,7 +629,7 @@ ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::
 
   connect(record_, &QAction::triggered, this, [this] {
     twoport::RunHandler([this] {
-      book_.Record();
+      Record();
       // The protocol window may lie behind the bench: the bench window's
       // announcer says it.
       auto* announcer = bench_window_.findChild<Announcer*>();
@@ -650,6 +671,21 @@ void ProtocolCommands::ShowRecoveryWarnings() {
   box->show();
 }
 
+// A row of other element values than the rows before it turns them into rows
+// the tables do not use: the protocol window says so at once, naming them.
+void ProtocolCommands::Record() {
+  const std::vector<std::size_t> before = ElementsNotice::MarkedRows(book_);
+  const std::size_t rows = book_.records().size();
+  book_.Record();
+  const std::vector<std::size_t> after = ElementsNotice::MarkedRows(book_);
+  if (book_.records().size() == rows + 1 && !after.empty() && after != before) {
+    ProtocolWindow* w = window();
+    w->ShowElementsChanged(after);
+    w->show();
+    w->raise();
+  }
+}
+
 ProtocolWindow* ProtocolCommands::window() {
   if (!window_) window_ = new ProtocolWindow(book_, record_, help_, &bench_window_);
   return window_;
@@ -673,3 +709,5 @@ void ProtocolCommands::ShowHelp() {
   w->raise();
   w->activateWindow();
 }
+
+QLabel* ProtocolWindow::elements_notice() const { return elements_notice_; }

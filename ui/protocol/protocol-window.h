@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -24,10 +25,12 @@ namespace twoport {
 class Bench;
 }
 
+class ElementsNotice;
 class LoadChart;
 class MeasurementModel;
 class ProcedureHelp;
 class ProtocolBook;
+class ProtocolHeaderForm;
 class QAction;
 class QLabel;
 class QTabWidget;
@@ -70,6 +73,12 @@ class ProtocolWindow : public QMainWindow {
   LoadChart* load_chart() const { return load_chart_; }
   // The line above the tables saying the protocol was restored, and from when.
   QLabel* notice() const { return notice_; }
+  // The header's form above the tables (ui/protocol/protocol-header-form.h).
+  ProtocolHeaderForm* header_form() const { return header_form_; }
+  // The line saying that rows (indices from 0) now hold other element
+  // values than the newest row; also in the status bar.
+  QLabel* elements_notice() const;
+  void ShowElementsChanged(const std::vector<std::size_t>& rows);
 
  private:
   void BuildActions(QAction* record, QAction* help);
@@ -107,6 +116,8 @@ class ProtocolWindow : public QMainWindow {
   bool refit_measurements_ = true;
   LoadChart* load_chart_ = nullptr;
   QLabel* notice_ = nullptr;
+  ProtocolHeaderForm* header_form_ = nullptr;
+  ElementsNotice* elements_notice_ = nullptr;
   QLabel* status_ = nullptr;
   // The rows the four tests use (without and with C0) as last shown, and
   // how many rows there were: a recording that takes a test's place is told.
@@ -143,6 +154,8 @@ class ProtocolCommands : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Record();
+
   QWidget& bench_window_;
   ProtocolBook& book_;
   QAction* record_ = nullptr;

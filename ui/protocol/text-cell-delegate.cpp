@@ -53,3 +53,15 @@ QSize TextCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
   const int margin = Margin(cell);
   return QSize(text.width() + 2 * margin, text.height() + 2 * margin);
 }
+
+QWidget* TextCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+  QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+  if (editor != nullptr && index.model() != nullptr) {
+    const QAbstractItemModel& model = *index.model();
+    const QString column = model.headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+    const QString row = model.headerData(index.row(), Qt::Vertical, Qt::DisplayRole).toString();
+    editor->setAccessibleName(row.isEmpty() ? column : column + QStringLiteral(", ") + row);
+  }
+  return editor;
+}

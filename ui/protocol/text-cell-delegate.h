@@ -3,7 +3,9 @@
 //
 // The style's own item painting lays each text out several times over; a
 // recording repaints the whole table, and this keeps that cheap. Fitting a
-// column measures texts the same plain way. Editors are the usual ones.
+// column measures texts the same plain way. Editors are the usual ones,
+// named for assistive tools by the cell's column and row:
+// "Примечание, Строка 2: 1хх".
 //
 //   view->setItemDelegate(new TextCellDelegate(view));
 #pragma once
@@ -18,4 +20,5 @@ class TextCellDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

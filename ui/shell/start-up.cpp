@@ -13,6 +13,7 @@
 #include "bench/decimal-separator.h"
 #include "ui/protocol/protocol-window.h"
 #include "ui/shell/command-line.h"
+#include "ui/shell/student-variant.h"
 #include "ui/shell/translations.h"
 #include "version.h"
 
@@ -85,4 +86,12 @@ void PrepareApplication() {
 BenchProgram::BenchProgram(BenchStart start) : start(std::move(start)) {
   Form3 = &window;
   new ProtocolCommands(window, *window.WorkMenu(), window.bench(), protocol);  // the window's child
+  variants = new VariantCommands(window, protocol);                          // the window's child
+  if (this->start.variant) {
+    variants->Apply(*this->start.variant, QString::fromStdString(this->start.variant_file));
+  } else {
+    variants->Restore();
+  }
 }
+
+BenchProgram::~BenchProgram() { variants->RememberPending(); }

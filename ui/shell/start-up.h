@@ -18,6 +18,7 @@
 #include "exercise/variant-file.h"
 #include "ui/bench/Unit3.h"
 #include "ui/protocol/protocol-book.h"
+#include "ui/shell/student-variant.h"
 
 // What the command line asks of the windows.
 struct BenchStart {
@@ -38,16 +39,19 @@ void PrepareApplication();
 
 // The protocol, which takes back the rows a program that has ended left in
 // its recovery file, then the bench window as Form3 with the protocol's
-// commands in its menu «Работа». The protocol comes first so that it
-// outlives the window and the protocol window it owns.
+// commands in its menu «Работа» and the variant's in its menu «Файл». The
+// protocol comes first so that it outlives the window and the protocol
+// window it owns. Then the command line's variant is applied, or, without
+// one, what the last run left in the settings (ui/shell/student-variant.h).
 struct BenchProgram {
   explicit BenchProgram(BenchStart start = {});
+  ~BenchProgram();  // writes the field texts still waiting
   BenchProgram(const BenchProgram&) = delete;
   BenchProgram& operator=(const BenchProgram&) = delete;
 
-  // The command line's request. Nothing applies start.variant to the
-  // window yet: the window keeps its own start-up texts.
+  // The command line's request.
   BenchStart start;
   ProtocolBook protocol;
   TForm3 window;  // runs FormCreate
+  VariantCommands* variants = nullptr;  // the window's child
 };

@@ -1,0 +1,106 @@
+#include "ui/protocol/protocol-header-form.h"
+
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QStringList>
+
+#include "exercise/protocol-file.h"
+#include "ui/protocol/protocol-book.h"
+
+namespace {
+
+struct HeaderField {
+  const char* name;
+  const char* label;
+  const char* description;
+};
+// In kProtocolHeaderKeys order.
+const HeaderField kHeaderFields[] = {
+    {"headerStudent", QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Студент"),
+     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Фамилия и имя студента, выполнившего работу")},
+    {"headerGroup", QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Группа"),
+     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Учебная группа студента")},
+    {"headerVariant", QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Вариант"),
+     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Номер варианта, выданного преподавателем")},
+    {"headerDate", QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Дата работы"),
+     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Дата выполнения работы, ГГГГ-ММ-ДД")},
+    {"headerProgram", QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Программа"),
+     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Программа и её версия, в которой записан протокол")},
+};
+
+QString Translated(const char* text) { return QCoreApplication::translate("ProtocolHeaderForm", text); }
+
+}  // namespace
+
+ProtocolHeaderForm::ProtocolHeaderForm(ProtocolBook& book, QWidget* parent) : QWidget(parent), book_(book) {
+  setObjectName(QStringLiteral("protocolHeader"));
+  setAccessibleName(tr("Заголовок протокола"));
+  // One row: the tables keep the height.
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    auto* form = new QFormLayout;
+    form->setContentsMargins(0, 0, 0, 0);
+    auto* field = new QLineEdit(this);
+    field->setObjectName(QString::fromLatin1(kHeaderFields[i].name));
+    field->setAccessibleName(Translated(kHeaderFields[i].label));
+    field->setAccessibleDescription(Translated(kHeaderFields[i].description));
+    auto* label = new QLabel(Translated(kHeaderFields[i].label) + QLatin1Char(':'), this);
+    label->setBuddy(field);
+    form->addRow(label, field);
+    row->addLayout(form, i == 0 ? 3 : 1);
+    connect(field, &QLineEdit::editingFinished, this, &ProtocolHeaderForm::Commit);
+    fields_[i] = field;
+  }
+  for (std::size_t i = 1; i < fields_.size(); ++i) setTabOrder(fields_[i - 1], fields_[i]);
+  connect(&book_, &ProtocolBook::headerChanged, this, &ProtocolHeaderForm::ShowHeader);
+  ShowHeader();
+}
+
+void ProtocolHeaderForm::ShowHeader() {
+  const auto values = book_.header().Values();
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const QString text = QString::fromStdString(*values[i]);
+    if (fields_[i]->text() != text) fields_[i]->setText(text);
+  }
+}
+
+void ProtocolHeaderForm::Commit() {
+  twoport::ProtocolHeader header;
+  std::string* const values[] = {&header.student, &header.group, &header.variant, &header.date, &header.program};
+  for (std::size_t i = 0; i < fields_.size(); ++i) *values[i] = fields_[i]->text().trimmed().toStdString();
+  book_.SetHeader(std::move(header));
+}
+
+ElementsNotice::ElementsNotice(ProtocolBook& book, QWidget* parent) : QLabel(parent), book_(book) {
+  setObjectName(QStringLiteral("elementsNotice"));
+  setWordWrap(true);
+  setTextFormat(Qt::PlainText);
+  setFrameStyle(QFrame::StyledPanel);
+  setStyleSheet(QStringLiteral("QLabel { background: #fde2dc; color: black; padding: 4px; }"));
+  hide();
+  connect(&book_, &ProtocolBook::changed, this, [this] {
+    if (isVisible() && MarkedRows(book_).empty()) hide();
+  });
+}
+
+std::vector<std::size_t> ElementsNotice::MarkedRows(const ProtocolBook& book) {
+  std::vector<std::size_t> rows;
+  const auto& uses = book.derivation().rows;
+  for (std::size_t row = 0; row < uses.size(); ++row) {
+    if (!uses[row].mark.empty()) rows.push_back(row);
+  }
+  return rows;
+}
+
+void ElementsNotice::Show(const std::vector<std::size_t>& rows) {
+  QStringList numbers;
+  for (std::size_t row : rows) numbers << QString::number(row + 1);
+  setText(tr("Параметры элементов изменились: строки %1 записаны при других значениях R1, L1, R, C1 и не "
+             "используются в расчёте таблиц. Новая строка записана; Ctrl+Z отменит её запись.")
+              .arg(numbers.join(QStringLiteral(", "))));
+  setAccessibleName(text());
+  show();
+}
