@@ -4,8 +4,9 @@
 // recovery file and leaves the first one's alone.
 //
 // The program here is this test itself, started again with kChildArgument:
-// it builds the bench as the program's entry does, records the four tests
-// with Ctrl+R, says "recorded" and waits to be killed.
+// it builds the bench as the program's entry does, records two rows with
+// Ctrl+R, sets the header and a sign by hand, records the other six, says
+// "recorded" and waits to be killed.
 #include <sys/resource.h>
 
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QApplication>
@@ -44,6 +46,10 @@ const char kChildArgument[] = "--record-and-wait";
 const char kRecorded[] = "recorded";
 constexpr int kWaitMilliseconds = 60000;
 
+// What the child sets between its rows: the copy must keep them too.
+const twoport::ProtocolHeader kHeader{.student = "Иванов Иван", .group = "ЭТ-21", .variant = "7"};
+const twoport::HandSigns kSigns{std::nullopt, twoport::Reactance::kInductive, std::nullopt, std::nullopt};
+
 // The program's own start-up, then the rows through the bench's shortcut.
 int RecordAndWait(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -53,8 +59,13 @@ int RecordAndWait(int argc, char** argv) {
   ProtocolBook& protocol = program.protocol;
   window.show();
   if (!QTest::qWaitForWindowActive(&window)) return 3;
-  for (const BenchSetting& setting : kFourTests) {
-    SetBench(window, setting);
+  for (std::size_t i = 0; i < kFourTests.size(); ++i) {
+    if (i == 2) {
+      // Rows appended after these go on the end of a copy that begins with them.
+      protocol.SetHeader(kHeader);
+      protocol.SetSign(twoport::TestKind::k1kz, twoport::Reactance::kInductive);
+    }
+    SetBench(window, kFourTests[i]);
     PressRecord(window);
   }
   if (protocol.records().size() != kFourTests.size()) return 4;
@@ -107,7 +118,7 @@ class ProtocolRecoveryTest : public QObject {
     QCOMPARE(recovery, QDir(folder).filePath(QStringLiteral("recovery.csv")));
     std::vector<ProtocolRecord> expected;
     for (const BenchSetting& setting : kFourTests) expected.push_back(ExpectedRecord(setting));
-    QCOMPARE(Raw(recovery), QByteArray::fromStdString(twoport::WriteProtocol(expected)));
+    QCOMPARE(Raw(recovery), QByteArray::fromStdString(twoport::WriteProtocol(kHeader, expected, kSigns)));
 
     {
       // A second program while the first runs: its own file, nothing restored.
@@ -116,7 +127,7 @@ class ProtocolRecoveryTest : public QObject {
       QVERIFY(!second.restored_from());
       QCOMPARE(QFileInfo(second.recovery_path()).fileName(), QStringLiteral("recovery-2.csv"));
     }
-    QCOMPARE(Raw(recovery), QByteArray::fromStdString(twoport::WriteProtocol(expected)));
+    QCOMPARE(Raw(recovery), QByteArray::fromStdString(twoport::WriteProtocol(kHeader, expected, kSigns)));
 
     child.kill();  // SIGKILL: no clean-up of any kind
     QVERIFY(child.waitForFinished(kWaitMilliseconds));
@@ -126,6 +137,8 @@ class ProtocolRecoveryTest : public QObject {
     const QDateTime written = QFileInfo(recovery).lastModified();
     ProtocolBook next(folder);
     QCOMPARE(next.records(), expected);
+    QVERIFY(next.header() == kHeader);
+    QVERIFY(next.signs() == kSigns);
     QCOMPARE(next.recovery_path(), recovery);
     QVERIFY(next.restored_from());
     QCOMPARE(*next.restored_from(), written);

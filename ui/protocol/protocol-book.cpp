@@ -181,6 +181,8 @@ ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent)
         [this] { QMetaObject::invokeMethod(this, [this] { emit stateChanged(); }, Qt::QueuedConnection); });
     if (const auto& restored = recovery_->restored()) {
       records_ = restored->records;
+      header_ = restored->header;
+      signs_ = restored->signs;
       restored_from_ = restored->written;
       file_name_ = restored->file_name;
       modified_base_ = true;  // no file holds them
@@ -376,6 +378,7 @@ void ProtocolBook::ReplaceNote(std::size_t row, const std::string& note) {
 
 void ProtocolBook::ReplaceHeader(const twoport::ProtocolHeader& header) {
   header_ = header;
+  if (recovery_) recovery_->Write(records_, header_, signs_);
   emit headerChanged();
   emit stateChanged();
 }
@@ -386,7 +389,7 @@ void ProtocolBook::Changed() {
     if (change_ == Change::kAppended) {
       recovery_->Append(records_.back());
     } else {
-      recovery_->Write(records_);
+      recovery_->Write(records_, header_, signs_);
     }
   }
   change_ = Change::kNone;

@@ -30,9 +30,9 @@ struct Inspection {
 };
 
 
-// The rows before the first line that does not read: a copy cut off by a
-// crash or a full disk keeps every row written whole.
-std::vector<twoport::ProtocolRecord> ReadableRows(std::string_view text, const twoport::ProtocolFileError& first) {
+// The header, signs and rows before the first line that does not read: a
+// copy cut off by a crash or a full disk keeps every row written whole.
+twoport::ProtocolDocument ReadableRows(std::string_view text, const twoport::ProtocolFileError& first) {
   std::size_t line = first.line();
   while (line >= 2) {
     // The text up to the start of that line: its line breaks before it.
@@ -41,7 +41,7 @@ std::vector<twoport::ProtocolRecord> ReadableRows(std::string_view text, const t
       if (text[cut++] == '\n') ++breaks;
     }
     try {
-      return twoport::ReadProtocol(text.substr(0, cut));
+      return twoport::ReadProtocolDocument(text.substr(0, cut));
     } catch (const twoport::ProtocolFileError& again) {
       if (again.line() >= line) break;
       line = again.line();  // a row that began before, its field running on
@@ -73,13 +73,16 @@ Inspection Inspect(const QString& path) {
   if (bytes.isEmpty()) return {Content::kNoRows, {}, {}};
   const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
   try {
-    std::vector<twoport::ProtocolRecord> records = twoport::ReadProtocol(text);
-    if (records.empty()) return {Content::kNoRows, {}, {}};
-    return {Content::kRows, ProtocolRecovery::Restored{std::move(records), info.lastModified(), FileNameBeside(path)}, {}};
+    twoport::ProtocolDocument document = twoport::ReadProtocolDocument(text);
+    if (document.records.empty()) return {Content::kNoRows, {}, {}};
+    return {Content::kRows,
+            ProtocolRecovery::Restored{std::move(document.records), info.lastModified(), FileNameBeside(path),
+                                       std::move(document.header), document.signs},
+            {}};
   } catch (const twoport::ProtocolFileError& error) {
-    std::vector<twoport::ProtocolRecord> readable = ReadableRows(text, error);
+    twoport::ProtocolDocument readable = ReadableRows(text, error);
     const QString fault = QString::fromUtf8(error.what());
-    if (readable.empty()) {
+    if (readable.records.empty()) {
       return {Content::kUnusable, {},
               QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» повреждена (%2), ни одна строка в ней не читается; файл оставлен как есть")
                   .arg(path, fault)};
@@ -91,9 +94,10 @@ Inspection Inspect(const QString& path) {
               QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» повреждена (%2) и не скопирована в «%3»; файл оставлен как есть")
                   .arg(path, fault, kept)};
     }
-    const std::size_t count = readable.size();
+    const std::size_t count = readable.records.size();
     return {Content::kDamaged,
-            ProtocolRecovery::Restored{std::move(readable), info.lastModified(), FileNameBeside(path)},
+            ProtocolRecovery::Restored{std::move(readable.records), info.lastModified(), FileNameBeside(path),
+                                       std::move(readable.header), readable.signs},
             QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» повреждена (%2): восстановлены строки, которые читаются (%3), "
                "весь файл сохранён как «%4»")
                 .arg(path, fault)
@@ -166,6 +170,8 @@ struct ProtocolRecovery::Writer {
       const std::size_t before = rows.size();
       if (whole) rows = std::move(*whole);
       whole.reset();
+      const twoport::ProtocolHeader head = header;
+      const twoport::HandSigns head_signs = signs;
       std::vector<twoport::ProtocolRecord> added = std::move(appended);
       appended.clear();
       writing = true;
@@ -185,7 +191,7 @@ struct ProtocolRecovery::Writer {
                     .arg(path, file.errorString());
         }
       } else {
-        const QString failed = rewrite ? WriteWholeFile(path, twoport::WriteProtocol(rows)).value_or(QString())
+        const QString failed = rewrite ? WriteWholeFile(path, twoport::WriteProtocol(head, rows, head_signs)).value_or(QString())
                                        : AppendRows(added, before + 1);
         if (!failed.isEmpty()) {
           why = QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» не записана: %2").arg(path, failed);
@@ -214,6 +220,8 @@ struct ProtocolRecovery::Writer {
   std::optional<std::vector<twoport::ProtocolRecord>> whole;  // handed over: the protocol as it now is
   std::vector<twoport::ProtocolRecord> appended;              // handed over: rows added at the end since
   std::vector<twoport::ProtocolRecord> rows;                  // what the file is to hold (the writer's)
+  twoport::ProtocolHeader header;  // handed over with `whole`: what goes before the rows
+  twoport::HandSigns signs{};
   bool in_sync = false;  // the file holds `rows`: appending is safe
   bool writing = false;
   bool stop = false;
@@ -274,17 +282,22 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
     const std::lock_guard<std::mutex> hold(writer_->mutex);
     if (restored_->records.size() > kRowsMovedFreely) writer_->rows.reserve(twoport::kMaxProtocolRows);
     writer_->rows = restored_->records;
+    writer_->header = restored_->header;
+    writer_->signs = restored_->signs;
     writer_->in_sync = in_sync_;  // a damaged file is rewritten at the first change
   }
 }
 
 ProtocolRecovery::~ProtocolRecovery() = default;
 
-void ProtocolRecovery::Write(std::vector<twoport::ProtocolRecord> records) {
+void ProtocolRecovery::Write(std::vector<twoport::ProtocolRecord> records, twoport::ProtocolHeader header,
+                             twoport::HandSigns signs) {
   if (!writer_) return;
   {
     const std::lock_guard<std::mutex> hold(writer_->mutex);
     writer_->whole = std::move(records);
+    writer_->header = std::move(header);
+    writer_->signs = signs;
     writer_->appended.clear();
   }
   writer_->wake.notify_all();

@@ -1,7 +1,8 @@
 // The protocol's copy against a crash: after every change the whole protocol
-// is written, atomically and in the file format, to a recovery file in the
-// program's data folder, and a program that starts after one that ended,
-// however it ended, takes that file's rows back.
+// (its header, the signs set by hand and the rows) is written, atomically and
+// in the file format, to a recovery file in the program's data folder, and a
+// program that starts after one that ended, however it ended, takes that
+// file's rows, header and signs back.
 //
 // Each running program holds a QLockFile on its own recovery file, so two
 // programs at once never write over each other's. The files are tried in
@@ -30,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 
 class QLockFile;
@@ -51,6 +53,8 @@ class ProtocolRecovery {
     std::vector<twoport::ProtocolRecord> records;  // never empty
     QDateTime written;                             // the file's modification time
     QString file_name;  // the protocol file the rows belonged to, empty for none
+    twoport::ProtocolHeader header{};
+    twoport::HandSigns signs{};
   };
 
   // Creates the folder when it is missing and takes a recovery file in it.
@@ -71,11 +75,13 @@ class ProtocolRecovery {
   // disk never holds up the window. Copies handed over while one is being
   // written are not all written: the newest is. With no records the file is
   // removed.
-  void Write(std::vector<twoport::ProtocolRecord> records);
+  void Write(std::vector<twoport::ProtocolRecord> records, twoport::ProtocolHeader header = {},
+             twoport::HandSigns signs = {});
   // The protocol grew by `record` at its end: the writer adds the row's bytes
   // to the end of the file (a journal), not the whole protocol again, so a
   // row reaches the disk as fast at 100 000 rows as at ten. A file that was
-  // not written whole before is rewritten instead.
+  // not written whole before is rewritten instead, with the header and signs
+  // of the last Write.
   void Append(twoport::ProtocolRecord record);
   // When the writer last finished (steady clock): after Flush, the moment
   // the newest copy was on disk.
