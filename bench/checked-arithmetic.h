@@ -39,6 +39,9 @@ namespace twoport {
 #if TWOPORT_SOFT_REAL_SELECTED
 using Float80 = Extended80;
 inline bool IsInfinite(Float80 x) { return x.IsInfinite(); }
+// After an operation on finite operands, where NaN cannot arise: the field alone.
+inline bool IsOverflow(Float80 result) { return !result.IsFinite(); }
+inline bool IsZero(Float80 x) { return x.IsZero(); }
 inline Float80 Magnitude(Float80 x) { return x.negative() ? -x : x; }
 // To long double: exact on x86 and where long double is IEEE quad.
 inline long double ToLongDouble(Float80 x) { return x.ToLongDouble(); }
@@ -50,6 +53,8 @@ inline Float80 SquareRoot(Float80 x) { return Sqrt(x); }
 static_assert(std::numeric_limits<long double>::is_iec559);
 using Float80 = long double;
 inline bool IsInfinite(Float80 x) { return std::isinf(x); }
+inline bool IsOverflow(Float80 result) { return std::isinf(result); }  // cheaper than !isfinite
+inline bool IsZero(Float80 x) { return x == 0; }
 inline Float80 Magnitude(Float80 x) { return std::fabs(x); }
 inline long double ToLongDouble(Float80 x) { return x; }
 inline Float80 SquareRoot(Float80 x) { return std::sqrt(x); }
@@ -67,8 +72,10 @@ inline int BinaryExponent(Float80 x) {
   return field != 0 ? field - kExponentBias : std::ilogb(x);
 }
 #endif
-// Also: IsInfinite(x); Magnitude(x) = |x|; SquareRoot(x); ToDouble(x) to nearest, ties to
-// even, with no fault; RoundToInteger(x) for |x| < 2^63, ties to even;
+// Also: IsInfinite(x); IsOverflow(x), the result of an operation on finite
+// operands that is no finite number; IsZero(x), true for either zero;
+// Magnitude(x) = |x|; SquareRoot(x); ToDouble(x) to nearest, ties to even,
+// with no fault; RoundToInteger(x) for |x| < 2^63, ties to even;
 // BinaryExponent(x) = floor(log2 |x|) for finite x != 0.
 //   BinaryExponent(Float80(0x1p-16445L)) -> -16445   RoundToInteger(Float80(2.5L)) -> 2
 
@@ -90,12 +97,12 @@ class Real {
   constexpr Float80 extended() const { return value_; }
 
   friend Real operator-(Real a) { return Real(-a.value_); }
-  friend Real operator+(Real a, Real b) { return Checked(a.value_ + b.value_); }
-  friend Real operator-(Real a, Real b) { return Checked(a.value_ - b.value_); }
-  friend Real operator*(Real a, Real b) { return Checked(a.value_ * b.value_); }
-  friend Real operator/(Real a, Real b) {
-    if (b.value_ == 0) {
-      if (a.value_ == 0) RaiseInvalidOp();
+  TWOPORT_ALWAYS_INLINE friend Real operator+(Real a, Real b) { return Checked(a.value_ + b.value_); }
+  TWOPORT_ALWAYS_INLINE friend Real operator-(Real a, Real b) { return Checked(a.value_ - b.value_); }
+  TWOPORT_ALWAYS_INLINE friend Real operator*(Real a, Real b) { return Checked(a.value_ * b.value_); }
+  TWOPORT_ALWAYS_INLINE friend Real operator/(Real a, Real b) {
+    if (IsZero(b.value_)) {
+      if (IsZero(a.value_)) RaiseInvalidOp();
       RaiseZeroDivide();
     }
     return Checked(a.value_ / b.value_);
@@ -106,10 +113,10 @@ class Real {
   }
 
  private:
-  // A finite operation whose result is infinite has overflowed; NaN cannot
+  // A finite operation whose result is not finite has overflowed: NaN cannot
   // arise from finite operands except through the cases caught above.
-  static Real Checked(Float80 result) {
-    if (IsInfinite(result)) RaiseOverflow();
+  TWOPORT_ALWAYS_INLINE static Real Checked(Float80 result) {
+    if (IsOverflow(result)) RaiseOverflow();
     return Real(result);
   }
 

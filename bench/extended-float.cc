@@ -4,10 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SIZEOF_INT128__) && !defined(TWOPORT_SOFT_REAL_PORTABLE)
-#define TWOPORT_HAVE_INT128 1
-#endif
-
 namespace twoport {
 
 namespace {
@@ -17,9 +13,10 @@ namespace {
 constexpr int kSignificandExponent = Extended80::kExponentBias + 63;
 constexpr std::uint64_t kIntegerBit = 1ULL << 63;
 
-struct U128 {
-  std::uint64_t hi = 0, lo = 0;
-};
+using extended80_detail::Divide;
+using extended80_detail::Multiply;
+using extended80_detail::QuotientRemainder;
+using extended80_detail::U128;
 
 constexpr bool IsZero128(U128 x) { return (x.hi | x.lo) == 0; }
 
@@ -59,61 +56,6 @@ constexpr U128 Subtract(U128 a, U128 b) {  // a >= b
 }
 
 constexpr bool Less(U128 a, U128 b) { return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo); }
-
-U128 Multiply(std::uint64_t a, std::uint64_t b) {
-#ifdef TWOPORT_HAVE_INT128
-  const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
-  return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
-#else
-  const std::uint64_t a_lo = a & 0xFFFFFFFF, a_hi = a >> 32;
-  const std::uint64_t b_lo = b & 0xFFFFFFFF, b_hi = b >> 32;
-  const std::uint64_t ll = a_lo * b_lo, lh = a_lo * b_hi, hl = a_hi * b_lo, hh = a_hi * b_hi;
-  const std::uint64_t middle = (ll >> 32) + (lh & 0xFFFFFFFF) + (hl & 0xFFFFFFFF);
-  return {hh + (lh >> 32) + (hl >> 32) + (middle >> 32), (middle << 32) | (ll & 0xFFFFFFFF)};
-#endif
-}
-
-// (hi:lo) / d for hi < d: the quotient fits 64 bits.
-struct QuotientRemainder {
-  std::uint64_t quotient, remainder;
-};
-QuotientRemainder Divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
-#if defined(TWOPORT_HAVE_INT128) && defined(__x86_64__)
-  // One instruction; the compiler's 128-bit division is a call that cannot
-  // know the quotient fits.
-  std::uint64_t quotient, remainder;
-  asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(lo), "d"(hi), "rm"(d) : "cc");
-  return {quotient, remainder};
-#elif defined(TWOPORT_HAVE_INT128)
-  const unsigned __int128 n = (static_cast<unsigned __int128>(hi) << 64) | lo;
-  return {static_cast<std::uint64_t>(n / d), static_cast<std::uint64_t>(n % d)};
-#else
-  // Long division in 32-bit digits (Knuth's algorithm D, two digits).
-  const int s = std::countl_zero(d);
-  d <<= s;
-  if (s != 0) {
-    hi = (hi << s) | (lo >> (64 - s));
-    lo <<= s;
-  }
-  const std::uint64_t d1 = d >> 32, d0 = d & 0xFFFFFFFF;
-  const std::uint64_t l1 = lo >> 32, l0 = lo & 0xFFFFFFFF;
-  auto digit = [&](std::uint64_t top, std::uint64_t next) {  // (top:next) / d, top < d, next a 32-bit digit
-    std::uint64_t q = top / d1;
-    std::uint64_t r = top - q * d1;
-    while (q > 0xFFFFFFFF || q * d0 > ((r << 32) | next)) {
-      --q;
-      r += d1;
-      if (r > 0xFFFFFFFF) break;
-    }
-    return q;
-  };
-  const std::uint64_t q1 = digit(hi, l1);
-  const std::uint64_t mid = ((hi << 32) | l1) - q1 * d;
-  const std::uint64_t q0 = digit(mid, l0);
-  const std::uint64_t rem = ((mid << 32) | l0) - q0 * d;
-  return {(q1 << 32) | q0, rem >> s};
-#endif
-}
 
 // The one rounding of every operation: value = m * 2^exponent, m != 0, with
 // `sticky` for anything nonzero below m's last bit (only when m has a bit
@@ -161,28 +103,26 @@ Normalized Normalize(Extended80 x) {
 
 }  // namespace
 
-Extended80::Extended80(double value) {
+Extended80 Extended80::FromDoubleGeneral(double value) {
+  Extended80 x;
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   const bool negative = (bits >> 63) != 0;
   const int field = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((1ULL << 52) - 1);
   if (field == 0x7FF) {
-    *this = fraction == 0 ? Infinity(negative) : FromFields(negative, kInfiniteField, kIntegerBit | (fraction << 11) | (1ULL << 62));
+    x = fraction == 0 ? Infinity(negative) : FromFields(negative, kInfiniteField, kIntegerBit | (fraction << 11) | (1ULL << 62));
   } else if (field == 0) {
-    *this = fraction == 0 ? Zero(negative) : Round(negative, 1 - 1075, {0, fraction}, false);
+    x = fraction == 0 ? Zero(negative) : Round(negative, 1 - 1075, {0, fraction}, false);
   } else {
-    *this = FromFields(negative, static_cast<std::uint16_t>(field - 1023 + kExponentBias), kIntegerBit | (fraction << 11));
+    x = FromFields(negative, static_cast<std::uint16_t>(field - 1023 + kExponentBias), kIntegerBit | (fraction << 11));
   }
+  return x;
 }
 
+#if LDBL_MANT_DIG != 64
 Extended80 Extended80::FromLongDouble(long double value) {
-#if LDBL_MANT_DIG == 64
-  Extended80 x;
-  std::memcpy(&x.significand_, &value, sizeof x.significand_);
-  std::memcpy(&x.sign_field_, reinterpret_cast<const char*>(&value) + sizeof x.significand_, sizeof x.sign_field_);
-  return x;
-#elif LDBL_MANT_DIG == 113 && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if LDBL_MANT_DIG == 113 && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   // IEEE quad: sign, 15-bit exponent with the same bias, 112 fraction bits.
   std::uint64_t words[2];
   std::memcpy(words, &value, sizeof words);
@@ -201,20 +141,14 @@ Extended80 Extended80::FromLongDouble(long double value) {
 }
 
 long double Extended80::ToLongDouble() const {
-#if LDBL_MANT_DIG == 64
-  long double value = 0;
-  std::memcpy(&value, &significand_, sizeof significand_);
-  std::memcpy(reinterpret_cast<char*>(&value) + sizeof significand_, &sign_field_, sizeof sign_field_);
-  return value;
-#else
   if (IsNaN()) return std::numeric_limits<long double>::quiet_NaN();
   const long double magnitude = IsInfinite() ? std::numeric_limits<long double>::infinity()
                                              : std::ldexp(static_cast<long double>(significand_), ExponentOf(*this));
   return negative() ? -magnitude : magnitude;
-#endif
 }
+#endif
 
-double Extended80::ToDouble() const {
+double Extended80::ToDoubleGeneral() const {
   const bool sign = negative();
   if (IsNaN()) return -std::numeric_limits<double>::quiet_NaN();
   if (IsInfinite()) return sign ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
@@ -251,7 +185,7 @@ double Extended80::ToDouble() const {
   return value;
 }
 
-std::int64_t Extended80::RoundToInteger() const {
+std::int64_t Extended80::RoundToIntegerGeneral() const {
   if (IsZero()) return 0;
   const int exponent = ExponentOf(*this);
   std::uint64_t magnitude;
@@ -271,8 +205,7 @@ std::int64_t Extended80::RoundToInteger() const {
 
 int Extended80::BinaryExponent() const { return Normalize(*this).exponent + 63; }
 
-Extended80 Extended80::Add(Extended80 a, Extended80 b, bool subtract) {
-  if (subtract) b = -b;
+Extended80 Extended80::AddGeneral(Extended80 a, Extended80 b) {
   if (a.IsNaN() || b.IsNaN()) return kNaN;
   if (a.IsInfinite() || b.IsInfinite()) {
     if (a.IsInfinite() && b.IsInfinite() && a.negative() != b.negative()) return kNaN;
@@ -294,7 +227,7 @@ Extended80 Extended80::Add(Extended80 a, Extended80 b, bool subtract) {
   return Round(x.negative(), ex - 63, difference, false);
 }
 
-Extended80 operator*(Extended80 a, Extended80 b) {
+Extended80 Extended80::MultiplyGeneral(Extended80 a, Extended80 b) {
   const bool negative = a.negative() != b.negative();
   if (a.IsNaN() || b.IsNaN()) return kNaN;
   if (a.IsInfinite() || b.IsInfinite()) return a.IsZero() || b.IsZero() ? kNaN : Infinity(negative);
@@ -302,7 +235,7 @@ Extended80 operator*(Extended80 a, Extended80 b) {
   return Round(negative, ExponentOf(a) + ExponentOf(b), Multiply(a.significand(), b.significand()), false);
 }
 
-Extended80 operator/(Extended80 a, Extended80 b) {
+Extended80 Extended80::DivideGeneral(Extended80 a, Extended80 b) {
   const bool negative = a.negative() != b.negative();
   if (a.IsNaN() || b.IsNaN()) return kNaN;
   if (a.IsInfinite()) return b.IsInfinite() ? kNaN : Infinity(negative);
@@ -334,29 +267,27 @@ Extended80 Sqrt(Extended80 a) {
   const bool odd = (n.exponent & 1) != 0;
   const U128 m = ShiftLeft({0, n.significand}, odd ? 63 : 64);
   const int exponent = n.exponent - (odd ? 63 : 64);
-  // r = floor(sqrt(m)) in [2^63, 2^64): the double root to 52 bits, one
-  // Newton step to 100, then exact by its square.
-  const double estimate = std::sqrt(static_cast<double>(m.hi) * 0x1p64 + static_cast<double>(m.lo));
-  std::uint64_t r = estimate >= 0x1p64 ? ~0ULL : static_cast<std::uint64_t>(estimate);
-  {
-    const QuotientRemainder upper = Divide(0, m.hi, r);
-    const QuotientRemainder lower = Divide(upper.remainder, m.lo, r);
-    // (r + m / r) / 2, m / r being upper:lower.
-    const U128 sum = ::twoport::Add({upper.quotient, lower.quotient}, {0, r});
-    const U128 half = ShiftRightJamming(sum, 1);
-    r = half.hi != 0 ? ~0ULL : (sum.lo >> 1) | (sum.hi << 63);
+  // r = floor(sqrt(m)) in [2^63, 2^64). The double root of m's upper half is
+  // within 1.6 * 2^-53 of sqrt(m) relative, 3300 in r; raised by 2^14 it lies
+  // above the root, so m / r0 fits 64 bits. One Newton step from above gives
+  // floor(sqrt(m)) or, within 10^-10 of the next integer, one more. Near
+  // 2^64 the raised estimate is cut to 2^64 - 1; where m's upper half reaches
+  // that, m >= (2^64 - 1)^2 and the root's floor is 2^64 - 1 itself.
+  const double upper_half = 2.0 * static_cast<double>(static_cast<std::int64_t>(m.hi >> 1));
+  const double half_estimate = std::sqrt(upper_half) * 0x1p31;
+  std::uint64_t r0 = half_estimate >= 0x1p63 ? ~0ULL : static_cast<std::uint64_t>(static_cast<std::int64_t>(half_estimate)) << 1;
+  r0 = r0 > ~0ULL - 0x4000 ? ~0ULL : r0 + 0x4000;
+  std::uint64_t r = ~0ULL;
+  if (m.hi < r0) {
+    const std::uint64_t q = Divide(m.hi, m.lo, r0).quotient;
+    r = (r0 >> 1) + (q >> 1) + (r0 & q & 1);  // floor((r0 + q) / 2)
   }
-  while (Less(m, Multiply(r, r))) --r;
-  U128 remainder = Subtract(m, Multiply(r, r));
-  // (r + 1)^2 <= m  <=>  m - r^2 >= 2r + 1
-  while (r != ~0ULL && !Less(remainder, Add(Add({0, r}, {0, r}), {0, 1}))) {
-    remainder = Subtract(remainder, Add(Add({0, r}, {0, r}), {0, 1}));
-    ++r;
-  }
-  // The root's next bit is 1 when m - r^2 > r (a root is never a tie).
+  if (Less(m, Multiply(r, r))) --r;
+  const U128 remainder = Subtract(m, Multiply(r, r));
+  // The root's next bit is 1 when m - r^2 > r; a root is never a tie, so
+  // that bit alone decides. Roots are normal: the field is that of r.
   const bool half = Less({0, r}, remainder);
-  const std::uint64_t below = half ? (kIntegerBit | 1) : (IsZero128(remainder) ? 0 : 1);
-  return Round(false, exponent / 2 - 64, {r, below}, false);
+  return Extended80::RoundNormal(false, exponent / 2 + kSignificandExponent, r, half, true);
 }
 
 }  // namespace twoport

@@ -203,6 +203,8 @@ std::string AtReadingDigits(std::string text, char separator) {
   std::string mantissa = text.substr(start, end - start);
   const std::string exponent = text.substr(end);
   const std::size_t mark = mantissa.find(separator);
+  // Two decimal marks make no decimal: its fraction cannot be told.
+  if (mark != std::string::npos && mantissa.find(separator, mark + 1) != std::string::npos) return text;
   std::size_t digits = 0, cut = std::string::npos;
   for (std::size_t i = 0; i < mantissa.size(); ++i) {
     if (!IsDigit(mantissa[i]) || (digits == 0 && mantissa[i] == '0')) continue;

@@ -19,6 +19,13 @@ inline void Check(bool condition, const std::string& what) {
   if (!condition) Fail(what);
 }
 
+// As Check, with the message made only on a failure, where making it would
+// cost more than the check:  Expect(x == y, [&] { return Hex(x) + " != " + Hex(y); });
+template <typename Message>
+void Expect(bool condition, Message message) {
+  if (!condition) Fail(message());
+}
+
 // Shows a text with its control bytes escaped, for the failure messages.
 inline std::string Quote(std::string_view text) {
   std::string shown = "\"";

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs each fuzz target for a while, all at once.
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [target...]
-# Targets: parse reading recalculation protocol (default all). The committed seeds in
+# Targets: parse reading recalculation protocol soft-real soft-bench (default all;
+# the last two compare the software 80-bit type with the x87). The committed seeds in
 # fuzz/corpus/<target> are copied to a scratch corpus, so they do not grow;
 # inputs that make a target fail are kept in build/fuzz/findings/<target>/.
 # Exits non-zero when any target fails.
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(parse reading recalculation protocol); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(parse reading recalculation protocol soft-real soft-bench); fi
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel "$(nproc)" >/dev/null
@@ -26,7 +27,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$work/$target" "$findings/$target"
   cp fuzz/corpus/"$target"/* "$work/$target"/
   case "$target" in
-    reading) dictionary=() ;;
+    reading | soft-real) dictionary=() ;;
     protocol) dictionary=(-dict=fuzz/protocol.dict) ;;
     *) dictionary=(-dict=fuzz/number.dict) ;;
   esac

@@ -341,6 +341,11 @@ TEST(ProtocolFileTest, BadFilesAreToldByLineColumnAndWhatWasExpected) {
       {"an element of both marks", h + "1,direct,0,0,0,100,100,1,.,26,\"0,2.5\",44,90,100,1.06,46.77,0,79.15,\r\n", 2, 11,
        "строка 2, столбец 11 (L1): ожидалось значение элемента, какое принимает стенд (число с разделителем «.»), "
        "найдено «0,2.5»"},
+      // Too many digits to be kept as typed, and no decimal to be cut to the bench's digits.
+      {"an element of two marks and many digits",
+       h + "1,direct,0,0,0,100,100,1,\",\",26,\"0260000000000000181,0,4\",44,90,100,\"1,06\",\"46,77\",0,\"79,15\",\r\n", 2,
+       11, "строка 2, столбец 11 (L1): ожидалось значение элемента, какое принимает стенд (число с разделителем «,»), "
+           "найдено «0260000000000000181,0,4»"},
       {"a misspelt column", "n,connection,C0,load\r\n", 1, 3,
        "строка 1, столбец 3 (c0): ожидался заголовок столбца «c0», найдено «C0»"},
       {"header without note", "n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P\r\n",

@@ -503,7 +503,7 @@ TEST(TeacherCliTest, TextsFromAFileAreEscapedAndFormulasMarked) {
 
 // The tool speaks as the window does: English where English comes first
 // among the UI languages, Russian otherwise and under C; every message of
-// it, an option error, a file error, the verdicts and the summary.
+// it, an option error, a file error, the verdicts, the summary and --help.
 TEST(TeacherCliTest, TheToolSpeaksTheLanguageTheWindowWould) {
   const std::string honest = SaveProtocol(WriteProtocol(BenchRecords({}, 100, 100, '.')));
   const std::string missing = ::testing::TempDir() + "no-such-protocol-for-the-language.csv";
@@ -550,7 +550,22 @@ TEST(TeacherCliTest, TheToolSpeaksTheLanguageTheWindowWould) {
                                              "Сводка: файлов 2, принято 1, не принято 0, не читается 1\n",
                                              honest + ": принят\n", missing + ": не читается: нет такого файла\n"};
     for (const std::string& text : expected) EXPECT_NE(verify.out.find(text), std::string::npos) << text << verify.out;
+    // The help too: Russian, the source, under C; English only in the
+    // example's student and group, which stay as a teacher would type them.
+    const Result help = RunTool({"--help"}, environment);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.substr(0, help.out.find('\n')),
+              c.english ? "Usage: twoport-readings [OPTION]..." : "Использование: twoport-readings [OPTION]...");
+    EXPECT_NE(help.out.find(c.english ? "\n  --separator C      decimal separator to read and write (default: the locale's)\n"
+                                      : "\n  --separator C      десятичный разделитель для чтения и записи (по умолчанию\n"),
+              std::string::npos)
+        << help.out;
     if (c.english) {
+      std::string help_text = help.out;
+      const std::string example = "\"Иванов Иван\" --group ЭТ-21";
+      ASSERT_NE(help_text.find(example), std::string::npos);
+      help_text.erase(help_text.find(example), example.size());
+      EXPECT_FALSE(cyrillic(help_text)) << help_text;
       EXPECT_FALSE(cyrillic(verify.out + verify.err)) << verify.out;
       const Result derive = RunTool({"--derive", honest}, environment);
       EXPECT_FALSE(cyrillic(derive.out + derive.err)) << derive.out;

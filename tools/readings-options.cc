@@ -130,139 +130,170 @@ void CheckModes(const ReadingsOptions& options) {
 
 }  // namespace
 
-const char kReadingsHelp[] =
-    R"(Usage: twoport-readings [OPTION]...
-Sets up the two-port bench as the window starts (R1 26, L1 0,2, R 44, C1 90,
-voltage 0, rheostat 100, every switch open), applies the options, switches the
-source on (or off) and prints the five meter readings U1, I1, U2, I2 and P
-exactly as the window's labels would show them.
+namespace {
 
-Parameters, taken as typed (number rules and decimal separator as in the window):
-  --r1 TEXT, --l1 TEXT, --r TEXT, --c1 TEXT
-                     R1 in ohms, L1 in henries, R (R2) in ohms, C1 in microfarads.
-                     Use --r1=TEXT for a text that is empty or begins with a
-                     minus or a blank: --r1=-26, --c1=
-Sliders, whole numbers from 0 to 180:
-  --u1 N             autotransformer voltage in volts (default 0; 100 with --table)
-  --rn N             load rheostat in ohms (default 100); --rheostat N is the same
-Switches (each closes one; all open by default):
-  --load             load circuit closed
-  --short            short-circuit wire across the rheostat closed
-  --c0               capacitor C0 connected across the input
-  --reverse          the two-port connected in reverse
-  --power on|off     press ON (default) or OFF
-Output:
-  --table            the seven switch states of the worked tables (source off;
-                     load closed; load open; short circuit; and the three with
-                     C0) for the direct and the reverse connection, 14 rows;
-                     the switch and power options are then ignored
-  --format FORMAT    text (default), csv (RFC 4180, with a header) or json
-                     (an array of objects; label texts as strings); a csv
-                     text cell beginning with =, +, -, @, a tab or CR gets a
-                     ' in front, so that a spreadsheet does not run it
-  --separator C      decimal separator to read and write (default: the locale's)
-  --phasors          also print each state's phasors U1, I1, Iin, IC0, UR1, UL1,
-                     UR2, IR2, UC1, U2, I2: complex, in volts and amperes, U1
-                     on the positive real axis, a lagging current with a
-                     negative imaginary part; I1 is the line current, Iin the
-                     two-port's own. Real and imaginary parts with 21
-                     significant digits (the 80-bit value comes back exactly)
-                     and "." whatever the separator: in json an object
-                     "phasors" of {"re": ..., "im": ...}, in csv the columns
-                     U1.re, U1.im, ... after "error", in text a second line
-                     "  phasors: U1.re=100 U1.im=0 ..."; none (null, empty)
-                     after a failed recalculation. For example
-                       twoport-readings --load --u1 100 --phasors --format json
-  --help             show this help and exit
+// The help a section a message, so that a change in one section leaves the
+// translations of the others as they stand.
+const char* const kHelpSections[] = {
+    TWOPORT_TRANSLATABLE("twoport::ReadingsHelp",
+                         "Использование: twoport-readings [OPTION]...\n"
+                         "Ставит стенд с четырехполюсником в то состояние, с которого начинает окно\n"
+                         "(R1 26, L1 0,2, R 44, C1 90, напряжение 0, реостат 100, все ключи\n"
+                         "разомкнуты), применяет параметры, включает (или выключает) источник и\n"
+                         "печатает пять показаний приборов U1, I1, U2, I2 и P точно так, как их\n"
+                         "показали бы надписи окна.\n"
+                         "\n"),
+    TWOPORT_TRANSLATABLE("twoport::ReadingsHelp",
+                         "Элементы, тексты как набраны (запись чисел и разделитель — как в окне):\n"
+                         "  --r1 TEXT, --l1 TEXT, --r TEXT, --c1 TEXT\n"
+                         "                     R1 в омах, L1 в генри, R (R2) в омах, C1 в микрофарадах.\n"
+                         "                     Пустой текст или текст, начинающийся с минуса или\n"
+                         "                     пробела, пишется через =: --r1=-26, --c1=\n"
+                         "Ползунки, целые числа от 0 до 180:\n"
+                         "  --u1 N             напряжение автотрансформатора в вольтах (по умолчанию 0;\n"
+                         "                     с --table 100)\n"
+                         "  --rn N             сопротивление реостата нагрузки в омах (по умолчанию\n"
+                         "                     100); --rheostat N — то же самое\n"
+                         "Ключи (каждый параметр замыкает один; по умолчанию все разомкнуты):\n"
+                         "  --load             цепь нагрузки замкнута\n"
+                         "  --short            перемычка короткого замыкания на реостате замкнута\n"
+                         "  --c0               конденсатор C0 подключён параллельно входу\n"
+                         "  --reverse          четырехполюсник включён в обратном направлении\n"
+                         "  --power on|off     нажать ON (по умолчанию) или OFF\n"),
+    TWOPORT_TRANSLATABLE("twoport::ReadingsHelp",
+                         "Вывод:\n"
+                         "  --table            семь состояний ключей из таблиц работы (источник выключен;\n"
+                         "                     нагрузка замкнута; нагрузка разомкнута; короткое\n"
+                         "                     замыкание; и три с C0) для прямого и обратного включения,\n"
+                         "                     14 строк; параметры ключей и питания тогда не действуют\n"
+                         "  --format FORMAT    text (по умолчанию), csv (RFC 4180, с заголовком) или json\n"
+                         "                     (массив объектов; тексты надписей — строками); текстовая\n"
+                         "                     ячейка csv, начинающаяся с =, +, -, @, табуляции или CR,\n"
+                         "                     получает спереди ', чтобы электронная таблица её не\n"
+                         "                     выполнила\n"
+                         "  --separator C      десятичный разделитель для чтения и записи (по умолчанию\n"
+                         "                     — разделитель локали)\n"
+                         "  --phasors          печатать также векторы каждого состояния U1, I1, Iin, IC0,\n"
+                         "                     UR1, UL1, UR2, IR2, UC1, U2, I2: комплексные, в вольтах и\n"
+                         "                     амперах, U1 на положительной вещественной оси, у\n"
+                         "                     отстающего тока мнимая часть отрицательна; I1 — ток\n"
+                         "                     линии, Iin — ток самого четырехполюсника. Вещественная и\n"
+                         "                     мнимая части — 21 значащей цифрой (80-битное значение\n"
+                         "                     восстанавливается точно) и с \".\" при любом разделителе:\n"
+                         "                     в json объект \"phasors\" из {\"re\": ..., \"im\": ...}, в csv\n"
+                         "                     столбцы U1.re, U1.im, ... после \"error\", в тексте вторая\n"
+                         "                     строка \"  phasors: U1.re=100 U1.im=0 ...\"; ничего (null,\n"
+                         "                     пусто) после неудачного пересчёта. Например\n"
+                         "                       twoport-readings --load --u1 100 --phasors --format json\n"
+                         "  --help             показать эту справку и выйти\n"
+                         "\n"),
+    TWOPORT_TRANSLATABLE("twoport::ReadingsHelp",
+                         "Ответы преподавателя (каждый режим — вместо показаний одного состояния):\n"
+                         "  --protocol         ответ всей работы для заданных значений элементов: строки\n"
+                         "                     стенда четырёх опытов (холостой ход и короткое замыкание\n"
+                         "                     при питании со стороны 1 и со стороны 2, каждый без C0 и\n"
+                         "                     с C0) и две строки под нагрузкой при --rn, в прямом и\n"
+                         "                     обратном включении, все при --u1 (по умолчанию 100);\n"
+                         "                     затем таблицы, которые окно протокола выводит из этих\n"
+                         "                     строк, рядом со значениями, точными по элементам, и ответ\n"
+                         "                     с полной точностью; с --format protocol — одни строки,\n"
+                         "                     как их сохраняет окно протокола: эталонный протокол,\n"
+                         "                     который открывают окно и --verify\n"
+                         "                       twoport-readings --protocol --r1 30 --c1 80 --format json\n"
+                         "                       twoport-readings --protocol --format protocol > key.csv\n"
+                         "  --student NAME, --group G, --variant N, --date YYYY-MM-DD\n"
+                         "                     заголовок эталонного протокола, который пишет\n"
+                         "                     --format protocol, как его сохраняет окно протокола\n"
+                         "                       twoport-readings --protocol --r1 17 --l1 0.37 --format protocol \\\n"
+                         "                         --student \"Иванов Иван\" --group ЭТ-21 --variant 1 --date 2024-05-14\n"
+                         "  --derive FILE      таблицы, выведенные из протокола, который сохранило окно\n"
+                         "                     протокола (с разделителем, записанным в его строках)\n"
+                         "                       twoport-readings --derive ivanov.csv --format csv\n"),
+    TWOPORT_TRANSLATABLE("twoport::ReadingsHelp",
+                         "  --verify PATH...   проверяет протоколы группы: каждый указанный файл и каждый\n"
+                         "                     *.csv в указанной папке (--verify можно повторять; каждый\n"
+                         "                     аргумент, не являющийся параметром, — тоже PATH, как и\n"
+                         "                     все после --). Каждая строка пересчитывается по своему\n"
+                         "                     состоянию и разделителю; протокол принимается, когда\n"
+                         "                     каждая строка — показания стенда, каждый из четырёх\n"
+                         "                     опытов есть без C0 и с C0, есть строка под нагрузкой и ни\n"
+                         "                     у одного другого файла нет тех же показаний строка в\n"
+                         "                     строку (копии названы, и ни одна не принимается). Файл,\n"
+                         "                     пересохранённый электронной таблицей (\";\" или табуляция,\n"
+                         "                     любой десятичный знак, лишние цифры), читается.\n"
+                         "                     В конце — сводка, по строке на файл, со студентом,\n"
+                         "                     группой и вариантом из его заголовка: в тексте \"PATH —\n"
+                         "                     STUDENT, GROUP, вариант N: принят\", в csv столбцы file,\n"
+                         "                     student,group,variant,verdict,rows,reasons (verdict —\n"
+                         "                     accepted, not_accepted или unreadable), в json — объект\n"
+                         "                     на файл. Файл sheet.csv, который записал --assign, в\n"
+                         "                     папке пропускается.\n"
+                         "                       twoport-readings --verify class/ late.csv\n"
+                         "  --assignments FILE с --verify — ведомость преподавателя sheet.csv, которую\n"
+                         "                     записал --assign: протокол тогда принимается, только если\n"
+                         "                     его заголовок называет студента из ведомости (студента и\n"
+                         "                     группу или один номер варианта) и в каждой строке стоят\n"
+                         "                     значения элементов этого студента; два протокола одного\n"
+                         "                     варианта названы оба\n"
+                         "                       twoport-readings --verify class/ --assignments class/sheet.csv\n"),
+    TWOPORT_TRANSLATABLE("twoport::ReadingsHelp",
+                         "  --variants N       N наборов значений элементов (от 1 до 10000) для группы:\n"
+                         "                     R1 10..60 Ом с шагом 1, L1 0.05..0.50 Гн с шагом 0.01,\n"
+                         "                     R 20..100 Ом с шагом 1, C1 20..200 мкФ с шагом 5; набор\n"
+                         "                     тянется заново, пока опыт с C0 оставлял бы знак\n"
+                         "                     какого-либо входного сопротивления неизвестным; каждый —\n"
+                         "                     с показаниями четырёх опытов без C0 при --u1 (по\n"
+                         "                     умолчанию 100) и A, B, C, D, точными и выведенными из\n"
+                         "                     показаний\n"
+                         "                       twoport-readings --variants 30 --seed 2024 --format csv\n"
+                         "  --seed S           начальное число --variants и --assign, целое от 0 до\n"
+                         "                     18446744073709551615 (по умолчанию 1); одни и те же N и S\n"
+                         "                     дают одну и ту же ведомость на любой машине\n"
+                         "                       twoport-readings --variants 5 --seed 7\n"
+                         "  --names FILE --assign DIR\n"
+                         "                     по варианту каждому студенту из FILE, по одному в строке\n"
+                         "                     (UTF-8, после табуляции или \";\" можно указать группу,\n"
+                         "                     пустые строки пропускаются; одно имя дважды в одной\n"
+                         "                     группе — ошибка), вытянутому так же, как их тянет\n"
+                         "                     --variants, n-й вариант n-му студенту: в DIR (создаётся,\n"
+                         "                     если её нет) ложатся файл варианта NAME.twoport-variant\n"
+                         "                     на каждого студента, который открывает стенд, и\n"
+                         "                     sheet.csv, ответы преподавателя: студент, группа, файл,\n"
+                         "                     значения, затем столбцы --variants --format csv. N —\n"
+                         "                     число студентов; --variants N можно указать, и тогда N\n"
+                         "                     должно быть равно ему. DIR, в которой уже есть файлы\n"
+                         "                     вариантов, не принимается\n"
+                         "                       twoport-readings --names group.txt --assign class --seed 2024\n"
+                         "  --overwrite        --assign заменяет файлы вариантов, уже лежащие в DIR, и\n"
+                         "                     удаляет файлы тех, кого нет в FILE\n"
+                         "  --hidden           --assign пишет варианты, значения элементов которых стенд\n"
+                         "                     студенту не показывает. Файл не секрет: значения стоят в\n"
+                         "                     нём открытым текстом, и прочесть их может любой\n"),
+    TWOPORT_TRANSLATABLE("twoport::ReadingsHelp",
+                         "В json комплексное значение — {\"re\": number, \"im\": number} с полной\n"
+                         "точностью (%.17g); у значения, которое нельзя вывести, стоит null, а рядом —\n"
+                         "его причина под тем же именем с \"_reason\" в конце: \"A\": null, \"A_reason\": \"...\".\n"
+                         "\n"
+                         "Код возврата: 0, если каждое состояние дало показания; 1, если пересчёт не\n"
+                         "удался (текст окна ошибки идёт в стандартный поток ошибок, а в csv и json\n"
+                         "строка несёт его как \"error\", с надписями, какими они остались); 2 —\n"
+                         "командная строка, которую нельзя понять; с --derive и --verify 1, если файл\n"
+                         "нельзя прочитать (в стандартном потоке ошибок названы файл, строка и что\n"
+                         "ожидалось; --verify всё равно проверяет остальные); с --verify 3, если\n"
+                         "какой-то протокол не принят; с --assign 1, если FILE нельзя прочитать или в\n"
+                         "нём нет списка студентов, либо в DIR нельзя писать или в ней уже есть файлы\n"
+                         "вариантов. Также 1, если вывод нельзя записать (диск полон, стандартный\n"
+                         "вывод закрыт): об этом сказано в стандартном потоке ошибок, а файл, в\n"
+                         "который был направлен стандартный вывод, остаётся прежним.\n"),
+};
 
-The teacher's keys (each one instead of the readings of one state):
-  --protocol         the key of the whole exercise for the element options:
-                     the bench's rows of the four tests (open and short circuit
-                     fed from side 1 and from side 2, each without and with C0)
-                     and two rows under load at --rn, direct and reverse, all at
-                     --u1 (default 100); then the tables the protocol window
-                     derives from those rows, beside the values exact from the
-                     elements, and the key at full precision; with --format
-                     protocol the rows alone, as the protocol window saves
-                     them: a reference protocol the window and --verify open
-                       twoport-readings --protocol --r1 30 --c1 80 --format json
-                       twoport-readings --protocol --format protocol > key.csv
-  --student NAME, --group G, --variant N, --date YYYY-MM-DD
-                     the header of the reference protocol --format protocol
-                     writes, as the protocol window saves it
-                       twoport-readings --protocol --r1 17 --l1 0.37 --format protocol \
-                         --student "Иванов Иван" --group ЭТ-21 --variant 1 --date 2024-05-14
-  --derive FILE      the tables derived from a protocol saved by the protocol
-                     window (its rows' own separator)
-                       twoport-readings --derive ivanov.csv --format csv
-  --verify PATH...   checks the protocols of a class: every file given and
-                     every *.csv in a folder given (--verify may be repeated;
-                     every argument that is not an option is a PATH too, and
-                     all after -- are). Each row is recalculated from its state
-                     and separator; a protocol is accepted when every row is
-                     the bench's own, each of the four tests is there without
-                     and with C0, a row under load is there, and no other file
-                     has the same readings row for row (copies are named, and
-                     neither is accepted). A file a spreadsheet saved back
-                     (";" or tab, either decimal mark, longer digits) is read.
-                     Ends with a summary, a line a file with the student,
-                     group and variant of its header: text "PATH — STUDENT,
-                     GROUP, вариант N: принят", csv columns file,student,
-                     group,variant,verdict,rows,reasons (verdict accepted,
-                     not_accepted or unreadable), json an object a file
-                     In a folder a sheet.csv that --assign wrote is skipped.
-                       twoport-readings --verify class/ late.csv
-  --assignments FILE with --verify, the teacher's sheet.csv of --assign: a
-                     protocol is then accepted only when its header names a
-                     student of the sheet (student and group, or the variant
-                     number alone) and every row has that student's element
-                     values; two protocols of one variant are both named
-                       twoport-readings --verify class/ --assignments class/sheet.csv
-  --variants N       N element sets (1 to 10000) for a group: R1 10..60 ohms by
-                     1, L1 0.05..0.50 H by 0.01, R 20..100 ohms by 1, C1
-                     20..200 uF by 5, drawn again while the C0 test would leave
-                     the sign of some input impedance unknown; each with the
-                     four tests' readings without C0 at --u1 (default 100) and
-                     A, B, C, D exact and as derived from the readings
-                       twoport-readings --variants 30 --seed 2024 --format csv
-  --seed S           the seed of --variants and --assign, a whole number from 0
-                     to 18446744073709551615 (default 1); the same N and S give
-                     the same sheet on every machine
-                       twoport-readings --variants 5 --seed 7
-  --names FILE --assign DIR
-                     a variant for every student of FILE, one a line (UTF-8,
-                     an optional group after a tab or ";", empty lines
-                     skipped; the same name twice in one group is an error),
-                     drawn as --variants draws them, variant n for the n-th
-                     student: DIR (made when missing) gets a variant file
-                     NAME.twoport-variant a student, which the bench opens,
-                     and sheet.csv, the teacher's key: student, group, file,
-                     values, then the columns of --variants --format csv. N
-                     is the number of students; --variants N may be given and
-                     must be that number. A DIR that already holds variant
-                     files is refused
-                       twoport-readings --names group.txt --assign class --seed 2024
-  --overwrite        --assign replaces the variant files already in DIR and
-                     removes the ones of no student in FILE
-  --hidden           --assign writes variants whose element values the bench
-                     does not show the student. The file is no secret: the
-                     values stand in it as plain text for anyone to read
-In json a complex value is {"re": number, "im": number} at full precision
-(%.17g); a value that cannot be derived is null with its reason beside it,
-under the same name with "_reason" appended: "A": null, "A_reason": "...".
+}  // namespace
 
-Exit status: 0 when every state gave its readings; 1 when a recalculation
-failed (the error box text goes to standard error, and in csv and json the
-row carries it as "error", with the labels as they were left); 2 for a
-command line that cannot be understood; with --derive and --verify 1 when a
-file cannot be read (standard error names the file, the line and what was
-expected; --verify still checks the others); with --verify 3 when some
-protocol is not accepted; with --assign 1 when FILE cannot be read or is no
-list of students, or DIR cannot be written or already holds variant files.
-1 as well when the output cannot be written (a full disk, a closed standard
-output): standard error says so, and a file standard output was sent to is
-left as it was.
-)";
+std::string ReadingsHelp() {
+  std::string help;
+  for (const char* section : kHelpSections) help += Translated("twoport::ReadingsHelp", section);
+  return help;
+}
 
 ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) {
   ReadingsOptions options;

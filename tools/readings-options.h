@@ -71,6 +71,9 @@ inline constexpr std::int32_t kMaxVariants = 10000;
 //   {"--assign", "class"} -> throws UsageError("--assign needs --names FILE, the list of students")
 ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments);
 
-extern const char kReadingsHelp[];
+// The text of --help in the language in force (bench/translation.h):
+//   ReadingsHelp() -> "Использование: twoport-readings [OPTION]...\n…" (no translator)
+//                  -> "Usage: twoport-readings [OPTION]...\n…" (English)
+std::string ReadingsHelp();
 
 }  // namespace twoport

@@ -72,7 +72,7 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out) {
     return kExitUsage;
   }
   if (options.help) {
-    out << kReadingsHelp;
+    out << ReadingsHelp();
     return 0;
   }
   if (options.separator) {

@@ -2,6 +2,82 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru_RU">
 <context>
+    <name>BenchCommandLine</name>
+    <message>
+        <source>Использование: twoport-bench [OPTION]... [FILE]
+Открывает виртуальный лабораторный стенд работы «Исследование
+четырехполюсника»: пассивный Т-образный четырехполюсник на 314 рад/с с его
+приборами, протокол измерений и векторную диаграмму.
+
+  --variant FILE     открыть вариант студента FILE (NAME.twoport-variant, как
+                     их пишет twoport-readings --names LIST --assign DIR):
+                     студент, группа, вариант и четыре значения элементов.
+                     Вариант, скрывающий значения от студента, не секрет: его
+                     файл хранит их открытым текстом, и прочесть их может
+                     любой
+  FILE               то же, что --variant FILE (так рабочий стол открывает
+                     файл варианта); FILE, начинающийся с &apos;-&apos;, пишется после --
+  --help             показать эту справку и выйти
+  --version          показать версию и выйти
+
+Программа говорит по-английски, если английский стоит первым среди языков
+интерфейса пользователя, и по-русски в остальных случаях; десятичный
+разделитель следует LC_NUMERIC.
+
+Код возврата: 0, когда окно стенда закрыто; 1, если файл варианта нельзя
+прочитать или это не файл варианта (в стандартном потоке ошибок названы файл
+и строка); 2 — командная строка, которую программа не может понять.
+</source>
+        <translation>Usage: twoport-bench [OPTION]... [FILE]
+Opens the virtual laboratory bench of the exercise «Исследование
+четырехполюсника»: a passive T-shaped two-port at 314 rad/s with its meters,
+the protocol of measurements and the phasor diagram.
+
+  --variant FILE     open the student&apos;s variant FILE (NAME.twoport-variant, as
+                     twoport-readings --names LIST --assign DIR writes them):
+                     the student, the group, the variant and the four element
+                     values. A variant that hides its values from the student
+                     is no secret: its file holds them as plain text for
+                     anyone to read
+  FILE               the same as --variant FILE (how the desktop opens a
+                     variant file); -- before a FILE that begins with &apos;-&apos;
+  --help             show this help and exit
+  --version          show the version and exit
+
+The program speaks English where English comes first among the user&apos;s UI
+languages and Russian otherwise; the decimal separator follows LC_NUMERIC.
+
+Exit status: 0 when the bench window is closed; 1 when the variant file
+cannot be read or is not one (standard error names the file and the line);
+2 for a command line it cannot understand.
+</translation>
+    </message>
+    <message>
+        <source>%1 (см. --help)</source>
+        <translation>%1 (see --help)</translation>
+    </message>
+    <message>
+        <source>за раз открывается один файл варианта, а не «%1» и «%2»</source>
+        <translation>one variant file at a time, not &apos;%1&apos; and &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>--variant требует имени файла</source>
+        <translation>--variant needs a file</translation>
+    </message>
+    <message>
+        <source>неизвестный параметр «%1»</source>
+        <translation>unknown option &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--variant требует имени файла, а не «»</source>
+        <translation>--variant needs a file, not &apos;&apos;</translation>
+    </message>
+    <message>
+        <source>%1: файл изменился, пока его читали</source>
+        <translation>%1: changed while it was read</translation>
+    </message>
+</context>
+<context>
     <name>ErrorHint</name>
     <message>
         <source>Поле %1: введите число, например %2.</source>

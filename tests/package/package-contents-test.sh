@@ -35,19 +35,27 @@ expect_file -rw-r--r-- share/icons/hicolor/32x32/apps/twoport-bench.png
 expect_file -rw-r--r-- share/icons/hicolor/64x64/apps/twoport-bench.png
 expect_file -rw-r--r-- share/man/man1/twoport-readings.1.gz
 expect_file -rw-r--r-- share/man/man1/twoport-bench.1.gz
+expect_file -rw-r--r-- share/man/ru/man1/twoport-readings.1.gz
+expect_file -rw-r--r-- share/man/ru/man1/twoport-bench.1.gz
 expect_file -rw-r--r-- share/mime/packages/org.twoportbench.TwoportBench.xml
 expect_file -rw-r--r-- share/doc/twoport-bench/copyright
 expect_file -rw-r--r-- share/doc/twoport-bench/changelog.gz
 stray=$(awk '$2 != "./" && ($2 !~ /^\.\/usr\// || $2 ~ /^\.\/usr\/local\//) { print $2 }' <<<"$contents")
 [ -z "$stray" ] || fail "outside /usr or under /usr/local: $stray"
 
-# The pages are gzipped as Debian keeps them and are the help2man pages.
+# The pages are gzipped as Debian keeps them and are the help2man pages: the
+# English ones under man1, the Russian ones under ru/man1.
 for program in twoport-readings twoport-bench; do
-  grep -q " ./usr/share/man/man1/$program.1.gz\$" <<<"$contents" || continue
-  page=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/man/man1/$program.1.gz" | gzip -dc) \
-    || fail "the man page $program.1.gz in the package is not a gzip file"
-  title=${program^^}
-  grep -q "^\.TH $title \"1\" " <<<"$page" || fail "the man page has no .TH $title 1 line"
+  for folder in man1 ru/man1; do
+    grep -q " ./usr/share/man/$folder/$program.1.gz\$" <<<"$contents" || continue
+    page=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/man/$folder/$program.1.gz" | gzip -dc) \
+      || fail "the man page $folder/$program.1.gz in the package is not a gzip file"
+    title=${program^^}
+    grep -q "^\.TH $title \"1\" " <<<"$page" || fail "the man page $folder/$program.1.gz has no .TH $title 1 line"
+    if [ "$folder" = man1 ]; then heading='^\.SH NAME$' usage='^Usage|^\.SH SYNOPSIS$'; else heading='^\.SH ИМЯ$' usage='^\.SH ОБЗОР$'; fi
+    grep -qE "$heading" <<<"$page" && grep -qE "$usage" <<<"$page" \
+      || fail "the man page $folder/$program.1.gz is not in its language"
+  done
 done
 
 # The changelog's latest entry is the package's version, and the copyright

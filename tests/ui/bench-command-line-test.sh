@@ -22,20 +22,39 @@ run() {
 }
 expect_err() { grep -qF -- "$1" "$work/err" || fail "stderr lacks '$1': $(cat "$work/err")"; }
 
+# The help and the mistakes in the user's language: Russian under C, as
+# every text of the program.
 run 0 --help
-head -1 "$work/out" | grep -qx 'Usage: twoport-bench \[OPTION\]\.\.\. \[FILE\]' || fail "--help begins '$(head -1 "$work/out")'"
-grep -qF -- '--variant FILE' "$work/out" || fail "--help does not name --variant"
-grep -qF 'no secret' "$work/out" || fail "--help does not say a hidden variant's file is no secret"
+head -1 "$work/out" | grep -qx 'Использование: twoport-bench \[OPTION\]\.\.\. \[FILE\]' || fail "--help begins '$(head -1 "$work/out")'"
+grep -qx -- '  --version          показать версию и выйти' "$work/out" || fail "--help has no Russian --version line"
+grep -qF 'не секрет' "$work/out" || fail "--help does not say a hidden variant's file is no secret"
 [ -s "$work/err" ] && fail "--help wrote on stderr: $(cat "$work/err")"
+LC_ALL= LANG=en_US.UTF-8 run 0 --help
+head -1 "$work/out" | grep -qx 'Usage: twoport-bench \[OPTION\]\.\.\. \[FILE\]' || fail "English --help begins '$(head -1 "$work/out")'"
+grep -qx -- '  --version          show the version and exit' "$work/out" || fail "English --help has no --version line"
+grep -qF 'no secret' "$work/out" || fail "English --help does not say a hidden variant's file is no secret"
+# Cyrillic by its UTF-8 lead bytes, outside the exercise's name.
+grep -v 'Исследование\|четырехполюсника»' "$work/out" | LC_ALL=C grep -q $'[\xd0\xd1]' && fail "English --help has Russian words: $(cat "$work/out")"
 run 0 --version
 [ "$(cat "$work/out")" = "twoport-bench $version" ] || fail "--version printed '$(cat "$work/out")'"
+LC_ALL= LANG=en_US.UTF-8 run 0 --version
+[ "$(cat "$work/out")" = "twoport-bench $version" ] || fail "English --version printed '$(cat "$work/out")'"
 
 run 2 --verbose
-expect_err "twoport-bench: unknown option '--verbose' (see --help)"
+expect_err "twoport-bench: неизвестный параметр «--verbose» (см. --help)"
 run 2 --variant
-expect_err "twoport-bench: --variant needs a file"
+expect_err "twoport-bench: --variant требует имени файла (см. --help)"
+run 2 --variant=
+expect_err "twoport-bench: --variant требует имени файла, а не «» (см. --help)"
 run 2 a.twoport-variant b.twoport-variant
-expect_err "one variant file at a time, not 'a.twoport-variant' and 'b.twoport-variant'"
+expect_err "twoport-bench: за раз открывается один файл варианта, а не «a.twoport-variant» и «b.twoport-variant» (см. --help)"
+[ -s "$work/out" ] && fail "a mistake wrote on stdout"
+LC_ALL= LANG=en_US.UTF-8 run 2 --verbose
+expect_err "twoport-bench: unknown option '--verbose' (see --help)"
+LC_ALL= LANG=en_US.UTF-8 run 2 --variant
+expect_err "twoport-bench: --variant needs a file (see --help)"
+LC_ALL= LANG=en_US.UTF-8 run 2 a.twoport-variant b.twoport-variant
+expect_err "twoport-bench: one variant file at a time, not 'a.twoport-variant' and 'b.twoport-variant' (see --help)"
 [ -s "$work/out" ] && fail "a mistake wrote on stdout"
 
 run 1 --variant "$work/none.twoport-variant"

@@ -1,35 +1,56 @@
 #include "ui/shell/command-line.h"
 
-const char kBenchHelp[] =
-    R"(Usage: twoport-bench [OPTION]... [FILE]
-Opens the virtual laboratory bench of the exercise «Исследование
-четырехполюсника»: a passive T-shaped two-port at 314 rad/s with its meters,
-the protocol of measurements and the phasor diagram.
+#include <QCoreApplication>
+#include <QString>
+#include <string_view>
 
-  --variant FILE     open the student's variant FILE (NAME.twoport-variant, as
-                     twoport-readings --names LIST --assign DIR writes them):
-                     the student, the group, the variant and the four element
-                     values. A variant that hides its values from the student
-                     is no secret: its file holds them as plain text for
-                     anyone to read
-  FILE               the same as --variant FILE (how the desktop opens a
-                     variant file); -- before a FILE that begins with '-'
-  --help             show this help and exit
-  --version          show the version and exit
+namespace {
 
-The program speaks English where English comes first among the user's UI
-languages and Russian otherwise; the decimal separator follows LC_NUMERIC.
+// The translation of a source marked for this context.
+std::string Text(const char* source) { return QCoreApplication::translate("BenchCommandLine", source).toStdString(); }
 
-Exit status: 0 when the bench window is closed; 1 when the variant file
-cannot be read or is not one (standard error names the file and the line);
-2 for a command line it cannot understand.
-)";
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+std::string BenchHelp() {
+  return Text(QT_TRANSLATE_NOOP("BenchCommandLine",
+      "Использование: twoport-bench [OPTION]... [FILE]\n"
+      "Открывает виртуальный лабораторный стенд работы «Исследование\n"
+      "четырехполюсника»: пассивный Т-образный четырехполюсник на 314 рад/с с его\n"
+      "приборами, протокол измерений и векторную диаграмму.\n"
+      "\n"
+      "  --variant FILE     открыть вариант студента FILE (NAME.twoport-variant, как\n"
+      "                     их пишет twoport-readings --names LIST --assign DIR):\n"
+      "                     студент, группа, вариант и четыре значения элементов.\n"
+      "                     Вариант, скрывающий значения от студента, не секрет: его\n"
+      "                     файл хранит их открытым текстом, и прочесть их может\n"
+      "                     любой\n"
+      "  FILE               то же, что --variant FILE (так рабочий стол открывает\n"
+      "                     файл варианта); FILE, начинающийся с '-', пишется после --\n"
+      "  --help             показать эту справку и выйти\n"
+      "  --version          показать версию и выйти\n"
+      "\n"
+      "Программа говорит по-английски, если английский стоит первым среди языков\n"
+      "интерфейса пользователя, и по-русски в остальных случаях; десятичный\n"
+      "разделитель следует LC_NUMERIC.\n"
+      "\n"
+      "Код возврата: 0, когда окно стенда закрыто; 1, если файл варианта нельзя\n"
+      "прочитать или это не файл варианта (в стандартном потоке ошибок названы файл\n"
+      "и строка); 2 — командная строка, которую программа не может понять.\n"));
+}
+
+std::string BenchUsageMessage(const BenchUsageError& error) {
+  return QCoreApplication::translate("BenchCommandLine", "%1 (см. --help)").arg(Q(error.what())).toStdString();
+}
 
 BenchArguments ParseBenchArguments(const std::vector<std::string>& arguments) {
   BenchArguments parsed;
   const auto take_file = [&parsed](const std::string& file) {
     if (parsed.variant_file)
-      throw BenchUsageError("one variant file at a time, not '" + *parsed.variant_file + "' and '" + file + "'");
+      throw BenchUsageError(QCoreApplication::translate("BenchCommandLine", "за раз открывается один файл варианта, а не «%1» и «%2»")
+                                .arg(Q(*parsed.variant_file), Q(file))
+                                .toStdString());
     parsed.variant_file = file;
   };
   bool options_end = false;
@@ -44,14 +65,16 @@ BenchArguments ParseBenchArguments(const std::vector<std::string>& arguments) {
     } else if (argument == "--version") {
       parsed.version = true;
     } else if (argument == "--variant") {
-      if (i + 1 >= arguments.size()) throw BenchUsageError("--variant needs a file");
+      if (i + 1 >= arguments.size()) throw BenchUsageError(Text(QT_TRANSLATE_NOOP("BenchCommandLine", "--variant требует имени файла")));
       take_file(arguments[++i]);
     } else if (argument.starts_with("--variant=")) {
       take_file(argument.substr(std::string_view("--variant=").size()));
     } else {
-      throw BenchUsageError("unknown option '" + argument + "'");
+      throw BenchUsageError(
+          QCoreApplication::translate("BenchCommandLine", "неизвестный параметр «%1»").arg(Q(argument)).toStdString());
     }
   }
-  if (parsed.variant_file && parsed.variant_file->empty()) throw BenchUsageError("--variant needs a file, not ''");
+  if (parsed.variant_file && parsed.variant_file->empty())
+    throw BenchUsageError(Text(QT_TRANSLATE_NOOP("BenchCommandLine", "--variant требует имени файла, а не «»")));
   return parsed;
 }

@@ -1,12 +1,15 @@
 // The command line of twoport-bench, understood before the application
 // object exists, so that --help, --version and a mistake need no display.
+// The texts are Russian, the source language, until translators are
+// installed (ui/shell/translations.h); then in the user's language.
 //
 //   {}                              -> the window, no variant
 //   {"--help"}                      -> help
 //   {"--variant", "a.twoport-variant"}, {"a.twoport-variant"}, {"--", "-a.twoport-variant"}
 //                                   -> the window with that variant
-//   {"--verbose"}                   -> throws BenchUsageError("unknown option '--verbose'")
-//   {"a", "b"}                      -> throws BenchUsageError("one variant file at a time, not 'a' and 'b'")
+//   {"--verbose"}                   -> throws BenchUsageError("неизвестный параметр «--verbose»")
+//                                      ("unknown option '--verbose'" in English)
+//   {"a", "b"}                      -> throws BenchUsageError("за раз открывается один файл варианта, а не «a» и «b»")
 #pragma once
 
 #include <optional>
@@ -29,4 +32,7 @@ class BenchUsageError : public std::runtime_error {
 // Parses the arguments after the program name. Throws BenchUsageError.
 BenchArguments ParseBenchArguments(const std::vector<std::string>& arguments);
 
-extern const char kBenchHelp[];
+// The text of --help.
+std::string BenchHelp();
+// The line a mistake is told in: "неизвестный параметр «-x» (см. --help)".
+std::string BenchUsageMessage(const BenchUsageError& error);

@@ -25,37 +25,54 @@ constexpr int kExitUsage = 2;
 }  // namespace
 
 std::optional<int> ReadCommandLine(int argc, char* argv[], BenchStart& start) {
+  const std::vector<std::string> words(argv + 1, argv + argc);
   BenchArguments arguments;
+  bool understood = true;
   try {
-    arguments = ParseBenchArguments(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const BenchUsageError& error) {
-    std::cerr << "twoport-bench: " << error.what() << " (see --help)\n";
-    return kExitUsage;
+    arguments = ParseBenchArguments(words);
+  } catch (const BenchUsageError&) {
+    understood = false;
   }
-  if (arguments.help) {
-    std::cout << kBenchHelp << std::flush;
-    return std::cout ? 0 : kExitCannotRead;
-  }
-  if (arguments.version) {
+  if (understood && arguments.version) {
     std::cout << "twoport-bench " << twoport::kVersion << "\n" << std::flush;
     return std::cout ? 0 : kExitCannotRead;
   }
-  if (!arguments.variant_file) return std::nullopt;
-  try {
-    start.variant = twoport::ReadVariantFile(*arguments.variant_file);
-    start.variant_file = *arguments.variant_file;
-    return std::nullopt;
-  } catch (const twoport::VariantFileError&) {
-    // The message in the user's language needs Qt's translators, which need
-    // an application object; one without a display serves, only to say it.
+  if (understood && !arguments.help) {
+    if (!arguments.variant_file) return std::nullopt;
+    try {
+      start.variant = twoport::ReadVariantFile(*arguments.variant_file);
+      start.variant_file = *arguments.variant_file;
+      return std::nullopt;
+    } catch (const twoport::VariantFileError&) {
+    }
   }
+  // What is left is to be said in the user's language, which needs Qt's
+  // translators, which need an application object; one without a display
+  // serves, only to say it. The command line and the file are read again
+  // for the message in that language.
   int qt_argc = 1;
   QCoreApplication messages(qt_argc, argv);
   twoport::LoadUserDecimalSeparator();
   InstallTranslations();
+  if (!understood) {
+    try {
+      ParseBenchArguments(words);
+    } catch (const BenchUsageError& error) {
+      std::cerr << "twoport-bench: " << BenchUsageMessage(error) << "\n";
+    }
+    return kExitUsage;
+  }
+  if (arguments.help) {
+    std::cout << BenchHelp() << std::flush;
+    return std::cout ? 0 : kExitCannotRead;
+  }
   try {
     twoport::ReadVariantFile(*arguments.variant_file);
-    std::cerr << "twoport-bench: " << *arguments.variant_file << ": changed while it was read\n";
+    std::cerr << "twoport-bench: "
+              << QCoreApplication::translate("BenchCommandLine", "%1: файл изменился, пока его читали")
+                     .arg(QString::fromStdString(*arguments.variant_file))
+                     .toStdString()
+              << "\n";
   } catch (const twoport::VariantFileError& error) {
     std::cerr << "twoport-bench: " << error.Message() << "\n";
   }
