@@ -12,6 +12,7 @@
 // recovery copy written), the tables shown when <window> is 1, and saving it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -109,6 +110,38 @@ BENCHMARK(BM_Record)
     ->Args({kLargeProtocol, 1})
     ->Args({kLargeProtocol, 0})
     ->Unit(benchmark::kMicrosecond);
+
+// BM_RowOnDisk/<rows>: from Ctrl+R (Record) to the row in the recovery
+// file, on a protocol of <rows> rows (the last, the 100 000th row): the
+// journal appends one row's bytes.
+void BM_RowOnDisk(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  QTemporaryDir dir;
+  Desk desk(dir.filePath(QStringLiteral("data")));
+  desk.book.Open(WriteRows(dir, rows));
+  desk.book.SetNote(0, "повтор");
+  SetBench(*desk.window, kFourTests[0]);
+  QApplication::processEvents();
+  if (!desk.book.FlushRecovery()) state.SkipWithError("no recovery copy");
+  using Clock = std::chrono::steady_clock;
+  Clock::duration on_disk{}, worst{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    desk.book.Record();  // waits for the copy, after the derivation
+    const auto took = desk.book.recovery_written_at() - start;
+    on_disk += took;
+    worst = std::max(worst, took);
+    state.PauseTiming();
+    QApplication::processEvents();
+    desk.book.undo_stack().undo();  // rewrites the copy whole: not timed
+    desk.book.FlushRecovery();
+    state.ResumeTiming();
+  }
+  const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  state.counters["on_disk_ms"] = ms(on_disk) / double(state.iterations());
+  state.counters["worst_ms"] = ms(worst);
+}
+BENCHMARK(BM_RowOnDisk)->ArgName("rows")->Arg(1000)->Arg(int(twoport::kMaxProtocolRows) - 1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_OpenDeriveSave(benchmark::State& state) {
   const bool window = state.range(0) != 0;

@@ -50,6 +50,19 @@ TextCell SignedCell(const KnownReal& signed_value, const KnownReal& magnitude, c
   return {DerivationText(kUnknownText), signed_value.reason};
 }
 
+// "знак φ 1хх задан вручную" when any of `tests` takes its sign by hand, else "".
+std::string ByHandNote(const Derivation& d, std::initializer_list<TestKind> tests) {
+  const std::string names = SetByHandAmong(d.impedances, tests);
+  return names.empty() ? std::string() : Substituted(DerivationText(kUsesSignByHand), {names});
+}
+
+// A row's name with the note: "A (знак φ 1хх задан вручную)".
+std::string Marked(std::string name, const std::string& note) {
+  return note.empty() ? name : name + " (" + note + ")";
+}
+
+constexpr std::initializer_list<TestKind> kCoefficientTests{TestKind::k1xx, TestKind::k2xx, TestKind::k2kz};
+
 // Keeps the columns of `keep` (indices, in order) of every row and of the header.
 void KeepColumns(TextTable& table, std::initializer_list<std::size_t> keep) {
   auto pick = [&](auto& cells) {
@@ -72,6 +85,7 @@ TextTable InputImpedanceTable(const Derivation& d, char separator) {
     TextCell type = in.type.known() ? Cell(*in.type.value == Reactance::kInductive ? Translated("twoport::Derivation", "L")
                                                                                 : Translated("twoport::Derivation", "C"))
                                     : TextCell{DerivationText(kUnknownText), in.type.reason};
+    if (in.sign_by_hand) type.text += " (" + DerivationText(kSetByHand) + ")";
     table.rows.push_back({Cell(TestKindText(in.test)), NumberCell(in.z, separator, Unit(kOhm)),
                           NumberCell(in.cos_phi, separator), SignedCell(in.phi, in.abs_phi, separator, kDegree, true),
                           NumberCell(in.R, separator, Unit(kOhm)), SignedCell(in.X, in.abs_X, separator, Unit(kOhm), false),
@@ -81,7 +95,8 @@ TextTable InputImpedanceTable(const Derivation& d, char separator) {
   table.rows.push_back({Cell(Translated("twoport::Derivation", "Z1хх/Z2хх")), PolarCell(check.open_ratio, separator),
                         Cell(Translated("twoport::Derivation", "Z1кз/Z2кз")), PolarCell(check.short_ratio, separator),
                         Cell(Translated("twoport::Derivation", "разница")),
-                        PercentCell(check.difference_percent, separator), Cell("")});
+                        PercentCell(check.difference_percent, separator),
+                        Cell(ByHandNote(d, {TestKind::k1xx, TestKind::k1kz, TestKind::k2xx, TestKind::k2kz}))});
   return table;
 }
 
@@ -94,6 +109,7 @@ TextTable CoefficientTable(const Derivation& d, char separator, ElementColumns e
                    Translated("twoport::Derivation", "Разница")},
                   {}};
   const Coefficients& c = d.coefficients;
+  const std::string note = ByHandNote(d, kCoefficientTests);
   const std::array<std::pair<const char*, std::pair<const Compared<Complex>*, std::string>>, 4> rows{{
       {"A", {&c.A, ""}},
       {"B", {&c.B, Unit(kOhm)}},
@@ -102,11 +118,11 @@ TextTable CoefficientTable(const Derivation& d, char separator, ElementColumns e
   }};
   for (const auto& [name, value] : rows) {
     const auto& [k, unit] = value;
-    table.rows.push_back({Cell(name), PolarCell(k->measured, separator, unit),
+    table.rows.push_back({Cell(Marked(name, note)), PolarCell(k->measured, separator, unit),
                           RectangularCell(k->measured, separator, unit), PolarCell(k->exact, separator, unit),
                           RectangularCell(k->exact, separator, unit), PercentCell(k->difference_percent, separator)});
   }
-  table.rows.push_back({Cell("AD − BC"), PolarCell(c.determinant, separator),
+  table.rows.push_back({Cell(Marked("AD − BC", note)), PolarCell(c.determinant, separator),
                         RectangularCell(c.determinant, separator), PolarCell(c.exact_determinant, separator),
                         RectangularCell(c.exact_determinant, separator), Cell("")});
   for (const MeterCheck& m : c.meter_checks) {
@@ -116,8 +132,9 @@ TextTable CoefficientTable(const Derivation& d, char separator, ElementColumns e
     if (m.coefficient.known()) by_coefficient.text = coefficient + " = " + by_coefficient.text;
     TextCell by_meters = NumberCell(m.meters, separator);
     if (m.meters.known()) by_meters.text = ratio + " = " + by_meters.text;
-    table.rows.push_back({Cell(Substituted(Translated("twoport::Derivation", "Проверка %1: %2"),
-                                           {TestKindText(m.test), m.formula})),
+    table.rows.push_back({Cell(Marked(Substituted(Translated("twoport::Derivation", "Проверка %1: %2"),
+                                                  {TestKindText(m.test), m.formula}),
+                                      note)),
                           std::move(by_coefficient), Cell(""), std::move(by_meters), Cell(""),
                           PercentCell(m.difference_percent, separator)});
   }
@@ -139,12 +156,14 @@ TextTable DerivedParameterTable(const Derivation& d, char separator, ElementColu
                    Translated("twoport::Derivation", "Разница")},
                   {}};
   const DerivedParameters& p = d.derived;
+  const std::string note = ByHandNote(d, kCoefficientTests);
   auto real_row = [&](const std::string& name, const Compared<double>& v, std::string_view unit) {
-    table.rows.push_back({Cell(name), NumberCell(v.measured, separator, unit), NumberCell(v.exact, separator, unit),
-                          PercentCell(v.difference_percent, separator)});
+    table.rows.push_back({Cell(Marked(name, note)), NumberCell(v.measured, separator, unit),
+                          NumberCell(v.exact, separator, unit), PercentCell(v.difference_percent, separator)});
   };
-  auto complex_row = [&](const std::string& name, const Compared<Complex>& v, std::string_view unit) {
-    table.rows.push_back({Cell(name), ComplexCell(v.measured, separator, unit),
+  auto complex_row = [&](const std::string& name, const Compared<Complex>& v, std::string_view unit,
+                         const std::string& row_note) {
+    table.rows.push_back({Cell(Marked(name, row_note)), ComplexCell(v.measured, separator, unit),
                           ComplexCell(v.exact, separator, unit), PercentCell(v.difference_percent, separator)});
   };
   const std::string t = Translated("twoport::Derivation", "Т-схема: %1");
@@ -166,19 +185,21 @@ TextTable DerivedParameterTable(const Derivation& d, char separator, ElementColu
     return FiniteOrUnknown(f(*known.value));
   };
   complex_row(Substituted(t, {"Z1 = (A − 1)/C"}), Compare(p.t.Z1, exact_of(branches, [](const auto& z) { return z.Z1; })),
-              Unit(kOhm));
+              Unit(kOhm), note);
   complex_row(Substituted(t, {"Z2 = (D − 1)/C"}), Compare(p.t.Z2, exact_of(branches, [](const auto& z) { return z.Z2; })),
-              Unit(kOhm));
-  complex_row(Substituted(t, {"Z3 = 1/C"}), Compare(p.t.Z3, exact_of(branches, [](const auto& z) { return z.Z3; })), Unit(kOhm));
+              Unit(kOhm), note);
+  complex_row(Substituted(t, {"Z3 = 1/C"}), Compare(p.t.Z3, exact_of(branches, [](const auto& z) { return z.Z3; })), Unit(kOhm), note);
   complex_row(Substituted(pi, {Translated("twoport::Derivation", "продольная ветвь B")}), Compare(p.pi.series, exact_of(exact, [](const Abcd& k) { return k.B; })),
-              Unit(kOhm));
+              Unit(kOhm), note);
   complex_row(Substituted(pi, {Translated("twoport::Derivation", "ветвь стороны 1, B/(D − 1)")}),
-              Compare(p.pi.shunt1, exact_of(exact, [](const Abcd& k) { return k.B / (k.D - 1.0); })), Unit(kOhm));
+              Compare(p.pi.shunt1, exact_of(exact, [](const Abcd& k) { return k.B / (k.D - 1.0); })), Unit(kOhm), note);
   complex_row(Substituted(pi, {Translated("twoport::Derivation", "ветвь стороны 2, B/(A − 1)")}),
-              Compare(p.pi.shunt2, exact_of(exact, [](const Abcd& k) { return k.B / (k.A - 1.0); })), Unit(kOhm));
-  complex_row(Translated("twoport::Derivation", "Zc1 = √(Z1хх·Z1кз)"), p.Zc1, Unit(kOhm));
-  complex_row(Translated("twoport::Derivation", "Zc2 = √(Z2хх·Z2кз)"), p.Zc2, Unit(kOhm));
-  table.rows.push_back({Cell(Translated("twoport::Derivation", "g = a + jb")), RectangularCell(p.g.measured, separator),
+              Compare(p.pi.shunt2, exact_of(exact, [](const Abcd& k) { return k.B / (k.A - 1.0); })), Unit(kOhm), note);
+  complex_row(Translated("twoport::Derivation", "Zc1 = √(Z1хх·Z1кз)"), p.Zc1, Unit(kOhm),
+              ByHandNote(d, {TestKind::k1xx, TestKind::k1kz}));
+  complex_row(Translated("twoport::Derivation", "Zc2 = √(Z2хх·Z2кз)"), p.Zc2, Unit(kOhm),
+              ByHandNote(d, {TestKind::k2xx, TestKind::k2kz}));
+  table.rows.push_back({Cell(Marked(Translated("twoport::Derivation", "g = a + jb"), note)), RectangularCell(p.g.measured, separator),
                         RectangularCell(p.g.exact, separator), PercentCell(p.g.difference_percent, separator)});
   auto attenuation = [&](const KnownComplex& g) -> TextCell {
     if (!g.known()) return {DerivationText(kUnknownText), g.reason};
@@ -190,8 +211,8 @@ TextTable DerivedParameterTable(const Derivation& d, char separator, ElementColu
     const double b = g.value->imag();
     return Cell(FormatNumber(b, separator, Unit(kRadian)) + " = " + FormatNumber(b * kDegreesPerRadian, separator) + kDegree);
   };
-  table.rows.push_back({Cell(Translated("twoport::Derivation", "a")), attenuation(p.g.measured), attenuation(p.g.exact), Cell("")});
-  table.rows.push_back({Cell(Translated("twoport::Derivation", "b")), phase(p.g.measured), phase(p.g.exact), Cell("")});
+  table.rows.push_back({Cell(Marked(Translated("twoport::Derivation", "a"), note)), attenuation(p.g.measured), attenuation(p.g.exact), Cell("")});
+  table.rows.push_back({Cell(Marked(Translated("twoport::Derivation", "b"), note)), phase(p.g.measured), phase(p.g.exact), Cell("")});
   if (elements == ElementColumns::kHidden) KeepColumns(table, {0, 1});
   return table;
 }
@@ -205,12 +226,13 @@ TextTable LoadCheckTable(const Derivation& d, char separator) {
                    Translated("twoport::Derivation", "P по прибору"), Translated("twoport::Derivation", "P расчётная"),
                    "δP", "η"},
                   {}};
+  const std::string note = ByHandNote(d, kCoefficientTests);
   for (const LoadCheck& c : d.load_checks) {
     std::string test = Substituted(c.connection == Connection::kReverse
                                        ? Translated("twoport::Derivation", "Rн = %1 Ом, обратное включение")
                                        : Translated("twoport::TestKind", "Rн = %1 Ом"),
                                    {std::to_string(c.rheostat)});
-    std::vector<TextCell> row{Cell(std::to_string(c.row + 1)), Cell(std::move(test))};
+    std::vector<TextCell> row{Cell(std::to_string(c.row + 1)), Cell(Marked(std::move(test), note))};
     for (const auto& [reading, unit] : {std::pair{&c.U1, Unit(kVolt)}, std::pair{&c.I1, Unit(kAmpere)}, std::pair{&c.P, Unit(kWatt)}}) {
       row.push_back(NumberCell(reading->measured, separator, unit));
       row.push_back(NumberCell(reading->calculated, separator, unit));

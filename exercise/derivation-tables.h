@@ -30,6 +30,15 @@ struct TextTable {
   std::vector<std::vector<TextCell>> rows;    // each as long as header
 };
 
+// A sign of φ set by hand is marked wherever it is used: table 2's type
+// "L (задан вручную)", and every value that follows from it, in tables 2
+// to 5, carries "знак φ 1кз задан вручную" beside its name (the check's
+// row in its last cell). Values from tests whose sign is measured carry
+// no mark: A..D use 1хх, 2хх and 2кз; Zc1 1хх and 1кз; Zc2 2хх and 2кз.
+inline constexpr char kSetByHand[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "задан вручную");
+inline constexpr char kUsesSignByHand[] =
+    TWOPORT_TRANSLATABLE("twoport::Derivation", "знак φ %1 задан вручную");
+
 // Table 2: test, z, cos φ, φ°, R, X, type; then a row of the check
 // Z1хх/Z2хх = Z1кз/Z2кз with both sides and the difference in %.
 TextTable InputImpedanceTable(const Derivation& d, char separator);

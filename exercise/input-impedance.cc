@@ -6,7 +6,7 @@
 namespace twoport {
 
 InputImpedance InputImpedanceOf(TestKind test, const TestRows& rows, std::span<const ProtocolRecord> records,
-                                const Known<Elements>& elements) {
+                                const Known<Elements>& elements, std::optional<Reactance> by_hand) {
   using KnownReal = Known<double>;
   InputImpedance in;
   in.test = test;
@@ -22,7 +22,20 @@ InputImpedance InputImpedanceOf(TestKind test, const TestRows& rows, std::span<c
     in.Z = Known<Complex>::Unknown(reason);
     return in;
   };
-  auto fail_sign = [&in](const std::string& reason) {
+  auto signed_as = [&in](Reactance reactance) {
+    const double sign = reactance == Reactance::kInductive ? 1 : -1;
+    in.type = Known<Reactance>::Of(reactance);
+    in.phi = KnownReal::Of(sign * *in.abs_phi.value);
+    in.X = KnownReal::Of(sign * *in.abs_X.value);
+    in.Z = Known<Complex>::Of(Complex(*in.R.value, *in.X.value));
+    return in;
+  };
+  auto fail_sign = [&in, &by_hand, &signed_as](const std::string& reason) {
+    if (by_hand) {
+      in.sign_by_hand = true;
+      in.c0_reason = reason;
+      return signed_as(*by_hand);
+    }
     in.type = Known<Reactance>::Unknown(reason);
     in.phi = KnownReal::Unknown(reason);
     in.X = KnownReal::Unknown(reason);
@@ -82,13 +95,17 @@ InputImpedance InputImpedanceOf(TestKind test, const TestRows& rows, std::span<c
                        y0 * (kReadingHalfStep / n.I1 + kReadingHalfStep / n.U1);
   if (std::abs(y0 - y) <= bound) return fail_sign(DerivationText(kAdmittancesAgree));
 
-  const bool inductive = y0 < y;
-  const double sign = inductive ? 1 : -1;
-  in.type = Known<Reactance>::Of(inductive ? Reactance::kInductive : Reactance::kCapacitive);
-  in.phi = KnownReal::Of(sign * *in.abs_phi.value);
-  in.X = KnownReal::Of(sign * *in.abs_X.value);
-  in.Z = Known<Complex>::Of(Complex(*in.R.value, *in.X.value));
-  return in;
+  return signed_as(y0 < y ? Reactance::kInductive : Reactance::kCapacitive);
+}
+
+std::string SetByHandAmong(const std::array<InputImpedance, 4>& impedances, std::initializer_list<TestKind> tests) {
+  std::string names;
+  for (TestKind test : tests) {
+    if (!impedances[TestIndex(test)].sign_by_hand) continue;
+    if (!names.empty()) names += ", ";
+    names += TestKindText(test);
+  }
+  return names;
 }
 
 Known<Complex> InputOf(const InputImpedance& in) {

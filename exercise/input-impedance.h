@@ -9,8 +9,10 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "exercise/derived-value.h"
 #include "exercise/protocol-record.h"
@@ -24,8 +26,6 @@ inline constexpr char kAdmittancesAgree[] =
     TWOPORT_TRANSLATABLE("twoport::Derivation", "проводимости с C0 и без C0 совпадают в пределах округления");
 inline constexpr char kZeroReading[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "I1 или U1 равны нулю");
 
-enum class Reactance { kInductive, kCapacitive };
-
 // One row of table 2: a test's input impedance from the meters U1, I1, P of
 // its row without C0, with the sign of φ from the row with C0.
 //   z = U1/I1, cos φ = P/(U1·I1) clamped to [−1, 1], |φ| = arccos(cos φ),
@@ -33,6 +33,11 @@ enum class Reactance { kInductive, kCapacitive };
 // The sign: y with C0 smaller -> L (φ > 0), larger -> C (φ < 0); unknown when
 // there is no C0 row, b0 >= 2|b|, or |y − y0| is within the bound the
 // readings' rounding gives (±kReadingHalfStep on each of U1, I1 of both rows).
+// Where the sign is unknown so and the magnitudes are known, a sign set by
+// hand gives it, marked sign_by_hand; where the C0 test tells the sign, a
+// sign set by hand is not used: the measurement wins.
+//   1кз of R1 30, L1 0,1, R 50, C1 50 at 100 V: y 1,63 and y0 1,62 agree,
+//   by hand kInductive -> type L, phi = +abs_phi, sign_by_hand
 struct InputImpedance {
   TestKind test = TestKind::k1xx;
   std::optional<std::size_t> row;     // index into the records: the row without C0
@@ -51,11 +56,19 @@ struct InputImpedance {
   Known<double> phi;            // degrees, signed: > 0 inductive
   Known<double> X;              // Ω, signed
   Known<Complex> Z;             // R + jX, Ω
+  bool sign_by_hand = false;    // type, phi, X and Z follow the sign the student set
+  std::string c0_reason;        // with sign_by_hand: why the C0 test could not tell
 };
 
-// elements: the newest record's; rows: the test's (SelectRows).
+// elements: the newest record's; rows: the test's (SelectRows); by_hand:
+// the sign the student set for this test, if any.
 InputImpedance InputImpedanceOf(TestKind test, const TestRows& rows, std::span<const ProtocolRecord> records,
-                                const Known<Elements>& elements);
+                                const Known<Elements>& elements, std::optional<Reactance> by_hand = std::nullopt);
+
+// Whether any of `tests` takes its sign from the student's hand:
+//   {1хх by hand} and {k1xx, k2xx, k2kz} -> "1хх"; none -> "".
+// The names (TestKindText) joined with ", ".
+std::string SetByHandAmong(const std::array<InputImpedance, 4>& impedances, std::initializer_list<TestKind> tests);
 
 // The impedance of a test as an input of later quantities: Z, or unknown with
 // "Z1хх неизвестно: <the reason>".

@@ -40,8 +40,9 @@ struct Derivation {
                                        // rows with other elements carry kOtherElements
 };
 
-// Derives everything from the records, oldest first. Never throws for any
-// records (unreadable texts become reasons).
-Derivation Derive(std::span<const ProtocolRecord> records);
+// Derives everything from the records, oldest first, with the signs of φ the
+// student set by hand where the C0 test cannot tell (InputImpedanceOf).
+// Never throws for any records (unreadable texts become reasons).
+Derivation Derive(std::span<const ProtocolRecord> records, const HandSigns& signs = {});
 
 }  // namespace twoport

@@ -575,6 +575,40 @@ bool TakeHeaderLine(const Row& row, ProtocolHeader& header, std::array<std::size
   return true;
 }
 
+// Takes a sign line into `signs`; false for a line that is not one. `lines`
+// holds where each was seen, 0 for not yet.
+bool TakeSignLine(const Row& row, HandSigns& signs, std::array<std::size_t, kHandSignKeys.size()>& lines) {
+  const FieldText& key = row.fields[0];
+  const auto* found = std::find(kHandSignKeys.begin(), kHandSignKeys.end(), key.text);
+  if (found == kHandSignKeys.end()) return false;
+  const auto k = static_cast<std::size_t>(found - kHandSignKeys.begin());
+  if (lines[k] != 0)
+    Fail(key.line, 0,
+         Substituted(Translated("twoport::ProtocolFile", "ожидалась одна строка «%1», найдена вторая (первая — строка %2)"),
+                     {*found, std::to_string(lines[k])}));
+  lines[k] = key.line;
+  for (std::size_t i = 2; i < std::min(row.count, kColumnCount); ++i)
+    if (!row.fields[i].text.empty())
+      Fail(row.fields[i].line, 0,
+           Substituted(Translated("twoport::ProtocolFile", "ожидалось «%1» и одно значение, найдено ещё поле %2"),
+                       {*found, Shown(row.fields[i].text)}));
+  if (row.count > kColumnCount)
+    Fail(row.extra_line, 0,
+         Substituted(Translated("twoport::ProtocolFile", "ожидалось «%1» и одно значение, найдено больше полей"),
+                     {*found}));
+  const std::string_view value = row.count > 1 ? row.fields[1].text : std::string_view();
+  if (value == kInductiveValue) {
+    signs[k] = Reactance::kInductive;
+  } else if (value == kCapacitiveValue) {
+    signs[k] = Reactance::kCapacitive;
+  } else {
+    Fail(row.count > 1 ? row.fields[1].line : key.line, 0,
+         Substituted(Translated("twoport::ProtocolFile", "столбец 2 (%1): ожидалось inductive или capacitive, найдено %2"),
+                     {*found, Shown(value)}));
+  }
+  return true;
+}
+
 void CheckWritable(const ProtocolRecord& record, std::size_t n) {
   const auto refuse = [n](const std::string& what) {
     throw std::invalid_argument("protocol row " + std::to_string(n) + ": " + what +
@@ -732,7 +766,8 @@ bool ProtocolHeader::empty() const { return *this == ProtocolHeader{}; }
 
 std::string WriteProtocol(const std::vector<ProtocolRecord>& records) { return WriteProtocol(ProtocolHeader{}, records); }
 
-std::string WriteProtocol(const ProtocolHeader& header, const std::vector<ProtocolRecord>& records) {
+std::string WriteProtocol(const ProtocolHeader& header, const std::vector<ProtocolRecord>& records,
+                          const HandSigns& signs) {
   for (std::size_t k = 0; k < kHeaderMembers.size(); ++k)
     if (FirstInvalidUtf8(header.*kHeaderMembers[k]) != std::string_view::npos)
       throw std::invalid_argument("protocol header " + std::string(kProtocolHeaderKeys[k]) +
@@ -759,6 +794,13 @@ std::string WriteProtocol(const ProtocolHeader& header, const std::vector<Protoc
     out += kProtocolHeaderKeys[k];
     out += ',';
     AppendField(out, value);
+    out += kLineEnd;
+  }
+  for (std::size_t k = 0; k < signs.size(); ++k) {
+    if (!signs[k]) continue;
+    out += kHandSignKeys[k];
+    out += ',';
+    out += *signs[k] == Reactance::kInductive ? kInductiveValue : kCapacitiveValue;
     out += kLineEnd;
   }
   out += kProtocolHeader;
@@ -811,12 +853,14 @@ ProtocolDocument ReadProtocolDocument(std::string_view text) {
   Row row;
   ProtocolDocument document;
   std::array<std::size_t, kHeaderMembers.size()> header_lines{};
+  std::array<std::size_t, kHandSignKeys.size()> sign_lines{};
   for (;;) {
     if (scanner.AtEnd())
       Fail(scanner.line(), 0,
            Substituted(Translated("twoport::ProtocolFile", "ожидался заголовок «%1», найден конец файла"),
                        {kProtocolHeader}));
     ReadRow(scanner, row);
+    if (TakeSignLine(row, document.signs, sign_lines)) continue;
     if (!TakeHeaderLine(row, document.header, header_lines)) break;
   }
   CheckHeader(row);

@@ -19,6 +19,12 @@
 //   program,twoport-bench 0.1.3
 //   n,connection,c0,…
 //
+// After them, the signs of φ the student set by hand (HandSigns), a line a
+// test that has one, in the order 1хх, 1кз, 2хх, 2кз:
+//
+//   sign-1кз,inductive
+//   sign-2хх,capacitive
+//
 // The writer puts the keys in this order and leaves out an empty value, so a
 // protocol without a header is the column line and its rows, as files were
 // before there was a header. The reader takes the keys in any order, each
@@ -91,10 +97,16 @@ struct ProtocolHeader {
   bool operator==(const ProtocolHeader&) const = default;
 };
 
-// A whole protocol file: its header and its rows.
+// The keys of the sign lines, in kFourTests order, and their two values.
+inline constexpr std::array<std::string_view, 4> kHandSignKeys = {"sign-1хх", "sign-1кз", "sign-2хх", "sign-2кз"};
+inline constexpr std::string_view kInductiveValue = "inductive";
+inline constexpr std::string_view kCapacitiveValue = "capacitive";
+
+// A whole protocol file: its header, the signs set by hand and its rows.
 struct ProtocolDocument {
   ProtocolHeader header;
   std::vector<ProtocolRecord> records;
+  HandSigns signs{};
 
   bool operator==(const ProtocolDocument&) const = default;
 };
@@ -140,7 +152,10 @@ std::string WriteProtocol(const std::vector<ProtocolRecord>& records);
 // The same with the header's lines first; a header's texts are valid UTF-8
 // as well (std::invalid_argument otherwise).
 //   WriteProtocol({.student = "Иванов"}, {}) -> "student,Иванов\r\nn,connection,…,note\r\n"
-std::string WriteProtocol(const ProtocolHeader& header, const std::vector<ProtocolRecord>& records);
+// With signs, their lines after the header's:
+//   WriteProtocol({}, {}, {{}, Reactance::kInductive, {}, {}}) -> "sign-1кз,inductive\r\nn,connection,…,note\r\n"
+std::string WriteProtocol(const ProtocolHeader& header, const std::vector<ProtocolRecord>& records,
+                          const HandSigns& signs = {});
 
 // Checks the whole text before it gives anything. Throws ProtocolFileError
 // for a text that is not a protocol, one over kMaxProtocolBytes or with
@@ -149,8 +164,10 @@ std::string WriteProtocol(const ProtocolHeader& header, const std::vector<Protoc
 //   ReadProtocol("n,connection,…,note\r\n1,sideways,…") -> throws
 //     "строка 2, столбец 2 (connection): ожидалось direct или reverse, найдено «sideways»"
 std::vector<ProtocolRecord> ReadProtocol(std::string_view text);
-// The same with the header (empty for a file without one).
-//   ReadProtocolDocument(WriteProtocol(header, records)) == {header, records}
+// The same with the header and the signs (empty for a file without them).
+//   ReadProtocolDocument(WriteProtocol(header, records, signs)) == {header, records, signs}
+//   ReadProtocolDocument("sign-1хх,sideways\r\n…") -> throws
+//     "строка 1, столбец 2 (sign-1хх): ожидалось inductive или capacitive, найдено «sideways»"
 //   ReadProtocolDocument("student,А\r\nstudent,Б\r\n…") -> throws
 //     "строка 2: ожидалась одна строка «student», найдена вторая (первая — строка 1)"
 ProtocolDocument ReadProtocolDocument(std::string_view text);

@@ -57,6 +57,7 @@ std::optional<RecordRefusal> RecordRefusalOf(const Recalculation* last, std::siz
   if (last == nullptr) return RecordRefusal::kNothingYet;
   if (!last->succeeded()) return RecordRefusal::kFailed;
   if (!last->inputs.power_on) return RecordRefusal::kSourceOff;
+  if (last->phasors.U1 == Phasor()) return RecordRefusal::kZeroVoltage;
   if (rows >= kMaxProtocolRows) return RecordRefusal::kFull;
   return std::nullopt;
 }

@@ -43,6 +43,15 @@ enum class TestKind { k1xx, k1kz, k2xx, k2kz, kUnderLoad };
 
 TestKind TestOf(const ProtocolRecord& record);
 
+// The character of a test's input: φ > 0 inductive (L), φ < 0 capacitive (C).
+enum class Reactance { kInductive, kCapacitive };
+
+// The signs of φ the student set by hand, one a test in the order 1хх, 1кз,
+// 2хх, 2кз (kFourTests); nothing where none was set. They count only where
+// the C0 test cannot tell the sign (InputImpedanceOf).
+//   HandSigns{Reactance::kInductive, {}, {}, {}} -> 1хх taken as inductive
+using HandSigns = std::array<std::optional<Reactance>, 4>;
+
 // "1хх", "1кз", "2хх", "2кз"; "под нагрузкой" for kUnderLoad (UTF-8). The
 // name in the command line's machine output: never translated.
 std::string_view TestKindName(TestKind test);
@@ -72,12 +81,14 @@ ProtocolRecord RecordOf(const Recalculation& recalculation);
 // Why the last recalculation cannot become a row of a protocol that holds
 // `rows` rows already, the first reason in this order: nothing recalculated
 // yet (`last` null), the recalculation stopped by an error, the source off,
-// the protocol full (kMaxProtocolRows, exercise/protocol-file.h). Nothing
+// the source on at 0 V (a row of zeros would take a test's place), the
+// protocol full (kMaxProtocolRows, exercise/protocol-file.h). Nothing
 // when it can; the window and the page word the reasons themselves.
 //   RecordRefusalOf(nullptr, 0)                                 -> kNothingYet
 //   RecordRefusalOf(&RunState({.power_on = false}), 0)          -> kSourceOff
+//   RecordRefusalOf(&RunState({.voltage = 0}), 0)               -> kZeroVoltage
 //   RecordRefusalOf(&RunState({.voltage = 100}), 3)             -> nothing
-enum class RecordRefusal { kNothingYet, kFailed, kSourceOff, kFull };
+enum class RecordRefusal { kNothingYet, kFailed, kSourceOff, kZeroVoltage, kFull };
 std::optional<RecordRefusal> RecordRefusalOf(const Recalculation* last, std::size_t rows);
 
 // The bench state that gives the row's readings again, with its separator:

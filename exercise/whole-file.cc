@@ -129,6 +129,22 @@ int WriteWholeFile(const std::string& path, std::string_view bytes) {
   return error;
 }
 
+int AppendToFile(const std::string& path, std::string_view bytes) {
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
+  if (file.get() < 0) return errno;
+  struct stat was {};
+  if (::fstat(file.get(), &was) != 0) return errno;
+  // A file nobody may write is not written, not even by root.
+  if (S_ISREG(was.st_mode) && (was.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+  int error = WriteAllBytes(file.get(), bytes);
+  // On the disk, not in a cache, as a whole copy is before its rename.
+  if (error == 0 && ::fdatasync(file.get()) != 0 && errno != EINVAL) error = errno;
+  // A cut-off row would read back as a damaged journal.
+  if (error != 0 && S_ISREG(was.st_mode)) (void)::ftruncate(file.get(), was.st_size);
+  if (error == 0 && !file.Close()) error = errno;
+  return error;
+}
+
 std::string WhyWriteFailed(const std::string& path, int error) {
   const std::string target = Absolute(path);
   const std::string folder = FolderOf(target);

@@ -1,7 +1,8 @@
 // Writing a whole file so that a failure never leaves a part of it, and the
 // one way of saying why a write failed: the protocol, its recovery copy, the
-// PDF report, the diagram's SVG and PNG, the variant files and the teacher's
-// sheet all go through here, whichever program writes them.
+// PDF report, the diagram's and the load characteristic's SVG and PNG, the
+// variant files and the teacher's sheet all go through here, whichever
+// program writes them, and the recovery journal's appends too.
 //
 // The bytes go to a temporary file beside the target, are flushed to the
 // disk and only then renamed over the target: the file there before stays
@@ -27,6 +28,15 @@ namespace twoport {
 // 0 when written; else the system's error number (errno) of the step that
 // failed, and the file there before is as it was.
 int WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// Appends `bytes` to the end of `path` (created when missing) and syncs them
+// to the disk; the journal of the recovery copy goes through here. All or
+// nothing: a part written is cut off again. 0 when on the disk; else the
+// errno of the step that failed (WhyWriteFailed names it).
+//   AppendToFile("/tmp/a.csv", "3,direct,…\r\n") -> 0 (on the disk)
+//   AppendToFile("/dev/full", "3,direct,…\r\n")  -> ENOSPC
+//   AppendToFile(a file with no write permission, …) -> EACCES, even for root
+int AppendToFile(const std::string& path, std::string_view bytes);
 
 // Writes every byte to the open `descriptor`: 0, or the errno of the write
 // that failed (EIO for one that wrote nothing without saying why).

@@ -567,7 +567,8 @@ TEST(ProtocolRecordTest, ARecalculationIsRefusedForTheFirstReasonInOrder) {
   const Recalculation on = RunState({.load = true, .voltage = 100, .separator = ','});
   const Recalculation off = RunState({.power_on = false, .load = true, .voltage = 100, .separator = ','});
   const Recalculation failed = RunState({.power_on = false, .voltage = 100, .fields = {.C1 = "0"}, .separator = ','});
-  ASSERT_TRUE(on.succeeded() && off.succeeded());
+  const Recalculation zero = RunState({.load = true, .voltage = 0, .separator = ','});
+  ASSERT_TRUE(on.succeeded() && off.succeeded() && zero.succeeded());
   ASSERT_FALSE(failed.succeeded());
   const struct {
     const char* name;
@@ -580,6 +581,8 @@ TEST(ProtocolRecordTest, ARecalculationIsRefusedForTheFirstReasonInOrder) {
       {"failed with the source off, full", &failed, kMaxProtocolRows, RecordRefusal::kFailed},
       {"source off", &off, 0, RecordRefusal::kSourceOff},
       {"source off, full", &off, kMaxProtocolRows, RecordRefusal::kSourceOff},
+      {"on at 0 V", &zero, 0, RecordRefusal::kZeroVoltage},
+      {"on at 0 V, full", &zero, kMaxProtocolRows, RecordRefusal::kZeroVoltage},
       {"on, one row short of full", &on, kMaxProtocolRows - 1, std::nullopt},
       {"on, full", &on, kMaxProtocolRows, RecordRefusal::kFull},
   };

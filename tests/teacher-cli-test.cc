@@ -626,6 +626,41 @@ TEST(TeacherCliTest, DeriveAndVerifyPrintTheProtocolsHeader) {
   std::remove(without.c_str());
 }
 
+// A sign set by hand, in every format of --derive and --verify, after the
+// header; where it counts (1кз without its C0 row) --derive's tables mark it.
+TEST(TeacherCliTest, DeriveAndVerifyPrintTheSignsSetByHand) {
+  std::vector<ProtocolRecord> records = BenchRecords({}, 100, 100, '.');
+  std::erase_if(records, [](const ProtocolRecord& r) { return TestOf(r) == TestKind::k1kz && r.c0; });
+  const HandSigns signs{std::nullopt, Reactance::kInductive, std::nullopt, std::nullopt};
+  const std::string path = SaveProtocol(WriteProtocol({.student = "Иванов Иван"}, records, signs));
+  const std::string json = "\"signs_by_hand\": {\"1хх\": null, \"1кз\": \"inductive\", \"2хх\": null, \"2кз\": null}";
+  const struct {
+    const char* mode;
+    const char* format;
+    std::string starts_with;
+    std::vector<std::string> holds;
+  } cases[] = {
+      {"--derive", "text", "Студент: Иванов Иван\nЗнак φ 1кз задан вручную: L\n\n",
+       {"L (задан вручную)", "Zc1 = √(Z1хх·Z1кз) (знак φ 1кз задан вручную)"}},
+      {"--derive", "csv", "student,Иванов Иван\r\nsign-1кз,inductive\r\n\r\n", {"L (задан вручную)"}},
+      {"--derive", "json", "{\n  \"header\": {\"student\": \"Иванов Иван\"", {",\n  " + json + ","}},
+      {"--verify", "text", path + ": строк с измерениями 9\nСтудент: Иванов Иван\nЗнак φ 1кз задан вручную: L\n№1 ", {}},
+      {"--verify", "json", "{\n  \"files\": [", {"\"program\": \"\"}, " + json + ", \"verdict\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.format);
+    const Result read = RunTool({c.mode, path, "--format", c.format});
+    EXPECT_EQ(read.out.substr(0, c.starts_with.size()), c.starts_with) << read.err;
+    for (const std::string& part : c.holds) EXPECT_NE(read.out.find(part), std::string::npos) << part << "\n" << read.out;
+  }
+  // Without the sign the same rows say nothing of one.
+  const std::string unsigned_path = SaveProtocol(WriteProtocol(records));
+  const Result plain = RunTool({"--derive", unsigned_path});
+  EXPECT_EQ(plain.out.find("вручную"), std::string::npos) << plain.out;
+  std::remove(path.c_str());
+  std::remove(unsigned_path.c_str());
+}
+
 TEST(TeacherCliTest, VariantsAreTheSameForOneSeedAndOtherForAnother) {
   const Result first = RunTool({"--variants", "40", "--seed", "2024", "--format", "csv"});
   const Result again = RunTool({"--variants", "40", "--seed", "2024", "--format", "csv"});

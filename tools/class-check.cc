@@ -139,7 +139,7 @@ std::string Who(const ProtocolHeader& header) {
 void WriteText(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
   for (const FileVerdict& v : verdicts) {
     if (v.kind == FileVerdictKind::kUnreadable || v.kind == FileVerdictKind::kSkipped) continue;
-    WriteVerdictsText(v.path, v.header, v.rows, out);
+    WriteVerdictsText(v.path, v.header, v.rows, out, v.signs);
     out << "\n";
   }
   const auto counts = Counts(verdicts);
@@ -170,6 +170,7 @@ void WriteJson(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
   for (std::size_t i = 0; i < verdicts.size(); ++i) {
     const FileVerdict& v = verdicts[i];
     out << (i ? ",\n    " : "\n    ") << "{\"file\": " << JsonString(v.path) << ", \"header\": " << HeaderJson(v.header)
+        << (v.signs != HandSigns{} ? ", \"signs_by_hand\": " + HandSignsJson(v.signs) : std::string())
         << ", \"verdict\": \"" << VerdictWord(v.kind) << "\", \"reasons\": [";
     for (std::size_t r = 0; r < v.reasons.size(); ++r) out << (r ? ", " : "") << JsonString(v.reasons[r]);
     out << "], \"rows\": ";
@@ -210,7 +211,7 @@ std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const s
   std::vector<std::optional<std::size_t>> assigned;
   for (const ClassFile& file : files) {
     const std::string& path = file.path;
-    FileVerdict v{.path = path, .kind = FileVerdictKind::kAccepted, .header = {}, .records = {}, .rows = {},
+    FileVerdict v{.path = path, .kind = FileVerdictKind::kAccepted, .header = {}, .signs = {}, .records = {}, .rows = {},
                   .reasons = {}};
     assigned.emplace_back();
     if (file.in_folder && IsAssignmentSheet(path)) {
@@ -222,6 +223,7 @@ std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const s
     try {
       ProtocolDocument document = ReadProtocolDocumentFile(path);
       v.header = std::move(document.header);
+      v.signs = document.signs;
       v.records = std::move(document.records);
     } catch (const ProtocolReadError& error) {
       v.kind = FileVerdictKind::kUnreadable;

@@ -40,6 +40,7 @@ struct FileVerdict {
   std::string path;  // as given, or the folder joined with the file's name
   FileVerdictKind kind = FileVerdictKind::kAccepted;
   ProtocolHeader header;                // empty when unreadable or the file has none
+  HandSigns signs{};                    // the signs of φ the student set by hand
   std::vector<ProtocolRecord> records;  // none when unreadable
   std::vector<RowVerdict> rows;
   // One line each, in Russian as the other verdicts (escaped when shown as
@@ -75,7 +76,8 @@ int ClassExitStatus(const std::vector<FileVerdict>& verdicts);
 //       a file as in the header comment;
 // csv:  file,student,group,variant,verdict,rows,reasons with verdict
 //       accepted, not_accepted or unreadable and the reasons joined by "; ";
-// json: {"files": [{"file": …, "header": HeaderJson, "verdict": "accepted", "reasons": […],
+// json: {"files": [{"file": …, "header": HeaderJson, "signs_by_hand": HandSignsJson
+//        (only when a sign was set), "verdict": "accepted", "reasons": […],
 //        "rows": [RowJson, …] or null}], "accepted": 1, "not_accepted": 1, "unreadable": 1,
 //        "skipped": 0}
 // A skipped file has a line (a row, an object) of its own, verdict

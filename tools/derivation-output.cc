@@ -88,9 +88,11 @@ std::string JsonRow(std::size_t index, const ProtocolRecord& record, const RowUs
   return json;
 }
 
-void WriteJson(const ProtocolHeader& header, std::span<const ProtocolRecord> records, const Derivation& d,
+void WriteJson(const ProtocolHeader& header, const HandSigns& signs, std::span<const ProtocolRecord> records, const Derivation& d,
                const std::vector<TextTable>& tables, std::ostream& out) {
-  out << "{\n  \"header\": " << HeaderJson(header) << ",\n  \"separator\": " << JsonString(std::string(1, d.separator)) << ",\n  \"elements\": ";
+  out << "{\n  \"header\": " << HeaderJson(header)
+      << (signs != HandSigns{} ? ",\n  \"signs_by_hand\": " + HandSignsJson(signs) : std::string())
+      << ",\n  \"separator\": " << JsonString(std::string(1, d.separator)) << ",\n  \"elements\": ";
   if (records.empty()) {
     out << "null";
   } else {
@@ -278,9 +280,12 @@ std::string TableJson(const TextTable& table) {
 }
 
 void WriteDerivation(const ProtocolHeader& header, std::span<const ProtocolRecord> records, const Derivation& d,
-                     OutputFormat format, std::ostream& out) {
-  if (!header.empty() && format == OutputFormat::kText) out << HeaderText(header) << "\n";
-  if (!header.empty() && format == OutputFormat::kCsv) out << HeaderCsv(header) << "\r\n";
+                     OutputFormat format, std::ostream& out, const HandSigns& signs) {
+  const bool any_sign = signs != HandSigns{};
+  if ((!header.empty() || any_sign) && format == OutputFormat::kText)
+    out << HeaderText(header) << HandSignsText(signs) << "\n";
+  if ((!header.empty() || any_sign) && format == OutputFormat::kCsv)
+    out << HeaderCsv(header) << HandSignsCsv(signs) << "\r\n";
   const char separator = d.separator;
   std::vector<TextTable> tables{MeasurementTable(records, d), InputImpedanceTable(d, separator),
                                 CoefficientTable(d, separator), DerivedParameterTable(d, separator),
@@ -295,7 +300,7 @@ void WriteDerivation(const ProtocolHeader& header, std::span<const ProtocolRecor
       for (std::size_t i = 0; i < tables.size(); ++i) out << (i ? "\r\n" : "") << TableCsv(tables[i]);
       break;
     case OutputFormat::kJson:
-      WriteJson(header, records, d, tables, out);
+      WriteJson(header, signs, records, d, tables, out);
       break;
   }
 }

@@ -38,9 +38,12 @@ namespace twoport {
 // Writes the derivation `d` of `records` (d == Derive(records)), the
 // protocol's header first (tools/header-output.h): in text and csv its lines
 // and an empty line when it has any, in json always a member "header" before
-// "separator". The key of an element set has an empty header.
+// "separator". The key of an element set has an empty header. The signs
+// set by hand (d == Derive(records, signs)) follow the header's lines
+// (HandSignsText, HandSignsCsv), in json a member "signs_by_hand" after
+// "header" when a sign was set.
 void WriteDerivation(const ProtocolHeader& header, std::span<const ProtocolRecord> records, const Derivation& d,
-                     OutputFormat format, std::ostream& out);
+                     OutputFormat format, std::ostream& out, const HandSigns& signs = {});
 
 // Table 1 of a report: №, test, connection, C0, U1, I1, P, U2, I2, Rн and
 // the derivation's mark of each row. Rн is "∞" with the load open and "0"

@@ -2,6 +2,7 @@
 
 #include "bench/translation.h"
 #include "exercise/protocol-file.h"
+#include "exercise/row-selection.h"
 #include "tools/readings-output.h"
 
 namespace twoport {
@@ -37,6 +38,35 @@ std::string HeaderJson(const ProtocolHeader& header) {
   const auto values = header.Values();
   for (std::size_t k = 0; k < values.size(); ++k)
     json += (k ? ", " : "") + JsonString(std::string(kProtocolHeaderKeys[k])) + ": " + JsonString(*values[k]);
+  return json + "}";
+}
+
+std::string HandSignsText(const HandSigns& signs) {
+  std::string text;
+  for (std::size_t k = 0; k < signs.size(); ++k)
+    if (signs[k])
+      text += Substituted(Translated("twoport::Readings", "Знак φ %1 задан вручную: %2"),
+                          {std::string(TestKindName(kFourTests[k])), *signs[k] == Reactance::kInductive ? "L" : "C"}) +
+              "\n";
+  return text;
+}
+
+std::string HandSignsCsv(const HandSigns& signs) {
+  std::string csv;
+  for (std::size_t k = 0; k < signs.size(); ++k)
+    if (signs[k])
+      csv += std::string(kHandSignKeys[k]) + "," +
+             std::string(*signs[k] == Reactance::kInductive ? kInductiveValue : kCapacitiveValue) + "\r\n";
+  return csv;
+}
+
+std::string HandSignsJson(const HandSigns& signs) {
+  std::string json = "{";
+  for (std::size_t k = 0; k < signs.size(); ++k) {
+    json += (k ? ", " : "") + JsonString(std::string(TestKindName(kFourTests[k]))) + ": ";
+    json += signs[k] ? JsonString(std::string(*signs[k] == Reactance::kInductive ? kInductiveValue : kCapacitiveValue))
+                     : std::string("null");
+  }
   return json + "}";
 }
 

@@ -20,4 +20,12 @@ std::string HeaderText(const ProtocolHeader& header);
 std::string HeaderCsv(const ProtocolHeader& header);
 std::string HeaderJson(const ProtocolHeader& header);
 
+// The signs of φ set by hand, after the header, a line a test that has one:
+// text: "Знак φ 1кз задан вручную: L\n"
+// csv:  "sign-1кз,inductive\r\n", the lines of the protocol file
+// json: {"1хх": null, "1кз": "inductive", "2хх": null, "2кз": null}
+std::string HandSignsText(const HandSigns& signs);
+std::string HandSignsCsv(const HandSigns& signs);
+std::string HandSignsJson(const HandSigns& signs);
+
 }  // namespace twoport

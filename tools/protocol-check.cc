@@ -80,9 +80,9 @@ std::string RowName(const ProtocolRecord& record) {
 }
 
 void WriteVerdictsText(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
-                       std::ostream& out) {
+                       std::ostream& out, const HandSigns& signs) {
   out << Substituted(Translated("twoport::Readings", "%1: строк с измерениями %2"), {EscapedControls(file), std::to_string(verdicts.size())})
-      << "\n" << HeaderText(header);
+      << "\n" << HeaderText(header) << HandSignsText(signs);
   std::size_t differing = 0;
   for (const RowVerdict& v : verdicts) {
     out << "№" << v.n << " " << RowName(v.record) << ": ";

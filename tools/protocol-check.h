@@ -77,12 +77,12 @@ std::vector<RowVerdict> VerifyRecords(std::span<const ProtocolRecord> records);
 // "1кз, прямое, без C0", "Rн = 100 Ом, обратное, с C0": the row as a person names it.
 std::string RowName(const ProtocolRecord& record);
 
-// "<file>: строк с измерениями 10", then the header's lines (HeaderText),
-// then a line a row,
+// "<file>: строк с измерениями 10", then the header's lines (HeaderText)
+// and the signs set by hand (HandSignsText), then a line a row,
 //   "№3 1кз, прямое, без C0: не показания стенда: I1 записано «1,68», стенд даёт «1,67»",
 // then "Итог: …"; the file's name and every text from it escaped (EscapedControls).
 void WriteVerdictsText(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
-                       std::ostream& out);
+                       std::ostream& out, const HandSigns& signs = {});
 
 // One row as a JSON object: {"n": 1, "test": "1хх", "connection": "direct", "c0": false,
 // "consistent": true, "recorded": {"U1": …}, "bench": {"U1": …}, "differences": […],

@@ -53,7 +53,7 @@ std::optional<ProtocolDocument> ReadOrSay(const std::string& file, std::ostream&
 int RunDerive(const std::string& file, OutputFormat format, std::ostream& out, std::ostream& err) {
   const auto read = ReadOrSay(file, err);
   if (!read) return kExitCannotRead;
-  WriteDerivation(read->header, read->records, Derive(read->records), format, out);
+  WriteDerivation(read->header, read->records, Derive(read->records, read->signs), format, out, read->signs);
   return kExitOk;
 }
 

@@ -353,6 +353,14 @@ cannot be read or is not one (standard error names the file and the line);
         <source>скрыто</source>
         <translation>hidden</translation>
     </message>
+    <message>
+        <source>%1 В</source>
+        <translation>%1 V</translation>
+    </message>
+    <message>
+        <source>%1 Ом</source>
+        <translation>%1 Ω</translation>
+    </message>
 </context>
 <context>
     <name>VariantCommands</name>

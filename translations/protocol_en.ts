@@ -16,6 +16,65 @@
     </message>
 </context>
 <context>
+    <name>LoadChart</name>
+    <message>
+        <source>U2 от I2</source>
+        <translation>U2 against I2</translation>
+    </message>
+    <message>
+        <source>I1 от I2</source>
+        <translation>I1 against I2</translation>
+    </message>
+    <message>
+        <source>КПД η от Rн</source>
+        <translation>Efficiency η against RL</translation>
+    </message>
+    <message>
+        <source>прямое включение</source>
+        <translation>direct connection</translation>
+    </message>
+    <message>
+        <source>обратное включение</source>
+        <translation>reverse connection</translation>
+    </message>
+    <message>
+        <source>, U1 = %1 %2</source>
+        <translation>, U1 = %1 %2</translation>
+    </message>
+    <message>
+        <source>измерено (точек: %1)</source>
+        <translation>measured (%1 points)</translation>
+    </message>
+    <message>
+        <source>по A, B, C, D из опытов</source>
+        <translation>from A, B, C, D of the tests</translation>
+    </message>
+    <message>
+        <source>по параметрам элементов</source>
+        <translation>from the element values</translation>
+    </message>
+    <message>
+        <source>%1: Rн = %2 %3, I2 = %4 %5, U2 = %6 %7, I1 = %8 %5, η = %9</source>
+        <translation>%1: RL = %2 %3, I2 = %4 %5, U2 = %6 %7, I1 = %8 %5, η = %9</translation>
+    </message>
+    <message>
+        <source>Нагрузочная характеристика</source>
+        <translation>Load characteristic</translation>
+    </message>
+    <message>
+        <source>Характеристика не сохранена в «%1»: %2</source>
+        <translation>The characteristic was not saved to “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Характеристика не сохранена в «%1»: изображение не закодировано в PNG</source>
+        <translation>The characteristic was not saved to “%1”: the image could not be encoded as PNG</translation>
+    </message>
+    <message>
+        <source>Нагрузочной характеристики ещё нет: запишите опыт под нагрузкой (нагрузка включена, короткое замыкание выключено, без C0) при пяти или более положениях реостата Rн</source>
+        <translation>No load characteristic yet: record the test under load (load on, short circuit off, without C0) at five or more positions of the rheostat RL</translation>
+    </message>
+</context>
+<context>
     <name>MeasurementModel</name>
     <message>
         <source>№</source>
@@ -97,6 +156,10 @@
         <source>скрыто</source>
         <translation>hidden</translation>
     </message>
+    <message>
+        <source>строка используется в таблицах</source>
+        <translation>the tables use this row</translation>
+    </message>
 </context>
 <context>
     <name>ProcedureHelp</name>
@@ -171,6 +234,18 @@
         <source>заголовок протокола</source>
         <translation>protocol header</translation>
     </message>
+    <message>
+        <source>Показания записаны в протокол, но не в резервную копию: %1. Сохраните протокол в файл</source>
+        <translation>The readings were recorded in the protocol but not in its backup copy: %1. Save the protocol to a file</translation>
+    </message>
+    <message>
+        <source>знак φ, заданный вручную</source>
+        <translation>the sign of φ set by hand</translation>
+    </message>
+    <message>
+        <source>Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1</source>
+        <translation>The source voltage is zero: the readings were not recorded. Raise the voltage with the U1 slider</translation>
+    </message>
 </context>
 <context>
     <name>ProtocolCommands</name>
@@ -197,6 +272,10 @@
     <message>
         <source>без C0</source>
         <translation>without C0</translation>
+    </message>
+    <message>
+        <source>Резервная копия протокола</source>
+        <translation>The protocol’s backup copy</translation>
     </message>
 </context>
 <context>
@@ -263,6 +342,42 @@
     <message>
         <source>все %1 резервных копий в «%2» заняты другими программами</source>
         <translation>all %1 backup copies in “%2” are held by other programs</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» — не файл протокола или больше %2 байт</source>
+        <translation>the backup copy “%1” is not a protocol file or is larger than %2 bytes</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» не читается: %2</source>
+        <translation>the backup copy “%1” cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» повреждена (%2), ни одна строка в ней не читается; файл оставлен как есть</source>
+        <translation>the backup copy “%1” is damaged (%2) and no row of it can be read; the file is left as it is</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» повреждена (%2) и не скопирована в «%3»; файл оставлен как есть</source>
+        <translation>the backup copy “%1” is damaged (%2) and could not be copied to “%3”; the file is left as it is</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» повреждена (%2): восстановлены строки, которые читаются (%3), весь файл сохранён как «%4»</source>
+        <translation>the backup copy “%1” is damaged (%2): the rows that can be read (%3) are restored, the whole file is kept as “%4”</translation>
+    </message>
+    <message>
+        <source>он пуст или повреждён</source>
+        <translation>it is empty or damaged</translation>
+    </message>
+    <message>
+        <source>его оставила программа на другом компьютере, «%1»</source>
+        <translation>a program on another computer, “%1”, left it</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» заперта файлом «%2», но %3. Если программа, которая его оставила, не запущена, удалите «%2» и запустите программу снова: строки вернутся. Или откройте «%1» командой «Открыть протокол…»</source>
+        <translation>the backup copy “%1” is locked by the file “%2”, but %3. If the program that left it is not running, delete “%2” and start the program again: the rows come back. Or open “%1” with “Open protocol…”</translation>
+    </message>
+    <message>
+        <source>нет права записи в папку «%1»: резервной копии протокола нет</source>
+        <translation>no permission to write to the folder “%1”: the protocol has no backup copy</translation>
     </message>
 </context>
 <context>
@@ -334,6 +449,22 @@
     <message>
         <source>Подпись преподавателя:</source>
         <translation>Teacher&apos;s signature:</translation>
+    </message>
+    <message>
+        <source>Полужирным — строки, которые используют таблицы 2–5.</source>
+        <translation>In bold: the rows the tables 2 to 5 use.</translation>
+    </message>
+    <message>
+        <source>Нагрузочная характеристика</source>
+        <translation>Load characteristic</translation>
+    </message>
+    <message>
+        <source>Векторная диаграмма: %1, строка %2</source>
+        <translation>Phasor diagram: %1, row %2</translation>
+    </message>
+    <message>
+        <source>Страница %1 из %2</source>
+        <translation>Page %1 of %2</translation>
     </message>
 </context>
 <context>
@@ -537,6 +668,70 @@
     <message>
         <source>dd.MM.yyyy HH:mm:ss</source>
         <translation>yyyy-MM-dd HH:mm:ss</translation>
+    </message>
+    <message>
+        <source>Рисунок SVG (*.svg)</source>
+        <translation>SVG picture (*.svg)</translation>
+    </message>
+    <message>
+        <source>Рисунок PNG (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Нагрузочная характеристика</source>
+        <translation>Load characteristic</translation>
+    </message>
+    <message>
+        <source>Сохранить характеристику (SVG)…</source>
+        <translation>Save Characteristic (SVG)…</translation>
+    </message>
+    <message>
+        <source>Сохранить характеристику (PNG)…</source>
+        <translation>Save Characteristic (PNG)…</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Считать индуктивным</source>
+        <translation>Take as inductive</translation>
+    </message>
+    <message>
+        <source>Считать ёмкостным</source>
+        <translation>Take as capacitive</translation>
+    </message>
+    <message>
+        <source>Снять знак, заданный вручную</source>
+        <translation>Remove the sign set by hand</translation>
+    </message>
+    <message>
+        <source>Строка %1 заняла в таблицах место строки %2: опыт %3 с C0 записан ещё раз</source>
+        <translation>Row %1 took the place of row %2 in the tables: test %3 with C0 recorded again</translation>
+    </message>
+    <message>
+        <source>Строка %1 заняла в таблицах место строки %2: опыт %3 записан ещё раз</source>
+        <translation>Row %1 took the place of row %2 in the tables: test %3 recorded again</translation>
+    </message>
+    <message>
+        <source>Внимание: %1.</source>
+        <translation>Warning: %1.</translation>
+    </message>
+    <message>
+        <source>Сохранить характеристику</source>
+        <translation>Save Characteristic</translation>
+    </message>
+    <message>
+        <source>выйти из программы</source>
+        <translation>quit the program</translation>
+    </message>
+    <message>
+        <source>характеристика.%1</source>
+        <translation>characteristic.%1</translation>
+    </message>
+    <message>
+        <source>Характеристика записана: %1</source>
+        <translation>Characteristic written: %1</translation>
     </message>
 </context>
 <context>
@@ -757,6 +952,22 @@
         <source>b</source>
         <translation>β</translation>
     </message>
+    <message>
+        <source>задан вручную</source>
+        <translation>set by hand</translation>
+    </message>
+    <message>
+        <source>знак φ %1 задан вручную</source>
+        <translation>sign of φ of %1 set by hand</translation>
+    </message>
+    <message>
+        <source>нет строк под нагрузкой без C0</source>
+        <translation>no rows under load without C0</translation>
+    </message>
+    <message>
+        <source>параметры элементов скрыты</source>
+        <translation>the element values are hidden</translation>
+    </message>
 </context>
 <context>
     <name>twoport::ProtocolFile</name>
@@ -867,6 +1078,10 @@
     <message>
         <source>ожидалось показание прибора, какое даёт стенд (число с разделителем «%1»), найдено %2</source>
         <translation>expected a meter reading the bench gives (a number with the separator “%1”), found %2</translation>
+    </message>
+    <message>
+        <source>столбец 2 (%1): ожидалось inductive или capacitive, найдено %2</source>
+        <translation>column 2 (%1): expected inductive or capacitive, found %2</translation>
     </message>
 </context>
 <context>

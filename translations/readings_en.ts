@@ -527,6 +527,10 @@
         <source>за %1 наборов подряд для варианта %2 опыт с C0 ни разу не определил знак φ во всех четырёх опытах при U1 = %3 В</source>
         <translation>in %1 draws in a row for variant %2 the C0 test never told the sign of φ in all four tests at U1 = %3 V</translation>
     </message>
+    <message>
+        <source>Знак φ %1 задан вручную: %2</source>
+        <translation>Sign of φ of %1 set by hand: %2</translation>
+    </message>
 </context>
 <context>
     <name>twoport::ReadingsHelp</name>

@@ -196,7 +196,8 @@ val CellsOf(const TextTable& table) {
 class WebProtocol {
  public:
   // The row of the bench's last recalculation; "" when recorded, else why
-  // not: "nothing", "source-off", "full", or "failed" (the page words it).
+  // not: "nothing", "source-off", "zero-voltage", "full", or
+  // "failed" (the page words it).
   std::string record(const WebBench& web) {
     const MemoryBench& bench = web.bench();
     const Recalculation* last = bench.recalculated() ? &bench.last_recalculation() : nullptr;
@@ -208,6 +209,8 @@ class WebProtocol {
           return "failed";
         case RecordRefusal::kSourceOff:
           return "source-off";
+        case RecordRefusal::kZeroVoltage:
+          return "zero-voltage";
         case RecordRefusal::kFull:
           return "full";
       }

@@ -170,7 +170,13 @@ class ProtocolEnglishTest : public QObject {
       QVERIFY(book_->FlushRecovery());
       QVERIFY(QFile::remove(book_->recovery_path()));
       QVERIFY(QDir().mkpath(book_->recovery_path()));  // a folder where the copy goes
-      RecordRows({{"reverse under load", true, false, true, true, 100, 70}});
+      {
+        RecordedErrors errors;  // the failed copy is said at once, in English
+        RecordRows({{"reverse under load", true, false, true, true, 100, 70}});
+        QCOMPARE(errors.texts.size(), std::size_t(1));
+        QVERIFY2(QString::fromStdString(errors.texts[0]).startsWith(QStringLiteral("The readings were recorded in the protocol")),
+                 errors.texts[0].c_str());
+      }
       QVERIFY(!book_->FlushRecovery());
       QTRY_VERIFY(!window->notice()->isHidden());
     }

@@ -4,18 +4,26 @@
 // recovery file and leaves the first one's alone.
 //
 // The program here is this test itself, started again with kChildArgument:
-// it builds the bench as the program's entry does, records the four tests
-// with Ctrl+R, says "recorded" and waits to be killed.
+// it builds the bench as the program's entry does, records two rows with
+// Ctrl+R, sets the header and a sign by hand, records the other six, says
+// "recorded" and waits to be killed.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -38,6 +46,10 @@ const char kChildArgument[] = "--record-and-wait";
 const char kRecorded[] = "recorded";
 constexpr int kWaitMilliseconds = 60000;
 
+// What the child sets between its rows: the copy must keep them too.
+const twoport::ProtocolHeader kHeader{.student = "Иванов Иван", .group = "ЭТ-21", .variant = "7"};
+const twoport::HandSigns kSigns{std::nullopt, twoport::Reactance::kInductive, std::nullopt, std::nullopt};
+
 // The program's own start-up, then the rows through the bench's shortcut.
 int RecordAndWait(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -47,8 +59,13 @@ int RecordAndWait(int argc, char** argv) {
   ProtocolBook& protocol = program.protocol;
   window.show();
   if (!QTest::qWaitForWindowActive(&window)) return 3;
-  for (const BenchSetting& setting : kFourTests) {
-    SetBench(window, setting);
+  for (std::size_t i = 0; i < kFourTests.size(); ++i) {
+    if (i == 2) {
+      // Rows appended after these go on the end of a copy that begins with them.
+      protocol.SetHeader(kHeader);
+      protocol.SetSign(twoport::TestKind::k1kz, twoport::Reactance::kInductive);
+    }
+    SetBench(window, kFourTests[i]);
     PressRecord(window);
   }
   if (protocol.records().size() != kFourTests.size()) return 4;
@@ -56,6 +73,11 @@ int RecordAndWait(int argc, char** argv) {
   std::printf("%s %s\n", kRecorded, qPrintable(protocol.recovery_path()));
   std::fflush(stdout);
   return QApplication::exec();  // until killed
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QByteArray Raw(const QString& path) {
@@ -96,7 +118,7 @@ class ProtocolRecoveryTest : public QObject {
     QCOMPARE(recovery, QDir(folder).filePath(QStringLiteral("recovery.csv")));
     std::vector<ProtocolRecord> expected;
     for (const BenchSetting& setting : kFourTests) expected.push_back(ExpectedRecord(setting));
-    QCOMPARE(Raw(recovery), QByteArray::fromStdString(twoport::WriteProtocol(expected)));
+    QCOMPARE(Raw(recovery), QByteArray::fromStdString(twoport::WriteProtocol(kHeader, expected, kSigns)));
 
     {
       // A second program while the first runs: its own file, nothing restored.
@@ -105,7 +127,7 @@ class ProtocolRecoveryTest : public QObject {
       QVERIFY(!second.restored_from());
       QCOMPARE(QFileInfo(second.recovery_path()).fileName(), QStringLiteral("recovery-2.csv"));
     }
-    QCOMPARE(Raw(recovery), QByteArray::fromStdString(twoport::WriteProtocol(expected)));
+    QCOMPARE(Raw(recovery), QByteArray::fromStdString(twoport::WriteProtocol(kHeader, expected, kSigns)));
 
     child.kill();  // SIGKILL: no clean-up of any kind
     QVERIFY(child.waitForFinished(kWaitMilliseconds));
@@ -115,6 +137,8 @@ class ProtocolRecoveryTest : public QObject {
     const QDateTime written = QFileInfo(recovery).lastModified();
     ProtocolBook next(folder);
     QCOMPARE(next.records(), expected);
+    QVERIFY(next.header() == kHeader);
+    QVERIFY(next.signs() == kSigns);
     QCOMPARE(next.recovery_path(), recovery);
     QVERIFY(next.restored_from());
     QCOMPARE(*next.restored_from(), written);
@@ -174,6 +198,142 @@ class ProtocolRecoveryTest : public QObject {
     recovery->Write({});
     QVERIFY(recovery->Flush());
     QVERIFY(!QFile::exists(recovery->path()));
+  }
+
+  // A lock the program cannot judge hides no rows: the next file is taken,
+  // and a warning names the copy, the lock and what to do.
+  void unjudgedLockIsReported_data() {
+    QTest::addColumn<QByteArray>("lock");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("empty") << QByteArray() << "он пуст или повреждён";
+    QTest::newRow("garbage") << QByteArray("\x01\x02 not a lock\n") << "он пуст или повреждён";
+    QTest::newRow("another host") << QByteArray("4242\ntwoport-bench\nsome-other-host\n")
+                                  << "его оставила программа на другом компьютере, «some-other-host»";
+  }
+
+  void unjudgedLockIsReported() {
+    QFETCH(QByteArray, lock);
+    QFETCH(QString, why);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString first = folder.filePath(RecoveryFileName(1));
+    const QString lock_path = first + QString::fromLatin1(kLockSuffix);
+    const QByteArray rows = QByteArray::fromStdString(twoport::WriteProtocol({ExpectedRecord(kFourTests[0])}));
+    QVERIFY(Write(first, rows));
+    QVERIFY(Write(lock_path, lock));
+    ProtocolRecovery recovery(folder.path());
+    QCOMPARE(QFileInfo(recovery.path()).fileName(), QStringLiteral("recovery-2.csv"));
+    QVERIFY(!recovery.restored());
+    QCOMPARE(recovery.warnings(),
+             QStringList{QStringLiteral("резервная копия «%1» заперта файлом «%2», но %3. Если программа, которая его "
+                                        "оставила, не запущена, удалите «%2» и запустите программу снова: строки "
+                                        "вернутся. Или откройте «%1» командой «Открыть протокол…»")
+                             .arg(first, lock_path, why)});
+    QCOMPARE(Raw(first), rows);
+    QCOMPARE(Raw(lock_path), lock);
+  }
+
+  // A copy cut off mid-row: the whole rows before the cut come back, the
+  // file is kept beside, and a warning says so at start.
+  void damagedCopyGivesItsReadableRows() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    std::vector<ProtocolRecord> rows;
+    for (int i = 0; i < 6; ++i) rows.push_back(ExpectedRecord(kFourTests[std::size_t(i)]));
+    QByteArray text = QByteArray::fromStdString(twoport::WriteProtocol(rows));
+    text.chop(25);  // the sixth row cut short
+    const QString path = folder.filePath(RecoveryFileName(1));
+    QVERIFY(Write(path, text));
+    ProtocolBook book(folder.path());
+    QCOMPARE(book.recovery_path(), path);
+    QCOMPARE(book.records(), std::vector<ProtocolRecord>(rows.begin(), rows.begin() + 5));
+    QVERIFY(book.restored_from());
+    const QStringList warnings = book.recovery_warnings();
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].startsWith(QStringLiteral("резервная копия «%1» повреждена (строка 7").arg(path)),
+             qPrintable(warnings[0]));
+    QVERIFY2(warnings[0].endsWith(QStringLiteral("восстановлены строки, которые читаются (5), весь файл сохранён как "
+                                                 "«%1.damaged»")
+                                      .arg(path)),
+             qPrintable(warnings[0]));
+    QCOMPARE(Raw(path + QStringLiteral(".damaged")), text);
+    // The first change writes the copy whole again.
+    book.DeleteRows({4});
+    QVERIFY(book.FlushRecovery());
+    QCOMPARE(Raw(path), QByteArray::fromStdString(twoport::WriteProtocol(book.records())));
+  }
+
+  // What the recovery found is said at start over the bench, and stays
+  // above the protocol window's tables.
+  void warningsAreSaidAtStart() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(RecoveryFileName(1));
+    QVERIFY(Write(path, QByteArray("n,connection\r\nnot a protocol\r\n")));
+    ProtocolBook book(folder.path());
+    QCOMPARE(book.recovery_warnings().size(), 1);
+    std::unique_ptr<TForm3> bench;
+    QVERIFY(ShowBenchWindow(bench));
+    auto* commands = new ProtocolCommands(*bench, *bench->WorkMenu(), bench->bench(), book);
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = bench->findChild<QMessageBox*>(QStringLiteral("recoveryWarning"))) != nullptr);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->text(), book.recovery_warnings()[0] + QLatin1Char('.'));
+    QVERIFY2(box->text().startsWith(QStringLiteral("резервная копия «%1» повреждена").arg(path)), qPrintable(box->text()));
+    QVERIFY(!box->isModal());
+    commands->ShowWindow();
+    QVERIFY(commands->window()->notice()->text().contains(book.recovery_warnings()[0]));
+    bench.reset();
+  }
+
+  // The journal: rows recorded go on the end of the copy, which stays a
+  // protocol file; any other change rewrites it.
+  void journalAppendsRows() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ProtocolRecovery recovery(folder.path());
+    const std::vector<ProtocolRecord> rows{ExpectedRecord(kFourTests[0]), ExpectedRecord(kFourTests[2]),
+                                           ExpectedRecord(kFourTests[5])};
+    recovery.Append(rows[0]);
+    recovery.Append(rows[1]);
+    QVERIFY(recovery.Flush());
+    recovery.Append(rows[2]);
+    QVERIFY(recovery.Flush());
+    QCOMPARE(Raw(recovery.path()), QByteArray::fromStdString(twoport::WriteProtocol(rows)));
+    recovery.Write({rows[1]});
+    recovery.Append(rows[0]);
+    QVERIFY(recovery.Flush());
+    QCOMPARE(Raw(recovery.path()), QByteArray::fromStdString(twoport::WriteProtocol({rows[1], rows[0]})));
+  }
+
+  // Under `ulimit -f` a write fails with EFBIG instead of ending the
+  // program, and is reported; the copy before stays whole.
+  void fileTooBigIsAFailedWrite() {
+    PrepareApplication();
+    struct sigaction action {};
+    QCOMPARE(sigaction(SIGXFSZ, nullptr, &action), 0);
+    QVERIFY(action.sa_handler == SIG_IGN);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ProtocolRecovery recovery(folder.path());
+    const std::vector<ProtocolRecord> one{ExpectedRecord(kFourTests[0])};
+    recovery.Write(one);
+    QVERIFY(recovery.Flush());
+    const QByteArray before = Raw(recovery.path());
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit lowered = saved;
+    lowered.rlim_cur = rlim_t(before.size());
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    recovery.Append(ExpectedRecord(kFourTests[1]));
+    const bool flushed = recovery.Flush();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QVERIFY(!flushed);
+    QVERIFY2(recovery.error().startsWith(QStringLiteral("резервная копия «%1» не записана: ").arg(recovery.path())),
+             qPrintable(recovery.error()));
+    QVERIFY2(recovery.error().endsWith(QStringLiteral("запись прервалась: файл больше, чем позволяет система")),
+             qPrintable(recovery.error()));
+    QCOMPARE(Raw(recovery.path()), before);
   }
 };
 

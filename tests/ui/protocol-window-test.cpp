@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -224,6 +227,8 @@ class ProtocolWindowTest : public QObject {
            "Исправьте параметры и пересчитайте, затем запишите показания.";
     QTest::newRow("source off")
         << "off" << "Источник выключен: показания не записаны. Включите источник кнопкой ON.";
+    QTest::newRow("source on at 0 V")
+        << "0 V" << "Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1.";
   }
 
   void refusal() {
@@ -235,6 +240,10 @@ class ProtocolWindowTest : public QObject {
       SetBench(*window_, kFourTests[0]);
       QVERIFY(!errors.texts.empty());  // the bench's own box
       QCOMPARE(errors.texts.back(), std::string("Floating point division by zero."));
+    } else if (situation == QStringLiteral("0 V")) {
+      BenchSetting zero = kFourTests[0];
+      zero.voltage = 0;
+      SetBench(*window_, zero);
     } else if (situation == QStringLiteral("off")) {
       SetBench(*window_, kFourTests[0]);
       Child<QPushButton>(window_.get(), "Button2")->click();
@@ -326,13 +335,17 @@ class ProtocolWindowTest : public QObject {
     QVERIFY2(Cell(model, 0, MeasurementColumn::kU1, Qt::ToolTipRole).startsWith(mark),
              qPrintable(Cell(model, 0, MeasurementColumn::kU1, Qt::ToolTipRole)));
     QVERIFY(model->data(model->index(0, 0), Qt::ForegroundRole).isValid());
-    QVERIFY(Cell(model, 1, MeasurementColumn::kU1, Qt::ToolTipRole).isEmpty());
+    // The row the tables use instead: bold, and it says so.
+    const QString used = QStringLiteral("строка используется в таблицах");
+    QCOMPARE(Cell(model, 1, MeasurementColumn::kU1, Qt::ToolTipRole), used);
     QVERIFY(!model->data(model->index(1, 0), Qt::ForegroundRole).isValid());
+    QVERIFY(model->data(model->index(1, 0), Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!model->data(model->index(0, 0), Qt::FontRole).isValid());
     // A screen reader hears the mark as the cell's description.
     QAccessibleTableInterface* table = AccessibleTable(protocol->measurements());
     QVERIFY(table != nullptr);
     QCOMPARE(table->cellAt(0, int(MeasurementColumn::kU1))->text(QAccessible::Description), mark);
-    QCOMPARE(table->cellAt(1, int(MeasurementColumn::kU1))->text(QAccessible::Description), QString());
+    QCOMPARE(table->cellAt(1, int(MeasurementColumn::kU1))->text(QAccessible::Description), used);
   }
 
   // The views as a screen reader reads them: named tables, cells with their
@@ -665,15 +678,18 @@ class ProtocolWindowTest : public QObject {
     QVERIFY(Write(file, QByteArray::fromStdString(twoport::WriteProtocol(rows))));
     QString recovery;
     {
+      // Opened, then changed and not saved: the rows stay in the copy.
       ProtocolBook first(folder);
       first.Open(file);
+      first.DeleteRows({1});
       recovery = first.recovery_path();
       QCOMPARE(QFileInfo(recovery).fileName(), QStringLiteral("recovery.csv"));
     }
     const QDateTime written = QFileInfo(recovery).lastModified();
     ProtocolBook next(folder);
-    QCOMPARE(next.records(), rows);
+    QCOMPARE(next.records(), std::vector<ProtocolRecord>{rows[0]});
     QCOMPARE(next.recovery_path(), recovery);
+    QCOMPARE(next.file_name(), QFileInfo(file).absoluteFilePath());  // the file they belong to
     QVERIFY(next.modified());
     ProtocolWindow protocol(next, commands_->record(), commands_->help());
     protocol.show();
@@ -681,7 +697,7 @@ class ProtocolWindowTest : public QObject {
     QVERIFY2(protocol.notice()->text().contains(QStringLiteral("восстановлен")), qPrintable(protocol.notice()->text()));
     QVERIFY2(protocol.notice()->text().contains(written.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))),
              qPrintable(protocol.notice()->text()));
-    QCOMPARE(protocol.measurements()->model()->rowCount(), 2);
+    QCOMPARE(protocol.measurements()->model()->rowCount(), 1);
     BoxAnswer box(QStringLiteral("Не сохранять"));
     Trigger(&protocol, "newProtocol");
     QVERIFY(!protocol.notice()->isVisible());
@@ -695,7 +711,17 @@ class ProtocolWindowTest : public QObject {
     ProtocolWindow* protocol = OpenProtocolWindow();
     const QString recovery = book_->recovery_path();
     QVERIFY(QDir().mkpath(recovery));  // a folder where the copy goes
-    RecordRows({kFourTests[0]});
+    {
+      // Said at once where Ctrl+R was pressed, the bench; the row is kept.
+      RecordedErrors errors;
+      RecordRows({kFourTests[0]});
+      QCOMPARE(errors.texts.size(), std::size_t(1));
+      QCOMPARE(QString::fromStdString(errors.texts[0]),
+               QStringLiteral("Показания записаны в протокол, но не в резервную копию: резервная копия «%1» не "
+                              "записана: на этом месте папка. Сохраните протокол в файл.")
+                   .arg(recovery));
+      QCOMPARE(book_->records().size(), std::size_t(1));
+    }
     QVERIFY(!book_->FlushRecovery());
     QTRY_VERIFY(protocol->notice()->isVisible());
     QCOMPARE(protocol->notice()->text(),
@@ -706,6 +732,49 @@ class ProtocolWindowTest : public QObject {
     QVERIFY(book_->FlushRecovery());
     QTRY_VERIFY(!protocol->notice()->isVisible());
     QCOMPARE(Raw(recovery), QByteArray::fromStdString(twoport::WriteProtocol(book_->records())));
+  }
+
+  // A row appended to the recovery copy that does not reach it is said at
+  // Ctrl+R with the real cause; the copy keeps the rows it had.
+  void failedRecoveryAppendNamesTheCause_data() {
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a full disk") << "запись прервалась: на диске нет места";
+    QTest::newRow("over the file size limit") << "запись прервалась: файл больше, чем позволяет система";
+    QTest::newRow("a read-only file") << "файл «%1» только для чтения";
+  }
+
+  void failedRecoveryAppendNamesTheCause() {
+    QFETCH(QString, why);
+    RecordRows({kFourTests[0]});
+    QVERIFY(book_->FlushRecovery());
+    const QString recovery = book_->recovery_path();
+    const QByteArray before = Raw(recovery);
+    QVERIFY(!before.isEmpty());
+    const QByteArray tag = QTest::currentDataTag();
+    if (tag == "a full disk") {
+      QVERIFY(QFile::remove(recovery));
+      QVERIFY(QFile::link(QStringLiteral("/dev/full"), recovery));
+    } else if (tag == "a read-only file") {
+      QVERIFY(QFile::setPermissions(recovery, QFile::ReadOwner | QFile::ReadGroup));
+    }
+    RecordedErrors errors;
+    {
+      std::optional<FileSizeLimit> limit;
+      if (tag == "over the file size limit") limit.emplace(rlim_t(before.size()));
+      RecordRows({kFourTests[1]});  // waits for the copy
+    }
+    QCOMPARE(errors.texts.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(errors.texts[0]),
+             QStringLiteral("Показания записаны в протокол, но не в резервную копию: резервная копия «%1» не "
+                            "записана: %2. Сохраните протокол в файл.")
+                 .arg(recovery, why.arg(recovery)));
+    QCOMPARE(book_->records().size(), std::size_t(2));
+    if (tag == "a full disk") {
+      QVERIFY(QFile::remove(recovery));
+    } else {
+      QCOMPARE(Raw(recovery), before);
+      QVERIFY(QFile::setPermissions(recovery, QFile::ReadOwner | QFile::WriteOwner));
+    }
   }
 
   // The PDF's text, read back by pdftotext: the title, the readings and the
@@ -756,6 +825,95 @@ class ProtocolWindowTest : public QObject {
       }
     }
     QVERIFY2(embedded, qPrintable(lines.join(QLatin1Char('\n'))));
+  }
+
+  // A test recorded again: the newer row takes the older one's place, the
+  // status bar says so, and the bold mark moves to it.
+  void newerRowOfATestIsTold() {
+    RecordRows({kFourTests[0], kFourTests[1]});
+    ProtocolWindow* protocol = OpenProtocolWindow();
+    RecordRows({kFourTests[1]});
+    QCOMPARE(protocol->statusBar()->currentMessage(),
+             QStringLiteral("Строка 3 заняла в таблицах место строки 2: опыт 1хх с C0 записан ещё раз"));
+    QAbstractItemModel* model = protocol->measurements()->model();
+    QVERIFY(model->data(model->index(0, 0), Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!model->data(model->index(1, 0), Qt::FontRole).isValid());
+    QVERIFY(model->data(model->index(2, 0), Qt::FontRole).value<QFont>().bold());
+    protocol->statusBar()->clearMessage();
+    RecordRows({kFourTests[2]});  // a new test: no row's place taken
+    QCOMPARE(protocol->statusBar()->currentMessage(), QString());
+    QTest::keyClick(protocol, Qt::Key_Z, Qt::ControlModifier);  // nor by undoing
+    QCOMPARE(protocol->statusBar()->currentMessage(), QString());
+  }
+
+  // Quitting with unsaved rows asks, whichever way: Ctrl+Q in the bench,
+  // closing the bench window, Ctrl+Q in the protocol window.
+  void quittingWithUnsavedRowsAsks_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("answer");
+    for (const char* way : {"bench Ctrl+Q", "bench closed", "protocol Ctrl+Q"}) {
+      for (const char* answer : {"Отмена", "Не сохранять", "Сохранить…"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(way), QString::fromUtf8(answer))))
+            << QString::fromUtf8(way) << QString::fromUtf8(answer);
+      }
+    }
+  }
+
+  void quittingWithUnsavedRowsAsks() {
+    QFETCH(QString, way);
+    QFETCH(QString, answer);
+    const std::vector<ProtocolRecord> rows = RecordRows({kFourTests[0]});
+    ProtocolWindow* protocol = OpenProtocolWindow();
+    const QString saved = dir_->filePath(QStringLiteral("saved.csv"));
+    protocol->SetFileChooser([&](ProtocolWindow::FileQuestion, const QString&) { return saved; });
+    QVERIFY(book_->FlushRecovery());
+    const QString recovery = book_->recovery_path();
+    QVERIFY(QFile::exists(recovery));
+    BoxAnswer box(answer);
+    if (way == QStringLiteral("bench Ctrl+Q")) {
+      window_->activateWindow();
+      QTRY_VERIFY(QApplication::activeWindow() == window_.get());
+      QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
+    } else if (way == QStringLiteral("bench closed")) {
+      window_->close();
+    } else {
+      QTest::keyClick(protocol, Qt::Key_Q, Qt::ControlModifier);
+    }
+    // The question is a modal window: it comes once the key has been handled.
+    QTRY_VERIFY(!box.text.isEmpty());
+    QVERIFY2(box.text.startsWith(QStringLiteral("Строки протокола (1) не сохранены в файл. Сохранить их, прежде чем "
+                                                "выйти из программы?")),
+             qPrintable(box.text));
+    if (answer == QStringLiteral("Отмена")) {
+      QVERIFY(window_->isVisible());
+      QCOMPARE(book_->records(), rows);
+      return;
+    }
+    QTRY_VERIFY(!window_->isVisible());
+    if (answer == QStringLiteral("Сохранить…")) {
+      QCOMPARE(Raw(saved), QByteArray::fromStdString(twoport::WriteProtocol(rows)));
+    } else {
+      QVERIFY(book_->records().empty());
+    }
+    // Either way the next start brings nothing back.
+    window_.reset();
+    book_.reset();
+    ProtocolBook next(dir_->filePath(QStringLiteral("data")));
+    QVERIFY(next.records().empty());
+    QVERIFY(!next.restored_from());
+    QVERIFY(!QFile::exists(recovery));
+  }
+
+  // Nothing unsaved: the bench closes without a word.
+  void quittingWithNothingUnsavedAsksNothing() {
+    RecordRows({kFourTests[0]});
+    ProtocolWindow* protocol = OpenProtocolWindow();
+    QVERIFY(protocol->SaveFile(dir_->filePath(QStringLiteral("saved.csv"))));
+    BoxAnswer box(QStringLiteral("Отмена"));
+    window_->close();
+    QVERIFY(!window_->isVisible());
+    QTest::qWait(30);
+    QCOMPARE(box.text, QString());
   }
 
   void pdfThatCannotBeWrittenSaysWhy() {

@@ -96,6 +96,48 @@ class WholeFileTest : public QObject {
     QVERIFY(QDir(folder + QStringLiteral("/folder")).isEmpty());
   }
 
+  // The recovery journal's append: all or nothing, with the same causes.
+  void appendAddsOrNamesTheCause_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("appended") << "%1/old.csv" << "";
+    QTest::newRow("a new file") << "%1/new.csv" << "";
+    QTest::newRow("a full disk") << "/dev/full" << "запись прервалась: на диске нет места";
+    QTest::newRow("over the file size limit") << "%1/old.csv" << "запись прервалась: файл больше, чем позволяет система";
+    QTest::newRow("a read-only file") << "%1/read-only.csv" << "файл «%1/read-only.csv» только для чтения";
+    QTest::newRow("in a missing folder") << "%1/missing/new.csv" << "папки «%1/missing» нет";
+  }
+
+  void appendAddsOrNamesTheCause() {
+    QFETCH(QString, where);
+    QFETCH(QString, why);
+    QTemporaryDir scratch;
+    const QString folder = scratch.path();
+    QVERIFY(Write(folder + QStringLiteral("/old.csv"), "old"));
+    QVERIFY(Write(folder + QStringLiteral("/read-only.csv"), "kept"));
+    QVERIFY(QFile::setPermissions(folder + QStringLiteral("/read-only.csv"), QFile::ReadOwner | QFile::ReadGroup));
+    const QString path = QString(where).replace(QStringLiteral("%1"), folder);
+    const std::string bytes(64, 'x');
+
+    std::optional<QString> failed;
+    if (QTest::currentDataTag() == QByteArrayLiteral("over the file size limit")) {
+      const FileSizeLimit limit(16);  // a part fits: it is cut off again
+      failed = AppendToFile(path, bytes);
+    } else {
+      failed = AppendToFile(path, bytes);
+    }
+    if (why.isEmpty()) {
+      QCOMPARE(failed, std::nullopt);
+      QCOMPARE(Read(path), (path.endsWith(QStringLiteral("old.csv")) ? QByteArray("old") : QByteArray()) +
+                               QByteArray::fromStdString(bytes));
+      return;
+    }
+    QVERIFY(failed.has_value());
+    QCOMPARE(*failed, why.replace(QStringLiteral("%1"), folder));
+    QCOMPARE(Read(folder + QStringLiteral("/old.csv")), QByteArray("old"));
+    QCOMPARE(Read(folder + QStringLiteral("/read-only.csv")), QByteArray("kept"));
+  }
+
   // A file there before is replaced whole and keeps its permissions; a
   // link keeps pointing at it; a new file gets the umask's permissions.
   void replacesWholeKeepingPermissionsAndLinks() {

@@ -299,6 +299,8 @@ void TForm3::BuildControls(QWidget* client) {
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     auto* box = new QCheckBox(client);
     Place(box, kBoxes[i]);
+    // The switches drawn on the schematic have no caption of their own.
+    if (i != Index(Switch::kReverse)) box->setToolTip(Tr(kBoxes[i].accessible_name));
     QPalette fill = box->palette();
     fill.setColor(QPalette::Window, QColor(kBoxColour));
     box->setPalette(fill);
@@ -323,6 +325,7 @@ void TForm3::BuildControls(QWidget* client) {
     auto* track = new TrackBar(client);
     Place(track, kTracks[i].control);
     track->setToolTip(Tr(kTracks[i].hint));
+    track->SetValueFormat(i == 0 ? TForm3::tr("%1 В") : TForm3::tr("%1 Ом"));
     track->setValue(initial_positions[i]);  // events are bound later: no report
     tracks_[i] = track;
   }

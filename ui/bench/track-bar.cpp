@@ -2,7 +2,12 @@
 
 #include <optional>
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimer>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
@@ -42,6 +47,40 @@ TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Vertical, parent) {
   setInvertedAppearance(true);
   setInvertedControls(true);
   connect(this, &QAbstractSlider::valueChanged, this, &TrackBar::positionReported);
+  connect(this, &QAbstractSlider::valueChanged, this, [this] {
+    if (isSliderDown() || (hasFocus() && keyboard_focus_)) ShowValue();
+  });
+  connect(this, &QAbstractSlider::sliderPressed, this, &TrackBar::ShowValue);
+}
+
+void TrackBar::SetValueFormat(const QString& format) { value_format_ = format; }
+
+QString TrackBar::ValueText() const { return value_format_.arg(value()); }
+
+void TrackBar::ShowValue() {
+  if (value_format_.isEmpty()) return;
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  const QRect thumb = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+  QToolTip::showText(mapToGlobal(thumb.topRight()), ValueText(), this);
+}
+
+// The value shows when the student comes to the slider with the keyboard;
+// the focus a window gives its first control at start shows nothing.
+void TrackBar::focusInEvent(QFocusEvent* event) {
+  QSlider::focusInEvent(event);
+  const Qt::FocusReason reason = event->reason();
+  keyboard_focus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+  // After the focus events: a tooltip hides at each of them.
+  if (keyboard_focus_) QTimer::singleShot(0, this, [this] {
+    if (keyboard_focus_ && hasFocus()) ShowValue();
+  });
+}
+
+void TrackBar::focusOutEvent(QFocusEvent* event) {
+  keyboard_focus_ = false;
+  QToolTip::hideText();
+  QSlider::focusOutEvent(event);
 }
 
 void TrackBar::CancelMode() {

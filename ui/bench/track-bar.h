@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QSlider>
+#include <QString>
 
 #include "bench/circuit-constants.h"
 
@@ -35,6 +36,12 @@ class TrackBar : public QSlider {
   // modal box that opens meanwhile and takes the release.
   void CancelMode();
 
+  // The value in this format ("%1 В" -> "100 В") shows as a tooltip beside
+  // the thumb while the slider is dragged, and while it has the focus the
+  // keyboard gave it (Tab, a shortcut).
+  void SetValueFormat(const QString& format);
+  QString ValueText() const;
+
  signals:
   void positionReported();
 
@@ -43,7 +50,13 @@ class TrackBar : public QSlider {
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  void ShowValue();
+
   bool pressed_ = false;  // a mouse press that the slider took is going on
+  QString value_format_;
+  bool keyboard_focus_ = false;  // the focus came by Tab or a shortcut
 };

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QUndoCommand>
 
+#include "bench/decimal-separator.h"
+#include "exercise/one-separator.h"
 #include "exercise/protocol-file.h"
 #include "ui/protocol/protocol-recovery.h"
 #include "ui/shell/whole-file.h"
@@ -32,6 +34,11 @@ QString ProtocolFullMessage() {
   return ProtocolBook::tr("В протоколе уже %1 строк: больше в один файл не входит").arg(twoport::kMaxProtocolRows);
 }
 
+QString RecoveryNotWrittenMessage(const QString& why) {
+  return ProtocolBook::tr("Показания записаны в протокол, но не в резервную копию: %1. Сохраните протокол в файл")
+      .arg(why);
+}
+
 QString SaveFailedMessage(const QString& path, const QString& why) {
   return ProtocolBook::tr("Протокол не сохранён в «%1»: %2. Строки остались в окне, прежний файл не изменён")
       .arg(path, why);
@@ -51,6 +58,8 @@ class ProtocolCommand : public QUndoCommand {
   void Insert(std::size_t row, ProtocolRecord record) { book_.Insert(row, std::move(record)); }
   ProtocolRecord Remove(std::size_t row) { return book_.Remove(row); }
   void ReplaceNote(std::size_t row, const std::string& note) { book_.ReplaceNote(row, note); }
+  void ReplaceSigns(const twoport::HandSigns& signs) { book_.ReplaceSigns(signs); }
+  const twoport::HandSigns& signs() const { return book_.signs_; }
   void ReplaceHeader(const twoport::ProtocolHeader& header) { book_.ReplaceHeader(header); }
   void Changed() { book_.Changed(); }
   std::size_t size() const { return book_.records_.size(); }
@@ -60,6 +69,24 @@ class ProtocolCommand : public QUndoCommand {
 };
 
 namespace {
+
+class SignCommand : public ProtocolCommand {
+ public:
+  SignCommand(ProtocolBook& book, twoport::HandSigns after)
+      : ProtocolCommand(book, ProtocolBook::tr("знак φ, заданный вручную")), after_(after) {}
+  void redo() override {
+    before_ = signs();
+    ReplaceSigns(after_);
+    Changed();
+  }
+  void undo() override {
+    ReplaceSigns(before_);
+    Changed();
+  }
+
+ private:
+  twoport::HandSigns before_{}, after_;
+};
 
 class RecordCommand : public ProtocolCommand {
  public:
@@ -154,20 +181,31 @@ ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent)
         [this] { QMetaObject::invokeMethod(this, [this] { emit stateChanged(); }, Qt::QueuedConnection); });
     if (const auto& restored = recovery_->restored()) {
       records_ = restored->records;
+      header_ = restored->header;
+      signs_ = restored->signs;
       restored_from_ = restored->written;
+      file_name_ = restored->file_name;
       modified_base_ = true;  // no file holds them
-      derivation_ = twoport::Derive(records_);
+      derivation_ = twoport::Derive(records_, signs_);
     }
   }
   connect(&undo_, &QUndoStack::cleanChanged, this, &ProtocolBook::stateChanged);
 }
 
-ProtocolBook::~ProtocolBook() = default;
+ProtocolBook::~ProtocolBook() {
+  // Nothing unsaved: the next start has nothing to bring back.
+  if (recovery_ && !unsaved()) {
+    recovery_->Write({});
+    recovery_->SetFileName({});
+  }
+}
 
 void ProtocolBook::Observe(twoport::Bench& bench) {
   told_ = false;
   bench.AddObserver(this);
 }
+
+char ProtocolBook::separator() const { return twoport::DecimalSeparator(); }
 
 // The bench keeps the recalculation; a row copies it only when recorded.
 void ProtocolBook::Recalculated(const twoport::Recalculation&) noexcept { told_ = true; }
@@ -177,6 +215,12 @@ bool ProtocolBook::modified() const { return modified_base_ || !undo_.isClean();
 QString ProtocolBook::recovery_path() const { return recovery_ ? recovery_->path() : QString(); }
 
 QString ProtocolBook::recovery_error() const { return recovery_ ? recovery_->error() : QString(); }
+
+std::chrono::steady_clock::time_point ProtocolBook::recovery_written_at() const {
+  return recovery_ ? recovery_->written_at() : std::chrono::steady_clock::time_point();
+}
+
+QStringList ProtocolBook::recovery_warnings() const { return recovery_ ? recovery_->warnings() : QStringList(); }
 
 bool ProtocolBook::FlushRecovery() { return recovery_ && recovery_->Flush(); }
 
@@ -191,11 +235,17 @@ void ProtocolBook::Record() {
         throw ProtocolError(FailedRecalculationMessage(*last->error).toStdString());
       case twoport::RecordRefusal::kSourceOff:
         throw ProtocolError(tr(kSourceOffNotRecorded).toStdString());
+      case twoport::RecordRefusal::kZeroVoltage:
+        throw ProtocolError(tr(kZeroVoltageNotRecorded).toStdString());
       case twoport::RecordRefusal::kFull:
         throw ProtocolError(ProtocolFullMessage().toStdString());
     }
   }
   undo_.push(new RecordCommand(*this, twoport::RecordOf(*last)));
+  // Said where the row was recorded: the bench or the protocol window.
+  if (recovery_ && !recovery_->path().isEmpty() && !recovery_->Flush()) {
+    throw ProtocolError(RecoveryNotWrittenMessage(recovery_->error()).toStdString());
+  }
 }
 
 void ProtocolBook::DeleteRows(std::vector<std::size_t> rows) {
@@ -210,6 +260,18 @@ void ProtocolBook::DeleteRows(std::vector<std::size_t> rows) {
 void ProtocolBook::SetNote(std::size_t row, std::string note) {
   if (row >= records_.size() || records_[row].note == note) return;
   undo_.push(new NoteCommand(*this, row, records_[row].note, std::move(note)));
+}
+
+void ProtocolBook::SetSign(twoport::TestKind test, std::optional<twoport::Reactance> sign) {
+  twoport::HandSigns after = signs_;
+  after[twoport::TestIndex(test)] = sign;
+  if (after == signs_) return;
+  undo_.push(new SignCommand(*this, after));
+}
+
+void ProtocolBook::ReplaceSigns(const twoport::HandSigns& signs) {
+  change_ = Change::kOther;
+  signs_ = signs;
 }
 
 void ProtocolBook::SetHeader(twoport::ProtocolHeader header) {
@@ -227,9 +289,11 @@ void ProtocolBook::SetElementsHidden(bool hidden) {
 void ProtocolBook::Clear(twoport::ProtocolHeader header) {
   emit aboutToBeReplaced();
   records_.clear();
+  signs_ = {};
   header_ = std::move(header);
   undo_.clear();
   file_name_.clear();
+  if (recovery_) recovery_->SetFileName({});
   modified_base_ = false;
   restored_from_.reset();
   emit replaced();
@@ -265,9 +329,11 @@ void ProtocolBook::Open(const QString& path) {
   }
   emit aboutToBeReplaced();
   records_ = std::move(document.records);
+  signs_ = document.signs;
   header_ = std::move(document.header);
   undo_.clear();
   file_name_ = info.absoluteFilePath();
+  if (recovery_) recovery_->SetFileName(file_name_);
   modified_base_ = false;
   restored_from_.reset();
   emit replaced();
@@ -276,10 +342,13 @@ void ProtocolBook::Open(const QString& path) {
 }
 
 void ProtocolBook::Save(const QString& path) {
-  if (const auto why = WriteWholeFile(path, twoport::WriteProtocol(header_, records_))) {
+  // One separator throughout the file: the user's.
+  if (const auto why = WriteWholeFile(
+          path, twoport::WriteProtocol(header_, twoport::WithSeparator(records_, twoport::DecimalSeparator()), signs_))) {
     throw ProtocolError(SaveFailedMessage(path, *why).toStdString());
   }
   file_name_ = QFileInfo(path).absoluteFilePath();
+  if (recovery_) recovery_->SetFileName(file_name_);
   modified_base_ = false;
   undo_.setClean();
   emit stateChanged();
@@ -287,12 +356,14 @@ void ProtocolBook::Save(const QString& path) {
 
 void ProtocolBook::Insert(std::size_t row, ProtocolRecord record) {
   emit rowAboutToBeInserted(row);
+  change_ = change_ == Change::kNone && row == records_.size() ? Change::kAppended : Change::kOther;
   records_.insert(records_.begin() + std::ptrdiff_t(row), std::move(record));
   emit rowInserted(row);
 }
 
 ProtocolRecord ProtocolBook::Remove(std::size_t row) {
   emit rowAboutToBeRemoved(row);
+  change_ = Change::kOther;
   ProtocolRecord record = std::move(records_[row]);
   records_.erase(records_.begin() + std::ptrdiff_t(row));
   emit rowRemoved(row);
@@ -300,19 +371,29 @@ ProtocolRecord ProtocolBook::Remove(std::size_t row) {
 }
 
 void ProtocolBook::ReplaceNote(std::size_t row, const std::string& note) {
+  change_ = Change::kOther;
   records_[row].note = note;
   emit noteChanged(row);
 }
 
 void ProtocolBook::ReplaceHeader(const twoport::ProtocolHeader& header) {
   header_ = header;
+  if (recovery_) recovery_->Write(records_, header_, signs_);
   emit headerChanged();
   emit stateChanged();
 }
 
 void ProtocolBook::Changed() {
-  derivation_ = twoport::Derive(records_);
-  if (recovery_) recovery_->Write(records_);
+  // The copy first: the writer's thread works while the tables are derived.
+  if (recovery_) {
+    if (change_ == Change::kAppended) {
+      recovery_->Append(records_.back());
+    } else {
+      recovery_->Write(records_, header_, signs_);
+    }
+  }
+  change_ = Change::kNone;
+  derivation_ = twoport::Derive(records_, signs_);
   emit changed();
   emit stateChanged();
 }

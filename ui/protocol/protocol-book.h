@@ -13,6 +13,7 @@
 //     -> throws ProtocolError "Показаний ещё нет: …" (see the messages below)
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUndoStack>
 
 #include "exercise/derivation.h"
@@ -49,10 +51,19 @@ inline constexpr char kNothingToRecord[] =
                       "затем запишите показания");
 inline constexpr char kSourceOffNotRecorded[] =
     QT_TRANSLATE_NOOP("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON");
+inline constexpr char kZeroVoltageNotRecorded[] =
+    QT_TRANSLATE_NOOP("ProtocolBook", "Напряжение источника равно нулю: показания не записаны. "
+                                      "Поднимите напряжение движком U1");
 // "Последний пересчёт остановлен ошибкой «Floating point division by zero.»: …"
 QString FailedRecalculationMessage(const std::string& error_box_text);
 // "В протоколе уже 100000 строк: больше в один файл не входит", with kMaxProtocolRows.
 QString ProtocolFullMessage();
+
+// A recording whose recovery copy could not be written: the row is in the
+// protocol, not on disk.
+//   RecoveryNotWrittenMessage("резервная копия «…» не записана: …")
+//     -> "Показания записаны в протокол, но не в резервную копию: резервная копия «…» не записана: …. Сохраните протокол в файл"
+QString RecoveryNotWrittenMessage(const QString& why);
 
 // The file messages: the file, what went wrong, and what stayed as it was.
 //   SaveFailedMessage("/a/b.csv", "«/a» — файл, а не папка")
@@ -74,6 +85,8 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   // and restores its rows when a program that has ended left some; an empty
   // folder name keeps no recovery copy.
   explicit ProtocolBook(const QString& recovery_folder = DefaultRecoveryFolder(), QObject* parent = nullptr);
+  // With nothing unsaved (no rows, or the rows saved) the recovery copy is
+  // removed: the next start brings nothing back. Unsaved rows stay in it.
   ~ProtocolBook() override;
 
   // From now on, records the recalculations of `bench`; the first is the
@@ -82,8 +95,9 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
 
   const std::vector<twoport::ProtocolRecord>& records() const { return records_; }
   const twoport::Derivation& derivation() const { return derivation_; }
-  // The decimal separator of the derived texts: the newest row's.
-  char separator() const { return derivation_.separator; }
+  // The decimal separator of the texts shown: the user's, whatever the rows
+  // were recorded under.
+  char separator() const;
   QUndoStack& undo_stack() { return undo_; }
 
   // Who recorded the protocol and when; saved before the rows.
@@ -100,6 +114,7 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   // Rows would be lost by replacing the protocol: some exist and are modified.
   bool unsaved() const { return !records_.empty() && modified(); }
   // The file the protocol was last opened from or saved to; empty for none.
+  // Rows restored from a recovery file keep the file they belonged to.
   const QString& file_name() const { return file_name_; }
   // When the rows came back from a recovery file, that file's time; cleared
   // by a new or an opened protocol.
@@ -108,19 +123,33 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   // last write of it failed (empty when it did not).
   QString recovery_path() const;
   QString recovery_error() const;
+  // What the recovery found at start and did not use (ProtocolRecovery::warnings).
+  QStringList recovery_warnings() const;
   // Waits until the recovery copy of the last change is written (it is
   // written on a thread of its own); false when it could not be.
   bool FlushRecovery();
+  // When the recovery copy was last written (steady clock; ProtocolRecovery::written_at).
+  std::chrono::steady_clock::time_point recovery_written_at() const;
 
   // Appends the last recalculation as a row (undoable). Throws ProtocolError
   // with kNothingToRecord before any recalculation, with
   // FailedRecalculationMessage after a failed one, kSourceOffNotRecorded
-  // with the source off, ProtocolFullMessage at kMaxProtocolRows rows.
+  // with the source off, kZeroVoltageNotRecorded with the source on at 0 V
+  // (a row of zeros would take the place of a test's good row),
+  // ProtocolFullMessage at kMaxProtocolRows rows. After the row is recorded,
+  // waits for its recovery copy and throws RecoveryNotWrittenMessage when
+  // that could not be written.
   void Record();
   // Removes the rows (indices into records(), any order), as one undo step.
   void DeleteRows(std::vector<std::size_t> rows);
   // The note of a row, as one undo step; no step when it stays the same.
   void SetNote(std::size_t row, std::string note);
+  // The sign of φ the student takes for a test (nothing: the one set by
+  // hand removed), as one undo step; no step when it stays the same. It
+  // counts only where the C0 test cannot tell (twoport::Derive), and is
+  // saved with the protocol. Precondition: test is one of the four.
+  void SetSign(twoport::TestKind test, std::optional<twoport::Reactance> sign);
+  const twoport::HandSigns& signs() const { return signs_; }
 
   // An empty protocol with no file and `header`; the recovery copy is
   // removed. Asks nothing: the window asks first.
@@ -129,7 +158,8 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   // OpenFailedMessage and changes nothing: a file over kMaxProtocolBytes is
   // refused before it is read, a bad one with its line and column.
   void Open(const QString& path);
-  // Writes the protocol atomically (QSaveFile), or throws ProtocolError with
+  // Writes the protocol atomically (QSaveFile), every row in the separator
+  // in force (twoport::DecimalSeparator), or throws ProtocolError with
   // SaveFailedMessage: the file there before stays whole, the rows stay.
   void Save(const QString& path);
 
@@ -157,11 +187,13 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void Insert(std::size_t row, twoport::ProtocolRecord record);
   twoport::ProtocolRecord Remove(std::size_t row);
   void ReplaceNote(std::size_t row, const std::string& note);
+  void ReplaceSigns(const twoport::HandSigns& signs);
   void ReplaceHeader(const twoport::ProtocolHeader& header);
   void Changed();
   void Recalculated(const twoport::Recalculation& recalculation) noexcept override;
 
   std::vector<twoport::ProtocolRecord> records_;
+  twoport::HandSigns signs_{};
   twoport::Derivation derivation_;
   QUndoStack undo_;
   twoport::ProtocolHeader header_;
@@ -170,5 +202,8 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   bool modified_base_ = false;  // the rows at the clean state differ from any file
   std::optional<QDateTime> restored_from_;
   std::unique_ptr<ProtocolRecovery> recovery_;
+  // What changed since the last Changed(): a row appended goes to the
+  // recovery copy alone.
+  enum class Change { kNone, kAppended, kOther } change_ = Change::kNone;
   bool told_ = false;  // of a recalculation since Observe
 };

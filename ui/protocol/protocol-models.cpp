@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QRegularExpression>
 
+#include "bench/decimal-separator.h"
+#include "exercise/one-separator.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/shell/translations.h"
 
@@ -21,6 +23,8 @@ using twoport::TestKind;
 constexpr QRgb kMarkedRowColour = qRgb(118, 118, 118);
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+QString Translated(const char* marked) { return QCoreApplication::translate("MeasurementModel", marked); }
 
 QString Label(const ProtocolRecord& record, Reading reading) { return Utf8(record.labels[Index(reading)]); }
 
@@ -49,7 +53,12 @@ QString MeasurementHeader(MeasurementColumn column) {
   return {};
 }
 
-QString MeasurementText(const ProtocolRecord& record, std::size_t row, MeasurementColumn column) {
+QString MeasurementText(const ProtocolRecord& recorded, std::size_t row, MeasurementColumn column) {
+  // Every row in the separator of the user's locale, whatever it was recorded under.
+  const char separator = twoport::DecimalSeparator();
+  const ProtocolRecord turned =
+      recorded.separator == separator ? ProtocolRecord() : twoport::WithSeparator(recorded, separator);
+  const ProtocolRecord& record = recorded.separator == separator ? recorded : turned;
   switch (column) {
     case MeasurementColumn::kNumber: return QString::number(row + 1);
     case MeasurementColumn::kTest: return Utf8(twoport::TestName(record));
@@ -98,6 +107,7 @@ MeasurementModel::MeasurementModel(ProtocolBook& book, QObject* parent)
   connect(&book_, &ProtocolBook::rowInserted, this, [this](std::size_t row) {
     ++rows_;
     marks_.insert(marks_.begin() + std::ptrdiff_t(std::min(row, marks_.size())), std::string());
+    used_.insert(used_.begin() + std::ptrdiff_t(std::min(row, used_.size())), false);
     endInsertRows();
   });
   connect(&book_, &ProtocolBook::rowAboutToBeRemoved, this,
@@ -105,6 +115,7 @@ MeasurementModel::MeasurementModel(ProtocolBook& book, QObject* parent)
   connect(&book_, &ProtocolBook::rowRemoved, this, [this](std::size_t row) {
     --rows_;
     if (row < marks_.size()) marks_.erase(marks_.begin() + std::ptrdiff_t(row));
+    if (row < used_.size()) used_.erase(used_.begin() + std::ptrdiff_t(row));
     endRemoveRows();
   });
   connect(&book_, &ProtocolBook::noteChanged, this, [this](std::size_t row) {
@@ -115,6 +126,7 @@ MeasurementModel::MeasurementModel(ProtocolBook& book, QObject* parent)
   connect(&book_, &ProtocolBook::replaced, this, [this] {
     rows_ = book_.records().size();
     marks_.assign(rows_, std::string());
+    used_.assign(rows_, false);
     endResetModel();
   });
   connect(&book_, &ProtocolBook::changed, this, &MeasurementModel::ShowMarks);
@@ -126,10 +138,13 @@ MeasurementModel::MeasurementModel(ProtocolBook& book, QObject* parent)
 void MeasurementModel::ShowMarks() {
   const std::vector<twoport::RowUse>& uses = book_.derivation().rows;
   marks_.resize(rows_);
+  used_.resize(rows_);
   for (std::size_t row = 0; row < rows_; ++row) {
     const std::string& mark = row < uses.size() ? uses[row].mark : std::string();
-    if (marks_[row] == mark) continue;
+    const bool used = row < uses.size() && uses[row].used;
+    if (marks_[row] == mark && used_[row] == used) continue;
     marks_[row] = mark;
+    used_[row] = used;
     emit dataChanged(index(int(row), 0), index(int(row), kMeasurementColumnCount - 1));
   }
 }
@@ -145,6 +160,7 @@ QVariant MeasurementModel::data(const QModelIndex& index, int role) const {
   const std::size_t row = std::size_t(index.row());
   const auto column = MeasurementColumn(index.column());
   const QString mark = row < marks_.size() ? Utf8(marks_[row]) : QString();
+  const bool used = row < used_.size() && used_[row];
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -153,9 +169,17 @@ QVariant MeasurementModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       if (!mark.isEmpty()) return tr("%1: строка не используется в расчёте").arg(mark);
       if (column == MeasurementColumn::kNote) return tr("F2 или двойной щелчок — изменить примечание");
+      if (used) return Translated(kUsedRow);
       return {};
     case Qt::AccessibleDescriptionRole:
-      return mark;
+      return used ? Translated(kUsedRow) : mark;
+    case Qt::FontRole:
+      if (used) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+      }
+      return {};
     case Qt::ForegroundRole:
       if (!mark.isEmpty()) return QColor(kMarkedRowColour);
       return {};

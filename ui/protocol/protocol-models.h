@@ -9,8 +9,10 @@
 // row is named by its first cell ("Т-схема: R1"), a measurement by its
 // number and test ("Строка 2: 1хх"). A row of the
 // measurements with other element values than the newest row shows grey,
-// its mark ("другие параметры элементов") the same way. While the book's
-// element values are hidden, the columns R1, L1, R, C1 say «скрыто».
+// its mark ("другие параметры элементов") the same way. A row the tables
+// use (a test's row with or without C0, a row under load) shows bold, with
+// kUsedRow as tooltip and accessible description. While the book's element
+// values are hidden, the columns R1, L1, R, C1 say «скрыто».
 #pragma once
 
 #include <cstddef>
@@ -25,6 +27,8 @@
 
 class ProtocolBook;
 
+inline constexpr char kUsedRow[] = QT_TRANSLATE_NOOP("MeasurementModel", "строка используется в таблицах");
+
 // The columns of the measurements, in table order.
 enum class MeasurementColumn { kNumber, kTest, kConnection, kC0, kU1, kI1, kP, kU2, kI2, kRn, kR1, kL1, kR2, kC1, kNote };
 inline constexpr int kMeasurementColumnCount = 15;
@@ -36,7 +40,8 @@ inline bool IsElementColumn(MeasurementColumn column) {
 
 //   MeasurementHeader(MeasurementColumn::kU1) -> "U1, В"
 QString MeasurementHeader(MeasurementColumn column);
-// The text of one cell of the row `row` (from 0; № counts from 1):
+// The text of one cell of the row `row` (from 0; № counts from 1), numbers
+// in the separator in force (twoport::DecimalSeparator, exercise/one-separator.h):
 //   a 1кз row:  kTest -> "1кз", kConnection -> "прямое", kC0 -> "нет", kRn -> "—"
 //   under load: kTest -> "Rн = 100 Ом", kRn -> "100"
 QString MeasurementText(const twoport::ProtocolRecord& record, std::size_t row, MeasurementColumn column);
@@ -70,6 +75,7 @@ class MeasurementModel : public QAbstractTableModel {
   ProtocolBook& book_;
   std::size_t rows_ = 0;
   std::vector<std::string> marks_;  // as shown, one a row
+  std::vector<bool> used_;          // the tables use the row
 };
 
 class TextTableModel : public QAbstractTableModel {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -26,13 +27,16 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "exercise/derivation.h"
+#include "exercise/load-characteristic.h"
 #include "bench/bench.h"
 #include "ui/bench/announcer.h"
+#include "ui/protocol/load-chart.h"
 #include "ui/shell/deferred-command.h"
 #include "ui/shell/procedure-help.h"
 #include "ui/protocol/protocol-book.h"
@@ -54,6 +58,10 @@ const char kProtocolFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Проток
 const char kPdfFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Отчёт PDF (*.pdf)");
 const char kProtocolSuffix[] = "csv";
 const char kPdfSuffix[] = "pdf";
+const char kSvgFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Рисунок SVG (*.svg)");
+const char kPngFilter[] = QT_TRANSLATE_NOOP("ProtocolWindow", "Рисунок PNG (*.png)");
+const char kSvgSuffix[] = "svg";
+const char kPngSuffix[] = "png";
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 // A text marked with QT_TRANSLATE_NOOP in this file's context.
@@ -113,6 +121,8 @@ ProtocolWindow::ProtocolWindow(ProtocolBook& book, QAction* record, QAction* hel
   BuildActions(record, help);
   connect(&book_, &ProtocolBook::changed, this, &ProtocolWindow::ShowTables);
   connect(&book_, &ProtocolBook::stateChanged, this, &ProtocolWindow::ShowState);
+  // A protocol replaced whole takes no row's place.
+  connect(&book_, &ProtocolBook::replaced, this, [this] { shown_rows_.reset(); });
   ShowTables();
   ShowState();
   resize(kInitialSize);
@@ -169,6 +179,8 @@ void ProtocolWindow::BuildViews() {
     table_views_[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabs_->addTab(table_views_[i], Translated(kTables[i].tab));
   }
+  load_chart_ = new LoadChart(tabs_);
+  tabs_->addTab(load_chart_, tr("Нагрузочная характеристика"));
   connect(tabs_, &QTabWidget::currentChanged, this, &ProtocolWindow::FitDerivedColumns);
   splitter->addWidget(measurements_);
   splitter->addWidget(tabs_);
@@ -206,7 +218,10 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
       action(tr("Сохранить протокол как…"), "saveProtocolAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   QAction* pdf = action(tr("Экспорт отчёта (PDF)…"), "exportPdf", QKeySequence(Qt::CTRL | Qt::Key_E));
   QAction* print = action(tr("Печать…"), "print", QKeySequence::Print);
+  QAction* chart_svg = action(tr("Сохранить характеристику (SVG)…"), "saveChartSvg", QKeySequence(Qt::CTRL | Qt::Key_G));
+  QAction* chart_png = action(tr("Сохранить характеристику (PNG)…"), "saveChartPng", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
   QAction* close_window = action(tr("Закрыть окно"), "closeProtocol", QKeySequence(Qt::CTRL | Qt::Key_W));
+  QAction* quit = action(tr("Выход"), "quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
   QAction* remove = action(tr("Удалить строки"), "deleteRows", QKeySequence::Delete);
   QAction* note = action(tr("Изменить примечание"), "editNote", QKeySequence(Qt::Key_F2));
   // Short words on the tool bar, so that all of it fits the window.
@@ -245,6 +260,41 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
     measurements_->addAction(own);
   }
 
+  // The sign of φ by hand, on a test's row of the input impedances, where
+  // the C0 test cannot tell it.
+  QTableView* impedances = table_views_[0];
+  QAction* inductive = action(tr("Считать индуктивным"), "signInductive", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+  QAction* capacitive = action(tr("Считать ёмкостным"), "signCapacitive", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  QAction* unset = action(tr("Снять знак, заданный вручную"), "signUnset", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
+  const auto current_test = [impedances]() -> std::optional<twoport::TestKind> {
+    const int row = impedances->currentIndex().isValid() ? impedances->currentIndex().row() : -1;
+    if (row < 0 || row >= int(twoport::kFourTests.size())) return std::nullopt;
+    return twoport::kFourTests[std::size_t(row)];
+  };
+  const auto set_sign = [this, current_test](std::optional<twoport::Reactance> sign) {
+    if (const auto test = current_test()) book_.SetSign(*test, sign);
+  };
+  const auto update_sign_actions = [this, current_test, inductive, capacitive, unset] {
+    const auto test = current_test();
+    const twoport::InputImpedance* in = test ? &book_.derivation().impedances[twoport::TestIndex(*test)] : nullptr;
+    // Only where the magnitudes are known and the C0 test does not tell.
+    const bool open = in != nullptr && in->abs_phi.known() && (!in->type.known() || in->sign_by_hand);
+    inductive->setEnabled(open);
+    capacitive->setEnabled(open);
+    unset->setEnabled(test && book_.signs()[twoport::TestIndex(*test)].has_value());
+  };
+  for (QAction* own : {inductive, capacitive, unset}) {
+    own->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    impedances->addAction(own);
+  }
+  impedances->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(inductive, &QAction::triggered, this, [set_sign] { set_sign(twoport::Reactance::kInductive); });
+  connect(capacitive, &QAction::triggered, this, [set_sign] { set_sign(twoport::Reactance::kCapacitive); });
+  connect(unset, &QAction::triggered, this, [set_sign] { set_sign(std::nullopt); });
+  connect(impedances->selectionModel(), &QItemSelectionModel::currentChanged, this, update_sign_actions);
+  connect(&book_, &ProtocolBook::changed, this, update_sign_actions);
+  update_sign_actions();
+
   // Each may ask in a modal window: run after the trigger has returned.
   BindDeferred(new_protocol, run(&ProtocolWindow::NewProtocol));
   BindDeferred(open, run(&ProtocolWindow::Open));
@@ -252,7 +302,13 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   BindDeferred(save_as, [this] { SaveAs(); });
   BindDeferred(pdf, run(&ProtocolWindow::Export));
   BindDeferred(print, run(&ProtocolWindow::Print));
+  BindDeferred(chart_svg, [this] { ExportChart(FileQuestion::kSvg); });
+  BindDeferred(chart_png, [this] { ExportChart(FileQuestion::kPng); });
   BindDeferred(close_window, [this] { close(); });
+  // The program ends with the bench window, which asks first.
+  BindDeferred(quit, [this] {
+    if (parentWidget() != nullptr) parentWidget()->window()->close();
+  });
   connect(remove, &QAction::triggered, this, run(&ProtocolWindow::DeleteSelectedRows));
   connect(note, &QAction::triggered, this, run(&ProtocolWindow::EditNote));
 
@@ -261,8 +317,9 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   file->addActions({new_protocol, open, save, save_as});
   file->addSeparator();
   file->addActions({pdf, print});
+  file->addActions({chart_svg, chart_png});
   file->addSeparator();
-  file->addAction(close_window);
+  file->addActions({close_window, quit});
   QMenu* edit = menuBar()->addMenu(tr("Правка"));
   edit->setObjectName(QStringLiteral("editMenu"));
   edit->addActions({undo, redo});
@@ -295,8 +352,37 @@ void ProtocolWindow::ShowTables() {
     table_models_[i]->SetTable(std::move(table));
     unfitted_[i] = true;
   }
+  load_chart_->Show(twoport::LoadCharacteristics(book_.records(), derivation,
+                                                 hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown),
+                    separator);
+  TellReplacedRows();
   FitDerivedColumns(tabs_->currentIndex());
   FitMeasurementColumns();
+}
+
+void ProtocolWindow::TellReplacedRows() {
+  const twoport::Derivation& d = book_.derivation();
+  std::array<std::optional<std::size_t>, 8> now;
+  for (std::size_t i = 0; i < 4; ++i) {
+    now[2 * i] = d.impedances[i].row;
+    now[2 * i + 1] = d.impedances[i].c0_row;
+  }
+  const std::size_t rows = book_.records().size();
+  if (shown_rows_ && rows == *shown_rows_ + 1) {
+    const std::size_t newest = rows - 1;
+    for (std::size_t k = 0; k < now.size(); ++k) {
+      if (!used_rows_[k] || now[k] != newest || *used_rows_[k] == newest) continue;
+      const twoport::ProtocolRecord& record = book_.records()[newest];
+      statusBar()->showMessage(
+          (record.c0 ? tr("Строка %1 заняла в таблицах место строки %2: опыт %3 с C0 записан ещё раз")
+                     : tr("Строка %1 заняла в таблицах место строки %2: опыт %3 записан ещё раз"))
+              .arg(newest + 1)
+              .arg(*used_rows_[k] + 1)
+              .arg(QString::fromStdString(twoport::TestKindText(twoport::TestOf(record)))));
+    }
+  }
+  used_rows_ = now;
+  shown_rows_ = rows;
 }
 
 // Fitting a column measures the text of each of its cells, which costs more
@@ -341,6 +427,7 @@ void ProtocolWindow::ShowState() {
                  "программа завершилась в прошлый раз. Сохраните их в файл или начните новый протокол.")
                   .arg(from->toString(QCoreApplication::translate("ProtocolWindow", kTimeFormat)));
   }
+  for (const QString& warning : book_.recovery_warnings()) notice << tr("Внимание: %1.").arg(warning);
   if (!book_.recovery_error().isEmpty()) {
     notice << tr("Внимание: %1. Сохраните протокол в файл.").arg(book_.recovery_error());
   }
@@ -375,12 +462,28 @@ QString ProtocolWindow::Choose(FileQuestion question, const QString& suggested) 
       return QFileDialog::getSaveFileName(this, tr("Сохранить протокол"), suggested, Translated(kProtocolFilter));
     case FileQuestion::kPdf:
       return QFileDialog::getSaveFileName(this, tr("Экспорт отчёта"), suggested, Translated(kPdfFilter));
+    case FileQuestion::kSvg:
+      return QFileDialog::getSaveFileName(this, tr("Сохранить характеристику"), suggested, Translated(kSvgFilter));
+    case FileQuestion::kPng:
+      return QFileDialog::getSaveFileName(this, tr("Сохранить характеристику"), suggested, Translated(kPngFilter));
   }
   return {};
 }
 
 bool ProtocolWindow::MayReplace(const QString& what) {
-  if (!book_.unsaved()) return true;
+  const Answer answer = AskToSave(what);
+  return answer != Answer::kCancelled;
+}
+
+bool ProtocolWindow::MayQuit() {
+  const Answer answer = AskToSave(tr("выйти из программы"));
+  // Rows let go are not brought back at the next start.
+  if (answer == Answer::kDiscarded) book_.Clear();
+  return answer != Answer::kCancelled;
+}
+
+ProtocolWindow::Answer ProtocolWindow::AskToSave(const QString& what) {
+  if (!book_.unsaved()) return Answer::kNothingUnsaved;
   QMessageBox box(this);
   box.setObjectName(QStringLiteral("replaceQuestion"));
   box.setWindowTitle(tr("Протокол измерений"));
@@ -395,9 +498,9 @@ bool ProtocolWindow::MayReplace(const QString& what) {
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
-    case QMessageBox::Save: return Save();
-    case QMessageBox::Discard: return true;
-    default: return false;
+    case QMessageBox::Save: return Save() ? Answer::kSaved : Answer::kCancelled;
+    case QMessageBox::Discard: return Answer::kDiscarded;
+    default: return Answer::kCancelled;
   }
 }
 
@@ -438,6 +541,25 @@ void ProtocolWindow::Export() {
   if (!path.isEmpty()) ExportPdf(path);
 }
 
+void ProtocolWindow::ExportChart(FileQuestion format) {
+  const bool svg = format == FileQuestion::kSvg;
+  const QString folder = book_.file_name().isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                             : QFileInfo(book_.file_name()).absolutePath();
+  const QString suggested = QDir(folder).filePath(tr("характеристика.%1").arg(QString::fromLatin1(svg ? kSvgSuffix : kPngSuffix)));
+  const QString path = WithSuffix(Choose(format, suggested), svg ? kSvgSuffix : kPngSuffix);
+  if (!path.isEmpty()) SaveChart(format, path);
+}
+
+void ProtocolWindow::SaveChart(FileQuestion format, const QString& path) {
+  const auto why = format == FileQuestion::kSvg ? load_chart_->SaveSvg(path) : load_chart_->SavePng(path);
+  if (!why) {
+    statusBar()->showMessage(tr("Характеристика записана: %1").arg(QDir::toNativeSeparators(path)));
+    return;
+  }
+  twoport::RunHandler([&] { throw ProtocolError(why->toStdString()); });
+}
+
 void ProtocolWindow::OpenFile(const QString& path) {
   twoport::RunHandler([&] { book_.Open(path); });
 }
@@ -453,9 +575,8 @@ bool ProtocolWindow::SaveFile(const QString& path) {
 
 void ProtocolWindow::ExportPdf(const QString& path) {
   twoport::RunHandler([&] {
-    const auto document = ReportDocument(book_.records(), book_.derivation(), QDate::currentDate(),
-                                   {book_.header(), book_.elements_hidden()});
-    WriteReportPdf(*document, path);
+    WriteReportPdf({book_.records(), book_.derivation(), QDate::currentDate(), book_.header(), book_.elements_hidden()},
+                   path);
     statusBar()->showMessage(tr("Отчёт записан: %1").arg(QDir::toNativeSeparators(path)));
   });
 }
@@ -467,9 +588,8 @@ void ProtocolWindow::Print() {
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(tr("Печать отчёта"));
   if (dialog.exec() != QDialog::Accepted) return;
-  const auto document = ReportDocument(book_.records(), book_.derivation(), QDate::currentDate(),
-                                   {book_.header(), book_.elements_hidden()});
-  PrintReport(*document, printer);
+  PrintReport({book_.records(), book_.derivation(), QDate::currentDate(), book_.header(), book_.elements_hidden()},
+              printer);
 }
 
 void ProtocolWindow::DeleteSelectedRows() {
@@ -525,7 +645,30 @@ ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::
   connect(open_protocol_, &QAction::triggered, this, [this] { ShowWindow(); });
   connect(help_, &QAction::triggered, this, [this] { ShowHelp(); });
 
+  bench_window_.installEventFilter(this);
   work.addActions({record_, open_protocol_, help_});
+  // What the recovery found at start is said once the bench is up, over it.
+  QTimer::singleShot(0, this, [this] { ShowRecoveryWarnings(); });
+}
+
+bool ProtocolCommands::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &bench_window_ && event->type() == QEvent::Close && book_.unsaved() && !window()->MayQuit()) {
+    event->ignore();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void ProtocolCommands::ShowRecoveryWarnings() {
+  const QStringList warnings = book_.recovery_warnings();
+  if (warnings.isEmpty()) return;
+  auto* box = new QMessageBox(QMessageBox::Warning, tr("Резервная копия протокола"),
+                              warnings.join(QStringLiteral("\n\n")) + QLatin1Char('.'), QMessageBox::Ok, &bench_window_);
+  box->setObjectName(QStringLiteral("recoveryWarning"));
+  box->setTextFormat(Qt::PlainText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);  // the bench stays usable while it is read
+  box->show();
 }
 
 // A row of other element values than the rows before it turns them into rows

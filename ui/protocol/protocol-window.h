@@ -11,8 +11,10 @@
 //   commands->window()->OpenFile(path);  // as "Открыть протокол…" after its dialog
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QMainWindow>
@@ -24,6 +26,7 @@ class Bench;
 }
 
 class ElementsNotice;
+class LoadChart;
 class MeasurementModel;
 class ProcedureHelp;
 class ProtocolBook;
@@ -46,7 +49,7 @@ class ProtocolWindow : public QMainWindow {
 
   // What a file dialog is asked for; the chooser gives a path, or an empty
   // one when the student cancelled.
-  enum class FileQuestion { kOpen, kSave, kPdf };
+  enum class FileQuestion { kOpen, kSave, kPdf, kSvg, kPng };
   using FileChooser = std::function<QString(FileQuestion question, const QString& suggested)>;
   // Puts `chooser` in place of the file dialogs (an empty one brings them back).
   void SetFileChooser(FileChooser chooser);
@@ -56,11 +59,18 @@ class ProtocolWindow : public QMainWindow {
   void OpenFile(const QString& path);
   bool SaveFile(const QString& path);  // true when saved
   void ExportPdf(const QString& path);
+  // Asked before the program ends: true when it may (nothing unsaved, or
+  // the student saved or let the rows go: then the recovery copy goes too).
+  bool MayQuit();
+  // The load characteristic as SVG or PNG; a box says why when it could not be.
+  void SaveChart(FileQuestion format, const QString& path);
 
   QTableView* measurements() const { return measurements_; }
   QTabWidget* tabs() const { return tabs_; }
   // The views of the tables 2 to 5, in order.
   QTableView* derived_view(int table) const;
+  // The tab of the load characteristic.
+  LoadChart* load_chart() const { return load_chart_; }
   // The line above the tables saying the protocol was restored, and from when.
   QLabel* notice() const { return notice_; }
   // The header's form above the tables (ui/protocol/protocol-header-form.h).
@@ -77,15 +87,19 @@ class ProtocolWindow : public QMainWindow {
   void FitDerivedColumns(int table);
   void FitMeasurementColumns();
   void ShowState();
+  void TellReplacedRows();
   QString Choose(FileQuestion question, const QString& suggested);
   // True when nothing would be lost by replacing the rows: none unsaved, or
   // the student saved or let them go.
   bool MayReplace(const QString& what);
+  enum class Answer { kNothingUnsaved, kSaved, kDiscarded, kCancelled };
+  Answer AskToSave(const QString& what);
   void NewProtocol();
   void Open();
   bool Save();
   bool SaveAs();
   void Export();
+  void ExportChart(FileQuestion format);
   void Print();
   void DeleteSelectedRows();
   void EditNote();
@@ -100,10 +114,15 @@ class ProtocolWindow : public QMainWindow {
   bool unfitted_[4] = {};   // the texts changed since the columns were fitted
   int fitted_rows_ = 0;     // measurement rows the columns were fitted to
   bool refit_measurements_ = true;
+  LoadChart* load_chart_ = nullptr;
   QLabel* notice_ = nullptr;
   ProtocolHeaderForm* header_form_ = nullptr;
   ElementsNotice* elements_notice_ = nullptr;
   QLabel* status_ = nullptr;
+  // The rows the four tests use (without and with C0) as last shown, and
+  // how many rows there were: a recording that takes a test's place is told.
+  std::array<std::optional<std::size_t>, 8> used_rows_{};
+  std::optional<std::size_t> shown_rows_;
 };
 
 // The protocol's commands in the bench window's menu "Работа": "Записать
@@ -127,6 +146,12 @@ class ProtocolCommands : public QObject {
 
   void ShowWindow();
   void ShowHelp();
+  // A box over the bench with what the recovery found at start, when anything.
+  void ShowRecoveryWarnings();
+
+ protected:
+  // Quitting the bench with unsaved rows asks first (ProtocolWindow::MayQuit).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Record();

@@ -1,5 +1,7 @@
 #include "ui/shell/start-up.h"
 
+#include <csignal>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
@@ -78,6 +80,9 @@ std::optional<int> ReadCommandLine(int argc, char* argv[], BenchStart& start) {
 }
 
 void PrepareApplication() {
+  // A write past `ulimit -f` then fails with EFBIG and is reported as any
+  // failed write, instead of ending the program and losing the new row.
+  std::signal(SIGXFSZ, SIG_IGN);
   // QApplication's constructor has already made the user's locale current,
   // so the separator read here is the user's.
   twoport::LoadUserDecimalSeparator();

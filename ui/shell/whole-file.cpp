@@ -17,6 +17,11 @@ std::optional<QString> WriteWholeFile(const QString& path, std::string_view byte
   return std::nullopt;
 }
 
+std::optional<QString> AppendToFile(const QString& path, std::string_view bytes) {
+  if (const int error = twoport::AppendToFile(LocalName(path), bytes)) return WhyWriteFailed(path, error);
+  return std::nullopt;
+}
+
 QString WhyWriteFailed(const QString& path, int error) {
   return QString::fromStdString(twoport::WhyWriteFailed(LocalName(path), error));
 }
