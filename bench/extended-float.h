@@ -15,6 +15,7 @@
 // 32-bit pieces otherwise; TWOPORT_SOFT_REAL_PORTABLE forces the pieces.
 #pragma once
 
+#include <bit>
 #include <cfloat>
 #include <compare>
 #include <concepts>
