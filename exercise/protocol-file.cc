@@ -12,6 +12,7 @@
 #include "bench/format-reading.h"
 #include "bench/parse-parameter.h"
 #include "bench/translation.h"
+#include "exercise/plain-text.h"
 
 namespace twoport {
 
@@ -86,55 +87,6 @@ static_assert(kMaxProtocolBytes % kMebibyte == 0, "the size limit is told in who
 // A text quoted in a message is cut after this many characters.
 constexpr std::size_t kShownCharacters = 40;
 
-// The offset of the first byte that does not begin a valid UTF-8 sequence
-// (no overlong forms, no surrogates, nothing past U+10FFFF), or npos.
-std::size_t FirstInvalidUtf8(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  // Most texts are ASCII: eight bytes at a time while no high bit is set.
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  std::size_t i = 0;
-  while (i < size) {
-    std::uint64_t word;
-    if (size - i >= sizeof word) {
-      std::memcpy(&word, bytes + i, sizeof word);
-      if ((word & kHighBits) == 0) {
-        i += sizeof word;
-        continue;
-      }
-    }
-    const unsigned char lead = bytes[i];
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead == 0xE0) {
-      length = 3, low = 0xA0;  // no overlong three-byte forms
-    } else if (lead == 0xED) {
-      length = 3, high = 0x9F;  // no surrogates
-    } else if (lead >= 0xE1 && lead <= 0xEF) {
-      length = 3;
-    } else if (lead == 0xF0) {
-      length = 4, low = 0x90;  // no overlong four-byte forms
-    } else if (lead >= 0xF1 && lead <= 0xF3) {
-      length = 4;
-    } else if (lead == 0xF4) {
-      length = 4, high = 0x8F;  // nothing past U+10FFFF
-    } else {
-      return i;
-    }
-    if (size - i < length || bytes[i + 1] < low || bytes[i + 1] > high) return i;
-    for (std::size_t k = 2; k < length; ++k)
-      if ((bytes[i + k] & 0xC0) != 0x80) return i;
-    i += length;
-  }
-  return std::string_view::npos;
-}
-
 // «text» for a message, with control bytes escaped and a long text cut.
 // The text is valid UTF-8.
 std::string Shown(std::string_view text) {
@@ -171,12 +123,6 @@ std::string Place(std::size_t line, std::size_t column) {
                    {hex}));
 }
 
-// The text without the blanks and tabs around it.
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

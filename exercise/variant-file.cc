@@ -14,6 +14,7 @@
 
 #include "bench/parse-parameter.h"
 #include "bench/translation.h"
+#include "exercise/plain-text.h"
 
 namespace twoport {
 
@@ -49,49 +50,7 @@ std::string Quoted(std::string_view text) {
   return Substituted(Translated("twoport::VariantFile", "«%1»"), {shown});
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-bool HasControl(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char byte) {
-    const auto c = static_cast<unsigned char>(byte);
-    return c < 0x20 || c == 0x7F;
-  });
-}
-
-// The offset of the first byte that does not begin a valid UTF-8 sequence
-// (no overlong forms, no surrogates, nothing past U+10FFFF), or npos.
-std::size_t FirstInvalidUtf8(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char lead = bytes[i];
-    std::size_t length = 1;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead < 0x80) length = 1;
-    else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead == 0xE0) length = 3, low = 0xA0;
-    else if (lead == 0xED) length = 3, high = 0x9F;
-    else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
-    else if (lead == 0xF0) length = 4, low = 0x90;
-    else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
-    else if (lead == 0xF4) length = 4, high = 0x8F;
-    else return i;
-    if (length > 1) {
-      if (text.size() - i < length || bytes[i + 1] < low || bytes[i + 1] > high) return i;
-      for (std::size_t k = 2; k < length; ++k)
-        if ((bytes[i + k] & 0xC0) != 0x80) return i;
-    }
-    i += length;
-  }
-  return std::string_view::npos;
-}
-
-bool IsUtf8(std::string_view text) { return FirstInvalidUtf8(text) == std::string_view::npos; }
 
 // A whole number as the writer writes it: digits, no sign, no leading zero.
 template <typename Number>

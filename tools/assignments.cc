@@ -17,6 +17,7 @@
 #include "tools/readings-output.h"
 #include "tools/variants.h"
 #include "tools/checked-output.h"
+#include "exercise/plain-text.h"
 
 namespace twoport {
 
@@ -33,43 +34,7 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // A list of 10,000 names of 100 bytes each, and room to spare.
 constexpr std::size_t kMaxNamesBytes = 4 * 1024 * 1024;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-bool IsControl(char byte) {
-  const auto c = static_cast<unsigned char>(byte);
-  return c < 0x20 || c == 0x7F;
-}
-
-bool IsUtf8(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char lead = bytes[i];
-    std::size_t length = 1;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead < 0x80) length = 1;
-    else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead == 0xE0) length = 3, low = 0xA0;
-    else if (lead == 0xED) length = 3, high = 0x9F;
-    else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
-    else if (lead == 0xF0) length = 4, low = 0x90;
-    else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
-    else if (lead == 0xF4) length = 4, high = 0x8F;
-    else return false;
-    if (length > 1) {
-      if (text.size() - i < length || bytes[i + 1] < low || bytes[i + 1] > high) return false;
-      for (std::size_t k = 2; k < length; ++k)
-        if ((bytes[i + k] & 0xC0) != 0x80) return false;
-    }
-    i += length;
-  }
-  return true;
-}
 
 std::string FileError(const std::string& path, int error) {
   switch (error) {

@@ -1,0 +1,37 @@
+// What the files' readers ask of a text before they take it: valid UTF-8,
+// no control characters where a person's name or a value stands, no blanks
+// around it.
+//
+//   FirstInvalidUtf8("Иванов")        -> npos
+//   FirstInvalidUtf8("ab\xC3")        -> 2 (a sequence cut short)
+//   FirstInvalidUtf8("\xED\xA0\x80")  -> 0 (a surrogate)
+//   HasControl("a\tb")                -> true
+//   Trimmed(" \t26 ")                 -> "26"
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace twoport {
+
+// The offset of the first byte that does not begin a valid UTF-8 sequence
+// (no overlong forms, no surrogates, nothing past U+10FFFF), or npos.
+std::size_t FirstInvalidUtf8(std::string_view text);
+
+inline bool IsUtf8(std::string_view text) { return FirstInvalidUtf8(text) == std::string_view::npos; }
+
+// A C0 control character or DEL.
+inline bool IsControl(char byte) {
+  const auto c = static_cast<unsigned char>(byte);
+  return c < 0x20 || c == 0x7F;
+}
+
+bool HasControl(std::string_view text);
+
+// A blank or a tab: what a spreadsheet or a hand pads a value with.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The text without the blanks and tabs around it.
+std::string_view Trimmed(std::string_view text);
+
+}  // namespace twoport
