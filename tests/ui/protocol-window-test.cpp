@@ -37,6 +37,7 @@
 
 #include "exercise/derivation.h"
 #include "exercise/protocol-file.h"
+#include "tests/ui/file-size-limit.h"
 #include "tests/ui/protocol-test-support.h"
 #include "tests/ui/ui-test-support.h"
 #include "ui/bench/Unit3.h"
@@ -101,26 +102,6 @@ class BoxAnswer : public QObject {
  private:
   QString button_;
   QTimer timer_;
-};
-
-// Restores the file size limit a test lowered, and the signal it ignored.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
 };
 
 }  // namespace

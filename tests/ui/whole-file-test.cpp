@@ -12,29 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/ui/file-size-limit.h"
 #include "ui/shell/whole-file.h"
 
 namespace {
-
-// Writes past `bytes` fail with EFBIG instead of ending the program.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
 
 bool Write(const QString& path, const QByteArray& bytes) {
   QFile file(path);
