@@ -413,8 +413,10 @@ class PageTest(unittest.TestCase):
         d.find_element(By.ID, "recordReadings").click()
         headers = self.table_headers()
         self.assertIn("R1, Ом", headers[0])
-        self.assertEqual(len(headers[2]), 6)  # the coefficients beside the exact ones
-        self.assertEqual(len(headers[3]), 4)
+        # Table 2's check under it, with its own columns.
+        self.assertEqual(headers[2], ["Проверка", "Z1хх/Z2хх", "Z1кз/Z2кз", "Разница"])
+        self.assertEqual(len(headers[3]), 6)  # the coefficients beside the exact ones
+        self.assertEqual(len(headers[4]), 4)
 
     def test_a_hidden_variant_computes_with_values_it_does_not_show(self):
         self.open_page(",")
@@ -440,8 +442,8 @@ class PageTest(unittest.TestCase):
         headers = self.table_headers()
         for title in ("R1, Ом", "L1, Гн", "R, Ом", "C1, мкФ"):
             self.assertNotIn(title, headers[0])
-        self.assertEqual(len(headers[2]), 4)
-        self.assertEqual(headers[3], ["Величина", "По опытам"])
+        self.assertEqual(len(headers[3]), 4)
+        self.assertEqual(headers[4], ["Величина", "По опытам"])
         tables = d.find_element(By.ID, "tables").text
         self.assertNotIn("0,3", tables.split())
         # The saved protocol is still a whole one, the values in its rows.
@@ -450,7 +452,7 @@ class PageTest(unittest.TestCase):
         d.get(self.url)
         WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
         self.assertEqual([d.find_element(By.ID, i).get_attribute("value") for i in fields], ["скрыто"] * 4)
-        self.assertEqual(len(self.table_headers()[3]), 2)
+        self.assertEqual(len(self.table_headers()[4]), 2)
         Select(d.find_element(By.ID, "separator")).select_by_value(".")
         # The state set as a student would; the hidden fields keep the variant's values.
         got = self.run_state(dict(state_of("."), u1=100, load=True))
