@@ -250,7 +250,8 @@ class PageTest(unittest.TestCase):
             return [...document.querySelectorAll('#tables table')].slice(1).map(t => ({
               title: t.caption.textContent,
               rows: [...t.rows].map(r => [...r.cells].map(c => c.firstChild ? c.firstChild.textContent : ''))}));""")
-        self.assertEqual(len(page), 4)
+        self.assertEqual(len(page), 5)  # tables 2 to 5 and the check under table 2
+        self.assertEqual(page[1]["title"], "Проверка Z1хх/Z2хх = Z1кз/Z2кз")
         derive = subprocess.run([ARGS.readings, "--derive", str(target)], capture_output=True, text=True, check=True)
         lines = derive.stdout.splitlines()
         for table in page:
@@ -263,7 +264,10 @@ class PageTest(unittest.TestCase):
                 rows.append([re.sub(r" \[\d+\]$", "", c) for c in re.split(r"\s{2,}", line.strip())])
             page_rows = [[c for c in row if c != ""] for row in table["rows"]]
             self.assertEqual(page_rows, rows, table["title"])
-            self.assertGreater(len(rows), 2, table["title"])
+            if table is page[1]:
+                self.assertEqual(len(rows), 2)  # the check: its header and its one row
+            else:
+                self.assertGreater(len(rows), 2, table["title"])
         # The browser's print gives the report: the tables, not the bench.
         report = Path(self.downloads.name) / "report.pdf"
         report.write_bytes(base64.b64decode(self.driver.print_page()))

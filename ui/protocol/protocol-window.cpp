@@ -195,9 +195,10 @@ void ProtocolWindow::BuildViews() {
     check_title_->setObjectName(QStringLiteral("impedanceCheckTitle"));
     check_view_ = table_view(page, "impedanceCheck", check_model_);
     check_title_->setBuddy(check_view_);
-    column->addWidget(table_views_[0], 1);
+    column->addWidget(table_views_[0]);
     column->addWidget(check_title_);
     column->addWidget(check_view_);
+    column->addStretch(1);
     tabs_->addTab(page, Translated(kTables[0].tab));
   }
   load_chart_ = new LoadChart(tabs_);
@@ -377,10 +378,12 @@ void ProtocolWindow::ShowTables() {
   check_title_->setText(QString::fromStdString(check.title));
   check_view_->setAccessibleName(QString::fromStdString(check.title));
   check_model_->SetTable(std::move(check));
-  // Its header and its one row, no more.
-  check_view_->setFixedHeight(check_view_->horizontalHeader()->sizeHint().height() +
-                              check_model_->rowCount() * check_view_->verticalHeader()->defaultSectionSize() +
-                              2 * check_view_->frameWidth());
+  // Table 2 and its check as high as their rows: the check right under the four tests.
+  for (QTableView* view : {table_views_[0], check_view_}) {
+    view->setFixedHeight(view->horizontalHeader()->sizeHint().height() +
+                         view->model()->rowCount() * view->verticalHeader()->defaultSectionSize() +
+                         2 * view->frameWidth());
+  }
   load_chart_->Show(twoport::LoadCharacteristics(book_.records(), derivation,
                                                  hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown),
                     separator);
