@@ -91,12 +91,19 @@ TextTable InputImpedanceTable(const Derivation& d, char separator) {
                           NumberCell(in.R, separator, Unit(kOhm)), SignedCell(in.X, in.abs_X, separator, Unit(kOhm), false),
                           std::move(type)});
   }
+  return table;
+}
+
+TextTable ImpedanceCheckTable(const Derivation& d, char separator) {
+  TextTable table{Translated("twoport::Derivation", "Проверка Z1хх/Z2хх = Z1кз/Z2кз"),
+                  {Translated("twoport::Derivation", "Проверка"), Translated("twoport::Derivation", "Z1хх/Z2хх"),
+                   Translated("twoport::Derivation", "Z1кз/Z2кз"), Translated("twoport::Derivation", "Разница")},
+                  {}};
   const ImpedanceCheck& check = d.impedance_check;
-  table.rows.push_back({Cell(Translated("twoport::Derivation", "Z1хх/Z2хх")), PolarCell(check.open_ratio, separator),
-                        Cell(Translated("twoport::Derivation", "Z1кз/Z2кз")), PolarCell(check.short_ratio, separator),
-                        Cell(Translated("twoport::Derivation", "разница")),
-                        PercentCell(check.difference_percent, separator),
-                        Cell(ByHandNote(d, {TestKind::k1xx, TestKind::k1kz, TestKind::k2xx, TestKind::k2kz}))});
+  table.rows.push_back({Cell(Marked(Translated("twoport::Derivation", "Z1хх/Z2хх = Z1кз/Z2кз"),
+                                    ByHandNote(d, {TestKind::k1xx, TestKind::k1kz, TestKind::k2xx, TestKind::k2kz}))),
+                        PolarCell(check.open_ratio, separator), PolarCell(check.short_ratio, separator),
+                        PercentCell(check.difference_percent, separator)});
   return table;
 }
 

@@ -32,16 +32,22 @@ struct TextTable {
 
 // A sign of φ set by hand is marked wherever it is used: table 2's type
 // "L (задан вручную)", and every value that follows from it, in tables 2
-// to 5, carries "знак φ 1кз задан вручную" beside its name (the check's
-// row in its last cell). Values from tests whose sign is measured carry
+// to 5, carries "знак φ 1кз задан вручную" beside its name. Values from tests whose sign is measured carry
 // no mark: A..D use 1хх, 2хх and 2кз; Zc1 1хх and 1кз; Zc2 2хх and 2кз.
 inline constexpr char kSetByHand[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "задан вручную");
 inline constexpr char kUsesSignByHand[] =
     TWOPORT_TRANSLATABLE("twoport::Derivation", "знак φ %1 задан вручную");
 
-// Table 2: test, z, cos φ, φ°, R, X, type; then a row of the check
-// Z1хх/Z2хх = Z1кз/Z2кз with both sides and the difference in %.
+// Table 2: test, z, cos φ, φ°, R, X, type; a row for each of the four tests.
 TextTable InputImpedanceTable(const Derivation& d, char separator);
+// Shown right under table 2, without a number of its own: the check
+// Z1хх/Z2хх = Z1кз/Z2кз, one row, each side and the difference under its
+// own header:
+//   «Проверка» | «Z1хх/Z2хх» | «Z1кз/Z2кз» | «Разница»
+//   "Z1хх/Z2хх = Z1кз/Z2кз" | "1,67∠80,45°" | "1,665∠80,56°" | "0,3565 %"
+// (the default bench, its eight rows, separator ',').
+// The name carries "(знак φ 1кз задан вручную)" when a side uses a sign set by hand.
+TextTable ImpedanceCheckTable(const Derivation& d, char separator);
 // Table 3: coefficient, measured (∠ and Re + jIm), exact (∠ and Re + jIm),
 // difference %; rows A, B, C, D, AD − BC, then the four meter checks.
 // Hidden: coefficient, measured (∠ and Re + jIm), difference % (the meter

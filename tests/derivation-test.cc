@@ -524,8 +524,8 @@ TEST(DerivationTextTest, TablesAreRectangularAndUnknownCellsHaveReasons) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Derivation d = Derive(c.rows);
-    for (const TextTable& table : {InputImpedanceTable(d, ','), CoefficientTable(d, ','), DerivedParameterTable(d, ','),
-                                   LoadCheckTable(d, ',')}) {
+    for (const TextTable& table : {InputImpedanceTable(d, ','), ImpedanceCheckTable(d, ','), CoefficientTable(d, ','),
+                                   DerivedParameterTable(d, ','), LoadCheckTable(d, ',')}) {
       SCOPED_TRACE(table.title);
       for (const std::vector<TextCell>& row : table.rows) {
         EXPECT_EQ(row.size(), table.header.size());
@@ -541,11 +541,35 @@ TEST(DerivationTextTest, TablesAreRectangularAndUnknownCellsHaveReasons) {
   }
   const Derivation d = Derive(rows);
   const TextTable impedances = InputImpedanceTable(d, ',');
-  ASSERT_EQ(impedances.rows.size(), 5u);
+  ASSERT_EQ(impedances.rows.size(), 4u);  // the four tests; the check has its own table
   EXPECT_EQ(impedances.rows[0][0].text, "1хх");
   EXPECT_EQ(impedances.rows[0][6].text, "L");
   EXPECT_EQ(impedances.rows[2][6].text, "C");
   EXPECT_EQ(LoadCheckTable(d, ',').rows.size(), 1u);
+}
+
+// The check of table 2 holds each ratio and the difference under its own
+// header, not under table 2's "cos φ" and "R".
+TEST(DerivationTextTest, TheImpedanceCheckHasColumnsOfItsOwn) {
+  const std::vector<ProtocolRecord> eight = EightRows();
+  const TextTable check = ImpedanceCheckTable(Derive(eight), ',');
+  EXPECT_EQ(check.title, "Проверка Z1хх/Z2хх = Z1кз/Z2кз");
+  EXPECT_EQ(check.header, (std::vector<std::string>{"Проверка", "Z1хх/Z2хх", "Z1кз/Z2кз", "Разница"}));
+  ASSERT_EQ(check.rows.size(), 1u);
+  const std::vector<TextCell>& row = check.rows[0];
+  ASSERT_EQ(row.size(), check.header.size());
+  EXPECT_EQ(row[0].text, "Z1хх/Z2хх = Z1кз/Z2кз");
+  EXPECT_EQ(row[1].text, "1,67∠80,45°");
+  EXPECT_EQ(row[2].text, "1,665∠80,56°");
+  EXPECT_EQ(row[3].text, "0,3565 %");
+
+  // Without 1хх: its side and the difference are unknown, the other side stays.
+  const TextTable partial = ImpedanceCheckTable(Derive(Without(eight, TestKind::k1xx, false)), ',');
+  const std::vector<TextCell>& known_short = partial.rows.at(0);
+  EXPECT_EQ(known_short[1].text, kUnknownText);
+  EXPECT_EQ(known_short[1].reason.rfind("Z1хх неизвестно: ", 0), 0u) << known_short[1].reason;
+  EXPECT_EQ(known_short[2].text, "1,665∠80,56°");
+  EXPECT_EQ(known_short[3].text, kUnknownText);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(HandSign, GivesTheSignTheC0TestCannotTellMarkedWhereverUsed) {
   EXPECT_EQ(Cell(impedances, k1kz, 5), "7.115 Ом");
   EXPECT_EQ(Cell(impedances, k1kz, 6), "L (задан вручную)");
   EXPECT_EQ(Cell(impedances, 0, 6), "L");  // measured: no mark
-  EXPECT_EQ(Cell(impedances, 4, 6), "знак φ 1кз задан вручную");
+  EXPECT_EQ(Cell(ImpedanceCheckTable(d, '.'), 0, 0), "Z1хх/Z2хх = Z1кз/Z2кз (знак φ 1кз задан вручную)");
   // Zc1 from it agrees with the elements' 72.61∠14.04° Ом within 0.5 %.
   const TextTable derived = DerivedParameterTable(d, '.');
   EXPECT_EQ(Cell(derived, 10, 0), "Zc1 = √(Z1хх·Z1кз) (знак φ 1кз задан вручную)");

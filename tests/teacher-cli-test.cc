@@ -228,9 +228,21 @@ TEST(TeacherCliTest, TextAndCsvCarryEveryTable) {
     SCOPED_TRACE(format);
     const Result result = RunTool({"--protocol", "--separator", ",", "--format", format});
     ASSERT_EQ(result.status, 0);
-    for (const char* title : {"Измерения", "Входные сопротивления", "Коэффициенты четырёхполюсника",
+    for (const char* title : {"Измерения", "Входные сопротивления", "Проверка Z1хх/Z2хх = Z1кз/Z2кз", "Коэффициенты четырёхполюсника",
                               "Производные параметры", "Проверка под нагрузкой", "Ключ с полной точностью"})
       EXPECT_NE(result.out.find(title), std::string::npos) << title;
+    // Table 2 ends with the four tests; its check follows with its own header.
+    const std::string check = format == std::string("text")
+                                  ? "Проверка Z1хх/Z2хх = Z1кз/Z2кз\n"
+                                    "Проверка               Z1хх/Z2хх    Z1кз/Z2кз     Разница\n"
+                                    "Z1хх/Z2хх = Z1кз/Z2кз  1,67∠80,45°  1,665∠80,56°  0,3565 %\n"
+                                  : "Проверка Z1хх/Z2хх = Z1кз/Z2кз\r\n"
+                                    "Проверка,Z1хх/Z2хх,Z1кз/Z2кз,Разница\r\n"
+                                    "Z1хх/Z2хх = Z1кз/Z2кз,\"1,67∠80,45°\",\"1,665∠80,56°\",\"0,3565 %\"\r\n";
+    const std::size_t at = result.out.find(check);
+    EXPECT_NE(at, std::string::npos) << result.out;
+    EXPECT_LT(result.out.find("\n2кз"), at);  // table 2's last test
+    EXPECT_GT(result.out.find("Коэффициенты четырёхполюсника"), at);
     // The exact A of the default bench, 1 + Z1/Z3 = 1.5909… + j1.4272…, with the separator.
     EXPECT_NE(result.out.find("1,5909090909090908"), std::string::npos);
   }

@@ -288,7 +288,7 @@ void WriteDerivation(const ProtocolHeader& header, std::span<const ProtocolRecor
     out << HeaderCsv(header) << HandSignsCsv(signs) << "\r\n";
   const char separator = d.separator;
   std::vector<TextTable> tables{MeasurementTable(records, d), InputImpedanceTable(d, separator),
-                                CoefficientTable(d, separator), DerivedParameterTable(d, separator),
+                                ImpedanceCheckTable(d, separator), CoefficientTable(d, separator), DerivedParameterTable(d, separator),
                                 LoadCheckTable(d, separator)};
   switch (format) {
     case OutputFormat::kText:

@@ -781,10 +781,6 @@
         <translation>Z1SC/Z2SC</translation>
     </message>
     <message>
-        <source>разница</source>
-        <translation>difference</translation>
-    </message>
-    <message>
         <source>Коэффициенты четырёхполюсника</source>
         <translation>A, B, C, D parameters</translation>
     </message>
@@ -967,6 +963,18 @@
     <message>
         <source>параметры элементов скрыты</source>
         <translation>the element values are hidden</translation>
+    </message>
+    <message>
+        <source>Проверка Z1хх/Z2хх = Z1кз/Z2кз</source>
+        <translation>Check Z1OC/Z2OC = Z1SC/Z2SC</translation>
+    </message>
+    <message>
+        <source>Проверка</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Z1хх/Z2хх = Z1кз/Z2кз</source>
+        <translation>Z1OC/Z2OC = Z1SC/Z2SC</translation>
     </message>
 </context>
 <context>

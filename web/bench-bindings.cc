@@ -281,7 +281,7 @@ class WebProtocol {
     }
   }
 
-  // The derivation: the row marks and the four tables, without what comes
+  // The derivation: the row marks and the tables (the check under table 2), without what comes
   // from the element values for a hidden variant.
   val derived(bool hidden) const {
     const ElementColumns elements = hidden ? ElementColumns::kHidden : ElementColumns::kShown;
@@ -292,6 +292,7 @@ class WebProtocol {
     v.set("marks", marks);
     val tables = val::array();
     tables.call<void>("push", CellsOf(InputImpedanceTable(d, d.separator)));
+    tables.call<void>("push", CellsOf(ImpedanceCheckTable(d, d.separator)));
     tables.call<void>("push", CellsOf(CoefficientTable(d, d.separator, elements)));
     tables.call<void>("push", CellsOf(DerivedParameterTable(d, d.separator, elements)));
     tables.call<void>("push", CellsOf(LoadCheckTable(d, d.separator)));

@@ -250,7 +250,8 @@ class PageTest(unittest.TestCase):
             return [...document.querySelectorAll('#tables table')].slice(1).map(t => ({
               title: t.caption.textContent,
               rows: [...t.rows].map(r => [...r.cells].map(c => c.firstChild ? c.firstChild.textContent : ''))}));""")
-        self.assertEqual(len(page), 4)
+        self.assertEqual(len(page), 5)  # tables 2 to 5 and the check under table 2
+        self.assertEqual(page[1]["title"], "Проверка Z1хх/Z2хх = Z1кз/Z2кз")
         derive = subprocess.run([ARGS.readings, "--derive", str(target)], capture_output=True, text=True, check=True)
         lines = derive.stdout.splitlines()
         for table in page:
@@ -263,7 +264,10 @@ class PageTest(unittest.TestCase):
                 rows.append([re.sub(r" \[\d+\]$", "", c) for c in re.split(r"\s{2,}", line.strip())])
             page_rows = [[c for c in row if c != ""] for row in table["rows"]]
             self.assertEqual(page_rows, rows, table["title"])
-            self.assertGreater(len(rows), 2, table["title"])
+            if table is page[1]:
+                self.assertEqual(len(rows), 2)  # the check: its header and its one row
+            else:
+                self.assertGreater(len(rows), 2, table["title"])
         # The browser's print gives the report: the tables, not the bench.
         report = Path(self.downloads.name) / "report.pdf"
         report.write_bytes(base64.b64decode(self.driver.print_page()))
@@ -413,8 +417,10 @@ class PageTest(unittest.TestCase):
         d.find_element(By.ID, "recordReadings").click()
         headers = self.table_headers()
         self.assertIn("R1, Ом", headers[0])
-        self.assertEqual(len(headers[2]), 6)  # the coefficients beside the exact ones
-        self.assertEqual(len(headers[3]), 4)
+        # Table 2's check under it, with its own columns.
+        self.assertEqual(headers[2], ["Проверка", "Z1хх/Z2хх", "Z1кз/Z2кз", "Разница"])
+        self.assertEqual(len(headers[3]), 6)  # the coefficients beside the exact ones
+        self.assertEqual(len(headers[4]), 4)
 
     def test_a_hidden_variant_computes_with_values_it_does_not_show(self):
         self.open_page(",")
@@ -440,8 +446,8 @@ class PageTest(unittest.TestCase):
         headers = self.table_headers()
         for title in ("R1, Ом", "L1, Гн", "R, Ом", "C1, мкФ"):
             self.assertNotIn(title, headers[0])
-        self.assertEqual(len(headers[2]), 4)
-        self.assertEqual(headers[3], ["Величина", "По опытам"])
+        self.assertEqual(len(headers[3]), 4)
+        self.assertEqual(headers[4], ["Величина", "По опытам"])
         tables = d.find_element(By.ID, "tables").text
         self.assertNotIn("0,3", tables.split())
         # The saved protocol is still a whole one, the values in its rows.
@@ -450,7 +456,7 @@ class PageTest(unittest.TestCase):
         d.get(self.url)
         WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
         self.assertEqual([d.find_element(By.ID, i).get_attribute("value") for i in fields], ["скрыто"] * 4)
-        self.assertEqual(len(self.table_headers()[3]), 2)
+        self.assertEqual(len(self.table_headers()[4]), 2)
         Select(d.find_element(By.ID, "separator")).select_by_value(".")
         # The state set as a student would; the hidden fields keep the variant's values.
         got = self.run_state(dict(state_of("."), u1=100, load=True))

@@ -136,7 +136,8 @@ class ProtocolEnglishTest : public QObject {
     QTest::addColumn<QStringList>("english");  // texts that must be there
     QTest::newRow("empty") << Protocol::kEmpty
                            << QStringList{"Measurement protocol[*]", "Table 1. Measurements",
-                                          "Table 2. Input impedances", "A, B, C, D", "Record readings",
+                                          "Table 2. Input impedances", "Check Z1OC/Z2OC = Z1SC/Z2SC",
+                                          "A, B, C, D", "Record readings",
                                           "Export report (PDF)…", "Laboratory procedure",
                                           "unknown", "test 1OC not recorded", "test 2SC not recorded",
                                           "The protocol is not saved to a file", "RL, Ω", "C1, µF"};
@@ -334,7 +335,8 @@ class ProtocolEnglishTest : public QObject {
     QVERIFY2(!HasCyrillic(report), qPrintable(report));
     for (const char* part : {"Two-Port Network Study", "Measurement protocol of", "Rows: 10.",
                              "Element values (the last record): R1 = 30 Ω, L1 = 0.2 H, R2 = 44 Ω, C1 = 90 µF.",
-                             "Table 1. Measurements", "Table 2. Input impedances", "Table 3. A, B, C, D parameters",
+                             "Table 1. Measurements", "Table 2. Input impedances", "Check Z1OC/Z2OC = Z1SC/Z2SC",
+                             "Z1OC/Z2OC = Z1SC/Z2SC", "Table 3. A, B, C, D parameters",
                              "Table 4. Derived parameters", "Table 5. Check under load", "1OC", "2SC", "RL = 40 Ω",
                              "other element values", "test 1SC recorded only with other element values", "γ = α + jβ"}) {
       QVERIFY2(report.contains(QString::fromUtf8(part)), qPrintable(QString::fromUtf8(part) + QStringLiteral(" not in:\n") + report));

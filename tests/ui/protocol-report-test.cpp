@@ -117,8 +117,10 @@ class ProtocolReportTest : public QObject {
     };
     // Each table's heading and its last row's first and last texts on one page.
     const twoport::Derivation& d = book_->derivation();
-    const twoport::TextTable tables[] = {twoport::InputImpedanceTable(d, '.'), twoport::CoefficientTable(d, '.'),
+    // Table 2 ends with its check, on the same page.
+    const twoport::TextTable tables[] = {twoport::ImpedanceCheckTable(d, '.'), twoport::CoefficientTable(d, '.'),
                                          twoport::DerivedParameterTable(d, '.'), twoport::LoadCheckTable(d, '.')};
+    QVERIFY(page_of(QStringLiteral("Проверка Z1хх/Z2хх = Z1кз/Z2кз")) == page_of(QStringLiteral("Таблица 2.")));
     for (int t = 0; t < 4; ++t) {
       const QString heading = QStringLiteral("Таблица %1.").arg(t + 2);
       const int page = page_of(heading);

@@ -382,6 +382,31 @@ class ProtocolWindowTest : public QObject {
     QAccessibleInterface* r1_header = r1->tableCellInterface()->rowHeaderCells().value(0);
     QAccessible::registerAccessibleInterface(r1_header);
     QCOMPARE(r1_header->text(QAccessible::Name), QStringLiteral("Т-схема: R1"));
+    // The check of table 2, on its tab under it: each column under its own header.
+    QTableView* check = protocol->check_view();
+    QCOMPARE(check->objectName(), QStringLiteral("impedanceCheck"));
+    QVERIFY(protocol->tabs()->widget(0)->isAncestorOf(check));
+    QVERIFY(protocol->tabs()->widget(0)->isAncestorOf(impedances));
+    QCOMPARE(QAccessible::queryAccessibleInterface(check)->text(QAccessible::Name),
+             QStringLiteral("Проверка Z1хх/Z2хх = Z1кз/Z2кз"));
+    QAccessibleTableInterface* checked = AccessibleTable(check);
+    QCOMPARE(checked->rowCount(), 1);
+    QCOMPARE(AccessibleTable(impedances)->rowCount(), 4);
+    const QString check_headers[] = {QStringLiteral("Проверка"), QStringLiteral("Z1хх/Z2хх"), QStringLiteral("Z1кз/Z2кз"),
+                                     QStringLiteral("Разница")};
+    for (int c = 0; c < 4; ++c) {
+      QAccessibleInterface* column = checked->cellAt(0, c)->tableCellInterface()->columnHeaderCells().value(0);
+      QVERIFY(column != nullptr);
+      QAccessible::registerAccessibleInterface(column);
+      QCOMPARE(column->text(QAccessible::Name), check_headers[c]);
+      QAccessibleInterface* named = checked->cellAt(0, c)->tableCellInterface()->rowHeaderCells().value(0);
+      QVERIFY(named != nullptr);
+      QAccessible::registerAccessibleInterface(named);
+      QCOMPARE(named->text(QAccessible::Name), QStringLiteral("Z1хх/Z2хх = Z1кз/Z2кз"));
+    }
+    QVERIFY2(checked->cellAt(0, 3)->text(QAccessible::Name).endsWith(QStringLiteral(" %")),
+             qPrintable(checked->cellAt(0, 3)->text(QAccessible::Name)));
+    QVERIFY(checked->cellAt(0, 1)->text(QAccessible::Name).contains(QStringLiteral("∠")));
     // Known now: the cell says its value alone.
     const QString known = impedances->model()->data(impedances->model()->index(0, 1)).toString();
     QVERIFY(known.endsWith(QStringLiteral(" Ом")));

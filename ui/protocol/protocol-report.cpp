@@ -41,6 +41,7 @@ const char kDateFormat[] = QT_TRANSLATE_NOOP("ProtocolReport", "dd.MM.yyyy");
 const char kStyle[] =
     "h1 { font-size: 15pt; margin-bottom: 2pt; }"
     "h2 { font-size: 10pt; margin-top: 10pt; margin-bottom: 3pt; }"
+    "h3 { font-size: 9pt; margin-top: 6pt; margin-bottom: 2pt; }"
     "table { border-collapse: collapse; }"
     "th { background-color: #e6e6e6; font-weight: bold; }"
     "td { white-space: nowrap; }"
@@ -81,6 +82,12 @@ class Notes {
 QString TableStart(int number, const QString& title) {
   return QStringLiteral("<h2>%1</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">")
       .arg(Escaped(QCoreApplication::translate("ProtocolReport", "Таблица %1. %2").arg(number).arg(title)));
+}
+
+// A table shown under a numbered one, without a number of its own.
+QString SubTableStart(const QString& title) {
+  return QStringLiteral("<h3>%1</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">")
+      .arg(Escaped(title));
 }
 
 QString HeaderRow(const QStringList& header) {
@@ -125,10 +132,11 @@ QString MeasurementsHtml(const std::vector<twoport::ProtocolRecord>& records, co
   return html;
 }
 
-QString TextTableHtml(int number, const twoport::TextTable& table) {
+// `start` opens the table under its heading (TableStart).
+QString TextTableHtml(const QString& start, const twoport::TextTable& table) {
   QStringList header;
   for (const std::string& title : table.header) header << Utf8(title);
-  QString html = TableStart(number, Utf8(table.title)) + HeaderRow(header);
+  QString html = start + HeaderRow(header);
   Notes notes;
   for (const auto& row : table.rows) {
     html += QStringLiteral("<tr>");
@@ -274,10 +282,16 @@ QStringList ReportHtmlParts(const ReportContent& content) {
                                 .arg(content.records.size())),
                     ElementsLine(content.records, content.elements_hidden));
   parts << MeasurementsHtml(content.records, content.derivation, content.elements_hidden);
-  parts << TextTableHtml(2, twoport::InputImpedanceTable(content.derivation, separator));
-  parts << TextTableHtml(3, twoport::CoefficientTable(content.derivation, separator, elements));
-  parts << TextTableHtml(4, twoport::DerivedParameterTable(content.derivation, separator, elements));
-  parts << TextTableHtml(5, twoport::LoadCheckTable(content.derivation, separator));
+  const auto numbered = [](int number, const twoport::TextTable& table) {
+    return TextTableHtml(TableStart(number, Utf8(table.title)), table);
+  };
+  // The check of table 2 in the same part: on the same page as the table.
+  const twoport::TextTable check = twoport::ImpedanceCheckTable(content.derivation, separator);
+  parts << numbered(2, twoport::InputImpedanceTable(content.derivation, separator)) +
+               TextTableHtml(SubTableStart(Utf8(check.title)), check);
+  parts << numbered(3, twoport::CoefficientTable(content.derivation, separator, elements));
+  parts << numbered(4, twoport::DerivedParameterTable(content.derivation, separator, elements));
+  parts << numbered(5, twoport::LoadCheckTable(content.derivation, separator));
   return parts;
 }
 

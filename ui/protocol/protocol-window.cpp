@@ -171,13 +171,35 @@ void ProtocolWindow::BuildViews() {
 
   tabs_ = new QTabWidget(splitter);
   tabs_->setObjectName(QStringLiteral("tables"));
+  const auto table_view = [this](QWidget* parent, const char* name, TextTableModel* model) {
+    QTableView* view = MakeView(parent, Utf8(name));
+    view->setModel(model);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return view;
+  };
   for (int i = 0; i < 4; ++i) {
     table_models_[i] = new TextTableModel(this);
-    table_views_[i] = MakeView(tabs_, Utf8(kTables[i].object_name));
-    table_views_[i]->setModel(table_models_[i]);
-    table_views_[i]->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_views_[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabs_->addTab(table_views_[i], Translated(kTables[i].tab));
+    if (i > 0) {
+      table_views_[i] = table_view(tabs_, kTables[i].object_name, table_models_[i]);
+      tabs_->addTab(table_views_[i], Translated(kTables[i].tab));
+      continue;
+    }
+    // Table 2 with its check right under it, on one tab.
+    auto* page = new QWidget(tabs_);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    table_views_[0] = table_view(page, kTables[0].object_name, table_models_[0]);
+    check_model_ = new TextTableModel(this);
+    check_title_ = new QLabel(page);
+    check_title_->setObjectName(QStringLiteral("impedanceCheckTitle"));
+    check_view_ = table_view(page, "impedanceCheck", check_model_);
+    check_title_->setBuddy(check_view_);
+    column->addWidget(table_views_[0]);
+    column->addWidget(check_title_);
+    column->addWidget(check_view_);
+    column->addStretch(1);
+    tabs_->addTab(page, Translated(kTables[0].tab));
   }
   load_chart_ = new LoadChart(tabs_);
   tabs_->addTab(load_chart_, tr("Нагрузочная характеристика"));
@@ -352,6 +374,16 @@ void ProtocolWindow::ShowTables() {
     table_models_[i]->SetTable(std::move(table));
     unfitted_[i] = true;
   }
+  twoport::TextTable check = twoport::ImpedanceCheckTable(derivation, separator);
+  check_title_->setText(QString::fromStdString(check.title));
+  check_view_->setAccessibleName(QString::fromStdString(check.title));
+  check_model_->SetTable(std::move(check));
+  // Table 2 and its check as high as their rows: the check right under the four tests.
+  for (QTableView* view : {table_views_[0], check_view_}) {
+    view->setFixedHeight(view->horizontalHeader()->sizeHint().height() +
+                         view->model()->rowCount() * view->verticalHeader()->defaultSectionSize() +
+                         2 * view->frameWidth());
+  }
   load_chart_->Show(twoport::LoadCharacteristics(book_.records(), derivation,
                                                  hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown),
                     separator);
@@ -391,6 +423,7 @@ void ProtocolWindow::TellReplacedRows() {
 void ProtocolWindow::FitDerivedColumns(int table) {
   if (table < 0 || table >= 4 || !unfitted_[table]) return;
   table_views_[table]->resizeColumnsToContents();
+  if (table == 0) check_view_->resizeColumnsToContents();
   unfitted_[table] = false;
 }
 
@@ -445,6 +478,7 @@ void ProtocolWindow::ShowState() {
 }
 
 QTableView* ProtocolWindow::derived_view(int table) const { return table_views_[table]; }
+QTableView* ProtocolWindow::check_view() const { return check_view_; }
 
 void ProtocolWindow::ShowElementsChanged(const std::vector<std::size_t>& rows) {
   elements_notice_->Show(rows);

@@ -69,6 +69,8 @@ class ProtocolWindow : public QMainWindow {
   QTabWidget* tabs() const { return tabs_; }
   // The views of the tables 2 to 5, in order.
   QTableView* derived_view(int table) const;
+  // The check Z1хх/Z2хх = Z1кз/Z2кз, under table 2 on its tab.
+  QTableView* check_view() const;
   // The tab of the load characteristic.
   LoadChart* load_chart() const { return load_chart_; }
   // The line above the tables saying the protocol was restored, and from when.
@@ -111,6 +113,9 @@ class ProtocolWindow : public QMainWindow {
   QTabWidget* tabs_ = nullptr;
   TextTableModel* table_models_[4] = {};
   QTableView* table_views_[4] = {};
+  TextTableModel* check_model_ = nullptr;
+  QTableView* check_view_ = nullptr;
+  QLabel* check_title_ = nullptr;
   bool unfitted_[4] = {};   // the texts changed since the columns were fitted
   int fitted_rows_ = 0;     // measurement rows the columns were fitted to
   bool refit_measurements_ = true;
