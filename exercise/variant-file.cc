@@ -1,9 +1,5 @@
 #include "exercise/variant-file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -15,6 +11,7 @@
 #include "bench/parse-parameter.h"
 #include "bench/translation.h"
 #include "exercise/plain-text.h"
+#include "exercise/whole-file.h"
 
 namespace twoport {
 
@@ -49,7 +46,6 @@ std::string Quoted(std::string_view text) {
   }
   return Substituted(Translated("twoport::VariantFile", "«%1»"), {shown});
 }
-
 
 
 // A whole number as the writer writes it: digits, no sign, no leading zero.
@@ -291,28 +287,11 @@ StudentVariant ReadVariant(std::string_view text, const std::string& file) {
 }
 
 StudentVariant ReadVariantFile(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) FailToRead(path, errno);
-  if (S_ISDIR(status.st_mode)) FailToRead(path, EISDIR);
-  // A FIFO or a device would be read for ever, or not at all.
-  if (!S_ISREG(status.st_mode))
-    throw VariantFileError(path, 0, Translated("twoport::VariantFile", "это не обычный файл, а файл варианта — обычный"));
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) FailToRead(path, errno);
   std::string text;
-  std::vector<char> buffer(kMaxVariantFileBytes + 1);
-  while (text.size() <= kMaxVariantFileBytes) {
-    const ssize_t got = ::read(descriptor, buffer.data(), buffer.size() - text.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      ::close(descriptor);
-      FailToRead(path, error);
-    }
-    if (got == 0) break;
-    text.append(buffer.data(), static_cast<std::size_t>(got));
-  }
-  ::close(descriptor);
+  const int error = ReadWholeFile(path, kMaxVariantFileBytes + 1, text);
+  if (error == kNotARegularFile)
+    throw VariantFileError(path, 0, Translated("twoport::VariantFile", "это не обычный файл, а файл варианта — обычный"));
+  if (error != 0) FailToRead(path, error);
   return ReadVariant(text, path);
 }
 

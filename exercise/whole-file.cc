@@ -1,5 +1,6 @@
 #include "exercise/whole-file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -89,6 +90,28 @@ int CreateBeside(const std::string& target, std::string& name) {
 std::string Tr(const char* text) { return Translated("twoport::WholeFile", text); }
 
 }  // namespace
+
+int ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
+  bytes.clear();
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return errno;
+  if (S_ISDIR(status.st_mode)) return EISDIR;
+  if (!S_ISREG(status.st_mode)) return kNotARegularFile;
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (file.get() < 0) return errno;
+  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return kNotARegularFile;
+  constexpr std::size_t kChunk = 64 * 1024;
+  while (bytes.size() < limit) {
+    const std::size_t old_size = bytes.size();
+    bytes.resize(std::min(limit, old_size + kChunk));
+    const ssize_t got = ::read(file.get(), bytes.data() + old_size, bytes.size() - old_size);
+    bytes.resize(old_size + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+  }
+  return 0;
+}
 
 int WriteAllBytes(int descriptor, std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {

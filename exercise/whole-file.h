@@ -1,5 +1,5 @@
-// Writing a whole file so that a failure never leaves a part of it, and the
-// one way of saying why a write failed: the protocol, its recovery copy, the
+// Reading a regular file whole, writing a whole file so that a failure never
+// leaves a part of it, and the one way of saying why a write failed: the protocol, its recovery copy, the
 // PDF report, the diagram's and the load characteristic's SVG and PNG, the
 // variant files and the teacher's sheet all go through here, whichever
 // program writes them, and the recovery journal's appends too.
@@ -24,6 +24,21 @@
 #include <string_view>
 
 namespace twoport {
+
+// Not an errno: the path names a FIFO, a socket or a device, which would be
+// read for ever or not at all.
+inline constexpr int kNotARegularFile = -1;
+
+// The bytes of the regular file at `path`, at most `limit` of them, into
+// `bytes`: 0, or why not: the errno of the call that failed, EISDIR for a
+// folder, kNotARegularFile for anything else that is not a regular file
+// (refused before it is opened, and opened without blocking should one
+// appear in the file's place meanwhile). The readers say in their own words
+// what the file should have been.
+//   ReadWholeFile("a.csv", 1024, bytes)   -> 0, bytes "n,connection,…" (at most 1024)
+//   ReadWholeFile("/tmp", 1024, bytes)    -> EISDIR
+//   ReadWholeFile("/dev/null", 1, bytes)  -> kNotARegularFile
+int ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes);
 
 // 0 when written; else the system's error number (errno) of the step that
 // failed, and the file there before is as it was.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -18,6 +17,7 @@
 #include "tools/variants.h"
 #include "tools/checked-output.h"
 #include "exercise/plain-text.h"
+#include "exercise/whole-file.h"
 
 namespace twoport {
 
@@ -33,7 +33,6 @@ constexpr char kSheetName[] = "sheet.csv";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // A list of 10,000 names of 100 bytes each, and room to spare.
 constexpr std::size_t kMaxNamesBytes = 4 * 1024 * 1024;
-
 
 
 std::string FileError(const std::string& path, int error) {
@@ -155,16 +154,11 @@ std::vector<Student> ReadNames(std::string_view text, const std::string& file) {
 }
 
 std::vector<Student> ReadNamesFile(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) throw NamesFileError(FileError(path, errno));
-  if (S_ISDIR(status.st_mode)) throw NamesFileError(FileError(path, EISDIR));
-  if (!S_ISREG(status.st_mode)) throw NamesFileError(path + ": " + Translated("twoport::Readings", "это не обычный файл, а список студентов — обычный"));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw NamesFileError(FileError(path, errno ? errno : EACCES));
-  std::string text(kMaxNamesBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) throw NamesFileError(FileError(path, errno));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::string text;
+  const int error = ReadWholeFile(path, kMaxNamesBytes + 1, text);
+  if (error == kNotARegularFile)
+    throw NamesFileError(path + ": " + Translated("twoport::Readings", "это не обычный файл, а список студентов — обычный"));
+  if (error != 0) throw NamesFileError(FileError(path, error));
   if (text.size() > kMaxNamesBytes)
     throw NamesFileError(path + ": " + Substituted(Translated("twoport::Readings", "файл больше %1 МиБ, это не список студентов"), {std::to_string(kMaxNamesBytes / (1024 * 1024))}));
   return ReadNames(text, path);

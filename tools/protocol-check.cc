@@ -1,15 +1,12 @@
 #include "tools/protocol-check.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "bench/translation.h"
 #include "bench/memory-bench.h"
 #include "exercise/protocol-file.h"
+#include "exercise/whole-file.h"
 #include "tools/header-output.h"
 #include "tools/readings-output.h"
 
@@ -18,9 +15,6 @@ namespace twoport {
 namespace {
 
 constexpr std::array<const char*, kReadingCount> kReadingNames = {"U1", "I1", "U2", "I2", "P"};
-
-// Not an errno: a path that is neither a file nor a folder.
-constexpr int kNotARegularFile = -1;
 
 [[noreturn]] void FailToRead(const std::string& path, int error) {
   std::string why;
@@ -38,40 +32,10 @@ constexpr int kNotARegularFile = -1;
 
 }  // namespace
 
-// The file's bytes, at most `limit` of them. A FIFO or a device is refused
-// before it is opened, and opened without blocking should it appear in the
-// file's place meanwhile.
 std::string ReadRegularFile(const std::string& path, std::size_t limit) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) FailToRead(path, errno);
-  if (S_ISDIR(status.st_mode)) FailToRead(path, EISDIR);
-  if (!S_ISREG(status.st_mode)) FailToRead(path, kNotARegularFile);
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (descriptor < 0) FailToRead(path, errno);
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(descriptor);
-    FailToRead(path, kNotARegularFile);
-  }
-  std::string text;
-  constexpr std::size_t kChunk = 64 * 1024;
-  while (text.size() < limit) {
-    const std::size_t old_size = text.size();
-    text.resize(std::min(limit, old_size + kChunk));
-    const ssize_t got = ::read(descriptor, text.data() + old_size, text.size() - old_size);
-    if (got < 0 && errno == EINTR) {
-      text.resize(old_size);
-      continue;
-    }
-    if (got < 0) {
-      const int error = errno;
-      ::close(descriptor);
-      FailToRead(path, error);
-    }
-    text.resize(old_size + static_cast<std::size_t>(got));
-    if (got == 0) break;
-  }
-  ::close(descriptor);
-  return text;
+  std::string bytes;
+  if (const int error = ReadWholeFile(path, limit, bytes)) FailToRead(path, error);
+  return bytes;
 }
 
 std::string RowName(const ProtocolRecord& record) {
