@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "bench/decimal-separator.h"
 #include "bench/direct-connection.h"
 #include "bench/errors.h"
 #include "bench/few-bytes.h"
-#include "bench/decimal-separator.h"
 #include "bench/format-reading.h"
 #include "bench/parse-parameter.h"
 #include "bench/phasors.h"
@@ -201,13 +201,23 @@ void Bench::Compute(ModelStep step) {
     last_.labels_written = i + 1;
   }
 
-  ComputePhasors({
-      .connection = in.connection,
-      .R1 = R1.value(), .XL1 = XL1.value(), .R2 = R2.value(), .XC1 = XC1.value(), .Rn = Rn.value(),
-      .Rm = z.Rm.value(), .Xm = z.Xm.value(),
-      .U = U.value(), .Ia = Ia.value(), .UB = UB.value(), .IC0 = IC0.value(),
-      .load = load,
-  }, last_.phasors);
+  ComputePhasors(
+      {
+          .connection = in.connection,
+          .R1 = R1.value(),
+          .XL1 = XL1.value(),
+          .R2 = R2.value(),
+          .XC1 = XC1.value(),
+          .Rn = Rn.value(),
+          .Rm = z.Rm.value(),
+          .Xm = z.Xm.value(),
+          .U = U.value(),
+          .Ia = Ia.value(),
+          .UB = UB.value(),
+          .IC0 = IC0.value(),
+          .load = load,
+      },
+      last_.phasors);
 }
 
 }  // namespace twoport

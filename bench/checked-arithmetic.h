@@ -67,7 +67,8 @@ inline std::int64_t RoundToInteger(Float80 x) { return std::llrint(x); }
 inline int BinaryExponent(Float80 x) {
   constexpr int kExponentBias = 16383;
   std::uint16_t sign_and_exponent;
-  __builtin_memcpy(&sign_and_exponent, reinterpret_cast<const char*>(&x) + sizeof(std::uint64_t), sizeof sign_and_exponent);
+  __builtin_memcpy(&sign_and_exponent, reinterpret_cast<const char*>(&x) + sizeof(std::uint64_t),
+                   sizeof sign_and_exponent);
   const int field = sign_and_exponent & 0x7FFF;
   return field != 0 ? field - kExponentBias : std::ilogb(x);
 }

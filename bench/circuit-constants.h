@@ -11,8 +11,8 @@
 
 namespace twoport {
 
-inline constexpr float kAngularFrequency = 314;       // rad/s; not 100π
-inline constexpr float kMicrofaradScale = 1e6f;       // C1 is typed in µF
+inline constexpr float kAngularFrequency = 314;                // rad/s; not 100π
+inline constexpr float kMicrofaradScale = 1e6f;                // C1 is typed in µF
 inline constexpr long double kOpenCircuitResistance = 100000;  // Rн, load circuit open
 // C0, across the source terminals, in µF.
 inline constexpr float kC0Microfarads = 10;

@@ -25,8 +25,7 @@ std::string ErrorHintText(const Recalculation& recalculation) {
       return Translated("ErrorHint", "Так бывает при нулевом входном сопротивлении: R1, L1 и R равны нулю.");
     case ErrorKind::kOverflow:
       if (field == Field::kC1) return Translated("ErrorHint", "Ёмкость C1 слишком мала: задайте C1 больше.");
-      return Translated("ErrorHint",
-                        "Так бывает, когда R1, L1 или R слишком велики или ёмкость C1 слишком мала.");
+      return Translated("ErrorHint", "Так бывает, когда R1, L1 или R слишком велики или ёмкость C1 слишком мала.");
     case ErrorKind::kInvalidOp:
       if (field == Field::kC1) return Translated("ErrorHint", "Значение C1 недопустимо: задайте C1 больше нуля.");
       return Translated("ErrorHint",

@@ -81,7 +81,8 @@ Extended80 Round(bool negative, int exponent, U128 m, bool sticky) {
     }
   }
   if (field == 0 && (significand & kIntegerBit) != 0) field = 1;
-  if (field >= Extended80::kInfiniteField) return Extended80::FromFields(negative, Extended80::kInfiniteField, kIntegerBit);
+  if (field >= Extended80::kInfiniteField)
+    return Extended80::FromFields(negative, Extended80::kInfiniteField, kIntegerBit);
   return Extended80::FromFields(negative, static_cast<std::uint16_t>(field), significand);
 }
 
@@ -111,7 +112,8 @@ Extended80 Extended80::FromDoubleGeneral(double value) {
   const int field = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((1ULL << 52) - 1);
   if (field == 0x7FF) {
-    x = fraction == 0 ? Infinity(negative) : FromFields(negative, kInfiniteField, kIntegerBit | (fraction << 11) | (1ULL << 62));
+    x = fraction == 0 ? Infinity(negative)
+                      : FromFields(negative, kInfiniteField, kIntegerBit | (fraction << 11) | (1ULL << 62));
   } else if (field == 0) {
     x = fraction == 0 ? Zero(negative) : Round(negative, 1 - 1075, {0, fraction}, false);
   } else {
@@ -275,7 +277,8 @@ Extended80 Sqrt(Extended80 a) {
   // that, m >= (2^64 - 1)^2 and the root's floor is 2^64 - 1 itself.
   const double upper_half = 2.0 * static_cast<double>(static_cast<std::int64_t>(m.hi >> 1));
   const double half_estimate = std::sqrt(upper_half) * 0x1p31;
-  std::uint64_t r0 = half_estimate >= 0x1p63 ? ~0ULL : static_cast<std::uint64_t>(static_cast<std::int64_t>(half_estimate)) << 1;
+  std::uint64_t r0 =
+      half_estimate >= 0x1p63 ? ~0ULL : static_cast<std::uint64_t>(static_cast<std::int64_t>(half_estimate)) << 1;
   r0 = r0 > ~0ULL - 0x4000 ? ~0ULL : r0 + 0x4000;
   std::uint64_t r = ~0ULL;
   if (m.hi < r0) {

@@ -179,7 +179,7 @@ class Extended80 {
   }
   // The nearest integer, ties to even; for |x| <= 2^63 only.
   std::int64_t RoundToInteger() const {
-    const int exponent = static_cast<int>(field()) - kExponentBias;  // of the integer bit
+    const int exponent = static_cast<int>(field()) - kExponentBias;           // of the integer bit
     if (static_cast<unsigned>(exponent) < 63 && (significand_ >> 63) != 0) {  // 1 <= |x| < 2^63
       const int s = 63 - exponent;
       const std::uint64_t kept = significand_ >> s, rest = significand_ & ((1ULL << s) - 1), half = 1ULL << (s - 1);
@@ -206,7 +206,8 @@ class Extended80 {
       if ((p.hi >> 63) != 0) {  // the product in [2, 4)
         return RoundNormal(a.negative() != b.negative(), field + 1, p.hi, (p.lo >> 63) != 0, (p.lo << 1) != 0);
       }
-      return RoundNormal(a.negative() != b.negative(), field, (p.hi << 1) | (p.lo >> 63), ((p.lo >> 62) & 1) != 0, (p.lo << 2) != 0);
+      return RoundNormal(a.negative() != b.negative(), field, (p.hi << 1) | (p.lo >> 63), ((p.lo >> 62) & 1) != 0,
+                         (p.lo << 2) != 0);
     }
     return MultiplyGeneral(a, b);
   }
@@ -250,7 +251,8 @@ class Extended80 {
   static Extended80 FromLongDouble(long double value) {  // the same bits
     Extended80 x;
     __builtin_memcpy(&x.significand_, &value, sizeof x.significand_);
-    __builtin_memcpy(&x.sign_field_, reinterpret_cast<const char*>(&value) + sizeof x.significand_, sizeof x.sign_field_);
+    __builtin_memcpy(&x.sign_field_, reinterpret_cast<const char*>(&value) + sizeof x.significand_,
+                     sizeof x.sign_field_);
     return x;
   }
 #else
@@ -271,13 +273,14 @@ class Extended80 {
   static constexpr Extended80 RoundNormal(bool negative, int field, std::uint64_t significand, bool half, bool below) {
     significand += half && (below || (significand & 1) != 0) ? 1 : 0;
     const bool carry = significand == 0;
-    return FromFields(negative, static_cast<std::uint16_t>(field + (carry ? 1 : 0)), significand | (carry ? kIntegerBit : 0));
+    return FromFields(negative, static_cast<std::uint16_t>(field + (carry ? 1 : 0)),
+                      significand | (carry ? kIntegerBit : 0));
   }
 
   TWOPORT_ALWAYS_INLINE static Extended80 Add(Extended80 a, Extended80 b, bool subtract) {
     if (subtract) b.sign_field_ ^= 0x8000;
-    if (static_cast<unsigned>(a.field() - 1) < kInfiniteField - 2 && static_cast<unsigned>(b.field() - 1) < kInfiniteField - 2 &&
-        ((a.significand_ & b.significand_) >> 63) != 0) {
+    if (static_cast<unsigned>(a.field() - 1) < kInfiniteField - 2 &&
+        static_cast<unsigned>(b.field() - 1) < kInfiniteField - 2 && ((a.significand_ & b.significand_) >> 63) != 0) {
       return AddNormal(a, b);
     }
     if (b.IsZero() && IsNormal(a)) return a;

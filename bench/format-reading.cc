@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bench/few-bytes.h"
 #include "bench/digit-pairs.h"
+#include "bench/few-bytes.h"
 #include "bench/format-general.h"
 
 namespace twoport {
@@ -19,9 +19,7 @@ constexpr std::int64_t kShortReadingHundredths = 1'000'000'000'000'000;
 // The count of hundredths nearest to x, ties to even (see RoundToHundredths).
 std::int64_t HundredthsOf(double x) { return RoundToInt64(Real(Float80(x)) / Real(Float80(kHundredth))); }
 
-double HundredthsToDouble(std::int64_t count) {
-  return ToDouble(Float80(count) * Float80(kHundredth));
-}
+double HundredthsToDouble(std::int64_t count) { return ToDouble(Float80(count) * Float80(kHundredth)); }
 
 // The label of `count` hundredths, |count| < kShortReadingHundredths, the
 // same text FormatGeneral gives for HundredthsToDouble(count):

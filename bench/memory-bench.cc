@@ -1,7 +1,7 @@
 #include "bench/memory-bench.h"
 
-#include "bench/errors.h"
 #include "bench/decimal-separator.h"
+#include "bench/errors.h"
 
 namespace twoport {
 

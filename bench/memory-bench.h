@@ -19,8 +19,8 @@
 #include <string>
 
 #include "bench/bench.h"
-#include "bench/few-bytes.h"
 #include "bench/decimal-separator.h"
+#include "bench/few-bytes.h"
 #include "bench/initial-state.h"
 
 namespace twoport {

@@ -15,8 +15,7 @@ Phasor TimesJ(Phasor x) { return {-x.imag(), x.real()}; }
 // recalculation has already formed without overflow.
 Phasor Divide(Phasor a, Phasor b) {
   const long double squared = b.real() * b.real() + b.imag() * b.imag();
-  return {(a.real() * b.real() + a.imag() * b.imag()) / squared,
-          (a.imag() * b.real() - a.real() * b.imag()) / squared};
+  return {(a.real() * b.real() + a.imag() * b.imag()) / squared, (a.imag() * b.real() - a.real() * b.imag()) / squared};
 }
 
 Phasor Times(Phasor a, Phasor b) {

@@ -21,7 +21,7 @@ namespace twoport {
 
 // What the bench's controls are, named by the model. The window keeps its
 // own object names (r1in, hhcheck, U1track, Label7, Shape1) on its widgets.
-enum class Field { kR1, kL1, kR2, kC1 };                 // the fields "R1", "L1", "R", "C1"
+enum class Field { kR1, kL1, kR2, kC1 };                    // the fields "R1", "L1", "R", "C1"
 enum class Switch { kShortCircuit, kLoad, kC0, kReverse };  // kReverse: the reverse-connection box
 enum class Slider { kVoltage, kRheostat };
 enum class Reading { kU1, kI1, kU2, kI2, kP };  // in the order they are written
@@ -48,16 +48,16 @@ struct Elements {
 // hold what was read before it; the rest keep these defaults.
 struct RecalculationInputs {
   Connection connection = Connection::kDirect;
-  char separator = '.';                   // the one the texts were read and written with
+  char separator = '.';                        // the one the texts were read and written with
   std::array<std::string, kFieldCount> texts;  // as typed, in Field order
-  std::optional<Elements> elements;       // once all four texts are numbers
+  std::optional<Elements> elements;            // once all four texts are numbers
   bool short_circuit = false, load = false, c0 = false;
-  std::optional<std::int32_t> rheostat;   // not read under a short circuit
+  std::optional<std::int32_t> rheostat;  // not read under a short circuit
   // Where the rheostat's slider stands, for a protocol row: the position
   // read, or under a short circuit the one read after the readings were
   // written. Nothing before the load rule or after a failed recalculation.
   std::optional<std::int32_t> rheostat_position;
-  std::optional<std::int32_t> voltage;    // not read with the source off
+  std::optional<std::int32_t> voltage;  // not read with the source off
   bool power_on = false;
 };
 
@@ -77,10 +77,10 @@ struct Phasors {
 
 struct Recalculation {
   RecalculationInputs inputs;
-  Phasors phasors;  // of a successful recalculation only
+  Phasors phasors;                                // of a successful recalculation only
   std::array<std::string, kReadingCount> labels;  // written, in Reading order; after a fault the earlier ones
   std::size_t labels_written = 0;
-  std::optional<std::string> error;  // the error box text of the fault that stopped it
+  std::optional<std::string> error;          // the error box text of the fault that stopped it
   ErrorKind error_kind = ErrorKind::kOther;  // with an error only
   // With an error: the field it came from, a text that is not a number or
   // C1 whose reactance could not be formed; nothing for a later fault.

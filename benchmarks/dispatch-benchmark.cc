@@ -3,9 +3,9 @@
 // to the observers the program attaches (benchmarks/program-observers.h).
 #include <benchmark/benchmark.h>
 
-#include "bench/memory-bench.h"
 #include "bench/decimal-separator.h"
 #include "bench/format-reading.h"
+#include "bench/memory-bench.h"
 #include "bench/parse-parameter.h"
 #include "benchmarks/program-observers.h"
 

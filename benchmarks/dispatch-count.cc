@@ -16,9 +16,9 @@
 #include <cstring>
 #include <string>
 
-#include "bench/memory-bench.h"
 #include "bench/decimal-separator.h"
 #include "bench/format-reading.h"
+#include "bench/memory-bench.h"
 #include "bench/parse-parameter.h"
 #include "benchmarks/program-observers.h"
 

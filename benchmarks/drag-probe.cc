@@ -31,8 +31,8 @@
 #include <QTest>
 
 #include "bench/decimal-separator.h"
-#include "ui/bench/Unit3.h"
 #include "tests/ui/ui-test-support.h"
+#include "ui/bench/Unit3.h"
 #include "ui/bench/track-bar.h"
 
 namespace {
@@ -93,10 +93,11 @@ int Drag(QWidget& window, QSlider& slider, long& reports, int steps) {
 
   std::sort(step_ms.begin(), step_ms.end());
   const auto percentile = [&](double p) { return step_ms[static_cast<std::size_t>(p * (step_ms.size() - 1))]; };
-  std::printf("steps %d seconds %.3f steps_per_s %.0f reports_per_s %.0f paints_per_s %.0f "
-              "step_median_ms %.3f step_p99_ms %.3f step_max_ms %.3f\n",
-              steps, seconds, steps / seconds, (reports - reports_before) / seconds, counter.paints / seconds,
-              percentile(0.5), percentile(0.99), step_ms.back());
+  std::printf(
+      "steps %d seconds %.3f steps_per_s %.0f reports_per_s %.0f paints_per_s %.0f "
+      "step_median_ms %.3f step_p99_ms %.3f step_max_ms %.3f\n",
+      steps, seconds, steps / seconds, (reports - reports_before) / seconds, counter.paints / seconds, percentile(0.5),
+      percentile(0.99), step_ms.back());
   return 0;
 }
 

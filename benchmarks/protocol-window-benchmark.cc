@@ -141,7 +141,12 @@ void BM_RowOnDisk(benchmark::State& state) {
   state.counters["on_disk_ms"] = ms(on_disk) / double(state.iterations());
   state.counters["worst_ms"] = ms(worst);
 }
-BENCHMARK(BM_RowOnDisk)->ArgName("rows")->Arg(1000)->Arg(int(twoport::kMaxProtocolRows) - 1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowOnDisk)
+    ->ArgName("rows")
+    ->Arg(1000)
+    ->Arg(int(twoport::kMaxProtocolRows) - 1)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OpenDeriveSave(benchmark::State& state) {
   const bool window = state.range(0) != 0;

@@ -42,10 +42,7 @@ ElementImpedances ImpedancesOf(const Elements& e) {
 Known<Abcd> ExactCoefficients(const Elements& elements) {
   const ElementImpedances z = ImpedancesOf(elements);
   const double R1 = z.Z1.real(), XL = z.Z1.imag(), XC = -z.Z2.imag(), R2 = z.Z3.real();
-  const Abcd k{{1 + R1 / R2, XL / R2},
-               {R1 + XL * XC / R2, XL - XC - R1 * XC / R2},
-               {1 / R2, 0},
-               {1, -(XC / R2)}};
+  const Abcd k{{1 + R1 / R2, XL / R2}, {R1 + XL * XC / R2, XL - XC - R1 * XC / R2}, {1 / R2, 0}, {1, -(XC / R2)}};
   if (!Finite(k)) return Known<Abcd>::Unknown(DerivationText(kNotFinite));
   return Known<Abcd>::Of(k);
 }
@@ -58,8 +55,7 @@ Complex RootWithPositiveReal(Complex z) {
   return r.real() == 0 && r.imag() < 0 ? -r : r;
 }
 
-Known<Abcd> MeasuredCoefficients(const Known<Complex>& z1xx, const Known<Complex>& z2xx,
-                                 const Known<Complex>& z2kz) {
+Known<Abcd> MeasuredCoefficients(const Known<Complex>& z1xx, const Known<Complex>& z2xx, const Known<Complex>& z2kz) {
   return Apply(
       [](Complex Z1xx, Complex Z2xx, Complex Z2kz) {
         const Complex A = RootWithPositiveReal(Z1xx / (Z2xx - Z2kz));
@@ -72,8 +68,7 @@ Known<Abcd> MeasuredCoefficients(const Known<Complex>& z1xx, const Known<Complex
 }
 
 Coefficients CoefficientsOf(const Known<Abcd>& measured, const Known<Abcd>& exact,
-                            const std::array<InputImpedance, 4>& impedances,
-                            std::span<const ProtocolRecord> records) {
+                            const std::array<InputImpedance, 4>& impedances, std::span<const ProtocolRecord> records) {
   Coefficients c;
   c.A = Compare(Part(measured, [](const Abcd& k) { return k.A; }), Part(exact, [](const Abcd& k) { return k.A; }));
   c.B = Compare(Part(measured, [](const Abcd& k) { return k.B; }), Part(exact, [](const Abcd& k) { return k.B; }));

@@ -16,8 +16,7 @@
 
 namespace twoport {
 
-inline constexpr char kZeroOutputReading[] =
-    TWOPORT_TRANSLATABLE("twoport::Derivation", "U2 или I2 равны нулю");
+inline constexpr char kZeroOutputReading[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "U2 или I2 равны нулю");
 
 // The coefficients, for reference; A and D unitless, B in Ω, C in S.
 struct Abcd {
@@ -44,8 +43,7 @@ Complex RootWithPositiveReal(Complex z);
 
 // From the tests: A = √(Z1хх/(Z2хх − Z2кз)) with Re A > 0, B = A·Z2кз,
 // C = A/Z1хх, D = C·Z2хх; the first unknown input's reason otherwise.
-Known<Abcd> MeasuredCoefficients(const Known<Complex>& z1xx, const Known<Complex>& z2xx,
-                                 const Known<Complex>& z2kz);
+Known<Abcd> MeasuredCoefficients(const Known<Complex>& z1xx, const Known<Complex>& z2xx, const Known<Complex>& z2kz);
 
 // A meter check: a coefficient's modulus against the ratio of two readings of
 // one test's row without C0, as the meters name them:
@@ -54,23 +52,22 @@ Known<Abcd> MeasuredCoefficients(const Known<Complex>& z1xx, const Known<Complex
 // is signed: (meters − coefficient)/coefficient·100.
 struct MeterCheck {
   TestKind test = TestKind::k1xx;
-  std::string formula;          // "|A| = U1/U2"
-  Known<double> coefficient;    // the modulus of the measured coefficient
-  Known<double> meters;         // the ratio of the readings
+  std::string formula;        // "|A| = U1/U2"
+  Known<double> coefficient;  // the modulus of the measured coefficient
+  Known<double> meters;       // the ratio of the readings
   Known<double> difference_percent;
 };
 
 struct Coefficients {
   Compared<Complex> A, B, C, D;
-  Known<Complex> determinant;        // AD − BC of the measured ones
-  Known<Complex> exact_determinant;  // of the exact ones
+  Known<Complex> determinant;              // AD − BC of the measured ones
+  Known<Complex> exact_determinant;        // of the exact ones
   std::array<MeterCheck, 4> meter_checks;  // in kFourTests order
 };
 
 // impedances in kFourTests order; the meter checks read their rows in records.
 Coefficients CoefficientsOf(const Known<Abcd>& measured, const Known<Abcd>& exact,
-                            const std::array<InputImpedance, 4>& impedances,
-                            std::span<const ProtocolRecord> records);
+                            const std::array<InputImpedance, 4>& impedances, std::span<const ProtocolRecord> records);
 
 // One coefficient of a known set, or the set's reason.
 template <class F>

@@ -40,8 +40,8 @@ TextCell ComplexCell(const KnownComplex& v, char separator, std::string_view uni
 }
 
 // A signed quantity whose sign may be unknown: "±41,9°" with the reason.
-TextCell SignedCell(const KnownReal& signed_value, const KnownReal& magnitude, char separator,
-                    std::string_view unit, bool glued_unit) {
+TextCell SignedCell(const KnownReal& signed_value, const KnownReal& magnitude, char separator, std::string_view unit,
+                    bool glued_unit) {
   auto text = [&](double v) {
     return glued_unit ? FormatNumber(v, separator) + std::string(unit) : FormatNumber(v, separator, unit);
   };
@@ -57,9 +57,7 @@ std::string ByHandNote(const Derivation& d, std::initializer_list<TestKind> test
 }
 
 // A row's name with the note: "A (знак φ 1хх задан вручную)".
-std::string Marked(std::string name, const std::string& note) {
-  return note.empty() ? name : name + " (" + note + ")";
-}
+std::string Marked(std::string name, const std::string& note) { return note.empty() ? name : name + " (" + note + ")"; }
 
 constexpr std::initializer_list<TestKind> kCoefficientTests{TestKind::k1xx, TestKind::k2xx, TestKind::k2kz};
 
@@ -82,14 +80,15 @@ TextTable InputImpedanceTable(const Derivation& d, char separator) {
                    Translated("twoport::Derivation", "Характер")},
                   {}};
   for (const InputImpedance& in : d.impedances) {
-    TextCell type = in.type.known() ? Cell(*in.type.value == Reactance::kInductive ? Translated("twoport::Derivation", "L")
-                                                                                : Translated("twoport::Derivation", "C"))
-                                    : TextCell{DerivationText(kUnknownText), in.type.reason};
+    TextCell type = in.type.known()
+                        ? Cell(*in.type.value == Reactance::kInductive ? Translated("twoport::Derivation", "L")
+                                                                       : Translated("twoport::Derivation", "C"))
+                        : TextCell{DerivationText(kUnknownText), in.type.reason};
     if (in.sign_by_hand) type.text += " (" + DerivationText(kSetByHand) + ")";
     table.rows.push_back({Cell(TestKindText(in.test)), NumberCell(in.z, separator, Unit(kOhm)),
                           NumberCell(in.cos_phi, separator), SignedCell(in.phi, in.abs_phi, separator, kDegree, true),
-                          NumberCell(in.R, separator, Unit(kOhm)), SignedCell(in.X, in.abs_X, separator, Unit(kOhm), false),
-                          std::move(type)});
+                          NumberCell(in.R, separator, Unit(kOhm)),
+                          SignedCell(in.X, in.abs_X, separator, Unit(kOhm), false), std::move(type)});
   }
   return table;
 }
@@ -157,11 +156,11 @@ TextTable CoefficientTable(const Derivation& d, char separator, ElementColumns e
 }
 
 TextTable DerivedParameterTable(const Derivation& d, char separator, ElementColumns elements) {
-  TextTable table{Translated("twoport::Derivation", "Производные параметры"),
-                  {Translated("twoport::Derivation", "Величина"), Translated("twoport::Derivation", "По опытам"),
-                   Translated("twoport::Derivation", "По параметрам элементов"),
-                   Translated("twoport::Derivation", "Разница")},
-                  {}};
+  TextTable table{
+      Translated("twoport::Derivation", "Производные параметры"),
+      {Translated("twoport::Derivation", "Величина"), Translated("twoport::Derivation", "По опытам"),
+       Translated("twoport::Derivation", "По параметрам элементов"), Translated("twoport::Derivation", "Разница")},
+      {}};
   const DerivedParameters& p = d.derived;
   const std::string note = ByHandNote(d, kCoefficientTests);
   auto real_row = [&](const std::string& name, const Compared<double>& v, std::string_view unit) {
@@ -182,22 +181,22 @@ TextTable DerivedParameterTable(const Derivation& d, char separator, ElementColu
 
   // The exact T branches are the elements themselves; the exact П branches
   // follow from the exact coefficients.
-  Known<Abcd> exact = d.elements.known() ? ExactCoefficients(*d.elements.value)
-                                         : Known<Abcd>::Unknown(d.elements.reason);
-  Known<ElementImpedances> branches = d.elements.known()
-                                          ? Known<ElementImpedances>::Of(ImpedancesOf(*d.elements.value))
-                                          : Known<ElementImpedances>::Unknown(d.elements.reason);
+  Known<Abcd> exact =
+      d.elements.known() ? ExactCoefficients(*d.elements.value) : Known<Abcd>::Unknown(d.elements.reason);
+  Known<ElementImpedances> branches = d.elements.known() ? Known<ElementImpedances>::Of(ImpedancesOf(*d.elements.value))
+                                                         : Known<ElementImpedances>::Unknown(d.elements.reason);
   auto exact_of = [](const auto& known, auto f) {
     if (!known.known()) return KnownComplex::Unknown(known.reason);
     return FiniteOrUnknown(f(*known.value));
   };
-  complex_row(Substituted(t, {"Z1 = (A − 1)/C"}), Compare(p.t.Z1, exact_of(branches, [](const auto& z) { return z.Z1; })),
+  complex_row(Substituted(t, {"Z1 = (A − 1)/C"}),
+              Compare(p.t.Z1, exact_of(branches, [](const auto& z) { return z.Z1; })), Unit(kOhm), note);
+  complex_row(Substituted(t, {"Z2 = (D − 1)/C"}),
+              Compare(p.t.Z2, exact_of(branches, [](const auto& z) { return z.Z2; })), Unit(kOhm), note);
+  complex_row(Substituted(t, {"Z3 = 1/C"}), Compare(p.t.Z3, exact_of(branches, [](const auto& z) { return z.Z3; })),
               Unit(kOhm), note);
-  complex_row(Substituted(t, {"Z2 = (D − 1)/C"}), Compare(p.t.Z2, exact_of(branches, [](const auto& z) { return z.Z2; })),
-              Unit(kOhm), note);
-  complex_row(Substituted(t, {"Z3 = 1/C"}), Compare(p.t.Z3, exact_of(branches, [](const auto& z) { return z.Z3; })), Unit(kOhm), note);
-  complex_row(Substituted(pi, {Translated("twoport::Derivation", "продольная ветвь B")}), Compare(p.pi.series, exact_of(exact, [](const Abcd& k) { return k.B; })),
-              Unit(kOhm), note);
+  complex_row(Substituted(pi, {Translated("twoport::Derivation", "продольная ветвь B")}),
+              Compare(p.pi.series, exact_of(exact, [](const Abcd& k) { return k.B; })), Unit(kOhm), note);
   complex_row(Substituted(pi, {Translated("twoport::Derivation", "ветвь стороны 1, B/(D − 1)")}),
               Compare(p.pi.shunt1, exact_of(exact, [](const Abcd& k) { return k.B / (k.D - 1.0); })), Unit(kOhm), note);
   complex_row(Substituted(pi, {Translated("twoport::Derivation", "ветвь стороны 2, B/(A − 1)")}),
@@ -206,33 +205,37 @@ TextTable DerivedParameterTable(const Derivation& d, char separator, ElementColu
               ByHandNote(d, {TestKind::k1xx, TestKind::k1kz}));
   complex_row(Translated("twoport::Derivation", "Zc2 = √(Z2хх·Z2кз)"), p.Zc2, Unit(kOhm),
               ByHandNote(d, {TestKind::k2xx, TestKind::k2kz}));
-  table.rows.push_back({Cell(Marked(Translated("twoport::Derivation", "g = a + jb"), note)), RectangularCell(p.g.measured, separator),
-                        RectangularCell(p.g.exact, separator), PercentCell(p.g.difference_percent, separator)});
+  table.rows.push_back({Cell(Marked(Translated("twoport::Derivation", "g = a + jb"), note)),
+                        RectangularCell(p.g.measured, separator), RectangularCell(p.g.exact, separator),
+                        PercentCell(p.g.difference_percent, separator)});
   auto attenuation = [&](const KnownComplex& g) -> TextCell {
     if (!g.known()) return {DerivationText(kUnknownText), g.reason};
     const double a = g.value->real();
-    return Cell(FormatNumber(a, separator, Unit(kNeper)) + " = " + FormatNumber(a * kDecibelsPerNeper, separator, Unit(kDecibel)));
+    return Cell(FormatNumber(a, separator, Unit(kNeper)) + " = " +
+                FormatNumber(a * kDecibelsPerNeper, separator, Unit(kDecibel)));
   };
   auto phase = [&](const KnownComplex& g) -> TextCell {
     if (!g.known()) return {DerivationText(kUnknownText), g.reason};
     const double b = g.value->imag();
-    return Cell(FormatNumber(b, separator, Unit(kRadian)) + " = " + FormatNumber(b * kDegreesPerRadian, separator) + kDegree);
+    return Cell(FormatNumber(b, separator, Unit(kRadian)) + " = " + FormatNumber(b * kDegreesPerRadian, separator) +
+                kDegree);
   };
-  table.rows.push_back({Cell(Marked(Translated("twoport::Derivation", "a"), note)), attenuation(p.g.measured), attenuation(p.g.exact), Cell("")});
-  table.rows.push_back({Cell(Marked(Translated("twoport::Derivation", "b"), note)), phase(p.g.measured), phase(p.g.exact), Cell("")});
+  table.rows.push_back({Cell(Marked(Translated("twoport::Derivation", "a"), note)), attenuation(p.g.measured),
+                        attenuation(p.g.exact), Cell("")});
+  table.rows.push_back(
+      {Cell(Marked(Translated("twoport::Derivation", "b"), note)), phase(p.g.measured), phase(p.g.exact), Cell("")});
   if (elements == ElementColumns::kHidden) KeepColumns(table, {0, 1});
   return table;
 }
 
 TextTable LoadCheckTable(const Derivation& d, char separator) {
-  TextTable table{Translated("twoport::Derivation", "Проверка под нагрузкой"),
-                  {Translated("twoport::Derivation", "№"), Translated("twoport::Derivation", "Опыт"),
-                   Translated("twoport::Derivation", "U1 по прибору"), Translated("twoport::Derivation", "U1 расчётное"),
-                   "δU1", Translated("twoport::Derivation", "I1 по прибору"),
-                   Translated("twoport::Derivation", "I1 расчётный"), "δI1",
-                   Translated("twoport::Derivation", "P по прибору"), Translated("twoport::Derivation", "P расчётная"),
-                   "δP", "η"},
-                  {}};
+  TextTable table{
+      Translated("twoport::Derivation", "Проверка под нагрузкой"),
+      {Translated("twoport::Derivation", "№"), Translated("twoport::Derivation", "Опыт"),
+       Translated("twoport::Derivation", "U1 по прибору"), Translated("twoport::Derivation", "U1 расчётное"), "δU1",
+       Translated("twoport::Derivation", "I1 по прибору"), Translated("twoport::Derivation", "I1 расчётный"), "δI1",
+       Translated("twoport::Derivation", "P по прибору"), Translated("twoport::Derivation", "P расчётная"), "δP", "η"},
+      {}};
   const std::string note = ByHandNote(d, kCoefficientTests);
   for (const LoadCheck& c : d.load_checks) {
     std::string test = Substituted(c.connection == Connection::kReverse
@@ -240,7 +243,8 @@ TextTable LoadCheckTable(const Derivation& d, char separator) {
                                        : Translated("twoport::TestKind", "Rн = %1 Ом"),
                                    {std::to_string(c.rheostat)});
     std::vector<TextCell> row{Cell(std::to_string(c.row + 1)), Cell(Marked(std::move(test), note))};
-    for (const auto& [reading, unit] : {std::pair{&c.U1, Unit(kVolt)}, std::pair{&c.I1, Unit(kAmpere)}, std::pair{&c.P, Unit(kWatt)}}) {
+    for (const auto& [reading, unit] :
+         {std::pair{&c.U1, Unit(kVolt)}, std::pair{&c.I1, Unit(kAmpere)}, std::pair{&c.P, Unit(kWatt)}}) {
       row.push_back(NumberCell(reading->measured, separator, unit));
       row.push_back(NumberCell(reading->calculated, separator, unit));
       row.push_back(PercentCell(reading->difference_percent, separator));

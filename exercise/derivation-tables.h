@@ -25,9 +25,9 @@ struct TextCell {
 enum class ElementColumns { kShown, kHidden };
 
 struct TextTable {
-  std::string title;                          // "Входные сопротивления"
-  std::vector<std::string> header;            // column titles with units
-  std::vector<std::vector<TextCell>> rows;    // each as long as header
+  std::string title;                        // "Входные сопротивления"
+  std::vector<std::string> header;          // column titles with units
+  std::vector<std::vector<TextCell>> rows;  // each as long as header
 };
 
 // A sign of φ set by hand is marked wherever it is used: table 2's type
@@ -35,8 +35,7 @@ struct TextTable {
 // to 5, carries "знак φ 1кз задан вручную" beside its name. Values from tests whose sign is measured carry
 // no mark: A..D use 1хх, 2хх and 2кз; Zc1 1хх and 1кз; Zc2 2хх and 2кз.
 inline constexpr char kSetByHand[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "задан вручную");
-inline constexpr char kUsesSignByHand[] =
-    TWOPORT_TRANSLATABLE("twoport::Derivation", "знак φ %1 задан вручную");
+inline constexpr char kUsesSignByHand[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "знак φ %1 задан вручную");
 
 // Table 2: test, z, cos φ, φ°, R, X, type; a row for each of the four tests.
 TextTable InputImpedanceTable(const Derivation& d, char separator);
@@ -56,8 +55,7 @@ TextTable CoefficientTable(const Derivation& d, char separator, ElementColumns e
 // Table 4: quantity, from the tests, from the elements, difference %;
 // rows R1, L1, R2, C1, Z1T, Z2T, Z3T, the П-equivalent, Zc1, Zc2, g, a (Np, dB), b (rad, °).
 // Hidden: quantity and from the tests only.
-TextTable DerivedParameterTable(const Derivation& d, char separator,
-                                ElementColumns elements = ElementColumns::kShown);
+TextTable DerivedParameterTable(const Derivation& d, char separator, ElementColumns elements = ElementColumns::kShown);
 // Table 5: №, test, U1 measured / calculated / δ %, I1 …, P …, η.
 TextTable LoadCheckTable(const Derivation& d, char separator);
 

@@ -66,8 +66,7 @@ struct Compared {
 };
 
 // Reasons that belong to no one step, verbatim as the command line gives them.
-inline constexpr char kZeroExact[] =
-    TWOPORT_TRANSLATABLE("twoport::Derivation", "точное значение равно нулю");
+inline constexpr char kZeroExact[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "точное значение равно нулю");
 inline constexpr char kNotFinite[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "значение не конечно");
 
 // A text marked with the context "twoport::Derivation", in the translation in force.

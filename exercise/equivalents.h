@@ -39,8 +39,7 @@ struct DerivedParameters {
 
 // elements: the fields the T is compared with; impedances in kFourTests order.
 DerivedParameters DerivedParametersOf(const Known<Abcd>& measured, const Known<Abcd>& exact,
-                                      const Known<Elements>& elements,
-                                      const std::array<InputImpedance, 4>& impedances);
+                                      const Known<Elements>& elements, const std::array<InputImpedance, 4>& impedances);
 
 // g = ln(√(AD) + √(BC)) with Re g > 0: the other root of AD − BC = 1 gives −g.
 Complex PropagationOf(const Abcd& k);

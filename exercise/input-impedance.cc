@@ -15,8 +15,8 @@ InputImpedance InputImpedanceOf(TestKind test, const TestRows& rows, std::span<c
 
   auto fail = [&in](const std::string& reason) {
     // The C0 row's admittance and power keep what they were given.
-    for (KnownReal* k : {&in.z, &in.cos_phi, &in.abs_phi, &in.R, &in.abs_X, &in.admittance, &in.susceptance,
-                         &in.power, &in.phi, &in.X})
+    for (KnownReal* k : {&in.z, &in.cos_phi, &in.abs_phi, &in.R, &in.abs_X, &in.admittance, &in.susceptance, &in.power,
+                         &in.phi, &in.X})
       *k = KnownReal::Unknown(reason);
     in.type = Known<Reactance>::Unknown(reason);
     in.Z = Known<Complex>::Unknown(reason);

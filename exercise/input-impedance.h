@@ -42,11 +42,11 @@ struct InputImpedance {
   TestKind test = TestKind::k1xx;
   std::optional<std::size_t> row;     // index into the records: the row without C0
   std::optional<std::size_t> c0_row;  // the row with C0
-  Known<double> z;          // Ω
+  Known<double> z;                    // Ω
   Known<double> cos_phi;
-  Known<double> abs_phi;    // degrees, 0..180
-  Known<double> R;          // Ω
-  Known<double> abs_X;      // Ω
+  Known<double> abs_phi;        // degrees, 0..180
+  Known<double> R;              // Ω
+  Known<double> abs_X;          // Ω
   Known<double> admittance;     // I1/U1 without C0, S
   Known<double> admittance_c0;  // I1/U1 with C0, S
   Known<double> susceptance;    // |b|, S

@@ -23,8 +23,8 @@ std::optional<double> Reading(const ProtocolRecord& record, twoport::Reading whi
 }
 
 std::optional<MeasuredLoadPoint> Measured(std::size_t row, const ProtocolRecord& record) {
-  const auto u1 = Reading(record, Reading::kU1), i1 = Reading(record, Reading::kI1),
-             u2 = Reading(record, Reading::kU2), i2 = Reading(record, Reading::kI2), p = Reading(record, Reading::kP);
+  const auto u1 = Reading(record, Reading::kU1), i1 = Reading(record, Reading::kI1), u2 = Reading(record, Reading::kU2),
+             i2 = Reading(record, Reading::kI2), p = Reading(record, Reading::kP);
   if (!u1 || !i1 || !u2 || !i2 || !p) return std::nullopt;
   MeasuredLoadPoint point{row, record.rheostat, *u1, *i1, *u2, *i2, *p, {}};
   point.efficiency = *p == 0 ? Known<double>::Unknown(Text(kZeroPower)) : Known<double>::Of(*u2 * *i2 / *p);
@@ -45,7 +45,8 @@ Known<Abcd> Measured(const Coefficients& c) {
   const std::pair<const char*, const Compared<Complex>*> named[] = {{"A", &c.A}, {"B", &c.B}, {"C", &c.C}, {"D", &c.D}};
   for (const auto& [name, k] : named) {
     if (!k->measured.known()) {
-      return Known<Abcd>::Unknown(Substituted(Translated("twoport::Derivation", "%1 неизвестно: %2"), {name, k->measured.reason}));
+      return Known<Abcd>::Unknown(
+          Substituted(Translated("twoport::Derivation", "%1 неизвестно: %2"), {name, k->measured.reason}));
     }
   }
   return Known<Abcd>::Of(Abcd{*c.A.measured.value, *c.B.measured.value, *c.C.measured.value, *c.D.measured.value});
@@ -89,14 +90,16 @@ std::array<LoadCharacteristic, 2> LoadCharacteristics(std::span<const ProtocolRe
     const ProtocolRecord& record = records[i];
     if (TestOf(record) != TestKind::kUnderLoad || record.c0 || !record.power_on) continue;
     if (i >= derivation.rows.size() || !derivation.rows[i].same_elements) continue;
-    if (auto point = Measured(i, record)) both[record.connection == Connection::kDirect ? 0 : 1].measured.push_back(*point);
+    if (auto point = Measured(i, record))
+      both[record.connection == Connection::kDirect ? 0 : 1].measured.push_back(*point);
   }
   const Known<Abcd> from_tests = Measured(derivation.coefficients);
   const Known<Abcd> exact = derivation.elements.known() ? ExactCoefficients(*derivation.elements.value)
                                                         : Known<Abcd>::Unknown(derivation.elements.reason);
   for (LoadCharacteristic& side : both) {
     if (side.measured.empty()) {
-      side.from_tests.points = side.from_elements.points = Known<std::vector<PredictedLoadPoint>>::Unknown(Text(kNoLoadRows));
+      side.from_tests.points = side.from_elements.points =
+          Known<std::vector<PredictedLoadPoint>>::Unknown(Text(kNoLoadRows));
       continue;
     }
     side.U1 = side.measured.back().U1;

@@ -39,17 +39,17 @@ inline constexpr std::int32_t kLoadCurveStep = 1;  // Ω between two predicted p
 
 // One row under load as measured.
 struct MeasuredLoadPoint {
-  std::size_t row = 0;        // index into the records
-  std::int32_t rheostat = 0;  // Rн, Ω
+  std::size_t row = 0;                           // index into the records
+  std::int32_t rheostat = 0;                     // Rн, Ω
   double U1 = 0, I1 = 0, U2 = 0, I2 = 0, P = 0;  // V, A, W
-  Known<double> efficiency;   // U2·I2/P; unknown with kZeroPower
+  Known<double> efficiency;                      // U2·I2/P; unknown with kZeroPower
 };
 
 // One point of a predicted curve.
 struct PredictedLoadPoint {
-  double rheostat = 0;  // Rн, Ω
+  double rheostat = 0;                   // Rн, Ω
   double U2 = 0, I2 = 0, I1 = 0, P = 0;  // V, A, W: moduli
-  double efficiency = 0;  // U2·I2/P
+  double efficiency = 0;                 // U2·I2/P
 };
 
 struct LoadCurve {
@@ -59,14 +59,13 @@ struct LoadCurve {
 struct LoadCharacteristic {
   Connection connection = Connection::kDirect;
   std::vector<MeasuredLoadPoint> measured;  // in record order
-  double U1 = 0;            // V, of the newest measured row: the curves' source voltage
-  LoadCurve from_tests;     // from the coefficients of the four tests
-  LoadCurve from_elements;  // from the element values
+  double U1 = 0;                            // V, of the newest measured row: the curves' source voltage
+  LoadCurve from_tests;                     // from the coefficients of the four tests
+  LoadCurve from_elements;                  // from the element values
 };
 
 // Why a curve is missing.
-inline constexpr char kNoLoadRows[] =
-    TWOPORT_TRANSLATABLE("twoport::Derivation", "нет строк под нагрузкой без C0");
+inline constexpr char kNoLoadRows[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "нет строк под нагрузкой без C0");
 inline constexpr char kElementsHidden[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "параметры элементов скрыты");
 
 // The point at Rн (Ω, >= 0) fed at U1 (V) through `abcd`. Fed from side 2

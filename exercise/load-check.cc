@@ -35,8 +35,7 @@ LoadCheck LoadCheckOf(std::size_t index, const ProtocolRecord& record, bool same
     return check;
   }
   const Readings& m = *r.value;
-  check.efficiency =
-      m.P == 0 ? KnownReal::Unknown(DerivationText(kZeroPower)) : FiniteOrUnknown(m.U2 * m.I2 / m.P);
+  check.efficiency = m.P == 0 ? KnownReal::Unknown(DerivationText(kZeroPower)) : FiniteOrUnknown(m.U2 * m.I2 / m.P);
 
   KnownReal U1, I1, P;
   if (!same_elements) {

@@ -37,7 +37,6 @@ struct LoadCheck {
 
 // record: the row at index; same_elements: whether its fields are the newest
 // record's (the calculated readings are unknown with kOtherElements if not).
-LoadCheck LoadCheckOf(std::size_t index, const ProtocolRecord& record, bool same_elements,
-                      const Known<Abcd>& measured);
+LoadCheck LoadCheckOf(std::size_t index, const ProtocolRecord& record, bool same_elements, const Known<Abcd>& measured);
 
 }  // namespace twoport

@@ -14,8 +14,8 @@ Derivation Derive(std::span<const ProtocolRecord> records, const HandSigns& sign
   RowSelection selection = SelectRows(records, d.elements);
   d.rows = std::move(selection.rows);
   for (TestKind test : kFourTests)
-    d.impedances[TestIndex(test)] = InputImpedanceOf(test, selection.tests[TestIndex(test)], records, d.elements,
-                                                     signs[TestIndex(test)]);
+    d.impedances[TestIndex(test)] =
+        InputImpedanceOf(test, selection.tests[TestIndex(test)], records, d.elements, signs[TestIndex(test)]);
   d.impedance_check = ImpedanceCheckOf(d.impedances);
 
   const Known<Abcd> measured = MeasuredCoefficients(InputOf(d.impedances[TestIndex(TestKind::k1xx)]),

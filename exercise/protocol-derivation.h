@@ -29,9 +29,9 @@
 namespace twoport {
 
 struct Derivation {
-  char separator = '.';          // the newest record's, '.' without records
-  Known<Elements> elements;      // the newest record's fields, parsed
-  std::vector<RowUse> rows;      // one per record
+  char separator = '.';                      // the newest record's, '.' without records
+  Known<Elements> elements;                  // the newest record's fields, parsed
+  std::vector<RowUse> rows;                  // one per record
   std::array<InputImpedance, 4> impedances;  // in kFourTests order
   ImpedanceCheck impedance_check;
   Coefficients coefficients;

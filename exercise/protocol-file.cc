@@ -123,7 +123,6 @@ std::string Place(std::size_t line, std::size_t column) {
                    {hex}));
 }
 
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The text as a spreadsheet's re-save gives it back in the row's separator:
@@ -234,7 +233,9 @@ class Scanner {
   Scanner(std::string_view text, char delimiter)
       : text_(text),
         delimiter_(delimiter),
-        special_(delimiter == ';' ? kSemicolonBytes : delimiter == '\t' ? kTabBytes : kCommaBytes) {}
+        special_(delimiter == ';'    ? kSemicolonBytes
+                 : delimiter == '\t' ? kTabBytes
+                                     : kCommaBytes) {}
 
   bool AtEnd() const { return position_ == text_.size(); }
   // Whether nothing but blanks, delimiters and line ends is left: the empty
@@ -469,8 +470,9 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
     std::optional<std::string> text = ElementText(ValueText(row.fields[kFirstField + i].text), record.separator);
     if (!text)
       Fail(field.line, kFirstField + i + 1,
-           Substituted(Translated("twoport::ProtocolFile", "ожидалось значение элемента, какое принимает стенд "
-                                                           "(число с разделителем «%1»), найдено %2"),
+           Substituted(Translated("twoport::ProtocolFile",
+                                  "ожидалось значение элемента, какое принимает стенд "
+                                  "(число с разделителем «%1»), найдено %2"),
                        {std::string(1, record.separator), Shown(field.text)}));
     record.fields[i] = std::move(*text);
   }
@@ -479,8 +481,9 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
     std::optional<std::string> text = ReadingText(field.text, record.separator);
     if (!text)
       Fail(field.line, kFirstLabel + i + 1,
-           Substituted(Translated("twoport::ProtocolFile", "ожидалось показание прибора, какое даёт стенд "
-                                                           "(число с разделителем «%1»), найдено %2"),
+           Substituted(Translated("twoport::ProtocolFile",
+                                  "ожидалось показание прибора, какое даёт стенд "
+                                  "(число с разделителем «%1»), найдено %2"),
                        {std::string(1, record.separator), Shown(field.text)}));
     record.labels[i] = std::move(*text);
   }
@@ -503,8 +506,9 @@ bool TakeHeaderLine(const Row& row, ProtocolHeader& header, std::array<std::size
   const auto k = static_cast<std::size_t>(found - kProtocolHeaderKeys.begin());
   if (lines[k] != 0)
     Fail(key.line, 0,
-         Substituted(Translated("twoport::ProtocolFile", "ожидалась одна строка «%1», найдена вторая (первая — строка %2)"),
-                     {*found, std::to_string(lines[k])}));
+         Substituted(
+             Translated("twoport::ProtocolFile", "ожидалась одна строка «%1», найдена вторая (первая — строка %2)"),
+             {*found, std::to_string(lines[k])}));
   lines[k] = key.line;
   if (row.count > kColumnCount)
     Fail(row.extra_line, 0,
@@ -530,8 +534,9 @@ bool TakeSignLine(const Row& row, HandSigns& signs, std::array<std::size_t, kHan
   const auto k = static_cast<std::size_t>(found - kHandSignKeys.begin());
   if (lines[k] != 0)
     Fail(key.line, 0,
-         Substituted(Translated("twoport::ProtocolFile", "ожидалась одна строка «%1», найдена вторая (первая — строка %2)"),
-                     {*found, std::to_string(lines[k])}));
+         Substituted(
+             Translated("twoport::ProtocolFile", "ожидалась одна строка «%1», найдена вторая (первая — строка %2)"),
+             {*found, std::to_string(lines[k])}));
   lines[k] = key.line;
   for (std::size_t i = 2; i < std::min(row.count, kColumnCount); ++i)
     if (!row.fields[i].text.empty())
@@ -549,8 +554,9 @@ bool TakeSignLine(const Row& row, HandSigns& signs, std::array<std::size_t, kHan
     signs[k] = Reactance::kCapacitive;
   } else {
     Fail(row.count > 1 ? row.fields[1].line : key.line, 0,
-         Substituted(Translated("twoport::ProtocolFile", "столбец 2 (%1): ожидалось inductive или capacitive, найдено %2"),
-                     {*found, Shown(value)}));
+         Substituted(
+             Translated("twoport::ProtocolFile", "столбец 2 (%1): ожидалось inductive или capacitive, найдено %2"),
+             {*found, Shown(value)}));
   }
   return true;
 }
@@ -710,7 +716,9 @@ ProtocolFileError::ProtocolFileError(std::size_t line, std::size_t column, const
 
 bool ProtocolHeader::empty() const { return *this == ProtocolHeader{}; }
 
-std::string WriteProtocol(const std::vector<ProtocolRecord>& records) { return WriteProtocol(ProtocolHeader{}, records); }
+std::string WriteProtocol(const std::vector<ProtocolRecord>& records) {
+  return WriteProtocol(ProtocolHeader{}, records);
+}
 
 std::string WriteProtocol(const ProtocolHeader& header, const std::vector<ProtocolRecord>& records,
                           const HandSigns& signs) {
@@ -820,9 +828,10 @@ ProtocolDocument ReadProtocolDocument(std::string_view text) {
   records.reserve(most_rows);
   while (!scanner.AtEnd() && !scanner.OnlyBlankLinesLeft()) {
     if (records.size() == kMaxProtocolRows)
-      Fail(scanner.line(), 0,
-           Substituted(Translated("twoport::ProtocolFile", "в протоколе больше %1 измерений, такой файл не открывается"),
-                       {std::to_string(kMaxProtocolRows)}));
+      Fail(
+          scanner.line(), 0,
+          Substituted(Translated("twoport::ProtocolFile", "в протоколе больше %1 измерений, такой файл не открывается"),
+                      {std::to_string(kMaxProtocolRows)}));
     ReadRow(scanner, row);
     records.push_back(RecordFrom(row, records.size() + 1));
   }

@@ -75,8 +75,8 @@ inline constexpr char kProtocolHeader[] =
     "n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P,note";
 // The header's names, one a column, in file order.
 inline constexpr std::array<std::string_view, 19> kProtocolColumns = {
-    "n", "connection", "c0", "load", "short", "voltage", "rheostat", "power", "separator", "R1",
-    "L1", "R", "C1", "U1", "I1", "U2", "I2", "P", "note"};
+    "n",  "connection", "c0", "load", "short", "voltage", "rheostat", "power", "separator", "R1",
+    "L1", "R",          "C1", "U1",   "I1",    "U2",      "I2",       "P",     "note"};
 // The keys of the header's lines, in the order the writer writes them.
 inline constexpr std::array<std::string_view, 5> kProtocolHeaderKeys = {"student", "group", "variant", "date",
                                                                         "program"};

@@ -28,12 +28,12 @@ struct ProtocolRecord {
   bool c0 = false;
   bool load = false;
   bool short_circuit = false;
-  std::int32_t voltage = 0;   // slider positions 0..180
+  std::int32_t voltage = 0;  // slider positions 0..180
   std::int32_t rheostat = 0;
   bool power_on = true;
-  char separator = '.';       // '.' or ','
-  std::array<std::string, kFieldCount> fields;     // R1, L1, R, C1 as typed
-  std::array<std::string, kReadingCount> labels;   // U1, I1, U2, I2, P as shown
+  char separator = '.';                           // '.' or ','
+  std::array<std::string, kFieldCount> fields;    // R1, L1, R, C1 as typed
+  std::array<std::string, kReadingCount> labels;  // U1, I1, U2, I2, P as shown
   std::string note;
 
   bool operator==(const ProtocolRecord&) const = default;

@@ -62,10 +62,8 @@ Known<Elements> ElementsOf(const ProtocolRecord& record) {
       return Known<Elements>::Unknown(DerivationText(kElementsUnreadable));
     }
   }
-  return Known<Elements>::Of(Elements{.R1 = v[Index(Field::kR1)],
-                                      .L1 = v[Index(Field::kL1)],
-                                      .R2 = v[Index(Field::kR2)],
-                                      .C1 = v[Index(Field::kC1)]});
+  return Known<Elements>::Of(Elements{
+      .R1 = v[Index(Field::kR1)], .L1 = v[Index(Field::kL1)], .R2 = v[Index(Field::kR2)], .C1 = v[Index(Field::kC1)]});
 }
 
 RowSelection SelectRows(std::span<const ProtocolRecord> records, const Known<Elements>& elements) {
@@ -76,7 +74,8 @@ RowSelection SelectRows(std::span<const ProtocolRecord> records, const Known<Ele
     use.test = TestOf(records[i]);
     const Known<Elements> own = ElementsOf(records[i]);
     use.same_elements = own.known() && elements.known() && SameElements(*own.value, *elements.value);
-    if (!use.same_elements) use.mark = own.known() ? DerivationText(kOtherElements) : DerivationText(kElementsUnreadable);
+    if (!use.same_elements)
+      use.mark = own.known() ? DerivationText(kOtherElements) : DerivationText(kElementsUnreadable);
     if (use.test == TestKind::kUnderLoad) {
       use.used = use.same_elements;
       continue;

@@ -28,8 +28,7 @@
 namespace twoport {
 
 // The four tests in table order.
-inline constexpr std::array<TestKind, 4> kFourTests{TestKind::k1xx, TestKind::k1kz, TestKind::k2xx,
-                                                    TestKind::k2kz};
+inline constexpr std::array<TestKind, 4> kFourTests{TestKind::k1xx, TestKind::k1kz, TestKind::k2xx, TestKind::k2kz};
 // 0..3 in kFourTests order. Precondition: not kUnderLoad.
 std::size_t TestIndex(TestKind test);
 
@@ -44,8 +43,7 @@ std::string NotRecordedReason(TestKind test);
 std::string NoC0RowReason(TestKind test);
 std::string OnlyOtherElementsReason(TestKind test);
 std::string NoRowWithoutC0Reason(TestKind test);
-inline constexpr char kOtherElements[] =
-    TWOPORT_TRANSLATABLE("twoport::Derivation", "другие параметры элементов");
+inline constexpr char kOtherElements[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "другие параметры элементов");
 inline constexpr char kElementsUnreadable[] =
     TWOPORT_TRANSLATABLE("twoport::Derivation", "параметры элементов не читаются");
 inline constexpr char kNoRecords[] = TWOPORT_TRANSLATABLE("twoport::Derivation", "нет записей");
@@ -76,8 +74,8 @@ struct TestRows {
 };
 
 struct RowSelection {
-  std::vector<RowUse> rows;           // one per record
-  std::array<TestRows, 4> tests{};    // in kFourTests order
+  std::vector<RowUse> rows;         // one per record
+  std::array<TestRows, 4> tests{};  // in kFourTests order
 };
 
 // elements: the newest record's (ElementsOf(records.back())).

@@ -47,15 +47,13 @@ std::string Quoted(std::string_view text) {
   return Substituted(Translated("twoport::VariantFile", "«%1»"), {shown});
 }
 
-
 // A whole number as the writer writes it: digits, no sign, no leading zero.
 template <typename Number>
 std::optional<Number> WholeNumber(std::string_view text) {
   if (text.empty() || (text.size() > 1 && text[0] == '0')) return std::nullopt;
   Number value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text[0] == '-' || text[0] == '+')
-    return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || text[0] == '-' || text[0] == '+') return std::nullopt;
   return value;
 }
 
@@ -97,8 +95,9 @@ class Reader {
       const std::string_view value = Trimmed(content.substr(equals + 1));
       const int index = KeyIndex(key);
       if (index < 0)
-        Fail(line_, Substituted(Translated("twoport::VariantFile", "ожидался ключ student, group, variant, seed, R1, L1, R, C1 "
-                                                     "или values, найдено %1"),
+        Fail(line_, Substituted(Translated("twoport::VariantFile",
+                                           "ожидался ключ student, group, variant, seed, R1, L1, R, C1 "
+                                           "или values, найдено %1"),
                                 {Quoted(key)}));
       if (seen[index])
         Fail(line_, Substituted(Translated("twoport::VariantFile", "ключ %1 уже задан в строке %2"),
@@ -106,7 +105,8 @@ class Reader {
       seen[index] = true;
       lines[index] = line_;
       if (HasControl(value))
-        Fail(line_, Substituted(Translated("twoport::VariantFile", "ожидалось значение %1 без управляющих символов, найдено %2"),
+        Fail(line_, Substituted(Translated("twoport::VariantFile",
+                                           "ожидалось значение %1 без управляющих символов, найдено %2"),
                                 {key, Quoted(value)}));
       Take(variant, index, key, value);
     }
@@ -123,14 +123,14 @@ class Reader {
   };
   static constexpr int kKeyCount = 9;
   static constexpr std::array<Key, kKeyCount> kKeys = {{{"student", true},
-                                                         {"group", false},
-                                                         {"variant", true},
-                                                         {"seed", false},
-                                                         {"R1", true},
-                                                         {"L1", true},
-                                                         {"R", true},
-                                                         {"C1", true},
-                                                         {"values", false}}};
+                                                        {"group", false},
+                                                        {"variant", true},
+                                                        {"seed", false},
+                                                        {"R1", true},
+                                                        {"L1", true},
+                                                        {"R", true},
+                                                        {"C1", true},
+                                                        {"values", false}}};
   static constexpr int kFirstValueKey = 4;
 
   static int KeyIndex(std::string_view key) {
@@ -157,46 +157,54 @@ class Reader {
       const std::optional<int> version = WholeNumber<int>(Trimmed(line.substr(kMagic.size())));
       if (version == kVariantFormatVersion) return;
       if (version && *version > kVariantFormatVersion)
-        Fail(line_, Substituted(Translated("twoport::VariantFile", "файл варианта версии %1, а программа читает версии до %2; "
-                                                     "нужна более новая программа"),
+        Fail(line_, Substituted(Translated("twoport::VariantFile",
+                                           "файл варианта версии %1, а программа читает версии до %2; "
+                                           "нужна более новая программа"),
                                 {std::to_string(*version), std::to_string(kVariantFormatVersion)}));
     }
-    Fail(line_, Substituted(Translated("twoport::VariantFile", "это не файл варианта: ожидалась первая строка «%1», найдено %2"),
+    Fail(line_, Substituted(Translated("twoport::VariantFile",
+                                       "это не файл варианта: ожидалась первая строка «%1», найдено %2"),
                             {expected, Quoted(line)}));
   }
 
   void Take(StudentVariant& variant, int index, std::string_view key, std::string_view value) {
     switch (index) {
       case 0:
-        if (value.empty()) Fail(line_, Translated("twoport::VariantFile", "ожидалось имя студента, найдено пустое значение"));
+        if (value.empty())
+          Fail(line_, Translated("twoport::VariantFile", "ожидалось имя студента, найдено пустое значение"));
         variant.student = value;
         return;
-      case 1: variant.group = value; return;
+      case 1:
+        variant.group = value;
+        return;
       case 2:
         if (const auto number = WholeNumber<std::int32_t>(value); number && *number >= 1) {
           variant.number = *number;
           return;
         }
-        Fail(line_, Substituted(Translated("twoport::VariantFile", "ожидался номер варианта, целое число от 1 до %1, найдено %2"),
+        Fail(line_, Substituted(Translated("twoport::VariantFile",
+                                           "ожидался номер варианта, целое число от 1 до %1, найдено %2"),
                                 {std::to_string(std::numeric_limits<std::int32_t>::max()), Quoted(value)}));
       case 3:
         if (const auto seed = WholeNumber<std::uint64_t>(value)) {
           variant.seed = *seed;
           return;
         }
-        Fail(line_, Substituted(Translated("twoport::VariantFile", "ожидалось зерно, целое число от 0 до %1, найдено %2"),
-                                {std::to_string(std::numeric_limits<std::uint64_t>::max()), Quoted(value)}));
+        Fail(line_,
+             Substituted(Translated("twoport::VariantFile", "ожидалось зерно, целое число от 0 до %1, найдено %2"),
+                         {std::to_string(std::numeric_limits<std::uint64_t>::max()), Quoted(value)}));
       case 8:
         if (value == kShown || value == kHidden) {
           variant.hidden = value == kHidden;
           return;
         }
-        Fail(line_, Substituted(Translated("twoport::VariantFile", "ожидалось shown или hidden, найдено %1"), {Quoted(value)}));
+        Fail(line_, Substituted(Translated("twoport::VariantFile", "ожидалось shown или hidden, найдено %1"),
+                                {Quoted(value)}));
       default:
         if (const std::optional<std::string> fault = ValueFault(value)) {
-          std::string expected =
-              Substituted(Translated("twoport::VariantFile", "ожидалось значение %1 по правилам стенда с точкой, найдено %2"),
-                          {key, Quoted(value)});
+          std::string expected = Substituted(
+              Translated("twoport::VariantFile", "ожидалось значение %1 по правилам стенда с точкой, найдено %2"),
+              {key, Quoted(value)});
           if (!fault->empty()) expected += " (" + *fault + ")";
           Fail(line_, expected);
         }
@@ -218,9 +226,15 @@ class Reader {
 [[noreturn]] void FailToRead(const std::string& path, int error) {
   std::string why;
   switch (error) {
-    case ENOENT: why = Translated("twoport::VariantFile", "нет такого файла"); break;
-    case EACCES: why = Translated("twoport::VariantFile", "нет прав на чтение файла"); break;
-    case EISDIR: why = Translated("twoport::VariantFile", "это папка, а не файл варианта"); break;
+    case ENOENT:
+      why = Translated("twoport::VariantFile", "нет такого файла");
+      break;
+    case EACCES:
+      why = Translated("twoport::VariantFile", "нет прав на чтение файла");
+      break;
+    case EISDIR:
+      why = Translated("twoport::VariantFile", "это папка, а не файл варианта");
+      break;
     default:
       why = Substituted(Translated("twoport::VariantFile", "файл не читается: %1"), {std::strerror(error)});
       break;
@@ -290,7 +304,8 @@ StudentVariant ReadVariantFile(const std::string& path) {
   std::string text;
   const int error = ReadWholeFile(path, kMaxVariantFileBytes + 1, text);
   if (error == kNotARegularFile)
-    throw VariantFileError(path, 0, Translated("twoport::VariantFile", "это не обычный файл, а файл варианта — обычный"));
+    throw VariantFileError(path, 0,
+                           Translated("twoport::VariantFile", "это не обычный файл, а файл варианта — обычный"));
   if (error != 0) FailToRead(path, error);
   return ReadVariant(text, path);
 }

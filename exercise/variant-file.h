@@ -55,11 +55,11 @@ inline constexpr std::size_t kMaxVariantFileBytes = 64 * 1024;
 struct StudentVariant {
   std::string student;
   std::string group;
-  std::int32_t number = 1;             // the variant's number, from 1
-  std::optional<std::uint64_t> seed;   // nothing for a variant made by hand
+  std::int32_t number = 1;            // the variant's number, from 1
+  std::optional<std::uint64_t> seed;  // nothing for a variant made by hand
   // R1, L1, R, C1 with "." as the separator: {"54", "0.3", "86", "200"}.
   std::array<std::string, kFieldCount> values;
-  bool hidden = false;                 // the bench shows no element values
+  bool hidden = false;  // the bench shows no element values
 
   bool operator==(const StudentVariant&) const = default;
 };
@@ -77,8 +77,8 @@ std::string VariantValue(std::string_view field_text, char separator);
 // Message() is one line in the translation in force (bench/translation.h),
 // the file and the line first:
 //   "ivanov.twoport-variant: строка 7: ожидалось значение R1 по правилам стенда с точкой, найдено «5x»"
-//   "ivanov.twoport-variant: строка 1: файл варианта версии 2, а программа читает версии до 1; нужна более новая программа"
-//   "нет.twoport-variant: нет такого файла"
+//   "ivanov.twoport-variant: строка 1: файл варианта версии 2, а программа читает версии до 1; нужна более новая
+//   программа" "нет.twoport-variant: нет такого файла"
 // line() counts from 1; 0 when the fault is the whole file's (missing,
 // unreadable, too large).
 class VariantFileError : public Exception {

@@ -197,7 +197,8 @@ std::string WhyWriteFailed(const std::string& path, int error) {
       }
       return Substituted(Tr(TWOPORT_TRANSLATABLE("twoport::WholeFile", "нет права записи в папку «%1»")), {folder});
     case EROFS:
-      return Substituted(Tr(TWOPORT_TRANSLATABLE("twoport::WholeFile", "папка «%1» на файловой системе только для чтения")), {folder});
+      return Substituted(
+          Tr(TWOPORT_TRANSLATABLE("twoport::WholeFile", "папка «%1» на файловой системе только для чтения")), {folder});
     case ENAMETOOLONG:
       return Tr(TWOPORT_TRANSLATABLE("twoport::WholeFile", "слишком длинное имя файла"));
   }

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "bench/errors.h"
 #include "bench/decimal-separator.h"
+#include "bench/errors.h"
 #include "bench/parse-parameter.h"
 #include "fuzz/fuzz-check.h"
 
@@ -31,9 +31,9 @@ constexpr long kExactPowerOfTen = 27;
 struct Syntax {
   bool well_formed = false;
   bool negative = false;
-  std::string digits;             // whole and fraction digits, in order
+  std::string digits;  // whole and fraction digits, in order
   std::size_t fraction_digits = 0;
-  long exponent = 0;              // with its sign
+  long exponent = 0;  // with its sign
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -45,11 +45,17 @@ Syntax Scan(std::string_view text, char separator) {
   while (i < n && text[i] == ' ') ++i;
   if (i < n && (text[i] == '+' || text[i] == '-')) syntax.negative = text[i++] == '-';
   bool taken = false;
-  while (i < n && IsDigit(text[i])) { syntax.digits += text[i++]; taken = true; }
+  while (i < n && IsDigit(text[i])) {
+    syntax.digits += text[i++];
+    taken = true;
+  }
   if (i < n && text[i] == separator) {
     ++i;
     taken = true;
-    while (i < n && IsDigit(text[i])) { syntax.digits += text[i++]; ++syntax.fraction_digits; }
+    while (i < n && IsDigit(text[i])) {
+      syntax.digits += text[i++];
+      ++syntax.fraction_digits;
+    }
   }
   if (!taken) return syntax;
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {
@@ -89,12 +95,10 @@ void CheckOne(std::string_view text, char separator) {
   bool must_reject = !syntax.well_formed;
   if (syntax.well_formed && !zero) {
     if (magnitude > kLargestDecimalExponent) must_reject = true;
-    if (significant < kLargestDecimalExponent && magnitude < kLargestDecimalExponent &&
-        p > -kLargestDecimalExponent)
+    if (significant < kLargestDecimalExponent && magnitude < kLargestDecimalExponent && p > -kLargestDecimalExponent)
       must_accept = true;
   }
-  if (syntax.well_formed && zero && p >= -kLargestDecimalExponent && p <= kLargestDecimalExponent)
-    must_accept = true;
+  if (syntax.well_formed && zero && p >= -kLargestDecimalExponent && p <= kLargestDecimalExponent) must_accept = true;
 
   long double value = 0;
   try {

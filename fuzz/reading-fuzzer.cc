@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
-#include "bench/errors.h"
 #include "bench/decimal-separator.h"
+#include "bench/errors.h"
 #include "bench/format-general.h"
 #include "bench/format-reading.h"
 #include "bench/parse-parameter.h"

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "bench/circuit-constants.h"
+#include "bench/decimal-separator.h"
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
-#include "bench/decimal-separator.h"
 #include "bench/parse-parameter.h"
 #include "fuzz/fuzz-check.h"
 #include "fuzz/recalculation-input.h"
@@ -32,11 +32,16 @@ enum class Outcome { kReadings, kConvertError, kInvalidOp, kZeroDivide, kOverflo
 
 const char* Name(Outcome outcome) {
   switch (outcome) {
-    case Outcome::kReadings: return "readings";
-    case Outcome::kConvertError: return "EConvertError";
-    case Outcome::kInvalidOp: return "EInvalidOp";
-    case Outcome::kZeroDivide: return "EZeroDivide";
-    case Outcome::kOverflow: return "EOverflow";
+    case Outcome::kReadings:
+      return "readings";
+    case Outcome::kConvertError:
+      return "EConvertError";
+    case Outcome::kInvalidOp:
+      return "EInvalidOp";
+    case Outcome::kZeroDivide:
+      return "EZeroDivide";
+    case Outcome::kOverflow:
+      return "EOverflow";
   }
   return "?";
 }
@@ -119,7 +124,8 @@ Foreseen Foresee(const BenchInput& input) {
 
 void CheckOne(const BenchInput& input) {
   const Result result = RunOnce(input);
-  const std::string outcome = std::string(Name(result.outcome)) + (result.message.empty() ? "" : " " + Quote(result.message));
+  const std::string outcome =
+      std::string(Name(result.outcome)) + (result.message.empty() ? "" : " " + Quote(result.message));
 
   // The flag and the lamps are set before the recalculation, whatever it gives.
   bool on = input.switched_on;

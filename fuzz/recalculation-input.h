@@ -25,8 +25,14 @@
 namespace twoport::fuzz {
 
 enum class Event {
-  Button1Click, Button2Click, c0checkClick, hhcheckClick,
-  kzcheckClick, obratnoecheckClick, rntrackChange, U1trackChange,
+  Button1Click,
+  Button2Click,
+  c0checkClick,
+  hhcheckClick,
+  kzcheckClick,
+  obratnoecheckClick,
+  rntrackChange,
+  U1trackChange,
 };
 inline constexpr std::size_t kEventCount = 8;
 inline constexpr std::size_t kHeaderBytes = 4;
@@ -37,7 +43,7 @@ struct BenchInput {
   bool switched_on = false;
   char separator = '.';
   Event event = Event::Button1Click;
-  std::array<std::int32_t, 2> position{};  // U1track, rntrack
+  std::array<std::int32_t, 2> position{};            // U1track, rntrack
   std::array<std::optional<std::string>, 4> fields;  // r1in, l1in, rin, c1in
 };
 
@@ -79,14 +85,30 @@ inline BenchState StateOf(const BenchInput& input) {
 
 inline void Run(Event event, Bench& bench) {
   switch (event) {
-    case Event::Button1Click: bench.Button1Click(); break;
-    case Event::Button2Click: bench.Button2Click(); break;
-    case Event::c0checkClick: bench.c0checkClick(); break;
-    case Event::hhcheckClick: bench.hhcheckClick(); break;
-    case Event::kzcheckClick: bench.kzcheckClick(); break;
-    case Event::obratnoecheckClick: bench.obratnoecheckClick(); break;
-    case Event::rntrackChange: bench.rntrackChange(); break;
-    case Event::U1trackChange: bench.U1trackChange(); break;
+    case Event::Button1Click:
+      bench.Button1Click();
+      break;
+    case Event::Button2Click:
+      bench.Button2Click();
+      break;
+    case Event::c0checkClick:
+      bench.c0checkClick();
+      break;
+    case Event::hhcheckClick:
+      bench.hhcheckClick();
+      break;
+    case Event::kzcheckClick:
+      bench.kzcheckClick();
+      break;
+    case Event::obratnoecheckClick:
+      bench.obratnoecheckClick();
+      break;
+    case Event::rntrackChange:
+      bench.rntrackChange();
+      break;
+    case Event::U1trackChange:
+      bench.U1trackChange();
+      break;
   }
 }
 

@@ -63,7 +63,8 @@ void CheckSame(const char* what, long double a, long double b, long double nativ
   const long double soft_value = soft.ToLongDouble();
   const bool same = std::isnan(native) ? soft.IsNaN() : std::memcmp(&native, &soft_value, kOperandBytes) == 0;
   Expect(same, [&] {
-    return std::string(what) + " of " + Show(a) + " and " + Show(b) + ": x87 " + Show(native) + ", software " + Show(soft);
+    return std::string(what) + " of " + Show(a) + " and " + Show(b) + ": x87 " + Show(native) + ", software " +
+           Show(soft);
   });
   // What Real's checks read: zero, infinity, NaN.
   Expect(soft.IsZero() == (native == 0) && soft.IsInfinite() == std::isinf(native) &&
@@ -75,13 +76,15 @@ void CheckConversions(long double a) {
   const Extended80 sa(a);
   auto where = [&](const char* what) { return [&a, what] { return "conversion of " + Show(a) + what; }; };
   const double narrowed = static_cast<double>(a), soft_narrowed = sa.ToDouble();
-  Expect(std::isnan(narrowed) ? std::isnan(soft_narrowed) : std::memcmp(&narrowed, &soft_narrowed, sizeof narrowed) == 0,
-         where(" to double"));
+  Expect(
+      std::isnan(narrowed) ? std::isnan(soft_narrowed) : std::memcmp(&narrowed, &soft_narrowed, sizeof narrowed) == 0,
+      where(" to double"));
   if (!std::isnan(narrowed)) {
     const long double widened = narrowed, soft_widened = Extended80(narrowed).ToLongDouble();
     Expect(std::memcmp(&widened, &soft_widened, kOperandBytes) == 0, where(": its double back to 80 bits"));
   }
-  if (std::isfinite(a) && std::fabs(a) <= 0x1p63L) Expect(sa.RoundToInteger() == std::llrint(a), where(" to an integer"));
+  if (std::isfinite(a) && std::fabs(a) <= 0x1p63L)
+    Expect(sa.RoundToInteger() == std::llrint(a), where(" to an integer"));
   if (std::isfinite(a) && a != 0) Expect(sa.BinaryExponent() == std::ilogb(a), where(": its binary exponent"));
 }
 
@@ -126,7 +129,8 @@ long double Step(std::uint8_t operation, long double a, long double b, const std
              [&] { return "comparison of " + Show(a) + " and " + Show(b); });
       {
         const long double negated = -a, soft_negated = (-sa).ToLongDouble();
-        Expect(std::isnan(a) || std::memcmp(&negated, &soft_negated, kOperandBytes) == 0, [&] { return "negation of " + Show(a); });
+        Expect(std::isnan(a) || std::memcmp(&negated, &soft_negated, kOperandBytes) == 0,
+               [&] { return "negation of " + Show(a); });
       }
       return b;
     case 6:

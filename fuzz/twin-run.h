@@ -36,13 +36,13 @@ struct ParseRun {
 }  // namespace twin_run
 
 // The same declarations in the namespace of either build.
-#define TWOPORT_TWIN_RUN_DECLARATIONS(name)                                                         \
-  namespace name::fuzz {                                                                            \
-  /* The recalculation fuzzer's input (recalculation-input.h); nothing if it is too short. */      \
-  std::optional<twin_run::BenchRun> RunBench(const std::uint8_t* data, std::size_t size);           \
-  twin_run::ParseRun RunParse(std::string_view text, char separator);                              \
-  /* FormatReading of a finite value, or the error's class. */                                     \
-  std::string RunFormat(long double value, char separator);                                        \
+#define TWOPORT_TWIN_RUN_DECLARATIONS(name)                                                   \
+  namespace name::fuzz {                                                                      \
+  /* The recalculation fuzzer's input (recalculation-input.h); nothing if it is too short. */ \
+  std::optional<twin_run::BenchRun> RunBench(const std::uint8_t* data, std::size_t size);     \
+  twin_run::ParseRun RunParse(std::string_view text, char separator);                         \
+  /* FormatReading of a finite value, or the error's class. */                                \
+  std::string RunFormat(long double value, char separator);                                   \
   }
 
 TWOPORT_TWIN_RUN_DECLARATIONS(twoport)

@@ -83,9 +83,9 @@ TEST(AssignCliTest, EveryStudentGetsAVariantFileAndTheSheetItsKey) {
   const std::string ru = "LC_ALL=ru_RU.UTF-8";
   const Result run = RunTool({"--names", names, "--assign", out, "--seed", "2024"}, ru);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(Listing(out), (std::vector<std::string>{"sheet.csv", "Иванов_Иван-2.twoport-variant",
-                                                    "Иванов_Иван.twoport-variant", "Петрова_Анна.twoport-variant",
-                                                    "Сидоров.twoport-variant"}));
+  EXPECT_EQ(Listing(out),
+            (std::vector<std::string>{"sheet.csv", "Иванов_Иван-2.twoport-variant", "Иванов_Иван.twoport-variant",
+                                      "Петрова_Анна.twoport-variant", "Сидоров.twoport-variant"}));
 
   const Result drawn = RunTool({"--variants", "4", "--seed", "2024", "--format", "csv"}, ru);
   ASSERT_EQ(drawn.status, 0);
@@ -160,14 +160,26 @@ TEST(AssignCliTest, BadListsAndCommandLinesAreRefused) {
   } cases[] = {
       {"empty", "", {}, 1, names + ": в списке нет ни одного студента"},
       {"blank lines only", "\n  \r\n\t\n", {}, 1, names + ": в списке нет ни одного студента"},
-      {"a name twice in a group", "Иванов;ЭТ-21\nПетрова\n Иванов ;ЭТ-21\n", {}, 1,
+      {"a name twice in a group",
+       "Иванов;ЭТ-21\nПетрова\n Иванов ;ЭТ-21\n",
+       {},
+       1,
        names + ": строка 3: «Иванов» из группы «ЭТ-21» уже есть в списке, в строке 1"},
       {"a name twice", "Иванов\nИванов\n", {}, 1, names + ": строка 2: «Иванов» уже есть в списке, в строке 1"},
-      {"a group without a name", "Иванов\n;ЭТ-21\n", {}, 1,
+      {"a group without a name",
+       "Иванов\n;ЭТ-21\n",
+       {},
+       1,
        names + ": строка 2: ожидалось имя студента перед группой, найдено «ЭТ-21»"},
-      {"not UTF-8", "Иванов\n\xC8\xE2\xE0\xED\xEE\xE2\n", {}, 1,
+      {"not UTF-8",
+       "Иванов\n\xC8\xE2\xE0\xED\xEE\xE2\n",
+       {},
+       1,
        names + ": строка 2: ожидался текст в UTF-8, найдена неверная последовательность байтов"},
-      {"another number of variants", "Иванов\nПетрова\n", {"--variants", "3"}, 2,
+      {"another number of variants",
+       "Иванов\nПетрова\n",
+       {"--variants", "3"},
+       2,
        "--variants 3, but " + names + " lists 2 students"},
   };
   for (const auto& c : cases) {
@@ -192,24 +204,34 @@ TEST(AssignCliTest, BadListsAndCommandLinesAreRefused) {
   const Result into_a_file = RunTool({"--names", names, "--assign", names});
   EXPECT_EQ(into_a_file.status, 1);
   EXPECT_EQ(into_a_file.err, "twoport-readings: " + names + ": это файл, а не каталог для вариантов\n");
-  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {"--assign", out}, {"--names", names}, {"--names", names, "--assign", out, "--format", "json"},
-           {"--names", names, "--assign", out, "--r1", "30"}, {"--variants", "3", "--hidden"},
-           {"--variants", "3", "--overwrite"}}) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"--assign", out},
+                                             {"--names", names},
+                                             {"--names", names, "--assign", out, "--format", "json"},
+                                             {"--names", names, "--assign", out, "--r1", "30"},
+                                             {"--variants", "3", "--hidden"},
+                                             {"--variants", "3", "--overwrite"}}) {
     const Result result = RunTool(arguments);
     EXPECT_EQ(result.status, 2) << arguments.front() << " " << result.err;
   }
 }
 
 TEST(AssignmentsTest, FileNamesAreSafeAndUnique) {
-  const std::vector<Student> students = {
-      {"Иванов Иван", ""}, {"../x", ""}, {"Ivanov", ""}, {"IVANOV", ""}, {".hidden", ""},
-      {"a/b\\c:d*e?f\"g<h>i|j", ""}, {"\x1b[2J", ""}, {"...", ""}, {"Иванов  Иван", "другая"},
-      {std::string(100, 'x'), ""}, {std::string(39, 'x') + "Ж" + std::string(50, 'x'), ""}};
+  const std::vector<Student> students = {{"Иванов Иван", ""},
+                                         {"../x", ""},
+                                         {"Ivanov", ""},
+                                         {"IVANOV", ""},
+                                         {".hidden", ""},
+                                         {"a/b\\c:d*e?f\"g<h>i|j", ""},
+                                         {"\x1b[2J", ""},
+                                         {"...", ""},
+                                         {"Иванов  Иван", "другая"},
+                                         {std::string(100, 'x'), ""},
+                                         {std::string(39, 'x') + "Ж" + std::string(50, 'x'), ""}};
   const std::vector<std::string> expected = {
       "Иванов_Иван.twoport-variant", "x.twoport-variant", "Ivanov.twoport-variant", "IVANOV-2.twoport-variant",
-      "hidden.twoport-variant", "a_b_c_d_e_f_g_h_i_j.twoport-variant", "[2J.twoport-variant",
-      "student.twoport-variant", "Иванов_Иван-2.twoport-variant", std::string(80, 'x') + ".twoport-variant",
+      "hidden.twoport-variant", "a_b_c_d_e_f_g_h_i_j.twoport-variant", "[2J.twoport-variant", "student.twoport-variant",
+      "Иванов_Иван-2.twoport-variant", std::string(80, 'x') + ".twoport-variant",
       // Cut before the character that would not fit whole.
       std::string(39, 'x') + "Ж" + std::string(39, 'x') + ".twoport-variant"};
   EXPECT_EQ(VariantFileNames(students), expected);

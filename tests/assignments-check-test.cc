@@ -40,9 +40,21 @@ class AssignmentsCheckTest : public ::testing::Test {
   // given, saved in the class folder as `name`.
   std::string Protocol(const std::string& name, const StudentVariant& variant, std::vector<std::string> header,
                        const std::string& rheostat = "100") {
-    std::vector<std::string> arguments = {"--protocol", "--format", "protocol", "--separator", ".", "--rn", rheostat,
-                                          "--r1", variant.values[0], "--l1", variant.values[1],
-                                          "--r", variant.values[2], "--c1", variant.values[3]};
+    std::vector<std::string> arguments = {"--protocol",
+                                          "--format",
+                                          "protocol",
+                                          "--separator",
+                                          ".",
+                                          "--rn",
+                                          rheostat,
+                                          "--r1",
+                                          variant.values[0],
+                                          "--l1",
+                                          variant.values[1],
+                                          "--r",
+                                          variant.values[2],
+                                          "--c1",
+                                          variant.values[3]};
     arguments.insert(arguments.end(), header.begin(), header.end());
     const Result key = RunTool(arguments);
     EXPECT_EQ(key.status, 0) << key.err;
@@ -68,8 +80,8 @@ TEST_F(AssignmentsCheckTest, AProtocolIsAcceptedOnlyWithTheValuesAssignedToTheSt
       {Protocol("02-variant-2.csv", petrova, {"--variant", "2"}), " — вариант 2: принят\n"},
       // Another student's values, at another load so that it is no copy.
       {Protocol("03-sidorov.csv", ivanov, {"--student", "Сидоров"}, "50"),
-       " — Сидоров: не принят: значения элементов строки №1 (R1 = " + ivanov.values[0] +
-           ", L1 = " + ivanov.values[1] + ", R = " + ivanov.values[2] + ", C1 = " + ivanov.values[3] +
+       " — Сидоров: не принят: значения элементов строки №1 (R1 = " + ivanov.values[0] + ", L1 = " + ivanov.values[1] +
+           ", R = " + ivanov.values[2] + ", C1 = " + ivanov.values[3] +
            ") и ещё 9 строк — варианта 1, выданного студенту «Иванов Иван» (ЭТ-21); студенту «Сидоров» выдан "
            "вариант 3: R1 = "},
       {Protocol("04-kozlov.csv", kozlov, {"--student", "Козлов", "--group", "ЭТ-22", "--variant", "1"}),
@@ -85,11 +97,13 @@ TEST_F(AssignmentsCheckTest, AProtocolIsAcceptedOnlyWithTheValuesAssignedToTheSt
   const Result checked = RunTool({"--verify", Class(), "--assignments", Sheet()});
   EXPECT_EQ(checked.status, 3) << checked.err;
   EXPECT_EQ(checked.err, "");
-  const std::size_t summary = checked.out.find("Сводка: файлов 7, принято 2, не принято 5, не читается 0, пропущено 1\n");
+  const std::size_t summary =
+      checked.out.find("Сводка: файлов 7, принято 2, не принято 5, не читается 0, пропущено 1\n");
   ASSERT_NE(summary, std::string::npos) << checked.out;
   for (const auto& file : files)
     EXPECT_NE(checked.out.find("\n" + file.path + file.summary, summary), std::string::npos)
-        << file.summary << "\n" << checked.out.substr(summary);
+        << file.summary << "\n"
+        << checked.out.substr(summary);
   // The sheet in the folder is no protocol of the class.
   EXPECT_NE(checked.out.find("\n" + Sheet() + ": пропущен: лист заданий (--assign), а не протокол\n", summary),
             std::string::npos);
@@ -100,7 +114,8 @@ TEST_F(AssignmentsCheckTest, AProtocolIsAcceptedOnlyWithTheValuesAssignedToTheSt
   EXPECT_EQ(csv.out, "file,student,group,variant,verdict,rows,reasons\r\n" + files[0].path +
                          ",Иванов Иван,ЭТ-21,1,accepted,10,\r\n" + files[1].path + ",,,2,accepted,10,\r\n");
   const Result json = RunTool({"--verify", files[0].path, "--format", "json"});
-  EXPECT_NE(json.out.find("{\"file\": \"" + files[0].path + "\", \"header\": {\"student\": \"Иванов Иван\", "
+  EXPECT_NE(json.out.find("{\"file\": \"" + files[0].path +
+                          "\", \"header\": {\"student\": \"Иванов Иван\", "
                           "\"group\": \"ЭТ-21\", \"variant\": \"1\", \"date\": \"2024-05-14\", \"program\": \"\"}, "
                           "\"verdict\": \"accepted\""),
             std::string::npos)
@@ -133,8 +148,9 @@ TEST_F(AssignmentsCheckTest, ASheetThatCannotBeReadStopsTheCheck) {
   } cases[] = {
       {"missing", folder_ + "/none.csv", "twoport-readings: " + folder_ + "/none.csv: нет такого файла\n"},
       {"a protocol given as the sheet", protocol,
-       "twoport-readings: " + protocol + ": строка 1: ожидался лист заданий (--assign) со столбцом «group», "
-                                         "такого столбца нет\n"},
+       "twoport-readings: " + protocol +
+           ": строка 1: ожидался лист заданий (--assign) со столбцом «group», "
+           "такого столбца нет\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -23,10 +23,14 @@ enum class Outcome { kValue, kInvalidOp, kZeroDivide, kOverflow };
 
 const char* Name(Outcome outcome) {
   switch (outcome) {
-    case Outcome::kValue: return "a value";
-    case Outcome::kInvalidOp: return "EInvalidOp";
-    case Outcome::kZeroDivide: return "EZeroDivide";
-    case Outcome::kOverflow: return "EOverflow";
+    case Outcome::kValue:
+      return "a value";
+    case Outcome::kInvalidOp:
+      return "EInvalidOp";
+    case Outcome::kZeroDivide:
+      return "EZeroDivide";
+    case Outcome::kOverflow:
+      return "EOverflow";
   }
   return "?";
 }
@@ -99,9 +103,15 @@ TEST(CheckedArithmeticTest, RoundingToInt64) {
     long double x;
     std::int64_t rounded;
   };
-  const Row rows[] = {{2.5L, 2},           {3.5L, 4},           {-2.5L, -2},
-                      {-0.5L, 0},          {0.5000000001L, 1},  {-0x1p63L, INT64_MIN},
-                      {0x1p63L - 1, INT64_MAX}, {-0x1p63L + 0.5L, INT64_MIN}, {-0x1p63L + 1.5L, -0x7ffffffffffffffe}};
+  const Row rows[] = {{2.5L, 2},
+                      {3.5L, 4},
+                      {-2.5L, -2},
+                      {-0.5L, 0},
+                      {0.5000000001L, 1},
+                      {-0x1p63L, INT64_MIN},
+                      {0x1p63L - 1, INT64_MAX},
+                      {-0x1p63L + 0.5L, INT64_MIN},
+                      {-0x1p63L + 1.5L, -0x7ffffffffffffffe}};
   for (const Row& row : rows) {
     SCOPED_TRACE(Hex(row.x));
     EXPECT_EQ(RoundToInt64(Opaque(row.x)), row.rounded);
@@ -141,7 +151,7 @@ TEST(ErrorsTest, MessagesAndBoxTexts) {
 // A handler of Base catches Derived: Base is a public, unambiguous base
 // (is_base_of alone would also hold for a private one).
 template <typename Base, typename Derived>
-constexpr bool kCaughtAs = std::is_base_of_v<Base, Derived> && std::is_convertible_v<const Derived*, const Base*>;
+constexpr bool kCaughtAs = std::is_base_of_v<Base, Derived>&& std::is_convertible_v<const Derived*, const Base*>;
 
 // One handler for every arithmetic fault, another for a text that is not a
 // number, and one for all of them.

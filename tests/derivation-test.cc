@@ -133,7 +133,9 @@ TEST(DerivationTest, DefaultBenchGivesTheExactCoefficientsWithinTheReadingsRound
       const char* name;
       const Compared<double>& element;
       double field;
-    } elements[] = {{"R1", d.derived.t.R1, 26}, {"L1", d.derived.t.L1, 0.2}, {"R2", d.derived.t.R2, 44},
+    } elements[] = {{"R1", d.derived.t.R1, 26},
+                    {"L1", d.derived.t.L1, 0.2},
+                    {"R2", d.derived.t.R2, 44},
                     {"C1", d.derived.t.C1, 90}};
     for (const auto& [name, element, field] : elements) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(Value(element.measured)));
@@ -220,22 +222,22 @@ TEST(DerivationTest, UnknownsCarryTheirReasons) {
     std::string type_reason;
     std::string A_reason;
   } cases[] = {
-      {"nothing recorded", {}, TestKind::k1xx, false, "опыт 1хх не записан",
-       "Z1хх неизвестно: опыт 1хх не записан"},
+      {"nothing recorded", {}, TestKind::k1xx, false, "опыт 1хх не записан", "Z1хх неизвестно: опыт 1хх не записан"},
       {"no 2кз at all", Without(Without(eight, TestKind::k2kz, false), TestKind::k2kz, true), TestKind::k2kz, false,
        "опыт 2кз не записан", "Z2кз неизвестно: опыт 2кз не записан"},
-      {"no C0 row for 2кз", Without(eight, TestKind::k2kz, true), TestKind::k2kz, true,
-       "нет строки с C0 для опыта 2кз", "Z2кз неизвестно: нет строки с C0 для опыта 2кз"},
+      {"no C0 row for 2кз", Without(eight, TestKind::k2kz, true), TestKind::k2kz, true, "нет строки с C0 для опыта 2кз",
+       "Z2кз неизвестно: нет строки с C0 для опыта 2кз"},
       {"only the C0 row of 2хх", Without(eight, TestKind::k2xx, false), TestKind::k2xx, false,
        "нет строки без C0 для опыта 2хх", "Z2хх неизвестно: нет строки без C0 для опыта 2хх"},
-      {"source at 0 V", Concat(Without(Without(eight, TestKind::k1xx, false), TestKind::k1xx, true),
-                               Rows({{TestKind::k1xx, false}, {TestKind::k1xx, true}}, 0)),
+      {"source at 0 V",
+       Concat(Without(Without(eight, TestKind::k1xx, false), TestKind::k1xx, true),
+              Rows({{TestKind::k1xx, false}, {TestKind::k1xx, true}}, 0)),
        TestKind::k1xx, false, kZeroReading, std::string("Z1хх неизвестно: ") + kZeroReading},
       {"an unreadable reading", unreadable, TestKind::k1xx, false, "показание «1,2,3» не число",
        "Z1хх неизвестно: показание «1,2,3» не число"},
       // y = 0.01 S, φ = 60°: 2|b| is well above b0, but the moduli agree.
-      {"the same current with C0", Concat(eight, HandRows("1", "50", "1")), TestKind::k1xx, true,
-       kAdmittancesAgree, std::string("Z1хх неизвестно: ") + kAdmittancesAgree},
+      {"the same current with C0", Concat(eight, HandRows("1", "50", "1")), TestKind::k1xx, true, kAdmittancesAgree,
+       std::string("Z1хх неизвестно: ") + kAdmittancesAgree},
       // One hundredth apart, and the bound is ±0.005 on each current.
       {"one hundredth less with C0", Concat(eight, HandRows("1", "50", "0,99")), TestKind::k1xx, true,
        kAdmittancesAgree, std::string("Z1хх неизвестно: ") + kAdmittancesAgree},
@@ -325,12 +327,8 @@ TEST(DerivationTest, RootWithPositiveRealTakesTheUpperRootOnTheImaginaryAxis) {
   const struct {
     Complex z, root;
   } cases[] = {
-      {{4, 0}, {2, 0}},
-      {{-4, 0.0}, {0, 2}},
-      {{-4, -0.0}, {0, 2}},
-      {{3, 4}, {2, 1}},
-      {{3, -4}, {2, -1}},
-      {{-3, -4}, {1, -2}},
+      {{4, 0}, {2, 0}}, {{-4, 0.0}, {0, 2}}, {{-4, -0.0}, {0, 2}},
+      {{3, 4}, {2, 1}}, {{3, -4}, {2, -1}},  {{-3, -4}, {1, -2}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Show(c.z));
@@ -438,8 +436,7 @@ TEST(DerivationTest, CheckUnderLoadAgreesWithTheMeters) {
     }
     const std::array<std::string, kReadingCount>& l = rows.back().labels;
     auto reading = [&](Reading which) { return static_cast<double>(ParseParameter(l[Index(which)], ',')); };
-    EXPECT_DOUBLE_EQ(Value(check.efficiency),
-                     reading(Reading::kU2) * reading(Reading::kI2) / reading(Reading::kP));
+    EXPECT_DOUBLE_EQ(Value(check.efficiency), reading(Reading::kU2) * reading(Reading::kI2) / reading(Reading::kP));
   }
 
   // Under other element values the row is listed, not calculated.
@@ -520,7 +517,8 @@ TEST(DerivationTextTest, TablesAreRectangularAndUnknownCellsHaveReasons) {
   const struct {
     const char* name;
     std::vector<ProtocolRecord> rows;
-  } cases[] = {{"the eight rows and one under load", rows}, {"nothing", {}}, {"no 1хх", Without(rows, TestKind::k1xx, false)}};
+  } cases[] = {
+      {"the eight rows and one under load", rows}, {"nothing", {}}, {"no 1хх", Without(rows, TestKind::k1xx, false)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Derivation d = Derive(c.rows);

@@ -71,22 +71,32 @@ long double NativeResult(Operation op, long double a, long double b) {
   a = Opaque(a);
   b = Opaque(b);
   switch (op) {
-    case Operation::kAdd: return Opaque(a + b);
-    case Operation::kSubtract: return Opaque(a - b);
-    case Operation::kMultiply: return Opaque(a * b);
-    case Operation::kDivide: return Opaque(a / b);
-    case Operation::kSqrt: return Opaque(std::sqrt(a));
+    case Operation::kAdd:
+      return Opaque(a + b);
+    case Operation::kSubtract:
+      return Opaque(a - b);
+    case Operation::kMultiply:
+      return Opaque(a * b);
+    case Operation::kDivide:
+      return Opaque(a / b);
+    case Operation::kSqrt:
+      return Opaque(std::sqrt(a));
   }
   return 0;
 }
 
 Extended80 SoftResult(Operation op, Extended80 a, Extended80 b) {
   switch (op) {
-    case Operation::kAdd: return a + b;
-    case Operation::kSubtract: return a - b;
-    case Operation::kMultiply: return a * b;
-    case Operation::kDivide: return a / b;
-    case Operation::kSqrt: return Sqrt(a);
+    case Operation::kAdd:
+      return a + b;
+    case Operation::kSubtract:
+      return a - b;
+    case Operation::kMultiply:
+      return a * b;
+    case Operation::kDivide:
+      return a / b;
+    case Operation::kSqrt:
+      return Sqrt(a);
   }
   return 0;
 }
@@ -97,7 +107,9 @@ int CompareAll(long double a, long double b) {
   const Extended80 sa = Bits(a), sb = Bits(b);
   int failures = 0;
   auto fail = [&](const std::string& what, const std::string& soft, const std::string& native) {
-    if (++failures <= 3) ADD_FAILURE() << what << "\n  a = " << Show(sa) << "\n  b = " << Show(sb) << "\n  soft   " << soft << "\n  native " << native;
+    if (++failures <= 3)
+      ADD_FAILURE() << what << "\n  a = " << Show(sa) << "\n  b = " << Show(sb) << "\n  soft   " << soft
+                    << "\n  native " << native;
   };
   for (int i = 0; i < 5; ++i) {
     const auto op = static_cast<Operation>(i);
@@ -110,7 +122,8 @@ int CompareAll(long double a, long double b) {
     fail("comparison", "", "");
   const double narrowed = Opaque(static_cast<double>(oa));
   const double soft_narrowed = sa.ToDouble();
-  if (std::memcmp(&narrowed, &soft_narrowed, sizeof narrowed) != 0 && !(std::isnan(narrowed) && std::isnan(soft_narrowed))) {
+  if (std::memcmp(&narrowed, &soft_narrowed, sizeof narrowed) != 0 &&
+      !(std::isnan(narrowed) && std::isnan(soft_narrowed))) {
     char text[2][64];
     std::snprintf(text[0], sizeof text[0], "%a", soft_narrowed);
     std::snprintf(text[1], sizeof text[1], "%a", narrowed);
@@ -118,7 +131,8 @@ int CompareAll(long double a, long double b) {
   }
   if (!sa.IsNaN() && !sa.IsInfinite() && std::fabs(oa) <= 0x1p63L) {
     const long long native_integer = std::llrint(oa);
-    if (sa.RoundToInteger() != native_integer) fail("to integer", std::to_string(sa.RoundToInteger()), std::to_string(native_integer));
+    if (sa.RoundToInteger() != native_integer)
+      fail("to integer", std::to_string(sa.RoundToInteger()), std::to_string(native_integer));
   }
   if (!Extended80(narrowed).SameBits(Bits(static_cast<long double>(narrowed))) && !std::isnan(narrowed))
     fail("from double", Show(Extended80(narrowed)), Show(Bits(static_cast<long double>(narrowed))));
@@ -139,38 +153,113 @@ struct Pair {
 // Each pair runs through every operation: the rows name what they are there for.
 const Pair kEdges[] = {
     // Ties at the last bit of the sum: to even down, to even up, with a bit beyond.
-    {1, 0x1p-64L}, {1, 0x3p-64L}, {0x1.0000000000000002p0L, 0x1p-64L}, {1, 0x1.0000001p-64L},
-    {1, -0x1p-65L}, {1, -0x1p-64L}, {1, -0x1.8p-64L}, {-1, 0x1p-130L}, {1, 0x1p-16445L},
+    {1, 0x1p-64L},
+    {1, 0x3p-64L},
+    {0x1.0000000000000002p0L, 0x1p-64L},
+    {1, 0x1.0000001p-64L},
+    {1, -0x1p-65L},
+    {1, -0x1p-64L},
+    {1, -0x1.8p-64L},
+    {-1, 0x1p-130L},
+    {1, 0x1p-16445L},
     // Ties in products and quotients.
-    {0x1.0000000000000002p0L, 0x1.0000000000000002p0L}, {0x1.8000000000000002p0L, 0x1.fffffffffffffffep0L},
-    {0xffffffffp0L, 0x100000001p0L}, {0x1.fffffffffffffffep0L, 0x1.fffffffffffffffep0L}, {1, 3}, {2, 3},
-    {10, 3}, {1, 10}, {0x1.0000000000000002p0L, 0x1.fffffffffffffffep0L}, {7, 0x1.fffffffffffffffep-1L},
+    {0x1.0000000000000002p0L, 0x1.0000000000000002p0L},
+    {0x1.8000000000000002p0L, 0x1.fffffffffffffffep0L},
+    {0xffffffffp0L, 0x100000001p0L},
+    {0x1.fffffffffffffffep0L, 0x1.fffffffffffffffep0L},
+    {1, 3},
+    {2, 3},
+    {10, 3},
+    {1, 10},
+    {0x1.0000000000000002p0L, 0x1.fffffffffffffffep0L},
+    {7, 0x1.fffffffffffffffep-1L},
     // Cancellation, exact and to a few bits.
-    {1.5L, -1.5L}, {0x1.0000000000000002p0L, -1}, {1, -0x1.fffffffffffffffep-1L}, {-2, 2}, {kMax, -kMax},
-    {0x1.23456789abcdef0p100L, -0x1.23456789abcdef2p100L}, {kMinNormal, -kLargestSubnormal},
+    {1.5L, -1.5L},
+    {0x1.0000000000000002p0L, -1},
+    {1, -0x1.fffffffffffffffep-1L},
+    {-2, 2},
+    {kMax, -kMax},
+    {0x1.23456789abcdef0p100L, -0x1.23456789abcdef2p100L},
+    {kMinNormal, -kLargestSubnormal},
     // Exact halves and powers of two.
-    {0.5L, 0.5L}, {3, 0.5L}, {0x1p-16382L, 0.25L}, {0x1p16383L, 0.5L}, {0.25L, 4},
+    {0.5L, 0.5L},
+    {3, 0.5L},
+    {0x1p-16382L, 0.25L},
+    {0x1p16383L, 0.5L},
+    {0.25L, 4},
     // The underflow boundary and the subnormals.
-    {kMinNormal, 0.5L}, {kMinNormal, 0x1.fffffffffffffffep-1L}, {kMinNormal, 0x1.0000000000000002p-1L},
-    {kMinSubnormal, 0.5L}, {kMinSubnormal, 0.75L}, {kMinSubnormal, 1.5L}, {kMinSubnormal, 2.5L},
-    {kMinSubnormal, kMinSubnormal}, {kLargestSubnormal, kMinSubnormal}, {kLargestSubnormal, 2},
-    {kMinNormal, 3}, {kMinNormal, 0x1.8p-1L}, {kLargestSubnormal, 0x1.0000000000000002p0L},
-    {0x1p-8000L, 0x1p-8445L}, {0x1.8p-8000L, 0x1p-8446L}, {0x1p-8000L, 0x1p8000L}, {1, kMax},
+    {kMinNormal, 0.5L},
+    {kMinNormal, 0x1.fffffffffffffffep-1L},
+    {kMinNormal, 0x1.0000000000000002p-1L},
+    {kMinSubnormal, 0.5L},
+    {kMinSubnormal, 0.75L},
+    {kMinSubnormal, 1.5L},
+    {kMinSubnormal, 2.5L},
+    {kMinSubnormal, kMinSubnormal},
+    {kLargestSubnormal, kMinSubnormal},
+    {kLargestSubnormal, 2},
+    {kMinNormal, 3},
+    {kMinNormal, 0x1.8p-1L},
+    {kLargestSubnormal, 0x1.0000000000000002p0L},
+    {0x1p-8000L, 0x1p-8445L},
+    {0x1.8p-8000L, 0x1p-8446L},
+    {0x1p-8000L, 0x1p8000L},
+    {1, kMax},
     {0x1.fffffffffffffffep-8223L, 0x1.fffffffffffffffep-8223L},
     // Overflow and the largest finite value.
-    {kMax, kMax}, {kMax, 2}, {kMax, 0.5L}, {kMax, 0x1p16319L}, {-kMax, 0x1p16319L}, {kMax, 1},
-    {0x1p16383L, 2}, {0x1p16383L, 0x1p16383L}, {kMax, 0x1.0000000000000002p0L}, {kMax, 0x1p-16445L},
+    {kMax, kMax},
+    {kMax, 2},
+    {kMax, 0.5L},
+    {kMax, 0x1p16319L},
+    {-kMax, 0x1p16319L},
+    {kMax, 1},
+    {0x1p16383L, 2},
+    {0x1p16383L, 0x1p16383L},
+    {kMax, 0x1.0000000000000002p0L},
+    {kMax, 0x1p-16445L},
     // Zeros, signed, and infinities.
-    {0, 0}, {-0.0L, 0}, {-0.0L, -0.0L}, {0, 5}, {-0.0L, -5}, {5, 0}, {HUGE_VALL, 1}, {HUGE_VALL, -HUGE_VALL},
-    {HUGE_VALL, 0}, {-HUGE_VALL, HUGE_VALL},
+    {0, 0},
+    {-0.0L, 0},
+    {-0.0L, -0.0L},
+    {0, 5},
+    {-0.0L, -5},
+    {5, 0},
+    {HUGE_VALL, 1},
+    {HUGE_VALL, -HUGE_VALL},
+    {HUGE_VALL, 0},
+    {-HUGE_VALL, HUGE_VALL},
     // Square roots: perfect squares, the largest, the least, odd exponents.
-    {4, 1}, {2, 1}, {0x1.fffffffffffffffep0L, 1}, {0x1p-16445L, 1}, {0x1p-16444L, 1}, {0xfffffffe00000001p0L, 1},
+    {4, 1},
+    {2, 1},
+    {0x1.fffffffffffffffep0L, 1},
+    {0x1p-16445L, 1},
+    {0x1p-16444L, 1},
+    {0xfffffffe00000001p0L, 1},
     // Conversions: to double at its ties, overflow and subnormals; to integers at their ties.
-    {0x1.00000000000008p0L, 1}, {0x1.00000000000018p0L, 1}, {0x1.00000000000008000000000002p0L, 1},
-    {0x1.fffffffffffff8p1023L, 1}, {0x1.fffffffffffff7fep1023L, 1}, {0x1p1024L, 1}, {0x1p-1075L, 1},
-    {0x1.0000000000000002p-1075L, 1}, {0x1.8p-1074L, 1}, {0x1.8p-1075L, 1}, {0x1p-1076L, 1}, {0x1p-1022L, 1},
-    {0x1.ffffffffffffffp-1023L, 1}, {0x1.fffffffffffffp-1023L, 1}, {2.5L, 1}, {3.5L, 1}, {-2.5L, 1}, {0.5L, 1},
-    {0x1.fffffffffffffffep-2L, 1}, {-0x1p63L, 1}, {0x1p63L - 0.5L, 1}, {0x1p62L + 0.5L, 1}, {1e18L, 1}, {-0.5L, 1},
+    {0x1.00000000000008p0L, 1},
+    {0x1.00000000000018p0L, 1},
+    {0x1.00000000000008000000000002p0L, 1},
+    {0x1.fffffffffffff8p1023L, 1},
+    {0x1.fffffffffffff7fep1023L, 1},
+    {0x1p1024L, 1},
+    {0x1p-1075L, 1},
+    {0x1.0000000000000002p-1075L, 1},
+    {0x1.8p-1074L, 1},
+    {0x1.8p-1075L, 1},
+    {0x1p-1076L, 1},
+    {0x1p-1022L, 1},
+    {0x1.ffffffffffffffp-1023L, 1},
+    {0x1.fffffffffffffp-1023L, 1},
+    {2.5L, 1},
+    {3.5L, 1},
+    {-2.5L, 1},
+    {0.5L, 1},
+    {0x1.fffffffffffffffep-2L, 1},
+    {-0x1p63L, 1},
+    {0x1p63L - 0.5L, 1},
+    {0x1p62L + 0.5L, 1},
+    {1e18L, 1},
+    {-0.5L, 1},
 };
 
 TEST(ExtendedFloatTest, EdgeTablesGiveTheX87Bits) {
@@ -193,32 +282,54 @@ class Draw {
   long double Significand(int field) {
     std::uint64_t s = engine_();
     switch (engine_() % 4) {
-      case 0: s &= ~0ULL << (engine_() % 64); break;                  // trailing zeros
-      case 1: s |= (1ULL << (engine_() % 64)) - 1; break;             // trailing ones
-      case 2: s = (s & 0xF000000000000000ULL) | (engine_() % 16); break;  // sparse
-      default: break;
+      case 0:
+        s &= ~0ULL << (engine_() % 64);
+        break;  // trailing zeros
+      case 1:
+        s |= (1ULL << (engine_() % 64)) - 1;
+        break;  // trailing ones
+      case 2:
+        s = (s & 0xF000000000000000ULL) | (engine_() % 16);
+        break;  // sparse
+      default:
+        break;
     }
-    if (field != 0) s |= 1ULL << 63;
-    else s &= ~(1ULL << 63);
+    if (field != 0)
+      s |= 1ULL << 63;
+    else
+      s &= ~(1ULL << 63);
     return Native(Extended80::FromFields(engine_() % 2 == 1, static_cast<std::uint16_t>(field), s));
   }
   int Field(int near = -1) {
     switch (near >= 0 ? 4 : engine_() % 4) {
-      case 0: return static_cast<int>(engine_() % 32767);
-      case 1: return static_cast<int>(engine_() % 80);           // subnormals and the underflow boundary
-      case 2: return 32766 - static_cast<int>(engine_() % 80);  // the overflow boundary
-      case 3: return 16383 - 40 + static_cast<int>(engine_() % 80);
-      default: return std::clamp(near - 70 + static_cast<int>(engine_() % 141), 0, 32766);
+      case 0:
+        return static_cast<int>(engine_() % 32767);
+      case 1:
+        return static_cast<int>(engine_() % 80);  // subnormals and the underflow boundary
+      case 2:
+        return 32766 - static_cast<int>(engine_() % 80);  // the overflow boundary
+      case 3:
+        return 16383 - 40 + static_cast<int>(engine_() % 80);
+      default:
+        return std::clamp(near - 70 + static_cast<int>(engine_() % 141), 0, 32766);
     }
   }
   Pair Next() {
     const int fa = Field();
     int fb;
     switch (engine_() % 4) {
-      case 0: fb = Field(); break;
-      case 1: fb = Field(fa); break;  // near: sums
-      case 2: fb = std::clamp(2 * 16383 - fa - 70 + static_cast<int>(engine_() % 141), 0, 32766); break;  // products near 1
-      default: fb = std::clamp(fa - 70 + static_cast<int>(engine_() % 141), 0, 32766); break;  // quotients near 1
+      case 0:
+        fb = Field();
+        break;
+      case 1:
+        fb = Field(fa);
+        break;  // near: sums
+      case 2:
+        fb = std::clamp(2 * 16383 - fa - 70 + static_cast<int>(engine_() % 141), 0, 32766);
+        break;  // products near 1
+      default:
+        fb = std::clamp(fa - 70 + static_cast<int>(engine_() % 141), 0, 32766);
+        break;  // quotients near 1
     }
     return {Significand(fa), Significand(fb)};
   }
@@ -254,10 +365,13 @@ TEST(ExtendedFloatTest, IntegersAndLongDoublesConvertExactly) {
 
 // The constant path, by exact scaling, gives what the hardware holds.
 TEST(ExtendedFloatTest, ConstantsAreTheX87Values) {
-  constexpr Extended80 kConstants[] = {1e27L, 0x9.f3c54ca30eacd74p+5L, -0x1p63L, 0x1p63L - 0.5L, 1e-5L, 0x1p-16445L, LDBL_MAX, LDBL_MIN};
-  const long double natives[] = {1e27L, 0x9.f3c54ca30eacd74p+5L, -0x1p63L, 0x1p63L - 0.5L, 1e-5L, 0x1p-16445L, LDBL_MAX, LDBL_MIN};
+  constexpr Extended80 kConstants[] = {
+      1e27L, 0x9.f3c54ca30eacd74p+5L, -0x1p63L, 0x1p63L - 0.5L, 1e-5L, 0x1p-16445L, LDBL_MAX, LDBL_MIN};
+  const long double natives[] = {
+      1e27L, 0x9.f3c54ca30eacd74p+5L, -0x1p63L, 0x1p63L - 0.5L, 1e-5L, 0x1p-16445L, LDBL_MAX, LDBL_MIN};
   for (std::size_t i = 0; i < std::size(natives); ++i) {
-    EXPECT_TRUE(kConstants[i].SameBits(Bits(natives[i]))) << Show(kConstants[i]) << " vs " << std::hexfloat << natives[i];
+    EXPECT_TRUE(kConstants[i].SameBits(Bits(natives[i])))
+        << Show(kConstants[i]) << " vs " << std::hexfloat << natives[i];
   }
 }
 

@@ -22,8 +22,13 @@ std::vector<ProtocolRecord> EightRows() {
   for (const bool reverse : {false, true}) {
     for (const bool short_circuit : {false, true}) {
       for (const bool c0 : {false, true}) {
-        BenchState state{.load = short_circuit, .short_circuit = short_circuit, .c0 = c0, .reverse = reverse,
-                         .voltage = 100, .fields = {"30", "0.1", "50", "50"}, .separator = '.'};
+        BenchState state{.load = short_circuit,
+                         .short_circuit = short_circuit,
+                         .c0 = c0,
+                         .reverse = reverse,
+                         .voltage = 100,
+                         .fields = {"30", "0.1", "50", "50"},
+                         .separator = '.'};
         rows.push_back(RecordOf(RunState(state)));
       }
     }
@@ -100,8 +105,7 @@ TEST(HandSign, TheProtocolFileKeepsItAndOlderFilesStillRead) {
   EXPECT_EQ(read.records, rows);
   EXPECT_EQ(read.header.student, "Иванов");
   // As a spreadsheet saves it back: quoted, padded, LF.
-  const ProtocolDocument padded =
-      ReadProtocolDocument("\"sign-2хх\",\"capacitive\",,\n" + WriteProtocol(rows));
+  const ProtocolDocument padded = ReadProtocolDocument("\"sign-2хх\",\"capacitive\",,\n" + WriteProtocol(rows));
   EXPECT_EQ(padded.signs, (HandSigns{std::nullopt, std::nullopt, Reactance::kCapacitive, std::nullopt}));
   EXPECT_EQ(ReadProtocolDocument(WriteProtocol(rows)).signs, HandSigns{});
   // Saved with ';' between the cells, the sign line among the header's.
@@ -117,7 +121,8 @@ TEST(HandSign, TheProtocolFileKeepsItAndOlderFilesStillRead) {
     ReadProtocolDocument("sign-1хх,sideways\r\n" + WriteProtocol(rows));
     FAIL() << "read a sign that is none";
   } catch (const ProtocolFileError& error) {
-    EXPECT_STREQ(error.what(), "строка 1: столбец 2 (sign-1хх): ожидалось inductive или capacitive, найдено «sideways»");
+    EXPECT_STREQ(error.what(),
+                 "строка 1: столбец 2 (sign-1хх): ожидалось inductive или capacitive, найдено «sideways»");
   }
 }
 

@@ -32,8 +32,8 @@ std::vector<ProtocolRecord> LoadRows() {
   return {
       Row(Connection::kDirect, false, 40, '.', {"100", "1.35", "25.99", "0.65", "91.37"}),
       Row(Connection::kDirect, false, 100, ',', {"100", "1,21", "35,86", "0,36", "83,71"}),
-      Row(Connection::kDirect, true, 100, '.', {"100", "1.2", "35.86", "0.36", "83.71"}),    // C0: left out
-      Row(Connection::kDirect, false, 60, '.', {"100", "1.3", "30", "0.5", "88"}, "30"),    // other R1: left out
+      Row(Connection::kDirect, true, 100, '.', {"100", "1.2", "35.86", "0.36", "83.71"}),  // C0: left out
+      Row(Connection::kDirect, false, 60, '.', {"100", "1.3", "30", "0.5", "88"}, "30"),   // other R1: left out
       Row(Connection::kReverse, false, 40, '.', {"100", "2.41", "33.53", "0.84", "178.91"}),
       Row(Connection::kDirect, false, 180, '.', {"100", "1.15", "40.14", "0.22", "81.34"}),
   };
@@ -115,8 +115,12 @@ TEST(LoadCharacteristic, CurveFromTheTestsFollowsTheCircuitWithinTheReadingsRoun
   for (const bool reverse : {false, true}) {
     for (const bool short_circuit : {false, true}) {
       for (const bool c0 : {false, true}) {
-        BenchState state{.load = short_circuit, .short_circuit = short_circuit, .c0 = c0, .reverse = reverse,
-                         .voltage = 100, .separator = '.'};
+        BenchState state{.load = short_circuit,
+                         .short_circuit = short_circuit,
+                         .c0 = c0,
+                         .reverse = reverse,
+                         .voltage = 100,
+                         .separator = '.'};
         rows.push_back(RecordOf(RunState(state)));
       }
     }

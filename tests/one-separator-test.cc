@@ -24,7 +24,7 @@ TEST(OneSeparator, NumberTexts) {
     char from, to;
     std::optional<std::string> turned;
   } cases[] = {
-      {"-0,25", ',', '.', "-0.25"}, {"1.5", '.', ',', "1,5"},  {"26", ',', '.', "26"},
+      {"-0,25", ',', '.', "-0.25"},   {"1.5", '.', ',', "1,5"},        {"26", ',', '.', "26"},
       {"1,5E-3", ',', '.', "1.5E-3"}, {"1.5", ',', '.', std::nullopt}, {"abc", '.', ',', std::nullopt},
   };
   for (const auto& c : cases) {

@@ -19,8 +19,10 @@ namespace {
 std::string WithSeparator(std::string text, char separator) {
   if (separator == ',') return text;
   for (char& c : text) {
-    if (c == ',') c = '.';
-    else if (c == '.') c = ',';
+    if (c == ',')
+      c = '.';
+    else if (c == '.')
+      c = ',';
   }
   return text;
 }

@@ -57,8 +57,9 @@ Formed FormedValues(const Recalculation& r) {
   const RecalculationInputs& in = r.inputs;
   const Elements& e = *in.elements;
   const long double Rn = !in.load ? kOpenCircuitResistance : in.short_circuit ? 0 : *in.rheostat;
-  return {e.R1, e.L1 * kAngularFrequency, e.R2, kMicrofaradScale / (e.C1 * kAngularFrequency), Rn,
-          in.voltage ? static_cast<long double>(*in.voltage) : 0};
+  return {e.R1, e.L1 * kAngularFrequency,
+          e.R2, kMicrofaradScale / (e.C1 * kAngularFrequency),
+          Rn,   in.voltage ? static_cast<long double>(*in.voltage) : 0};
 }
 
 // Kirchhoff's laws and each element's law, in every state of either
@@ -103,15 +104,18 @@ TEST(PhasorTableTest, StatesOfTheDefaultBench) {
   const Phasors plain = RunState({.load = true, .voltage = 100, .separator = '.'}).phasors;
   const Phasors plain_reverse = RunState({.load = true, .reverse = true, .voltage = 100, .separator = '.'}).phasors;
   const StateRow rows[] = {
-      {"source off", {.power_on = false, .load = true, .c0 = true, .voltage = 100},
+      {"source off",
+       {.power_on = false, .load = true, .c0 = true, .voltage = 100},
        [](const Phasors& p) {
          for (Phasor x : All(p)) EXPECT_EQ(x, Phasor(0, 0)) << Show(x);
        }},
-      {"source on at 0 V", {.load = true, .c0 = true, .reverse = true},
+      {"source on at 0 V",
+       {.load = true, .c0 = true, .reverse = true},
        [](const Phasors& p) {
          for (Phasor x : All(p)) EXPECT_EQ(x, Phasor(0, 0)) << Show(x);
        }},
-      {"load closed: the current lags, as the header's example", {.load = true, .voltage = 100},
+      {"load closed: the current lags, as the header's example",
+       {.load = true, .voltage = 100},
        [](const Phasors& p) {
          EXPECT_LT(p.Iin.imag(), 0);
          EXPECT_NEAR(p.I1.real(), 0.837057L, 1e-6L);
@@ -120,27 +124,32 @@ TEST(PhasorTableTest, StatesOfTheDefaultBench) {
          EXPECT_EQ(p.IC0, Phasor(0, 0));
          EXPECT_FALSE(std::signbit(p.IC0.imag())) << "C0 off: a current of +0, written 0";
        }},
-      {"open load", {.voltage = 100},
+      {"open load",
+       {.voltage = 100},
        [](const Phasors& p) {
          EXPECT_EQ(p.U2, p.UR2);
          // I2 = UR2 / (100 kΩ − j·XC1): below UR2 / 100 kΩ.
          EXPECT_LE(std::abs(p.I2) * kOpenCircuitResistance, std::abs(p.UR2));
          EXPECT_GT(std::abs(p.I2), 0);
        }},
-      {"open load overrides the short circuit", {.short_circuit = true, .voltage = 100},
+      {"open load overrides the short circuit",
+       {.short_circuit = true, .voltage = 100},
        [](const Phasors& p) {
          EXPECT_EQ(p.U2, p.UR2);
          EXPECT_LE(std::abs(p.I2) * kOpenCircuitResistance, std::abs(p.UR2));
        }},
-      {"short circuit", {.load = true, .short_circuit = true, .voltage = 100},
+      {"short circuit",
+       {.load = true, .short_circuit = true, .voltage = 100},
        [](const Phasors& p) {
          EXPECT_EQ(p.U2, Phasor(0, 0));
          ExpectSum("UR2 = UC1", p.UR2, {p.UC1});
          EXPECT_GT(std::abs(p.I2), std::abs(p.IR2));  // 35 Ω of C1 beside 44 Ω of R2
        }},
-      {"rheostat 0 is a short circuit", {.load = true, .voltage = 100, .rheostat = 0},
+      {"rheostat 0 is a short circuit",
+       {.load = true, .voltage = 100, .rheostat = 0},
        [](const Phasors& p) { EXPECT_EQ(p.U2, Phasor(0, 0)); }},
-      {"C0 adds its leading current to the line only", {.load = true, .c0 = true, .voltage = 100},
+      {"C0 adds its leading current to the line only",
+       {.load = true, .c0 = true, .voltage = 100},
        [&](const Phasors& p) {
          EXPECT_EQ(p.IC0, Phasor(0, (Real(100) / kXC0).value()));
          ExpectSum("I1 = Iin + IC0", p.I1, {p.Iin, p.IC0});
@@ -151,28 +160,33 @@ TEST(PhasorTableTest, StatesOfTheDefaultBench) {
          const auto expected = All(plain), actual = All(without);
          for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << i;
        }},
-      {"reverse: C1 carries Iin, R1 and L1 carry I2", {.load = true, .reverse = true, .voltage = 100},
+      {"reverse: C1 carries Iin, R1 and L1 carry I2",
+       {.load = true, .reverse = true, .voltage = 100},
        [](const Phasors& p) {
          EXPECT_GT(p.Iin.imag(), 0) << "fed through C1 the input is capacitive";
          EXPECT_GT(std::abs(p.Iin - p.I2), 0.1L * std::abs(p.Iin)) << "the two currents are told apart";
        }},
-      {"reverse, open load", {.reverse = true, .voltage = 100},
+      {"reverse, open load",
+       {.reverse = true, .voltage = 100},
        [](const Phasors& p) {
          EXPECT_EQ(p.U2, p.UR2);
          EXPECT_LE(std::abs(p.I2) * kOpenCircuitResistance, std::abs(p.UR2));
        }},
-      {"reverse, short circuit", {.load = true, .short_circuit = true, .reverse = true, .voltage = 100},
+      {"reverse, short circuit",
+       {.load = true, .short_circuit = true, .reverse = true, .voltage = 100},
        [](const Phasors& p) {
          EXPECT_EQ(p.U2, Phasor(0, 0));
          ExpectSum("UR2 = UR1 + UL1", p.UR2, {p.UR1, p.UL1});
        }},
-      {"reverse with C0", {.load = true, .c0 = true, .reverse = true, .voltage = 100},
+      {"reverse with C0",
+       {.load = true, .c0 = true, .reverse = true, .voltage = 100},
        [&](const Phasors& p) {
          EXPECT_GT(std::abs(p.I1), std::abs(p.Iin)) << "a capacitive input draws more with C0";
          EXPECT_EQ(p.Iin, plain_reverse.Iin);
          EXPECT_EQ(p.U2, plain_reverse.U2);
        }},
-      {"R = 0 takes the whole current", {.load = true, .voltage = 100, .fields = {.R2 = "0"}},
+      {"R = 0 takes the whole current",
+       {.load = true, .voltage = 100, .fields = {.R2 = "0"}},
        [](const Phasors& p) {
          EXPECT_EQ(p.UR2, Phasor(0, 0));
          EXPECT_EQ(p.I2, Phasor(0, 0));

@@ -19,7 +19,8 @@ namespace twoport {
 void PrintTo(const ProtocolRecord& r, std::ostream* os) {
   const auto shown = [](const std::string& text) {
     std::string out = "\"";
-    for (const char c : text) out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    for (const char c : text)
+      out += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
     return out + "\"";
   };
   *os << (r.connection == Connection::kDirect ? "direct" : "reverse") << " c0=" << r.c0 << " load=" << r.load
@@ -57,10 +58,22 @@ TEST(ProtocolFileTest, TextASpreadsheetWouldRunIsWrittenWithTheTextMark) {
     const char* cell;
   } cases[] = {
       {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
-      {"+1+1", "'+1+1"}, {"-2+3", "'-2+3"}, {"@SUM(1)", "'@SUM(1)"}, {"\tx", "'\tx"}, {"\rx", "\"'\rx\""},
-      {"-", "'-"}, {"'=x", "''=x"}, {"'x", "'x"}, {"x=1", "x=1"}, {"", ""},
+      {"+1+1", "'+1+1"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(1)", "'@SUM(1)"},
+      {"\tx", "'\tx"},
+      {"\rx", "\"'\rx\""},
+      {"-", "'-"},
+      {"'=x", "''=x"},
+      {"'x", "'x"},
+      {"x=1", "x=1"},
+      {"", ""},
       // Numbers stay numbers.
-      {"-26", "-26"}, {"-48,91", "\"-48,91\""}, {"+5", "+5"}, {"-,5", "\"-,5\""}, {"-1E-3", "-1E-3"},
+      {"-26", "-26"},
+      {"-48,91", "\"-48,91\""},
+      {"+5", "+5"},
+      {"-,5", "\"-,5\""},
+      {"-1E-3", "-1E-3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -92,7 +105,13 @@ TEST(ProtocolFileTest, RoundTripGivesTheSameRecordsAndTheSameBytes) {
       {"Cyrillic note and emoji", {Recorded({.voltage = 100, .separator = '.'}, "Опыт холостого хода, ёмкость C0 😀")}},
       {"note of blanks and a tab", {Recorded({.voltage = 100, .separator = '.'}, "  \t ")}},
       {"reverse, short circuit, C0",
-       {Recorded({.load = true, .short_circuit = true, .c0 = true, .reverse = true, .voltage = 120, .rheostat = 7, .separator = '.'})}},
+       {Recorded({.load = true,
+                  .short_circuit = true,
+                  .c0 = true,
+                  .reverse = true,
+                  .voltage = 120,
+                  .rheostat = 7,
+                  .separator = '.'})}},
       {"source off", {Recorded({.power_on = false, .load = true, .voltage = 100, .separator = '.'})}},
       {"element texts as typed", {typed}},
       {"notes a spreadsheet would run",
@@ -126,7 +145,8 @@ TEST(ProtocolFileTest, ReadsWhatASpreadsheetWritesBack) {
   const std::string header_quoted =
       "\"n\",\"connection\",\"c0\",\"load\",\"short\",\"voltage\",\"rheostat\",\"power\",\"separator\",\"R1\",\"L1\","
       "\"R\",\"C1\",\"U1\",\"I1\",\"U2\",\"I2\",\"P\",\"note\"";
-  const std::string row1 = "1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,06\",\"46,77\",0,\"79,15\",\"a \"\"b\"\"\nc\"";
+  const std::string row1 =
+      "1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,06\",\"46,77\",0,\"79,15\",\"a \"\"b\"\"\nc\"";
   const std::string row1_quoted =
       "\"1\",\"direct\",\"0\",\"0\",\"0\",\"100\",\"100\",\"1\",\",\",\"26\",\"0,2\",\"44\",\"90\",\"100\",\"1,06\","
       "\"46,77\",\"0\",\"79,15\",\"a \"\"b\"\"\nc\"";
@@ -170,7 +190,10 @@ TEST(ProtocolFileTest, ReadsWhatASpreadsheetWritesBack) {
 TEST(ProtocolFileTest, HeaderRoundTripsBeforeTheRows) {
   const std::vector<ProtocolRecord> rows = {Recorded({.voltage = 100, .separator = ','}, "1хх")};
   const std::string row1 = "1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,06\",\"46,77\",0,\"79,15\",1хх\r\n";
-  const ProtocolHeader full{.student = "Иванов Иван", .group = "ЭТ-21", .variant = "7", .date = "2024-05-14",
+  const ProtocolHeader full{.student = "Иванов Иван",
+                            .group = "ЭТ-21",
+                            .variant = "7",
+                            .date = "2024-05-14",
                             .program = "twoport-bench 0.1.3"};
   const struct {
     const char* name;
@@ -182,7 +205,9 @@ TEST(ProtocolFileTest, HeaderRoundTripsBeforeTheRows) {
        "student,Иванов Иван\r\ngroup,ЭТ-21\r\nvariant,7\r\ndate,2024-05-14\r\nprogram,twoport-bench 0.1.3\r\n" +
            kHeaderLine + row1},
       {"the student alone, no rows", {.student = "Петрова"}, {}, "student,Петрова\r\n" + kHeaderLine},
-      {"texts that need quotes", {.student = "O\"Hara, Jr.", .group = "a\nb"}, rows,
+      {"texts that need quotes",
+       {.student = "O\"Hara, Jr.", .group = "a\nb"},
+       rows,
        "student,\"O\"\"Hara, Jr.\"\r\ngroup,\"a\nb\"\r\n" + kHeaderLine + row1},
       {"no header: the file as before", {}, rows, kHeaderLine + row1},
   };
@@ -293,7 +318,8 @@ TEST(ProtocolFileTest, BadHeaderLinesAreToldByTheirLine) {
        "строка 3: ожидался заголовок «" + std::string(kProtocolHeader) + "», найден конец файла"},
       {"an unknown key in its place", "student,А\r\nteacher,Б\r\n" + kHeaderLine, 2,
        "строка 2, столбец 1 (n): ожидался заголовок столбца «n», найдено «teacher»"},
-      {"a row's error counts the header's lines", "student,А\r\n" + kHeaderLine + "1,sideways,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 3,
+      {"a row's error counts the header's lines",
+       "student,А\r\n" + kHeaderLine + "1,sideways,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 3,
        "строка 3, столбец 2 (connection): ожидалось direct или reverse, найдено «sideways»"},
   };
   for (const auto& c : cases) {
@@ -320,15 +346,17 @@ TEST(ProtocolFileTest, BadFilesAreToldByLineColumnAndWhatWasExpected) {
     std::size_t line, column;
     std::string what;
   } cases[] = {
-      {"empty file", "", 1, 0, "строка 1: ожидался заголовок «" + std::string(kProtocolHeader) + "», найден пустой файл"},
+      {"empty file", "", 1, 0,
+       "строка 1: ожидался заголовок «" + std::string(kProtocolHeader) + "», найден пустой файл"},
       {"BOM alone", "\xEF\xBB\xBF", 1, 0,
        "строка 1: ожидался заголовок «" + std::string(kProtocolHeader) + "», найден пустой файл"},
       {"semicolons, too few", "n;connection;c0\r\n", 1, 4, "строка 1, столбец 4 (load): ожидалось 19 полей, найдено 3"},
       {"semicolons in a comma file", "n,connection;c0\r\n", 1, 2,
        "строка 1, столбец 2 (connection): ожидался заголовок столбца «connection», найдено «connection;c0»"},
-      {"I1 not a number", h + "1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,1x6\",\"46,77\",0,\"79,15\",\r\n", 2,
-       15, "строка 2, столбец 15 (I1): ожидалось показание прибора, какое даёт стенд (число с разделителем «,»), "
-           "найдено «1,1x6»"},
+      {"I1 not a number",
+       h + "1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,1x6\",\"46,77\",0,\"79,15\",\r\n", 2, 15,
+       "строка 2, столбец 15 (I1): ожидалось показание прибора, какое даёт стенд (число с разделителем «,»), "
+       "найдено «1,1x6»"},
       {"R1 not a number", h + "1,direct,0,0,0,100,100,1,.,3y0,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 10,
        "строка 2, столбец 10 (R1): ожидалось значение элемента, какое принимает стенд (число с разделителем «.»), "
        "найдено «3y0»"},
@@ -338,18 +366,22 @@ TEST(ProtocolFileTest, BadFilesAreToldByLineColumnAndWhatWasExpected) {
       {"a reading of a unit", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100 В,1.06,46.77,0,79.15,\r\n", 2, 14,
        "строка 2, столбец 14 (U1): ожидалось показание прибора, какое даёт стенд (число с разделителем «.»), "
        "найдено «100 В»"},
-      {"an element of both marks", h + "1,direct,0,0,0,100,100,1,.,26,\"0,2.5\",44,90,100,1.06,46.77,0,79.15,\r\n", 2, 11,
+      {"an element of both marks", h + "1,direct,0,0,0,100,100,1,.,26,\"0,2.5\",44,90,100,1.06,46.77,0,79.15,\r\n", 2,
+       11,
        "строка 2, столбец 11 (L1): ожидалось значение элемента, какое принимает стенд (число с разделителем «.»), "
        "найдено «0,2.5»"},
       // Too many digits to be kept as typed, and no decimal to be cut to the bench's digits.
       {"an element of two marks and many digits",
-       h + "1,direct,0,0,0,100,100,1,\",\",26,\"0260000000000000181,0,4\",44,90,100,\"1,06\",\"46,77\",0,\"79,15\",\r\n", 2,
-       11, "строка 2, столбец 11 (L1): ожидалось значение элемента, какое принимает стенд (число с разделителем «,»), "
-           "найдено «0260000000000000181,0,4»"},
+       h + "1,direct,0,0,0,100,100,1,\",\",26,\"0260000000000000181,0,4\",44,90,100,\"1,06\",\"46,77\",0,\"79,15\","
+           "\r\n",
+       2, 11,
+       "строка 2, столбец 11 (L1): ожидалось значение элемента, какое принимает стенд (число с разделителем «,»), "
+       "найдено «0260000000000000181,0,4»"},
       {"a misspelt column", "n,connection,C0,load\r\n", 1, 3,
        "строка 1, столбец 3 (c0): ожидался заголовок столбца «c0», найдено «C0»"},
-      {"header without note", "n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P\r\n",
-       1, 19, "строка 1, столбец 19 (note): ожидалось 19 полей, найдено 18"},
+      {"header without note",
+       "n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P\r\n", 1, 19,
+       "строка 1, столбец 19 (note): ожидалось 19 полей, найдено 18"},
       {"header with a column more", h.substr(0, h.size() - 2) + ",extra\r\n", 1, 20,
        "строка 1, столбец 20: ожидалось 19 полей, найдено больше"},
       {"n not from 1", h + "2,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 1,
@@ -388,31 +420,36 @@ TEST(ProtocolFileTest, BadFilesAreToldByLineColumnAndWhatWasExpected) {
        "строка 2, столбец 20: ожидалось 19 полей, найдено больше"},
       {"an empty line between rows", h + r1 + "\r\n" + r1, 3, 0,
        "строка 3: ожидалась строка измерения 2, найдена пустая строка"},
-      {"lines counted through a quoted line break", h + r1 + r2 + "3,direct,x,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 5, 3,
+      {"lines counted through a quoted line break",
+       h + r1 + r2 + "3,direct,x,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 5, 3,
        "строка 5, столбец 3 (c0): ожидалось 0 или 1, найдено «x»"},
-      {"unterminated quote", h + r1 + "2,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\"a,\r\nb\r\n", 3, 19,
-       "строка 3, столбец 19 (note): ожидалась закрывающая кавычка поля, найден конец файла"},
-      {"quote inside an unquoted field", h + "1,direct,0,0,0,100,100,1,.,2\"6,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 10,
-       "строка 2, столбец 10 (R1): ожидалось поле в кавычках целиком, найдена кавычка внутри поля без кавычек"},
-      {"text after a closing quote", h + "1,direct,0,0,0,100,100,1,.,\"26\"Ом,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 10,
-       "строка 2, столбец 10 (R1): ожидалась запятая или конец строки после закрывающей кавычки, найдено «Ом»"},
+      {"unterminated quote", h + r1 + "2,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\"a,\r\nb\r\n", 3,
+       19, "строка 3, столбец 19 (note): ожидалась закрывающая кавычка поля, найден конец файла"},
+      {"quote inside an unquoted field", h + "1,direct,0,0,0,100,100,1,.,2\"6,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2,
+       10, "строка 2, столбец 10 (R1): ожидалось поле в кавычках целиком, найдена кавычка внутри поля без кавычек"},
+      {"text after a closing quote", h + "1,direct,0,0,0,100,100,1,.,\"26\"Ом,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2,
+       10, "строка 2, столбец 10 (R1): ожидалась запятая или конец строки после закрывающей кавычки, найдено «Ом»"},
       {"CR without LF", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r2,", 2, 19,
        "строка 2, столбец 19 (note): ожидался конец строки CRLF или LF, найден CR без LF"},
-      {"a long wrong connection", h + "1,ёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёё\t,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 2,
-       "строка 2, столбец 2 (connection): ожидалось direct или reverse, найдено «ёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёё…»"},
+      {"a long wrong connection",
+       h + "1,ёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёё\t,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n",
+       2, 2,
+       "строка 2, столбец 2 (connection): ожидалось direct или reverse, найдено "
+       "«ёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёёё…»"},
       {"a control byte shown", h + "1,dir\x01,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 2,
        "строка 2, столбец 2 (connection): ожидалось direct или reverse, найдено «dir\\x01»"},
       {"byte 0xFF in a note", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,ok\xFF\r\n", 2, 19,
        "строка 2, столбец 19 (note): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xFF"},
       {"overlong slash in R1", h + "1,direct,0,0,0,100,100,1,.,\xC0\xAF,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 10,
        "строка 2, столбец 10 (R1): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xC0"},
-      {"surrogate in a label", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,\xED\xA0\x80,1.06,46.77,0,79.15,\r\n", 2, 14,
-       "строка 2, столбец 14 (U1): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xED"},
-      {"beyond U+10FFFF", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\xF4\x90\x80\x80\r\n", 2, 19,
-       "строка 2, столбец 19 (note): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xF4"},
-      {"a sequence cut by the file's end", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,Ом\xD0", 2, 19,
-       "строка 2, столбец 19 (note): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xD0"},
-      {"bad UTF-8 on the second line of a note", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\"ok\r\n\x80\"\r\n", 3, 19,
+      {"surrogate in a label", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,\xED\xA0\x80,1.06,46.77,0,79.15,\r\n", 2,
+       14, "строка 2, столбец 14 (U1): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xED"},
+      {"beyond U+10FFFF", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\xF4\x90\x80\x80\r\n", 2,
+       19, "строка 2, столбец 19 (note): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xF4"},
+      {"a sequence cut by the file's end", h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,Ом\xD0",
+       2, 19, "строка 2, столбец 19 (note): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xD0"},
+      {"bad UTF-8 on the second line of a note",
+       h + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\"ok\r\n\x80\"\r\n", 3, 19,
        "строка 3, столбец 19 (note): ожидался текст в UTF-8, найдена неверная последовательность с байта 0x80"},
       {"bad UTF-8 in the header", "n,connection\xFF\r\n", 1, 2,
        "строка 1, столбец 2 (connection): ожидался текст в UTF-8, найдена неверная последовательность с байта 0xFF"},
@@ -504,14 +541,27 @@ TEST(ProtocolRecordTest, TestFollowsFromTheSwitchesAndTheConnection) {
     std::string test_name;
   } cases[] = {
       {"direct, load open", {.voltage = 100, .separator = '.'}, TestKind::k1xx, "1хх"},
-      {"direct, load open, short closed", {.short_circuit = true, .voltage = 100, .separator = '.'}, TestKind::k1xx, "1хх"},
-      {"direct, short circuit", {.load = true, .short_circuit = true, .voltage = 100, .separator = '.'}, TestKind::k1kz, "1кз"},
-      {"reverse, load open, C0", {.c0 = true, .reverse = true, .voltage = 100, .separator = '.'}, TestKind::k2xx, "2хх"},
-      {"reverse, short circuit", {.load = true, .short_circuit = true, .reverse = true, .voltage = 100, .separator = '.'},
-       TestKind::k2kz, "2кз"},
+      {"direct, load open, short closed",
+       {.short_circuit = true, .voltage = 100, .separator = '.'},
+       TestKind::k1xx,
+       "1хх"},
+      {"direct, short circuit",
+       {.load = true, .short_circuit = true, .voltage = 100, .separator = '.'},
+       TestKind::k1kz,
+       "1кз"},
+      {"reverse, load open, C0",
+       {.c0 = true, .reverse = true, .voltage = 100, .separator = '.'},
+       TestKind::k2xx,
+       "2хх"},
+      {"reverse, short circuit",
+       {.load = true, .short_circuit = true, .reverse = true, .voltage = 100, .separator = '.'},
+       TestKind::k2kz,
+       "2кз"},
       {"direct, under load", {.load = true, .voltage = 100, .separator = '.'}, TestKind::kUnderLoad, "Rн = 100 Ом"},
-      {"reverse, under load at 0", {.load = true, .reverse = true, .voltage = 100, .rheostat = 0, .separator = '.'},
-       TestKind::kUnderLoad, "Rн = 0 Ом"},
+      {"reverse, under load at 0",
+       {.load = true, .reverse = true, .voltage = 100, .rheostat = 0, .separator = '.'},
+       TestKind::kUnderLoad,
+       "Rн = 0 Ом"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -533,7 +583,8 @@ TEST(ProtocolRecordTest, StateOfARowGivesTheBenchsLabelsAgain) {
       {"reverse, load open, C0", {.c0 = true, .reverse = true, .voltage = 180, .separator = ','}},
       {"reverse, short circuit, C0",
        {.load = true, .short_circuit = true, .c0 = true, .reverse = true, .voltage = 55, .separator = ','}},
-      {"other elements", {.load = true, .voltage = 100, .rheostat = 10, .fields = {"-26", "1,5", "0", " 1E3 "}, .separator = ','}},
+      {"other elements",
+       {.load = true, .voltage = 100, .rheostat = 10, .fields = {"-26", "1,5", "0", " 1E3 "}, .separator = ','}},
       {"source off", {.power_on = false, .load = true, .voltage = 100, .separator = ','}},
   };
   for (const auto& c : cases) {
@@ -555,7 +606,8 @@ TEST(ProtocolRecordTest, StateOfARowGivesTheBenchsLabelsAgain) {
 // Under a short circuit the recalculation does not read the rheostat, yet
 // the row names where its slider stands.
 TEST(ProtocolRecordTest, TheRheostatIsWhereItsSliderStands) {
-  const Recalculation shorted = RunState({.load = true, .short_circuit = true, .voltage = 100, .rheostat = 150, .separator = '.'});
+  const Recalculation shorted =
+      RunState({.load = true, .short_circuit = true, .voltage = 100, .rheostat = 150, .separator = '.'});
   ASSERT_FALSE(shorted.inputs.rheostat.has_value());
   EXPECT_EQ(RecordOf(shorted).rheostat, 150);
   EXPECT_EQ(RecordOf(RunState({.load = true, .voltage = 100, .rheostat = 42, .separator = '.'})).rheostat, 42);

@@ -23,8 +23,8 @@ struct Switches {
 };
 inline constexpr int kSwitchStates = 16;
 inline Switches SwitchState(int index) {
-  return {.load = (index & 1) != 0, .short_circuit = (index & 2) != 0, .c0 = (index & 4) != 0,
-          .reverse = (index & 8) != 0};
+  return {
+      .load = (index & 1) != 0, .short_circuit = (index & 2) != 0, .c0 = (index & 4) != 0, .reverse = (index & 8) != 0};
 }
 
 // `count` units of 10^-decimals, written with '.': Decimal(3725, 2) -> "37.25".
@@ -40,8 +40,12 @@ inline std::string Decimal(std::int64_t count, int decimals) {
 // Positive elements (R1 0.01..100 Ω, L1 0.001..1.5 H, R 1..200 Ω, C1
 // 1..500 µF), a voltage of 1..180 V with the source on, a rheostat of 0..180.
 inline BenchState PlausibleBench(SplitMixGenerator& random, const Switches& switches) {
-  BenchState state{.power_on = true, .load = switches.load, .short_circuit = switches.short_circuit,
-                   .c0 = switches.c0, .reverse = switches.reverse, .separator = '.'};
+  BenchState state{.power_on = true,
+                   .load = switches.load,
+                   .short_circuit = switches.short_circuit,
+                   .c0 = switches.c0,
+                   .reverse = switches.reverse,
+                   .separator = '.'};
   state.fields.R1 = Decimal(DrawBetween(random, 1, 10000), 2);
   state.fields.L1 = Decimal(DrawBetween(random, 1, 1500), 3);
   state.fields.R2 = Decimal(DrawBetween(random, 100, 20000), 2);
@@ -55,8 +59,8 @@ inline BenchState PlausibleBench(SplitMixGenerator& random, const Switches& swit
 inline std::string Describe(const BenchState& s) {
   return std::string(s.reverse ? "reverse" : "direct") + (s.power_on ? " on" : " off") + (s.load ? " load" : "") +
          (s.short_circuit ? " short" : "") + (s.c0 ? " C0" : "") + " R1=" + s.fields.R1.value_or("26") +
-         " L1=" + s.fields.L1.value_or("0.2") + " R=" + s.fields.R2.value_or("44") + " C1=" + s.fields.C1.value_or("90") +
-         " U=" + std::to_string(s.voltage) + " Rн=" + std::to_string(s.rheostat);
+         " L1=" + s.fields.L1.value_or("0.2") + " R=" + s.fields.R2.value_or("44") +
+         " C1=" + s.fields.C1.value_or("90") + " U=" + std::to_string(s.voltage) + " Rн=" + std::to_string(s.rheostat);
 }
 
 }  // namespace twoport

@@ -37,49 +37,96 @@ struct CliCase {
 
 TEST(ReadingsCliTest, OutputsAndExitCodes) {
   const CliCase cases[] = {
-      {"the worked state", {"--load", "--u1", "100"}, 0,
-       "direct on load=closed short=open c0=off: U1=100 I1=1.21 U2=35.86 I2=0.36 P=83.71\n", ""},
-      {"initial state: voltage 0", {"--load"}, 0,
-       "direct on load=closed short=open c0=off: U1=0 I1=0 U2=0 I2=0 P=0\n", ""},
-      {"reverse, C0, inline values", {"--reverse", "--c0", "--load", "--u1=100", "--rn=100"}, 0,
-       "reverse on load=closed short=open c0=on: U1=100 I1=2.38 U2=52.26 I2=0.52 P=157.42\n", ""},
-      {"a negative R1 in the = form", {"--r1=-26", "--load", "--u1", "100"}, 0,
-       "direct on load=closed short=open c0=off: U1=100 I1=1.67 U2=49.52 I2=0.5 P=14.82\n", ""},
-      {"power off", {"--power", "off", "--u1", "100"}, 0,
-       "direct off load=open short=open c0=off: U1=0 I1=0 U2=0 I2=0 P=0\n", ""},
-      {"comma separator", {"--separator", ",", "--l1", "0,2", "--load", "--u1", "100"}, 0,
-       "direct on load=closed short=open c0=off: U1=100 I1=1,21 U2=35,86 I2=0,36 P=83,71\n", ""},
-      {"point locale rejects the comma", {"--l1", "0,2", "--u1", "100"}, 1,
+      {"the worked state",
+       {"--load", "--u1", "100"},
+       0,
+       "direct on load=closed short=open c0=off: U1=100 I1=1.21 U2=35.86 I2=0.36 P=83.71\n",
+       ""},
+      {"initial state: voltage 0",
+       {"--load"},
+       0,
+       "direct on load=closed short=open c0=off: U1=0 I1=0 U2=0 I2=0 P=0\n",
+       ""},
+      {"reverse, C0, inline values",
+       {"--reverse", "--c0", "--load", "--u1=100", "--rn=100"},
+       0,
+       "reverse on load=closed short=open c0=on: U1=100 I1=2.38 U2=52.26 I2=0.52 P=157.42\n",
+       ""},
+      {"a negative R1 in the = form",
+       {"--r1=-26", "--load", "--u1", "100"},
+       0,
+       "direct on load=closed short=open c0=off: U1=100 I1=1.67 U2=49.52 I2=0.5 P=14.82\n",
+       ""},
+      {"power off",
+       {"--power", "off", "--u1", "100"},
+       0,
+       "direct off load=open short=open c0=off: U1=0 I1=0 U2=0 I2=0 P=0\n",
+       ""},
+      {"comma separator",
+       {"--separator", ",", "--l1", "0,2", "--load", "--u1", "100"},
+       0,
+       "direct on load=closed short=open c0=off: U1=100 I1=1,21 U2=35,86 I2=0,36 P=83,71\n",
+       ""},
+      {"point locale rejects the comma",
+       {"--l1", "0,2", "--u1", "100"},
+       1,
        "direct on load=open short=open c0=off: U1=0 I1=0 U2=0 I2=0 P=0 ('0,2' is not a valid floating point value.)\n",
        "'0,2' is not a valid floating point value.\n"},
-      {"an empty field", {"--c1="}, 1,
+      {"an empty field",
+       {"--c1="},
+       1,
        "direct on load=open short=open c0=off: U1=0 I1=0 U2=0 I2=0 P=0 ('' is not a valid floating point value.)\n",
        "'' is not a valid floating point value.\n"},
-      {"fault in the output stage keeps U1", {"--r1", "0", "--l1", "0", "--r", "1E-15", "--u1", "100"}, 1,
+      {"fault in the output stage keeps U1",
+       {"--r1", "0", "--l1", "0", "--r", "1E-15", "--u1", "100"},
+       1,
        "direct on load=open short=open c0=off: U1=100 I1=0 U2=0 I2=0 P=0 (Invalid floating point operation.)\n",
        "Invalid floating point operation.\n"},
-      {"slider out of range", {"--u1", "181"}, 2, "",
+      {"slider out of range",
+       {"--u1", "181"},
+       2,
+       "",
        "twoport-readings: --u1 takes a whole number from 0 to 180, not '181' (see --help)\n"},
-      {"slider not an integer", {"--rn", "1.5"}, 2, "",
+      {"slider not an integer",
+       {"--rn", "1.5"},
+       2,
+       "",
        "twoport-readings: --rn takes a whole number from 0 to 180, not '1.5' (see --help)\n"},
-      {"value that looks like an option", {"--r1", "-26"}, 2, "",
+      {"value that looks like an option",
+       {"--r1", "-26"},
+       2,
+       "",
        "twoport-readings: --r1 needs a value; write --r1=TEXT for one that is empty or begins with '-' or a blank "
        "(see --help)\n"},
       {"missing value", {"--c1"}, 2, "", "twoport-readings: --c1 needs a value (see --help)\n"},
       {"unknown option", {"--frequency", "50"}, 2, "", "twoport-readings: unknown option '--frequency' (see --help)\n"},
-      {"bad format", {"--format", "xml"}, 2, "",
+      {"bad format",
+       {"--format", "xml"},
+       2,
+       "",
        "twoport-readings: --format takes text, csv, json or protocol, not 'xml' (see --help)\n"},
-      {"separator of two characters", {"--separator", ",,"}, 2, "",
+      {"separator of two characters",
+       {"--separator", ",,"},
+       2,
+       "",
        "twoport-readings: --separator takes one character, not ',,' (see --help)\n"},
-      {"phasors with the source off: all zero", {"--phasors", "--power", "off", "--u1", "100"}, 0,
+      {"phasors with the source off: all zero",
+       {"--phasors", "--power", "off", "--u1", "100"},
+       0,
        "direct off load=open short=open c0=off: U1=0 I1=0 U2=0 I2=0 P=0\n"
        "  phasors: U1.re=0 U1.im=0 I1.re=0 I1.im=0 Iin.re=0 Iin.im=0 IC0.re=0 IC0.im=0 UR1.re=0 UR1.im=0 "
        "UL1.re=0 UL1.im=0 UR2.re=0 UR2.im=0 IR2.re=0 IR2.im=0 UC1.re=0 UC1.im=0 U2.re=0 U2.im=0 I2.re=0 I2.im=0\n",
        ""},
-      {"no phasors after a failure", {"--phasors", "--c1", "0", "--u1", "100"}, 1,
+      {"no phasors after a failure",
+       {"--phasors", "--c1", "0", "--u1", "100"},
+       1,
        "direct on load=open short=open c0=off: U1=0 I1=0 U2=0 I2=0 P=0 (Floating point division by zero.)\n",
        "Floating point division by zero.\n"},
-      {"--phasors takes no value", {"--phasors=yes"}, 2, "", "twoport-readings: --phasors takes no value (see --help)\n"},
+      {"--phasors takes no value",
+       {"--phasors=yes"},
+       2,
+       "",
+       "twoport-readings: --phasors takes no value (see --help)\n"},
   };
   for (const CliCase& row : cases) {
     SCOPED_TRACE(row.name);
@@ -117,7 +164,8 @@ TEST(ReadingsCliTest, CsvQuotesAnErrorHoldingCommasAndQuotes) {
 }
 
 TEST(ReadingsCliTest, JsonCarriesTheErrorAndTheLabelsAsLeft) {
-  const Result result = RunTool({"--format", "json", "--r1", "0", "--l1", "0", "--r", "1E-15", "--u1", "100", "--load"});
+  const Result result =
+      RunTool({"--format", "json", "--r1", "0", "--l1", "0", "--r", "1E-15", "--u1", "100", "--load"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out,
             "[\n  {\"connection\": \"direct\", \"power\": \"on\", \"load\": \"closed\", \"short\": \"open\", "
@@ -154,9 +202,9 @@ TEST(ReadingsCliTest, CommaLocaleGivesTheSeparator) {
 TEST(ReadingsCliTest, HelpDocumentsEveryOption) {
   const Result result = RunTool({"--help"});
   EXPECT_EQ(result.status, 0);
-  for (const char* option : {"--r1", "--l1", "--r ", "--c1", "--u1", "--rn", "--load", "--short", "--c0", "--reverse",
-                             "--power", "--table", "--format", "--separator", "--phasors",
-                             "twoport-readings --load --u1 100 --phasors --format json"})
+  for (const char* option :
+       {"--r1", "--l1", "--r ", "--c1", "--u1", "--rn", "--load", "--short", "--c0", "--reverse", "--power", "--table",
+        "--format", "--separator", "--phasors", "twoport-readings --load --u1 100 --phasors --format json"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 
@@ -229,13 +277,19 @@ TEST(ReadingsCliTest, PhasorsAreTheModelsToTheLastBit) {
   };
   const PhasorCase cases[] = {
       {"the worked state", {"--load", "--u1", "100"}, {.load = true, .voltage = 100, .separator = '.'}},
-      {"reverse, C0, short circuit, 180 V", {"--reverse", "--c0", "--load", "--short", "--u1", "180"},
+      {"reverse, C0, short circuit, 180 V",
+       {"--reverse", "--c0", "--load", "--short", "--u1", "180"},
        {.load = true, .short_circuit = true, .c0 = true, .reverse = true, .voltage = 180, .separator = '.'}},
-      {"a negative R1, load open", {"--r1=-26", "--u1", "37"}, {.voltage = 37, .fields = {.R1 = "-26"}, .separator = '.'}},
-      {"the comma in the labels, never in the phasors", {"--separator", ",", "--l1", "0,7", "--load", "--u1", "100"},
+      {"a negative R1, load open",
+       {"--r1=-26", "--u1", "37"},
+       {.voltage = 37, .fields = {.R1 = "-26"}, .separator = '.'}},
+      {"the comma in the labels, never in the phasors",
+       {"--separator", ",", "--l1", "0,7", "--load", "--u1", "100"},
        {.load = true, .voltage = 100, .fields = {.L1 = "0,7"}, .separator = ','}},
-      {"a comma locale", {"--l1", "0,7", "--load", "--u1", "100"},
-       {.load = true, .voltage = 100, .fields = {.L1 = "0,7"}, .separator = ','}, "LC_ALL=ru_RU.UTF-8"},
+      {"a comma locale",
+       {"--l1", "0,7", "--load", "--u1", "100"},
+       {.load = true, .voltage = 100, .fields = {.L1 = "0,7"}, .separator = ','},
+       "LC_ALL=ru_RU.UTF-8"},
   };
   const bool comma_locale = std::system("locale -a | grep -qi '^ru_RU.utf8$'") == 0;
   for (const PhasorCase& row : cases) {

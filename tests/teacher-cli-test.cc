@@ -8,17 +8,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <complex>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "bench/memory-bench.h"
 #include "bench/format-reading.h"
+#include "bench/memory-bench.h"
 #include "bench/parse-parameter.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
@@ -47,8 +47,14 @@ constexpr std::size_t kTestRowCount = 8;
 
 BenchState StateOfRow(const KeyRow& row, const FieldTexts& fields, std::int32_t voltage, std::int32_t rheostat,
                       char separator) {
-  return BenchState{.power_on = true, .load = row.load, .short_circuit = row.short_circuit, .c0 = row.c0,
-                    .reverse = row.reverse, .voltage = voltage, .rheostat = rheostat, .fields = fields,
+  return BenchState{.power_on = true,
+                    .load = row.load,
+                    .short_circuit = row.short_circuit,
+                    .c0 = row.c0,
+                    .reverse = row.reverse,
+                    .voltage = voltage,
+                    .rheostat = rheostat,
+                    .fields = fields,
                     .separator = separator};
 }
 
@@ -123,7 +129,13 @@ TEST(TeacherCliTest, ProtocolKeyRowsAreTheBenchsAndTheCoefficientsComeNearTheExa
       {"the default bench at the default 100 V", {}, {}, 100, 100, 26, 0.2, 44, 90},
       {"another set at 120 V, Rн = 60",
        {"--r1", "40", "--l1", "0.35", "--r", "70", "--c1", "50", "--rheostat", "60", "--u1", "120"},
-       {"40", "0.35", "70", "50"}, 120, 60, 40, 0.35, 70, 50},
+       {"40", "0.35", "70", "50"},
+       120,
+       60,
+       40,
+       0.35,
+       70,
+       50},
   };
   for (const KeyCase& row : cases) {
     SCOPED_TRACE(row.name);
@@ -139,9 +151,9 @@ TEST(TeacherCliTest, ProtocolKeyRowsAreTheBenchsAndTheCoefficientsComeNearTheExa
       const ProtocolRecord& r = records[i];
       const KeyRow& key = kKeyRows[i];
       const std::string test = i < kTestRowCount ? key.test : "Rн = " + std::to_string(row.rheostat) + " Ом";
-      const std::string line = "{\"n\": " + std::to_string(i + 1) + ", \"test\": \"" + test +
-                               "\", \"connection\": \"" + (key.reverse ? "reverse" : "direct") + "\", \"c0\": " +
-                               (key.c0 ? "true" : "false") + ", \"voltage\": " + std::to_string(row.voltage) +
+      const std::string line = "{\"n\": " + std::to_string(i + 1) + ", \"test\": \"" + test + "\", \"connection\": \"" +
+                               (key.reverse ? "reverse" : "direct") + "\", \"c0\": " + (key.c0 ? "true" : "false") +
+                               ", \"voltage\": " + std::to_string(row.voltage) +
                                ", \"rheostat\": " + std::to_string(row.rheostat) + ", \"power\": \"on\", \"U1\": \"" +
                                r.labels[0] + "\", \"I1\": \"" + r.labels[1] + "\", \"U2\": \"" + r.labels[2] +
                                "\", \"I2\": \"" + r.labels[3] + "\", \"P\": \"" + r.labels[4] +
@@ -228,8 +240,9 @@ TEST(TeacherCliTest, TextAndCsvCarryEveryTable) {
     SCOPED_TRACE(format);
     const Result result = RunTool({"--protocol", "--separator", ",", "--format", format});
     ASSERT_EQ(result.status, 0);
-    for (const char* title : {"Измерения", "Входные сопротивления", "Проверка Z1хх/Z2хх = Z1кз/Z2кз", "Коэффициенты четырёхполюсника",
-                              "Производные параметры", "Проверка под нагрузкой", "Ключ с полной точностью"})
+    for (const char* title :
+         {"Измерения", "Входные сопротивления", "Проверка Z1хх/Z2хх = Z1кз/Z2кз", "Коэффициенты четырёхполюсника",
+          "Производные параметры", "Проверка под нагрузкой", "Ключ с полной точностью"})
       EXPECT_NE(result.out.find(title), std::string::npos) << title;
     // Table 2 ends with the four tests; its check follows with its own header.
     const std::string check = format == std::string("text")
@@ -259,29 +272,39 @@ struct VerifyCase {
 
 TEST(TeacherCliTest, VerifyNamesEveryRowThatIsNotTheBenchsOwn) {
   const VerifyCase cases[] = {
-      {"as saved from the bench", [](std::vector<ProtocolRecord>&) {}, 0,
+      {"as saved from the bench",
+       [](std::vector<ProtocolRecord>&) {},
+       0,
        {"№1 1хх, прямое, без C0: показания стенда\n", "№10 Rн = 100 Ом, обратное, без C0: показания стенда\n",
         "Итог: все строки (10) — показания стенда\n"}},
-      {"a reading altered by hand", [](std::vector<ProtocolRecord>& r) { r[2].labels[Index(Reading::kI1)] = "1,68"; },
+      {"a reading altered by hand",
+       [](std::vector<ProtocolRecord>& r) { r[2].labels[Index(Reading::kI1)] = "1,68"; },
        3,
        {"№3 1кз, прямое, без C0: не показания стенда: I1 записано «1,68», стенд даёт «1,67»\n",
         "№4 1кз, прямое, с C0: показания стенда\n", "Итог: не показания стенда в 1 из 10 строк\n"}},
-      {"two readings of one row", [](std::vector<ProtocolRecord>& r) {
+      {"two readings of one row",
+       [](std::vector<ProtocolRecord>& r) {
          r[4].labels[Index(Reading::kU2)] = "78";
          r[4].labels[Index(Reading::kP)] = "138,2";
        },
        3,
        {"№5 2хх, обратное, без C0: не показания стенда: U2 записано «78», стенд даёт «77,91»; "
         "P записано «138,2», стенд даёт «138,02»\n"}},
-      {"a field changed after the readings", [](std::vector<ProtocolRecord>& r) { r[0].fields[0] = "27"; }, 3,
+      {"a field changed after the readings",
+       [](std::vector<ProtocolRecord>& r) { r[0].fields[0] = "27"; },
+       3,
        // U2 and P move with R1; I1 does not move out of its hundredth, and is not named.
        {"№1 1хх, прямое, без C0: не показания стенда: U2 записано «46,77», стенд даёт «",
         "»; P записано «79,15», стенд даёт «"}},
-      {"a row recorded with the source off", [](std::vector<ProtocolRecord>& r) {
+      {"a row recorded with the source off",
+       [](std::vector<ProtocolRecord>& r) {
          r[8] = RecordOf(RunState(BenchState{.power_on = false, .load = true, .voltage = 100, .separator = ','}));
        },
-       3, {"№9 Rн = 100 Ом, прямое, без C0: не показания стенда: записана с выключенным источником\n"}},
-      {"a row the bench cannot recalculate", [](std::vector<ProtocolRecord>& r) { r[9].fields[3] = "0"; }, 3,
+       3,
+       {"№9 Rн = 100 Ом, прямое, без C0: не показания стенда: записана с выключенным источником\n"}},
+      {"a row the bench cannot recalculate",
+       [](std::vector<ProtocolRecord>& r) { r[9].fields[3] = "0"; },
+       3,
        {"№10 Rн = 100 Ом, обратное, без C0: не показания стенда: стенд не даёт показаний: "
         "Floating point division by zero.\n"}},
   };
@@ -293,7 +316,8 @@ TEST(TeacherCliTest, VerifyNamesEveryRowThatIsNotTheBenchsOwn) {
     const Result result = RunTool({"--verify", path});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.err, "");
-    for (const std::string& text : row.expected) EXPECT_NE(result.out.find(text), std::string::npos) << text << result.out;
+    for (const std::string& text : row.expected)
+      EXPECT_NE(result.out.find(text), std::string::npos) << text << result.out;
     std::remove(path.c_str());
   }
 }
@@ -304,13 +328,16 @@ TEST(TeacherCliTest, VerifyInCsvAndJsonGivesTheVerdictAndTheBenchsReadings) {
   const std::string path = SaveProtocol(WriteProtocol(records));
   const Result csv = RunTool({"--verify", path, "--format", "csv"});
   EXPECT_EQ(csv.status, 3);
-  EXPECT_EQ(csv.out, "file,student,group,variant,verdict,rows,reasons\r\n" + path +
-                         ",,,,not_accepted,10,\"строка №3 (1кз, прямое, без C0): I1 записано «1.68», стенд даёт «1.67»\"\r\n");
+  EXPECT_EQ(csv.out,
+            "file,student,group,variant,verdict,rows,reasons\r\n" + path +
+                ",,,,not_accepted,10,\"строка №3 (1кз, прямое, без C0): I1 записано «1.68», стенд даёт «1.67»\"\r\n");
   const Result json = RunTool({"--verify", path, "--format", "json"});
   EXPECT_EQ(json.status, 3);
-  EXPECT_NE(json.out.find("{\"file\": \"" + path + "\", \"header\": {\"student\": \"\", \"group\": \"\", \"variant\": \"\", "
-                          "\"date\": \"\", \"program\": \"\"}, \"verdict\": \"not_accepted\", \"reasons\": [\"строка №3 (1кз, "
-                          "прямое, без C0): I1 записано «1.68», стенд даёт «1.67»\"], \"rows\": ["),
+  EXPECT_NE(json.out.find(
+                "{\"file\": \"" + path +
+                "\", \"header\": {\"student\": \"\", \"group\": \"\", \"variant\": \"\", "
+                "\"date\": \"\", \"program\": \"\"}, \"verdict\": \"not_accepted\", \"reasons\": [\"строка №3 (1кз, "
+                "прямое, без C0): I1 записано «1.68», стенд даёт «1.67»\"], \"rows\": ["),
             std::string::npos)
       << json.out;
   EXPECT_NE(json.out.find("{\"n\": 3, \"test\": \"1кз\", \"connection\": \"direct\", \"c0\": false, \"consistent\": "
@@ -319,7 +346,8 @@ TEST(TeacherCliTest, VerifyInCsvAndJsonGivesTheVerdictAndTheBenchsReadings) {
                           "\"1.3\", \"P\": \"120.9\"}, \"differences\": [\"I1\"], \"reason\": \"\"}"),
             std::string::npos)
       << json.out;
-  EXPECT_TRUE(json.out.ends_with("\"accepted\": 0, \"not_accepted\": 1, \"unreadable\": 0, \"skipped\": 0\n}\n")) << json.out;
+  EXPECT_TRUE(json.out.ends_with("\"accepted\": 0, \"not_accepted\": 1, \"unreadable\": 0, \"skipped\": 0\n}\n"))
+      << json.out;
   std::remove(path.c_str());
 }
 
@@ -389,7 +417,9 @@ TEST(TeacherCliTest, AClassFolderGetsAVerdictForEveryFileAndOneSummary) {
   const std::string folder = cli::TempPath("class");
   std::remove(folder.c_str());
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-  const auto save = [&](const std::string& name, const std::string& bytes) { cli::WriteFile(folder + "/" + name, bytes); };
+  const auto save = [&](const std::string& name, const std::string& bytes) {
+    cli::WriteFile(folder + "/" + name, bytes);
+  };
   const auto protocol = [](const FieldTexts& fields, char separator, auto alter) {
     std::vector<ProtocolRecord> records = BenchRecords(fields, 100, 100, separator);
     alter(records);
@@ -402,7 +432,7 @@ TEST(TeacherCliTest, AClassFolderGetsAVerdictForEveryFileAndOneSummary) {
     std::string bytes;
     const char* verdict;  // the summary's line after "<file>: "
   } files[] = {
-      {"01-ivanov.csv", ivanov, "не принят: те же показания, строка в строку, что в " },
+      {"01-ivanov.csv", ivanov, "не принят: те же показания, строка в строку, что в "},
       {"02-ivanov-copy.csv", ivanov, "не принят: те же показания, строка в строку, что в "},
       {"03-petrov.csv", protocol({"40", "0,3", "60", "100"}, ',', as_saved), "принят"},
       {"04-sidorov-one-percent.csv",
@@ -426,13 +456,14 @@ TEST(TeacherCliTest, AClassFolderGetsAVerdictForEveryFileAndOneSummary) {
       // Re-saves of honest protocols, each read as it was written.
       {"10-semicolons-decimal-commas.csv", Resaved(protocol({"32", "0.22", "42", "75"}, '.', as_saved), ';', ',', ""),
        "принят"},
-      {"11-tabs-long-digits.csv", "\xEF\xBB\xBF" + Resaved(protocol({"34", "0,24", "46", "85"}, ',', as_saved), '\t', '.',
-                                                           "000000000000000002"),
+      {"11-tabs-long-digits.csv",
+       "\xEF\xBB\xBF" + Resaved(protocol({"34", "0,24", "46", "85"}, ',', as_saved), '\t', '.', "000000000000000002"),
        "принят"},
       {"12-blanks-empty-lines.csv",
        [&] {
          std::string text = protocol({"36", "0.26", "48", "95"}, '.', as_saved);
-         for (std::size_t at = 0; (at = text.find(",100,", at)) != std::string::npos; at += 7) text.replace(at, 5, ", 100 ,");
+         for (std::size_t at = 0; (at = text.find(",100,", at)) != std::string::npos; at += 7)
+           text.replace(at, 5, ", 100 ,");
          return text + "\r\n\r\n";
        }(),
        "принят"},
@@ -443,8 +474,9 @@ TEST(TeacherCliTest, AClassFolderGetsAVerdictForEveryFileAndOneSummary) {
 
   const Result result = RunTool({"--verify", folder});
   EXPECT_EQ(result.status, 1) << "an unreadable file decides the status";
-  EXPECT_EQ(result.err, "twoport-readings: " + folder + "/13-broken.csv: строка 1, столбец 3 (c0): ожидалось 19 полей, "
-                        "найдено 2\n");
+  EXPECT_EQ(result.err, "twoport-readings: " + folder +
+                            "/13-broken.csv: строка 1, столбец 3 (c0): ожидалось 19 полей, "
+                            "найдено 2\n");
   const std::size_t summary = result.out.find("Сводка: файлов 13, принято 4, не принято 8, не читается 1\n");
   ASSERT_NE(summary, std::string::npos) << result.out;
   for (const auto& file : files) {
@@ -460,9 +492,9 @@ TEST(TeacherCliTest, AClassFolderGetsAVerdictForEveryFileAndOneSummary) {
   // Without the broken file: 3; honest files alone: 0; paths given one by one and by --verify again.
   std::remove((folder + "/13-broken.csv").c_str());
   EXPECT_EQ(RunTool({"--verify", folder}).status, 3);
-  const Result honest = RunTool({"--verify", folder + "/03-petrov.csv", folder + "/10-semicolons-decimal-commas.csv",
-                                 "--verify", folder + "/11-tabs-long-digits.csv", "--format", "csv", "--",
-                                 folder + "/12-blanks-empty-lines.csv"});
+  const Result honest =
+      RunTool({"--verify", folder + "/03-petrov.csv", folder + "/10-semicolons-decimal-commas.csv", "--verify",
+               folder + "/11-tabs-long-digits.csv", "--format", "csv", "--", folder + "/12-blanks-empty-lines.csv"});
   EXPECT_EQ(honest.status, 0) << honest.out << honest.err;
   EXPECT_EQ(std::count(honest.out.begin(), honest.out.end(), '\n'), 5) << honest.out;
   EXPECT_NE(honest.out.find(folder + "/11-tabs-long-digits.csv,,,,accepted,10,\r\n"), std::string::npos) << honest.out;
@@ -545,8 +577,9 @@ TEST(TeacherCliTest, TheToolSpeaksTheLanguageTheWindowWould) {
     const std::string environment = std::string("-u LC_ALL -u LANGUAGE -u LC_MESSAGES ") + c.environment;
     const Result option = RunTool({"--u1", "181"}, environment);
     EXPECT_EQ(option.status, 2);
-    EXPECT_EQ(option.err, c.english ? "twoport-readings: --u1 takes a whole number from 0 to 180, not '181' (see --help)\n"
-                                    : "twoport-readings: --u1 принимает целое число от 0 до 180, а не «181» (см. --help)\n");
+    EXPECT_EQ(option.err, c.english
+                              ? "twoport-readings: --u1 takes a whole number from 0 to 180, not '181' (see --help)\n"
+                              : "twoport-readings: --u1 принимает целое число от 0 до 180, а не «181» (см. --help)\n");
     const Result verify = RunTool({"--verify", honest, missing}, environment);
     EXPECT_EQ(verify.status, 1);
     EXPECT_EQ(verify.err, "twoport-readings: " + missing + (c.english ? ": no such file\n" : ": нет такого файла\n"));
@@ -555,12 +588,14 @@ TEST(TeacherCliTest, TheToolSpeaksTheLanguageTheWindowWould) {
                                              "№1 1OC, direct, without C0: the bench's readings\n",
                                              "Result: all rows (10) are the bench's readings\n",
                                              "Summary: files 2, accepted 1, not accepted 0, unreadable 1\n",
-                                             honest + ": accepted\n", missing + ": unreadable: no such file\n"}
+                                             honest + ": accepted\n",
+                                             missing + ": unreadable: no such file\n"}
                   : std::vector<std::string>{honest + ": строк с измерениями 10\n",
                                              "№1 1хх, прямое, без C0: показания стенда\n",
                                              "Итог: все строки (10) — показания стенда\n",
                                              "Сводка: файлов 2, принято 1, не принято 0, не читается 1\n",
-                                             honest + ": принят\n", missing + ": не читается: нет такого файла\n"};
+                                             honest + ": принят\n",
+                                             missing + ": не читается: нет такого файла\n"};
     for (const std::string& text : expected) EXPECT_NE(verify.out.find(text), std::string::npos) << text << verify.out;
     // The help too: Russian, the source, under C; English only in the
     // example's student and group, which stay as a teacher would type them.
@@ -568,9 +603,10 @@ TEST(TeacherCliTest, TheToolSpeaksTheLanguageTheWindowWould) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.substr(0, help.out.find('\n')),
               c.english ? "Usage: twoport-readings [OPTION]..." : "Использование: twoport-readings [OPTION]...");
-    EXPECT_NE(help.out.find(c.english ? "\n  --separator C      decimal separator to read and write (default: the locale's)\n"
-                                      : "\n  --separator C      десятичный разделитель для чтения и записи (по умолчанию\n"),
-              std::string::npos)
+    EXPECT_NE(
+        help.out.find(c.english ? "\n  --separator C      decimal separator to read and write (default: the locale's)\n"
+                                : "\n  --separator C      десятичный разделитель для чтения и записи (по умолчанию\n"),
+        std::string::npos)
         << help.out;
     if (c.english) {
       std::string help_text = help.out;
@@ -592,16 +628,22 @@ TEST(TeacherCliTest, TheToolSpeaksTheLanguageTheWindowWould) {
 // a file without one prints as before, json with empty values.
 TEST(TeacherCliTest, DeriveAndVerifyPrintTheProtocolsHeader) {
   const std::vector<ProtocolRecord> records = BenchRecords({}, 100, 100, '.');
-  const ProtocolHeader header{.student = "Иванов Иван", .group = "ЭТ-21", .variant = "7", .date = "2024-05-14",
+  const ProtocolHeader header{.student = "Иванов Иван",
+                              .group = "ЭТ-21",
+                              .variant = "7",
+                              .date = "2024-05-14",
                               .program = "twoport-bench 0.1.3"};
   const std::string with = SaveProtocol(WriteProtocol(header, records));
   const std::string without = SaveProtocol(WriteProtocol(records));
-  const std::string text = "Студент: Иванов Иван\nГруппа: ЭТ-21\nВариант: 7\nДата работы: 2024-05-14\n"
-                           "Программа: twoport-bench 0.1.3\n";
-  const std::string csv = "student,Иванов Иван\r\ngroup,ЭТ-21\r\nvariant,7\r\ndate,2024-05-14\r\n"
-                          "program,twoport-bench 0.1.3\r\n\r\n";
-  const std::string json = "\"header\": {\"student\": \"Иванов Иван\", \"group\": \"ЭТ-21\", \"variant\": \"7\", "
-                           "\"date\": \"2024-05-14\", \"program\": \"twoport-bench 0.1.3\"},\n";
+  const std::string text =
+      "Студент: Иванов Иван\nГруппа: ЭТ-21\nВариант: 7\nДата работы: 2024-05-14\n"
+      "Программа: twoport-bench 0.1.3\n";
+  const std::string csv =
+      "student,Иванов Иван\r\ngroup,ЭТ-21\r\nvariant,7\r\ndate,2024-05-14\r\n"
+      "program,twoport-bench 0.1.3\r\n\r\n";
+  const std::string json =
+      "\"header\": {\"student\": \"Иванов Иван\", \"group\": \"ЭТ-21\", \"variant\": \"7\", "
+      "\"date\": \"2024-05-14\", \"program\": \"twoport-bench 0.1.3\"},\n";
   const std::string empty_json =
       "\"header\": {\"student\": \"\", \"group\": \"\", \"variant\": \"\", \"date\": \"\", \"program\": \"\"},\n";
   // In --verify's summary the header is a member of the file's object.
@@ -616,7 +658,8 @@ TEST(TeacherCliTest, DeriveAndVerifyPrintTheProtocolsHeader) {
       {"--derive", "csv", csv + "Измерения\r\n", "Измерения\r\n"},
       {"--derive", "json", "{\n  " + json + "  \"separator\"", "{\n  " + empty_json + "  \"separator\""},
       {"--verify", "text", "FILE: строк с измерениями 10\n" + text + "№1 ", "FILE: строк с измерениями 10\n№1 "},
-      {"--verify", "csv", "file,student,group,variant,verdict,rows,reasons\r\nFILE,Иванов Иван,ЭТ-21,7,accepted,10,\r\n",
+      {"--verify", "csv",
+       "file,student,group,variant,verdict,rows,reasons\r\nFILE,Иванов Иван,ЭТ-21,7,accepted,10,\r\n",
        "file,student,group,variant,verdict,rows,reasons\r\nFILE,,,,accepted,10,\r\n"},
       {"--verify", "json", "{\n  \"files\": [\n    {\"file\": \"FILE\", " + json_member + ", \"verdict\": \"accepted\"",
        "{\n  \"files\": [\n    {\"file\": \"FILE\", " + empty_json_member + ", \"verdict\": \"accepted\""},
@@ -652,18 +695,24 @@ TEST(TeacherCliTest, DeriveAndVerifyPrintTheSignsSetByHand) {
     std::string starts_with;
     std::vector<std::string> holds;
   } cases[] = {
-      {"--derive", "text", "Студент: Иванов Иван\nЗнак φ 1кз задан вручную: L\n\n",
+      {"--derive",
+       "text",
+       "Студент: Иванов Иван\nЗнак φ 1кз задан вручную: L\n\n",
        {"L (задан вручную)", "Zc1 = √(Z1хх·Z1кз) (знак φ 1кз задан вручную)"}},
       {"--derive", "csv", "student,Иванов Иван\r\nsign-1кз,inductive\r\n\r\n", {"L (задан вручную)"}},
       {"--derive", "json", "{\n  \"header\": {\"student\": \"Иванов Иван\"", {",\n  " + json + ","}},
-      {"--verify", "text", path + ": строк с измерениями 9\nСтудент: Иванов Иван\nЗнак φ 1кз задан вручную: L\n№1 ", {}},
+      {"--verify",
+       "text",
+       path + ": строк с измерениями 9\nСтудент: Иванов Иван\nЗнак φ 1кз задан вручную: L\n№1 ",
+       {}},
       {"--verify", "json", "{\n  \"files\": [", {"\"program\": \"\"}, " + json + ", \"verdict\""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + c.format);
     const Result read = RunTool({c.mode, path, "--format", c.format});
     EXPECT_EQ(read.out.substr(0, c.starts_with.size()), c.starts_with) << read.err;
-    for (const std::string& part : c.holds) EXPECT_NE(read.out.find(part), std::string::npos) << part << "\n" << read.out;
+    for (const std::string& part : c.holds)
+      EXPECT_NE(read.out.find(part), std::string::npos) << part << "\n" << read.out;
   }
   // Without the sign the same rows say nothing of one.
   const std::string unsigned_path = SaveProtocol(WriteProtocol(records));
@@ -689,28 +738,32 @@ TEST(TeacherCliTest, VariantsAreTheSameForOneSeedAndOtherForAnother) {
 TEST(TeacherCliTest, VariantsOfSeedOneArePinned) {
   const Result result = RunTool({"--variants", "3", "--seed", "1", "--format", "csv"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out,
-            "n,R1,L1,R,C1,1хх_U1,1хх_I1,1хх_U2,1хх_I2,1хх_P,1кз_U1,1кз_I1,1кз_U2,1кз_I2,1кз_P,2хх_U1,2хх_I1,2хх_U2,2хх_I2,"
-            "2хх_P,2кз_U1,2кз_I1,2кз_U2,2кз_I2,2кз_P,A_re,A_im,B_re,B_im,C_re,C_im,D_re,D_im,A_measured_re,"
-            "A_measured_im,B_measured_re,B_measured_im,C_measured_re,C_measured_im,D_measured_re,D_measured_im\r\n"
-            "1,54,0.3,86,200,100,0.59,50.94,0,49.18,100,1.03,0,1.01,60.21,100,1.14,98.33,0,112.52,100,1.99,0,1.01,"
-            "195.67,1.6279069767441861,1.0953488372093023,71.441860465116278,68.277914383054366,0.011627906976744186,"
-            "0,1,-0.18515775440675455,1.653,1.064,71.94,67.73,0.0116,-0.0001534,1.002,-0.1767\r\n"
-            "2,13,0.25,29,90,100,1.12,32.57,0,52.98,100,1.41,0,0.89,60.06,100,2.19,63.38,0,138.54,100,2.74,0,0.89,"
-            "183.92,1.4482758620689655,2.7068965517241379,108.78544061302682,27.251738780291383,0.034482758620689655,"
-            "0,1,-1.220196695707348,1.448,2.721,109.1,27.46,0.03452,0.0001205,1.001,-1.217\r\n"
-            "3,46,0.15,26,25,100,1.16,30.21,0,97.27,100,1.21,0,0.24,104.36,100,0.77,19.99,0,15.38,100,0.8,0,0.24,"
-            "12.51,2.7692307692307692,1.8115384615384615,276.76923076923083,-305.66825085742289,0.038461538461538464,"
-            "0,1,-4.8995590396864284,2.893,1.797,278.4,-322.1,0.0395,-0.0008098,0.9215,-5.047\r\n");
+  EXPECT_EQ(
+      result.out,
+      "n,R1,L1,R,C1,1хх_U1,1хх_I1,1хх_U2,1хх_I2,1хх_P,1кз_U1,1кз_I1,1кз_U2,1кз_I2,1кз_P,2хх_U1,2хх_I1,2хх_U2,2хх_I2,"
+      "2хх_P,2кз_U1,2кз_I1,2кз_U2,2кз_I2,2кз_P,A_re,A_im,B_re,B_im,C_re,C_im,D_re,D_im,A_measured_re,"
+      "A_measured_im,B_measured_re,B_measured_im,C_measured_re,C_measured_im,D_measured_re,D_measured_im\r\n"
+      "1,54,0.3,86,200,100,0.59,50.94,0,49.18,100,1.03,0,1.01,60.21,100,1.14,98.33,0,112.52,100,1.99,0,1.01,"
+      "195.67,1.6279069767441861,1.0953488372093023,71.441860465116278,68.277914383054366,0.011627906976744186,"
+      "0,1,-0.18515775440675455,1.653,1.064,71.94,67.73,0.0116,-0.0001534,1.002,-0.1767\r\n"
+      "2,13,0.25,29,90,100,1.12,32.57,0,52.98,100,1.41,0,0.89,60.06,100,2.19,63.38,0,138.54,100,2.74,0,0.89,"
+      "183.92,1.4482758620689655,2.7068965517241379,108.78544061302682,27.251738780291383,0.034482758620689655,"
+      "0,1,-1.220196695707348,1.448,2.721,109.1,27.46,0.03452,0.0001205,1.001,-1.217\r\n"
+      "3,46,0.15,26,25,100,1.16,30.21,0,97.27,100,1.21,0,0.24,104.36,100,0.77,19.99,0,15.38,100,0.8,0,0.24,"
+      "12.51,2.7692307692307692,1.8115384615384615,276.76923076923083,-305.66825085742289,0.038461538461538464,"
+      "0,1,-4.8995590396864284,2.893,1.797,278.4,-322.1,0.0395,-0.0008098,0.9215,-5.047\r\n");
 }
 
 std::vector<std::string> CsvFields(const std::string& line) {
   std::vector<std::string> fields(1);
   bool quoted = false;
   for (char c : line) {
-    if (c == '"') quoted = !quoted;
-    else if (c == ',' && !quoted) fields.emplace_back();
-    else if (c != '\r') fields.back() += c;
+    if (c == '"')
+      quoted = !quoted;
+    else if (c == ',' && !quoted)
+      fields.emplace_back();
+    else if (c != '\r')
+      fields.back() += c;
   }
   return fields;
 }
@@ -790,65 +843,118 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const BadCase cases[] = {
       {"a missing file", {"--derive", missing}, 1, "twoport-readings: " + missing + ": нет такого файла\n"},
-      {"a FIFO", {"--derive", fifo}, 1,
+      {"a FIFO",
+       {"--derive", fifo},
+       1,
        "twoport-readings: " + fifo + ": это не обычный файл (канал, сокет или устройство), такой не читается\n"},
-      {"a device", {"--derive", "/dev/zero"}, 1,
+      {"a device",
+       {"--derive", "/dev/zero"},
+       1,
        "twoport-readings: /dev/zero: это не обычный файл (канал, сокет или устройство), такой не читается\n"},
-      {"a file without an option", {"a.csv"}, 2,
+      {"a file without an option",
+       {"a.csv"},
+       2,
        "twoport-readings: unexpected argument 'a.csv': only --verify takes files without an option (see --help)\n"},
-      {"a protocol file of a state", {"--load", "--format", "protocol"}, 2,
+      {"a protocol file of a state",
+       {"--load", "--format", "protocol"},
+       2,
        "twoport-readings: --format protocol is only for --protocol (see --help)\n"},
       {"a directory", {"--derive", folder}, 1, "twoport-readings: " + folder + ": это каталог, а не файл протокола\n"},
-      {"a path through a file", {"--derive", not_a_protocol + "/x.csv"}, 1,
+      {"a path through a file",
+       {"--derive", not_a_protocol + "/x.csv"},
+       1,
        "twoport-readings: " + not_a_protocol + "/x.csv: файл не читается: Not a directory\n"},
-      {"a file that is not a protocol", {"--derive", not_a_protocol}, 1,
+      {"a file that is not a protocol",
+       {"--derive", not_a_protocol},
+       1,
        "twoport-readings: " + not_a_protocol + ": строка 1…"},
       {"an empty file", {"--derive", empty}, 1, "twoport-readings: " + empty + ": строка 1…"},
       {"a file over 10 MiB", {"--derive", huge}, 1, "twoport-readings: " + huge + ": файл протокола больше 10 МиБ…"},
       {"no file named", {"--verify"}, 2, "twoport-readings: --verify needs a value (see --help)\n"},
-      {"no variants", {"--variants", "0"}, 2,
+      {"no variants",
+       {"--variants", "0"},
+       2,
        "twoport-readings: --variants takes a whole number from 1 to 10000, not '0' (see --help)\n"},
-      {"negative variants", {"--variants", "-5"}, 2,
+      {"negative variants",
+       {"--variants", "-5"},
+       2,
        "twoport-readings: --variants takes a whole number from 1 to 10000, not '-5' (see --help)\n"},
-      {"too many variants", {"--variants", "10001"}, 2,
+      {"too many variants",
+       {"--variants", "10001"},
+       2,
        "twoport-readings: --variants takes a whole number from 1 to 10000, not '10001' (see --help)\n"},
-      {"variants not a number", {"--variants=ten"}, 2,
+      {"variants not a number",
+       {"--variants=ten"},
+       2,
        "twoport-readings: --variants takes a whole number from 1 to 10000, not 'ten' (see --help)\n"},
-      {"a negative seed", {"--variants", "3", "--seed", "-1"}, 2,
+      {"a negative seed",
+       {"--variants", "3", "--seed", "-1"},
+       2,
        "twoport-readings: --seed takes a whole number from 0 to 18446744073709551615, not '-1' (see --help)\n"},
-      {"a seed that is not a number", {"--variants", "3", "--seed", "1e3"}, 2,
+      {"a seed that is not a number",
+       {"--variants", "3", "--seed", "1e3"},
+       2,
        "twoport-readings: --seed takes a whole number from 0 to 18446744073709551615, not '1e3' (see --help)\n"},
-      {"a seed beyond 64 bits", {"--variants", "3", "--seed", "18446744073709551616"}, 2,
+      {"a seed beyond 64 bits",
+       {"--variants", "3", "--seed", "18446744073709551616"},
+       2,
        "twoport-readings: --seed takes a whole number from 0 to 18446744073709551615, not '18446744073709551616' "
        "(see --help)\n"},
-      {"a seed without variants", {"--seed", "3"}, 2, "twoport-readings: --seed is only for --variants and --assign (see --help)\n"},
-      {"a header without the reference protocol", {"--protocol", "--student", "Иванов"}, 2,
+      {"a seed without variants",
+       {"--seed", "3"},
+       2,
+       "twoport-readings: --seed is only for --variants and --assign (see --help)\n"},
+      {"a header without the reference protocol",
+       {"--protocol", "--student", "Иванов"},
+       2,
        "twoport-readings: --student is only for --protocol --format protocol (see --help)\n"},
-      {"a date not as the window writes it", {"--protocol", "--format", "protocol", "--date", "14.05.2024"}, 2,
+      {"a date not as the window writes it",
+       {"--protocol", "--format", "protocol", "--date", "14.05.2024"},
+       2,
        "twoport-readings: --date takes a date as YYYY-MM-DD, not '14.05.2024' (see --help)\n"},
-      {"a variant that is no number", {"--protocol", "--format", "protocol", "--variant", "7a"}, 2,
+      {"a variant that is no number",
+       {"--protocol", "--format", "protocol", "--variant", "7a"},
+       2,
        "twoport-readings: --variant takes a whole number from 1 to 10000, not '7a' (see --help)\n"},
-      {"a student with a control character", {"--protocol", "--format", "protocol", "--student", "a\x1b[2J"}, 2,
+      {"a student with a control character",
+       {"--protocol", "--format", "protocol", "--student", "a\x1b[2J"},
+       2,
        "twoport-readings: --student takes a text of printable UTF-8 characters, not 'a\\x1b[2J' (see --help)\n"},
-      {"verify with the table", {"--verify", "a.csv", "--table"}, 2,
+      {"verify with the table",
+       {"--verify", "a.csv", "--table"},
+       2,
        "twoport-readings: --table and --verify cannot be used together (see --help)\n"},
-      {"derive and verify", {"--derive", "a.csv", "--verify", "a.csv"}, 2,
+      {"derive and verify",
+       {"--derive", "a.csv", "--verify", "a.csv"},
+       2,
        "twoport-readings: --derive and --verify cannot be used together (see --help)\n"},
-      {"the key with a switch", {"--protocol", "--load"}, 2,
+      {"the key with a switch",
+       {"--protocol", "--load"},
+       2,
        "twoport-readings: --load cannot be used with --protocol: it sets the switches of every row itself "
        "(see --help)\n"},
-      {"the key with phasors", {"--protocol", "--phasors"}, 2,
+      {"the key with phasors",
+       {"--protocol", "--phasors"},
+       2,
        "twoport-readings: --phasors cannot be used with --protocol: it prints tables, not the states' phasors "
        "(see --help)\n"},
-      {"verify with an element", {"--verify", "a.csv", "--r1", "30"}, 2,
+      {"verify with an element",
+       {"--verify", "a.csv", "--r1", "30"},
+       2,
        "twoport-readings: --r1 cannot be used with --verify: the protocol gives the state of every row (see --help)\n"},
-      {"derive with a separator", {"--derive", "a.csv", "--separator", ","}, 2,
+      {"derive with a separator",
+       {"--derive", "a.csv", "--separator", ","},
+       2,
        "twoport-readings: --separator cannot be used with --derive: every row carries its own separator "
        "(see --help)\n"},
-      {"variants with an element", {"--variants", "3", "--c1", "50"}, 2,
+      {"variants with an element",
+       {"--variants", "3", "--c1", "50"},
+       2,
        "twoport-readings: --c1 cannot be used with --variants: the variants draw the element values (see --help)\n"},
       {"a key the bench cannot give", {"--protocol", "--c1", "0"}, 1, "Floating point division by zero.\n"},
-      {"variants at 0 V", {"--variants", "2", "--u1", "0"}, 1,
+      {"variants at 0 V",
+       {"--variants", "2", "--u1", "0"},
+       1,
        "twoport-readings: за 1000 наборов подряд для варианта 1 опыт с C0 ни разу не определил знак φ во всех "
        "четырёх опытах при U1 = 0 В\n"},
   };
@@ -904,7 +1010,8 @@ TEST(TeacherCliTest, AFullDiskLeavesEveryFileWholeOrNotAtAll) {
   cli::WriteFile(out, "earlier\n");
   EXPECT_EQ(limited(tool + " --variants 10000 >>" + out + " 2>" + err), 1);
   EXPECT_EQ(cli::Slurp(out), "earlier\n");
-  EXPECT_EQ(cli::Slurp(err), "twoport-readings: стандартный вывод не записан: запись прервалась: файл больше, чем позволяет система\n");
+  EXPECT_EQ(cli::Slurp(err),
+            "twoport-readings: стандартный вывод не записан: запись прервалась: файл больше, чем позволяет система\n");
   // Under the limit the same way writes all of it.
   EXPECT_EQ(limited(tool + " --table >" + out + " 2>" + err), 0);
   EXPECT_EQ(cli::Slurp(out), RunTool({"--table"}).out);
@@ -917,7 +1024,9 @@ TEST(TeacherCliTest, AFullDiskLeavesEveryFileWholeOrNotAtAll) {
   for (int i = 1; i <= 200; ++i) names += "Студент " + std::to_string(i) + "\n";
   cli::WriteFile(folder + "/names.txt", names);
   EXPECT_EQ(limited(tool + " --names " + folder + "/names.txt --assign " + folder + "/class >" + out + " 2>" + err), 1);
-  EXPECT_EQ(cli::Slurp(err), "twoport-readings: " + folder + "/class/sheet.csv: не записывается: запись прервалась: файл больше, чем позволяет система\n");
+  EXPECT_EQ(cli::Slurp(err),
+            "twoport-readings: " + folder +
+                "/class/sheet.csv: не записывается: запись прервалась: файл больше, чем позволяет система\n");
   const std::string listing = folder + "/listing";
   std::system(("ls -A " + cli::ShellQuote(folder + "/class") + " | grep -c sheet > " + listing).c_str());
   EXPECT_EQ(cli::Slurp(listing), "0\n") << "neither sheet.csv nor a temporary of it";
@@ -945,9 +1054,9 @@ TEST(TeacherCliTest, HelpShowsEveryTeacherOptionWithAnExample) {
   for (const char* option : {"--protocol", "--derive", "--verify", "--variants", "--seed"}) {
     SCOPED_TRACE(option);
     EXPECT_NE(result.out.find(std::string("\n  ") + option + " "), std::string::npos) << "at a line's start";
-    EXPECT_TRUE(std::any_of(examples.begin(), examples.end(),
-                            [&](const std::string& line) { return line.find(std::string(option) + " ") != std::string::npos; }))
-        << "an example";
+    EXPECT_TRUE(std::any_of(examples.begin(), examples.end(), [&](const std::string& line) {
+      return line.find(std::string(option) + " ") != std::string::npos;
+    })) << "an example";
   }
   EXPECT_NE(result.out.find("--rheostat"), std::string::npos);
   EXPECT_NE(result.out.find("\"A\": null, \"A_reason\""), std::string::npos);

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "bench/errors.h"
 #include "bench/decimal-separator.h"
+#include "bench/errors.h"
 
 namespace twoport {
 

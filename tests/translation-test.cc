@@ -21,9 +21,9 @@ TEST(TranslationTest, SubstitutedFillsTheMarkers) {
       {"%2 of %1", {"a", "b"}, "b of a"},
       {"%1 and %1", {"x"}, "x and x"},
       {"no markers", {"x"}, "no markers"},
-      {"%1 %2", {"only one"}, "only one %2"},   // a marker without its argument stays
+      {"%1 %2", {"only one"}, "only one %2"},  // a marker without its argument stays
       {"100 % and %0 and %", {"x"}, "100 % and %0 and %"},
-      {"%1", {"%2"}, "%2"},                     // an argument is not read again
+      {"%1", {"%2"}, "%2"},  // an argument is not read again
       {"%9", {"1", "2", "3", "4", "5", "6", "7", "8", "nine"}, "nine"},
       {"«%1»", {"Ω"}, "«Ω»"},
   };
@@ -33,9 +33,7 @@ TEST(TranslationTest, SubstitutedFillsTheMarkers) {
   }
 }
 
-std::string Shouting(const char* context, const char* source) {
-  return std::string(context) + ":" + source + "!";
-}
+std::string Shouting(const char* context, const char* source) { return std::string(context) + ":" + source + "!"; }
 
 TEST(TranslationTest, TheInstalledTranslatorTranslatesUntilTakenAway) {
   EXPECT_EQ(Translated("twoport::TestKind", "1хх"), "1хх");

@@ -9,8 +9,12 @@
 namespace twoport {
 namespace {
 
-const StudentVariant kIvanov{.student = "Иванов Иван", .group = "ЭТ-21", .number = 7, .seed = 2024,
-                             .values = {"54", "0.3", "86", "200"}, .hidden = false};
+const StudentVariant kIvanov{.student = "Иванов Иван",
+                             .group = "ЭТ-21",
+                             .number = 7,
+                             .seed = 2024,
+                             .values = {"54", "0.3", "86", "200"},
+                             .hidden = false};
 
 const std::string kIvanovText =
     "twoport-variant 1\n"
@@ -29,14 +33,20 @@ TEST(VariantFileTest, WritesTheOneFormAndReadsItBack) {
   EXPECT_EQ(WriteVariant(kIvanov), kIvanovText);
   StudentVariant hidden = kIvanov;
   hidden.hidden = true;
-  StudentVariant by_hand{.student = "Петрова", .group = "", .number = 2147483647, .seed = std::nullopt,
-                         .values = {"-26", ".5", "1E2", "90.25"}, .hidden = false};
+  StudentVariant by_hand{.student = "Петрова",
+                         .group = "",
+                         .number = 2147483647,
+                         .seed = std::nullopt,
+                         .values = {"-26", ".5", "1E2", "90.25"},
+                         .hidden = false};
   StudentVariant largest_seed = kIvanov;
   largest_seed.seed = 18446744073709551615u;
   const struct {
     const char* name;
     StudentVariant variant;
-  } cases[] = {{"shown", kIvanov}, {"hidden", hidden}, {"made by hand, no group, no seed", by_hand},
+  } cases[] = {{"shown", kIvanov},
+               {"hidden", hidden},
+               {"made by hand, no group, no seed", by_hand},
                {"the largest seed", largest_seed}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,8 +71,12 @@ TEST(VariantFileTest, ReadsWhatAPersonWrites) {
       "variant = 7\r\n"
       "student =   Иванов Иван\r\n";
   const StudentVariant read = ReadVariant(text, "a");
-  EXPECT_EQ(read, (StudentVariant{.student = "Иванов Иван", .group = "", .number = 7, .seed = std::nullopt,
-                                  .values = {"54", "0.3", "86", "200"}, .hidden = false}));
+  EXPECT_EQ(read, (StudentVariant{.student = "Иванов Иван",
+                                  .group = "",
+                                  .number = 7,
+                                  .seed = std::nullopt,
+                                  .values = {"54", "0.3", "86", "200"},
+                                  .hidden = false}));
 }
 
 TEST(VariantFileTest, FieldTextsTakeTheUsersSeparator) {
@@ -82,13 +96,17 @@ TEST(VariantFileTest, BadFilesAreToldByFileAndLine) {
     std::size_t line;
     std::string message;
   } cases[] = {
-      {"empty", "", 1, "v.twoport-variant: строка 1: это не файл варианта: ожидалась первая строка «twoport-variant 1», найдено «»"},
+      {"empty", "", 1,
+       "v.twoport-variant: строка 1: это не файл варианта: ожидалась первая строка «twoport-variant 1», найдено «»"},
       {"a protocol", "n,connection,c0\r\n", 1,
-       "v.twoport-variant: строка 1: это не файл варианта: ожидалась первая строка «twoport-variant 1», найдено «n,connection,c0»"},
+       "v.twoport-variant: строка 1: это не файл варианта: ожидалась первая строка «twoport-variant 1», найдено "
+       "«n,connection,c0»"},
       {"a newer version", "twoport-variant 2\n" + values, 1,
-       "v.twoport-variant: строка 1: файл варианта версии 2, а программа читает версии до 1; нужна более новая программа"},
+       "v.twoport-variant: строка 1: файл варианта версии 2, а программа читает версии до 1; нужна более новая "
+       "программа"},
       {"version 0", "twoport-variant 0\n", 1,
-       "v.twoport-variant: строка 1: это не файл варианта: ожидалась первая строка «twoport-variant 1», найдено «twoport-variant 0»"},
+       "v.twoport-variant: строка 1: это не файл варианта: ожидалась первая строка «twoport-variant 1», найдено "
+       "«twoport-variant 0»"},
       {"a decimal comma", head + "R1 = 26\nL1 = 0,2\n", 5,
        "v.twoport-variant: строка 5: ожидалось значение L1 по правилам стенда с точкой, найдено «0,2» "
        "(в файле варианта десятичный разделитель — точка)"},
@@ -99,7 +117,8 @@ TEST(VariantFileTest, BadFilesAreToldByFileAndLine) {
       {"a line without =", head + "R1 26\n", 4,
        "v.twoport-variant: строка 4: ожидалась строка «ключ = значение», найдено «R1 26»"},
       {"an unknown key", head + "r1 = 26\n", 4,
-       "v.twoport-variant: строка 4: ожидался ключ student, group, variant, seed, R1, L1, R, C1 или values, найдено «r1»"},
+       "v.twoport-variant: строка 4: ожидался ключ student, group, variant, seed, R1, L1, R, C1 или values, найдено "
+       "«r1»"},
       {"a key twice", head + values + "R = 45\n", 8, "v.twoport-variant: строка 8: ключ R уже задан в строке 6"},
       {"a key missing", head + "R1 = 26\nL1 = 0.2\nR = 44\n", 0, "v.twoport-variant: в файле варианта нет ключа C1"},
       {"variant 0", "twoport-variant 1\nvariant = 0\n", 2,
@@ -109,7 +128,8 @@ TEST(VariantFileTest, BadFilesAreToldByFileAndLine) {
       {"a seed too large", "twoport-variant 1\nseed = 18446744073709551616\n", 2,
        "v.twoport-variant: строка 2: ожидалось зерно, целое число от 0 до 18446744073709551615, найдено "
        "«18446744073709551616»"},
-      {"values yes", head + "values = yes\n", 4, "v.twoport-variant: строка 4: ожидалось shown или hidden, найдено «yes»"},
+      {"values yes", head + "values = yes\n", 4,
+       "v.twoport-variant: строка 4: ожидалось shown или hidden, найдено «yes»"},
       {"an empty student", "twoport-variant 1\nstudent =\n", 2,
        "v.twoport-variant: строка 2: ожидалось имя студента, найдено пустое значение"},
       {"a control character", "twoport-variant 1\nstudent = А\x1b[2J\n", 2,

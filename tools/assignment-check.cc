@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "bench/translation.h"
 #include "bench/errors.h"
 #include "bench/parse-parameter.h"
+#include "bench/translation.h"
 #include "tools/protocol-check.h"
 
 namespace twoport {
@@ -101,7 +101,8 @@ bool SameValues(const std::array<std::string, kFieldCount>& assigned, const Prot
 
 std::string ValuesText(const std::array<std::string, kFieldCount>& fields) {
   std::string text;
-  for (std::size_t f = 0; f < kFieldCount; ++f) text += (f ? ", " : "") + std::string(kFieldNames[f]) + " = " + fields[f];
+  for (std::size_t f = 0; f < kFieldCount; ++f)
+    text += (f ? ", " : "") + std::string(kFieldNames[f]) + " = " + fields[f];
   return text;
 }
 
@@ -127,8 +128,9 @@ std::vector<Assignment> ReadAssignmentSheet(const std::string& path) {
   text = bytes;
   if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
   const auto fail = [&](std::size_t line, const std::string& why) {
-    throw ProtocolReadError(EscapedControls(path) + ": " +
-                            (line ? Substituted(Translated("twoport::Readings", "строка %1: "), {std::to_string(line)}) : "") + why);
+    throw ProtocolReadError(
+        EscapedControls(path) + ": " +
+        (line ? Substituted(Translated("twoport::Readings", "строка %1: "), {std::to_string(line)}) : "") + why);
   };
   const std::vector<SheetLine> lines = SplitCsv(text, SheetDelimiter(text));
   if (lines.empty()) fail(0, Translated("twoport::Readings", "пустой файл, а не лист заданий (--assign)"));
@@ -136,7 +138,9 @@ std::vector<Assignment> ReadAssignmentSheet(const std::string& path) {
   const auto column = [&](const char* name) {
     const auto found = std::find(names.begin(), names.end(), name);
     if (found == names.end())
-      fail(1, Substituted(Translated("twoport::Readings", "ожидался лист заданий (--assign) со столбцом «%1», такого столбца нет"), {name}));
+      fail(1, Substituted(Translated("twoport::Readings",
+                                     "ожидался лист заданий (--assign) со столбцом «%1», такого столбца нет"),
+                          {name}));
     return static_cast<std::size_t>(found - names.begin());
   };
   const std::size_t student = column("student"), group = column("group"), n = column("n");
@@ -152,17 +156,19 @@ std::vector<Assignment> ReadAssignmentSheet(const std::string& path) {
                                {std::to_string(names.size()), std::to_string(l.cells.size())}));
     Assignment a{.student = l.cells[student], .group = l.cells[group], .variant = 0, .fields = {}};
     const std::string& number = l.cells[n];
-    if (number.empty() || number.size() > 5 || !std::all_of(number.begin(), number.end(), [](char c) {
-          return c >= '0' && c <= '9';
-        }))
-      fail(l.line, Substituted(Translated("twoport::Readings", "ожидался номер варианта в столбце «n», найдено «%1»"), {EscapedControls(number)}));
+    if (number.empty() || number.size() > 5 ||
+        !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      fail(l.line, Substituted(Translated("twoport::Readings", "ожидался номер варианта в столбце «n», найдено «%1»"),
+                               {EscapedControls(number)}));
     a.variant = std::stoi(number);
     for (std::size_t f = 0; f < kFieldCount; ++f) {
       a.fields[f] = l.cells[fields[f]];
       if (!ValueOf(a.fields[f], '.'))
-        fail(l.line, Substituted(Translated("twoport::Readings", "ожидалось значение %1, найдено «%2»"), {kFieldNames[f], EscapedControls(a.fields[f])}));
+        fail(l.line, Substituted(Translated("twoport::Readings", "ожидалось значение %1, найдено «%2»"),
+                                 {kFieldNames[f], EscapedControls(a.fields[f])}));
     }
-    if (a.student.empty()) fail(l.line, Translated("twoport::Readings", "ожидалось имя студента в столбце «student», найдено пустое поле"));
+    if (a.student.empty())
+      fail(l.line, Translated("twoport::Readings", "ожидалось имя студента в столбце «student», найдено пустое поле"));
     sheet.push_back(std::move(a));
   }
   if (sheet.empty()) fail(0, Translated("twoport::Readings", "в листе заданий нет ни одного студента"));
@@ -178,8 +184,10 @@ std::optional<std::size_t> AssignedRow(const std::vector<Assignment>& sheet, con
         named.push_back(i);
     if (named.size() == 1) return named.front();
     const std::string who = "«" + header.student + "»" + (header.group.empty() ? "" : " (" + header.group + ")");
-    why = Substituted(named.empty() ? Translated("twoport::Readings", "студента %1 нет в листе заданий")
-                                    : Translated("twoport::Readings", "в листе заданий несколько студентов %1, а группа в заголовке не указана"),
+    why = Substituted(named.empty()
+                          ? Translated("twoport::Readings", "студента %1 нет в листе заданий")
+                          : Translated("twoport::Readings",
+                                       "в листе заданий несколько студентов %1, а группа в заголовке не указана"),
                       {who});
     return std::nullopt;
   }
@@ -189,7 +197,8 @@ std::optional<std::size_t> AssignedRow(const std::vector<Assignment>& sheet, con
     why = Substituted(Translated("twoport::Readings", "варианта %1 нет в листе заданий"), {header.variant});
     return std::nullopt;
   }
-  why = Translated("twoport::Readings", "в заголовке протокола нет ни студента, ни варианта: чей он, по листу заданий не сказать");
+  why = Translated("twoport::Readings",
+                   "в заголовке протокола нет ни студента, ни варианта: чей он, по листу заданий не сказать");
   return std::nullopt;
 }
 
@@ -201,21 +210,23 @@ std::vector<std::string> AssignmentReasons(const std::vector<Assignment>& sheet,
   const Assignment& assigned = sheet[*row];
   std::vector<std::string> reasons;
   if (!header.variant.empty() && header.variant != std::to_string(assigned.variant))
-    reasons.push_back(Substituted(Translated("twoport::Readings", "в заголовке вариант %1, а студенту %2 выдан вариант %3"),
-                                  {header.variant, StudentText(assigned), std::to_string(assigned.variant)}));
+    reasons.push_back(
+        Substituted(Translated("twoport::Readings", "в заголовке вариант %1, а студенту %2 выдан вариант %3"),
+                    {header.variant, StudentText(assigned), std::to_string(assigned.variant)}));
   const auto other = std::find_if(records.begin(), records.end(),
                                   [&](const ProtocolRecord& r) { return !SameValues(assigned.fields, r); });
   if (other == records.end()) return reasons;
   const std::size_t n = static_cast<std::size_t>(other - records.begin()) + 1;
-  const auto more = std::count_if(other + 1, records.end(),
-                                  [&](const ProtocolRecord& r) { return !SameValues(assigned.fields, r); });
-  std::string reason =
-      Substituted(Translated("twoport::Readings", "значения элементов строки №%1 (%2)"), {std::to_string(n), ValuesText(other->fields)});
+  const auto more =
+      std::count_if(other + 1, records.end(), [&](const ProtocolRecord& r) { return !SameValues(assigned.fields, r); });
+  std::string reason = Substituted(Translated("twoport::Readings", "значения элементов строки №%1 (%2)"),
+                                   {std::to_string(n), ValuesText(other->fields)});
   if (more > 0) reason += Substituted(Translated("twoport::Readings", " и ещё %1 строк"), {std::to_string(more)});
-  const auto owner = std::find_if(sheet.begin(), sheet.end(),
-                                  [&](const Assignment& a) { return SameValues(a.fields, *other); });
+  const auto owner =
+      std::find_if(sheet.begin(), sheet.end(), [&](const Assignment& a) { return SameValues(a.fields, *other); });
   if (owner != sheet.end())
-    reason += Substituted(Translated("twoport::Readings", " — варианта %1, выданного студенту %2"), {std::to_string(owner->variant), StudentText(*owner)});
+    reason += Substituted(Translated("twoport::Readings", " — варианта %1, выданного студенту %2"),
+                          {std::to_string(owner->variant), StudentText(*owner)});
   else
     reason += Translated("twoport::Readings", " — не выданные студенту");
   reason += Substituted(Translated("twoport::Readings", "; студенту %1 выдан вариант %2: %3"),

@@ -10,14 +10,14 @@
 #include <set>
 #include <sstream>
 
-#include "bench/translation.h"
 #include "bench/decimal-separator.h"
+#include "bench/translation.h"
+#include "exercise/plain-text.h"
 #include "exercise/variant-file.h"
+#include "exercise/whole-file.h"
+#include "tools/checked-output.h"
 #include "tools/readings-output.h"
 #include "tools/variants.h"
-#include "tools/checked-output.h"
-#include "exercise/plain-text.h"
-#include "exercise/whole-file.h"
 
 namespace twoport {
 
@@ -34,13 +34,16 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // A list of 10,000 names of 100 bytes each, and room to spare.
 constexpr std::size_t kMaxNamesBytes = 4 * 1024 * 1024;
 
-
 std::string FileError(const std::string& path, int error) {
   switch (error) {
-    case ENOENT: return path + ": " + Translated("twoport::Readings", "нет такого файла");
-    case EACCES: return path + ": " + Translated("twoport::Readings", "нет прав на чтение файла");
-    case EISDIR: return path + ": " + Translated("twoport::Readings", "это каталог, а не список студентов");
-    default: return path + ": " + Substituted(Translated("twoport::Readings", "файл не читается: %1"), {std::strerror(error)});
+    case ENOENT:
+      return path + ": " + Translated("twoport::Readings", "нет такого файла");
+    case EACCES:
+      return path + ": " + Translated("twoport::Readings", "нет прав на чтение файла");
+    case EISDIR:
+      return path + ": " + Translated("twoport::Readings", "это каталог, а не список студентов");
+    default:
+      return path + ": " + Substituted(Translated("twoport::Readings", "файл не читается: %1"), {std::strerror(error)});
   }
 }
 
@@ -77,7 +80,8 @@ bool EndsWith(std::string_view text, std::string_view end) { return text.ends_wi
 std::optional<std::vector<std::string>> VariantFilesIn(const std::string& folder, std::string& why) {
   DIR* directory = ::opendir(folder.c_str());
   if (directory == nullptr) {
-    why = folder + ": " + Substituted(Translated("twoport::Readings", "каталог не читается: %1"), {std::strerror(errno)});
+    why =
+        folder + ": " + Substituted(Translated("twoport::Readings", "каталог не читается: %1"), {std::strerror(errno)});
     return std::nullopt;
   }
   std::vector<std::string> names;
@@ -117,7 +121,10 @@ std::string SheetCsv(const std::vector<Student>& students, const std::vector<std
 
 std::vector<Student> ReadNames(std::string_view text, const std::string& file) {
   const auto fail = [&](std::size_t line, const std::string& why) -> void {
-    throw NamesFileError(file + ": " + (line ? Substituted(Translated("twoport::Readings", "строка %1: "), {std::to_string(line)}) : std::string()) + why);
+    throw NamesFileError(
+        file + ": " +
+        (line ? Substituted(Translated("twoport::Readings", "строка %1: "), {std::to_string(line)}) : std::string()) +
+        why);
   };
   if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
   std::vector<Student> students;
@@ -129,23 +136,31 @@ std::vector<Student> ReadNames(std::string_view text, const std::string& file) {
     std::string_view content = text.substr(position, end - position);
     position = end + 1;
     if (content.ends_with('\r')) content.remove_suffix(1);
-    if (!IsUtf8(content)) fail(line, Translated("twoport::Readings", "ожидался текст в UTF-8, найдена неверная последовательность байтов"));
+    if (!IsUtf8(content))
+      fail(line, Translated("twoport::Readings", "ожидался текст в UTF-8, найдена неверная последовательность байтов"));
     if (Trimmed(content).empty()) continue;
     const std::size_t split = content.find_first_of("\t;");
-    Student student{.name = std::string(Trimmed(content.substr(0, split))),
-                    .group = split == std::string_view::npos ? std::string()
-                                                             : std::string(Trimmed(content.substr(split + 1)))};
-    if (student.name.empty()) fail(line, Substituted(Translated("twoport::Readings", "ожидалось имя студента перед группой, найдено «%1»"), {student.group}));
+    Student student{
+        .name = std::string(Trimmed(content.substr(0, split))),
+        .group = split == std::string_view::npos ? std::string() : std::string(Trimmed(content.substr(split + 1)))};
+    if (student.name.empty())
+      fail(line, Substituted(Translated("twoport::Readings", "ожидалось имя студента перед группой, найдено «%1»"),
+                             {student.group}));
     for (const std::string* text_of : {&student.name, &student.group})
       if (std::any_of(text_of->begin(), text_of->end(), IsControl))
         fail(line, Translated("twoport::Readings", "ожидалось имя и группа без управляющих символов"));
     const auto same = std::find(students.begin(), students.end(), student);
     if (same != students.end())
-      fail(line, student.group.empty()
-                     ? Substituted(Translated("twoport::Readings", "«%1» уже есть в списке, в строке %2"), {student.name, std::to_string(lines[same - students.begin()])})
-                     : Substituted(Translated("twoport::Readings", "«%1» из группы «%3» уже есть в списке, в строке %2"), {student.name, std::to_string(lines[same - students.begin()]), student.group}));
+      fail(line,
+           student.group.empty()
+               ? Substituted(Translated("twoport::Readings", "«%1» уже есть в списке, в строке %2"),
+                             {student.name, std::to_string(lines[same - students.begin()])})
+               : Substituted(Translated("twoport::Readings", "«%1» из группы «%3» уже есть в списке, в строке %2"),
+                             {student.name, std::to_string(lines[same - students.begin()]), student.group}));
     if (students.size() == static_cast<std::size_t>(kMaxVariants))
-      fail(line, Substituted(Translated("twoport::Readings", "в списке больше %1 студентов, столько вариантов не выдаётся"), {std::to_string(kMaxVariants)}));
+      fail(line,
+           Substituted(Translated("twoport::Readings", "в списке больше %1 студентов, столько вариантов не выдаётся"),
+                       {std::to_string(kMaxVariants)}));
     students.push_back(std::move(student));
     lines.push_back(line);
   }
@@ -157,10 +172,13 @@ std::vector<Student> ReadNamesFile(const std::string& path) {
   std::string text;
   const int error = ReadWholeFile(path, kMaxNamesBytes + 1, text);
   if (error == kNotARegularFile)
-    throw NamesFileError(path + ": " + Translated("twoport::Readings", "это не обычный файл, а список студентов — обычный"));
+    throw NamesFileError(path + ": " +
+                         Translated("twoport::Readings", "это не обычный файл, а список студентов — обычный"));
   if (error != 0) throw NamesFileError(FileError(path, error));
   if (text.size() > kMaxNamesBytes)
-    throw NamesFileError(path + ": " + Substituted(Translated("twoport::Readings", "файл больше %1 МиБ, это не список студентов"), {std::to_string(kMaxNamesBytes / (1024 * 1024))}));
+    throw NamesFileError(path + ": " +
+                         Substituted(Translated("twoport::Readings", "файл больше %1 МиБ, это не список студентов"),
+                                     {std::to_string(kMaxNamesBytes / (1024 * 1024))}));
   return ReadNames(text, path);
 }
 
@@ -188,7 +206,8 @@ int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& e
   const auto count = static_cast<std::int32_t>(students.size());
   if (options.variants && *options.variants != count) {
     err << kProgram << "--variants " << *options.variants << ", but " << *options.names_file << " lists " << count
-        << (count == 1 ? " student" : " students") << " (leave --variants out to take the list's number) (see --help)\n";
+        << (count == 1 ? " student" : " students")
+        << " (leave --variants out to take the list's number) (see --help)\n";
     return kExitUsage;
   }
 
@@ -197,11 +216,13 @@ int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& e
   struct stat status {};
   if (::stat(folder.c_str(), &status) != 0) {
     if (errno != ENOENT || ::mkdir(folder.c_str(), 0777) != 0) {
-      err << kProgram << folder << ": " << Substituted(Translated("twoport::Readings", "каталог не создаётся: %1"), {std::strerror(errno)}) << "\n";
+      err << kProgram << folder << ": "
+          << Substituted(Translated("twoport::Readings", "каталог не создаётся: %1"), {std::strerror(errno)}) << "\n";
       return kExitFile;
     }
   } else if (!S_ISDIR(status.st_mode)) {
-    err << kProgram << folder << ": " << Translated("twoport::Readings", "это файл, а не каталог для вариантов") << "\n";
+    err << kProgram << folder << ": " << Translated("twoport::Readings", "это файл, а не каталог для вариантов")
+        << "\n";
     return kExitFile;
   }
   std::string why;
@@ -212,7 +233,9 @@ int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& e
   }
   if (!older->empty() && !options.overwrite) {
     err << kProgram << folder << ": "
-        << Substituted(Translated("twoport::Readings", "в каталоге уже есть файлы вариантов (%1, например «%2»); --overwrite заменяет их"), {std::to_string(older->size()), older->front()})
+        << Substituted(Translated("twoport::Readings",
+                                  "в каталоге уже есть файлы вариантов (%1, например «%2»); --overwrite заменяет их"),
+                       {std::to_string(older->size()), older->front()})
         << "\n";
     return kExitFile;
   }
@@ -228,17 +251,21 @@ int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& e
   }
   const std::vector<std::string> files = VariantFileNames(students);
   for (std::size_t i = 0; i < students.size(); ++i) {
-    StudentVariant variant{.student = students[i].name, .group = students[i].group,
-                           .number = static_cast<std::int32_t>(variants[i].n), .seed = seed, .values = {},
+    StudentVariant variant{.student = students[i].name,
+                           .group = students[i].group,
+                           .number = static_cast<std::int32_t>(variants[i].n),
+                           .seed = seed,
+                           .values = {},
                            .hidden = options.hidden};
-    for (std::size_t f = 0; f < kFieldCount; ++f) variant.values[f] = VariantValue(variants[i].fields[f], DecimalSeparator());
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+      variant.values[f] = VariantValue(variants[i].fields[f], DecimalSeparator());
     if (const auto failed = WriteOutputFile(folder + "/" + files[i], WriteVariant(variant))) {
       err << kProgram << *failed << "\n";
       return kExitFile;
     }
   }
   if (const auto failed = WriteOutputFile(folder + "/" + kSheetName,
-                                         SheetCsv(students, files, variants, seed, voltage, options.hidden))) {
+                                          SheetCsv(students, files, variants, seed, voltage, options.hidden))) {
     err << kProgram << *failed << "\n";
     return kExitFile;
   }
@@ -247,14 +274,19 @@ int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& e
   for (const std::string& name : *older) {
     if (std::find(files.begin(), files.end(), name) != files.end()) continue;
     if (::unlink((folder + "/" + name).c_str()) != 0) {
-      err << kProgram << folder << "/" << name << ": " << Substituted(Translated("twoport::Readings", "не удаляется: %1"), {std::strerror(errno)}) << "\n";
+      err << kProgram << folder << "/" << name << ": "
+          << Substituted(Translated("twoport::Readings", "не удаляется: %1"), {std::strerror(errno)}) << "\n";
       return kExitFile;
     }
     ++removed;
   }
-  out << folder << ": " << Substituted(Translated("twoport::Readings", "файлов вариантов %1, ключ в %2; зерно %3"), {std::to_string(files.size()), kSheetName, std::to_string(seed)})
+  out << folder << ": "
+      << Substituted(Translated("twoport::Readings", "файлов вариантов %1, ключ в %2; зерно %3"),
+                     {std::to_string(files.size()), kSheetName, std::to_string(seed)})
       << (options.hidden ? Translated("twoport::Readings", ", значения скрыты от студентов") : "");
-  if (removed) out << Substituted(Translated("twoport::Readings", "; удалено прежних файлов вариантов %1"), {std::to_string(removed)});
+  if (removed)
+    out << Substituted(Translated("twoport::Readings", "; удалено прежних файлов вариантов %1"),
+                       {std::to_string(removed)});
   out << "\n";
   return kExitOk;
 }

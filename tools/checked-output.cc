@@ -31,12 +31,16 @@ std::optional<std::string> WriteStandardOutput(std::string_view bytes) {
   // Where the output begins: an appending descriptor writes at the end,
   // whatever its offset says before the first write.
   const int flags = regular ? ::fcntl(kOut, F_GETFL) : -1;
-  const off_t start = !regular ? -1 : flags >= 0 && (flags & O_APPEND) != 0 ? status.st_size : ::lseek(kOut, 0, SEEK_CUR);
+  const off_t start = !regular                                ? -1
+                      : flags >= 0 && (flags & O_APPEND) != 0 ? status.st_size
+                                                              : ::lseek(kOut, 0, SEEK_CUR);
   const int error = WriteAllBytes(kOut, bytes);
   if (error == 0) return std::nullopt;
   // A cut file would pass for a whole one.
   if (regular && start >= 0 && ::ftruncate(kOut, start) != 0)
-    return Substituted(Translated("twoport::Readings", "стандартный вывод не записан, и записанное начало не удалено: %1"), {WriteFailureReason(error)});
+    return Substituted(
+        Translated("twoport::Readings", "стандартный вывод не записан, и записанное начало не удалено: %1"),
+        {WriteFailureReason(error)});
   return Substituted(Translated("twoport::Readings", "стандартный вывод не записан: %1"), {WriteFailureReason(error)});
 }
 

@@ -52,11 +52,12 @@ std::vector<std::string> MissingTests(const std::vector<ProtocolRecord>& records
   }
   for (const TestKind test : kFourTests) {
     for (const bool c0 : {false, true}) {
-      const bool found = std::any_of(records.begin(), records.end(), [&](const ProtocolRecord& r) {
-        return TestOf(r) == test && r.c0 == c0;
-      });
+      const bool found = std::any_of(records.begin(), records.end(),
+                                     [&](const ProtocolRecord& r) { return TestOf(r) == test && r.c0 == c0; });
       if (!found)
-        missing.push_back(Substituted(c0 ? Translated("twoport::Readings", "нет опыта %1 с C0") : Translated("twoport::Readings", "нет опыта %1 без C0"), {TestKindText(test)}));
+        missing.push_back(Substituted(c0 ? Translated("twoport::Readings", "нет опыта %1 с C0")
+                                         : Translated("twoport::Readings", "нет опыта %1 без C0"),
+                                      {TestKindText(test)}));
     }
   }
   if (std::none_of(records.begin(), records.end(),
@@ -76,7 +77,8 @@ bool IsAssignmentSheet(const std::string& path) {
 }
 
 std::string RowReason(const RowVerdict& v) {
-  std::string reason = Substituted(Translated("twoport::Readings", "строка №%1 (%2): "), {std::to_string(v.n), RowName(v.record)});
+  std::string reason =
+      Substituted(Translated("twoport::Readings", "строка №%1 (%2): "), {std::to_string(v.n), RowName(v.record)});
   if (!v.reason.empty()) return reason + v.reason;
   for (std::size_t i = 0; i < v.differences.size(); ++i) {
     const ReadingDifference& d = v.differences[i];
@@ -94,20 +96,28 @@ std::vector<std::array<std::string, kReadingCount>> ReadingsRowByRow(const std::
 
 const char* VerdictWord(FileVerdictKind kind) {
   switch (kind) {
-    case FileVerdictKind::kAccepted: return "accepted";
-    case FileVerdictKind::kNotAccepted: return "not_accepted";
-    case FileVerdictKind::kSkipped: return "skipped";
-    case FileVerdictKind::kUnreadable: break;
+    case FileVerdictKind::kAccepted:
+      return "accepted";
+    case FileVerdictKind::kNotAccepted:
+      return "not_accepted";
+    case FileVerdictKind::kSkipped:
+      return "skipped";
+    case FileVerdictKind::kUnreadable:
+      break;
   }
   return "unreadable";
 }
 
 std::string VerdictText(FileVerdictKind kind) {
   switch (kind) {
-    case FileVerdictKind::kAccepted: return Translated("twoport::Readings", "принят");
-    case FileVerdictKind::kNotAccepted: return Translated("twoport::Readings", "не принят");
-    case FileVerdictKind::kSkipped: return Translated("twoport::Readings", "пропущен");
-    case FileVerdictKind::kUnreadable: break;
+    case FileVerdictKind::kAccepted:
+      return Translated("twoport::Readings", "принят");
+    case FileVerdictKind::kNotAccepted:
+      return Translated("twoport::Readings", "не принят");
+    case FileVerdictKind::kSkipped:
+      return Translated("twoport::Readings", "пропущен");
+    case FileVerdictKind::kUnreadable:
+      break;
   }
   return Translated("twoport::Readings", "не читается");
 }
@@ -183,9 +193,8 @@ void WriteJson(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
     out << (v.rows.empty() ? "]}" : "\n    ]}");
   }
   const auto counts = Counts(verdicts);
-  out << (verdicts.empty() ? "]" : "\n  ]") << ",\n  \"accepted\": " << counts[0]
-      << ", \"not_accepted\": " << counts[1] << ", \"unreadable\": " << counts[2] << ", \"skipped\": " << counts[3]
-      << "\n}\n";
+  out << (verdicts.empty() ? "]" : "\n  ]") << ",\n  \"accepted\": " << counts[0] << ", \"not_accepted\": " << counts[1]
+      << ", \"unreadable\": " << counts[2] << ", \"skipped\": " << counts[3] << "\n}\n";
 }
 
 }  // namespace
@@ -211,7 +220,12 @@ std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const s
   std::vector<std::optional<std::size_t>> assigned;
   for (const ClassFile& file : files) {
     const std::string& path = file.path;
-    FileVerdict v{.path = path, .kind = FileVerdictKind::kAccepted, .header = {}, .signs = {}, .records = {}, .rows = {},
+    FileVerdict v{.path = path,
+                  .kind = FileVerdictKind::kAccepted,
+                  .header = {},
+                  .signs = {},
+                  .records = {},
+                  .rows = {},
                   .reasons = {}};
     assigned.emplace_back();
     if (file.in_folder && IsAssignmentSheet(path)) {
@@ -255,8 +269,8 @@ std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const s
     for (const std::size_t i : group)
       for (const std::size_t other : group)
         if (other != i)
-          verdicts[i].reasons.push_back(
-              Substituted(Translated("twoport::Readings", "те же показания, строка в строку, что в %1"), {verdicts[other].path}));
+          verdicts[i].reasons.push_back(Substituted(
+              Translated("twoport::Readings", "те же показания, строка в строку, что в %1"), {verdicts[other].path}));
   }
   // With a sheet a variant is one student's: two protocols of one are both named.
   std::map<std::size_t, std::vector<std::size_t>> by_variant;
@@ -284,9 +298,15 @@ int ClassExitStatus(const std::vector<FileVerdict>& verdicts) {
 
 void WriteClassVerdicts(const std::vector<FileVerdict>& verdicts, OutputFormat format, std::ostream& out) {
   switch (format) {
-    case OutputFormat::kText: WriteText(verdicts, out); break;
-    case OutputFormat::kCsv: WriteCsv(verdicts, out); break;
-    case OutputFormat::kJson: WriteJson(verdicts, out); break;
+    case OutputFormat::kText:
+      WriteText(verdicts, out);
+      break;
+    case OutputFormat::kCsv:
+      WriteCsv(verdicts, out);
+      break;
+    case OutputFormat::kJson:
+      WriteJson(verdicts, out);
+      break;
   }
 }
 

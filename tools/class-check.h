@@ -6,8 +6,8 @@
 //     -> each file's rows, then
 //        Сводка: файлов 3, принято 1, не принято 1, не читается 1
 //        class/ivanov.csv — Иванов Иван, ЭТ-21, вариант 7: принят
-//        class/petrov.csv — Петров Пётр, ЭТ-21, вариант 8: не принят: нет опыта 2кз с C0; те же показания, строка в строку, что в class/sidorov.csv
-//        late.csv: не читается: нет такого файла
+//        class/petrov.csv — Петров Пётр, ЭТ-21, вариант 8: не принят: нет опыта 2кз с C0; те же показания, строка в
+//        строку, что в class/sidorov.csv late.csv: не читается: нет такого файла
 //
 // A protocol is accepted when it was read, every row is the bench's own
 // (VerifyRecords), each of the four tests is there without and with C0, at
@@ -66,7 +66,8 @@ std::vector<ClassFile> ProtocolPaths(const std::vector<std::string>& paths);
 // skipped. With `sheet` each protocol is checked against the assignments
 // too (AssignmentReasons), and two protocols whose headers name one row of
 // the sheet are both named.
-std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet = nullptr);
+std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files,
+                                    const std::vector<Assignment>* sheet = nullptr);
 
 // 0 when every file is accepted, 1 when some file is unreadable (the
 // others still checked), else 3 (kExitNotTheBench).

@@ -52,16 +52,17 @@ std::array<Known<Complex>, 4> ExactImpedances(const Derivation& d) {
   return z;
 }
 
-
 // --- text
 
 void WriteText(std::span<const ProtocolRecord> records, const std::vector<TextTable>& tables, std::ostream& out) {
   if (!records.empty()) {
     const auto& fields = records.back().fields;
     const auto unit = [](const char* name) { return Translated("twoport::Unit", name); };
-    out << Substituted(Translated("twoport::Readings", "Элементы (последняя строка протокола): R1 = %1 %2, L1 = %3 %4, R = %5 %2, C1 = %6 %7"),
-                       {fields[Index(Field::kR1)], unit(kOhm), fields[Index(Field::kL1)], unit(kHenry),
-                        fields[Index(Field::kR2)], fields[Index(Field::kC1)], unit(kMicrofarad)})
+    out << Substituted(
+               Translated("twoport::Readings",
+                          "Элементы (последняя строка протокола): R1 = %1 %2, L1 = %3 %4, R = %5 %2, C1 = %6 %7"),
+               {fields[Index(Field::kR1)], unit(kOhm), fields[Index(Field::kL1)], unit(kHenry),
+                fields[Index(Field::kR2)], fields[Index(Field::kC1)], unit(kMicrofarad)})
         << "\n\n";
   }
   for (std::size_t i = 0; i < tables.size(); ++i) out << (i == 0 ? "" : "\n") << TableText(tables[i]);
@@ -76,11 +77,12 @@ std::string JsonCell(const TextCell& cell) {
 }
 
 std::string JsonRow(std::size_t index, const ProtocolRecord& record, const RowUse& use) {
-  std::string json = "{\"n\": " + std::to_string(index + 1) + ", \"test\": " + JsonString(TestName(record)) +
-                     ", \"connection\": " + JsonString(record.connection == Connection::kDirect ? "direct" : "reverse") +
-                     ", \"c0\": " + (record.c0 ? "true" : "false") + ", \"voltage\": " +
-                     std::to_string(record.voltage) + ", \"rheostat\": " + std::to_string(record.rheostat) +
-                     ", \"power\": " + JsonString(record.power_on ? "on" : "off");
+  std::string json =
+      "{\"n\": " + std::to_string(index + 1) + ", \"test\": " + JsonString(TestName(record)) +
+      ", \"connection\": " + JsonString(record.connection == Connection::kDirect ? "direct" : "reverse") +
+      ", \"c0\": " + (record.c0 ? "true" : "false") + ", \"voltage\": " + std::to_string(record.voltage) +
+      ", \"rheostat\": " + std::to_string(record.rheostat) +
+      ", \"power\": " + JsonString(record.power_on ? "on" : "off");
   for (std::size_t r = 0; r < kReadingCount; ++r)
     json += ", " + JsonString(kReadingNames[r]) + ": " + JsonString(record.labels[r]);
   json += std::string(", \"used\": ") + (use.used ? "true" : "false") + ", \"mark\": " + JsonString(use.mark) +
@@ -88,8 +90,8 @@ std::string JsonRow(std::size_t index, const ProtocolRecord& record, const RowUs
   return json;
 }
 
-void WriteJson(const ProtocolHeader& header, const HandSigns& signs, std::span<const ProtocolRecord> records, const Derivation& d,
-               const std::vector<TextTable>& tables, std::ostream& out) {
+void WriteJson(const ProtocolHeader& header, const HandSigns& signs, std::span<const ProtocolRecord> records,
+               const Derivation& d, const std::vector<TextTable>& tables, std::ostream& out) {
   out << "{\n  \"header\": " << HeaderJson(header)
       << (signs != HandSigns{} ? ",\n  \"signs_by_hand\": " + HandSignsJson(signs) : std::string())
       << ",\n  \"separator\": " << JsonString(std::string(1, d.separator)) << ",\n  \"elements\": ";
@@ -161,17 +163,20 @@ std::string JsonKnownComplex(const std::string& name, const Known<Complex>& valu
 }
 
 TextTable MeasurementTable(std::span<const ProtocolRecord> records, const Derivation& d) {
-  TextTable table{.title = Translated("twoport::Readings", "Измерения"),
-                  .header = {Translated("twoport::Readings", "№"), Translated("twoport::Readings", "Опыт"), Translated("twoport::Readings", "Включение"), "C0",
-                             Translated("twoport::Readings", "U1, В"), Translated("twoport::Readings", "I1, А"), Translated("twoport::Readings", "P, Вт"),
-                             Translated("twoport::Readings", "U2, В"), Translated("twoport::Readings", "I2, А"), Translated("twoport::Readings", "Rн, Ом"),
-                             Translated("twoport::Readings", "Отметка")},
-                  .rows = {}};
+  TextTable table{
+      .title = Translated("twoport::Readings", "Измерения"),
+      .header = {Translated("twoport::Readings", "№"), Translated("twoport::Readings", "Опыт"),
+                 Translated("twoport::Readings", "Включение"), "C0", Translated("twoport::Readings", "U1, В"),
+                 Translated("twoport::Readings", "I1, А"), Translated("twoport::Readings", "P, Вт"),
+                 Translated("twoport::Readings", "U2, В"), Translated("twoport::Readings", "I2, А"),
+                 Translated("twoport::Readings", "Rн, Ом"), Translated("twoport::Readings", "Отметка")},
+      .rows = {}};
   for (std::size_t i = 0; i < records.size(); ++i) {
     const ProtocolRecord& r = records[i];
     auto label = [&](Reading reading) { return TextCell{r.labels[Index(reading)], {}}; };
     std::string mark = i < d.rows.size() ? d.rows[i].mark : std::string();
-    if (!r.power_on) mark += std::string(mark.empty() ? "" : "; ") + Translated("twoport::Readings", "источник выключен");
+    if (!r.power_on)
+      mark += std::string(mark.empty() ? "" : "; ") + Translated("twoport::Readings", "источник выключен");
     table.rows.push_back({{std::to_string(i + 1), {}},
                           {TestName(r), {}},
                           {std::string(ConnectionName(r.connection)), {}},
@@ -189,11 +194,13 @@ TextTable MeasurementTable(std::span<const ProtocolRecord> records, const Deriva
 
 TextTable FullPrecisionTable(const Derivation& d) {
   const char separator = d.separator;
-  TextTable table{.title = Translated("twoport::Readings", "Ключ с полной точностью"),
-                  .header = {Translated("twoport::Readings", "Величина"), Translated("twoport::Readings", "Единица"), Translated("twoport::Readings", "По опытам: Re"),
-                             Translated("twoport::Readings", "По опытам: Im"), Translated("twoport::Readings", "По параметрам элементов: Re"),
-                             Translated("twoport::Readings", "По параметрам элементов: Im")},
-                  .rows = {}};
+  TextTable table{
+      .title = Translated("twoport::Readings", "Ключ с полной точностью"),
+      .header = {Translated("twoport::Readings", "Величина"), Translated("twoport::Readings", "Единица"),
+                 Translated("twoport::Readings", "По опытам: Re"), Translated("twoport::Readings", "По опытам: Im"),
+                 Translated("twoport::Readings", "По параметрам элементов: Re"),
+                 Translated("twoport::Readings", "По параметрам элементов: Im")},
+      .rows = {}};
   auto parts = [&](const Known<Complex>& v) -> std::array<TextCell, 2> {
     if (!v.known()) return {TextCell{kUnknownText, v.reason}, TextCell{kUnknownText, v.reason}};
     return {TextCell{FullPrecision(v.value->real(), separator), {}},
@@ -261,7 +268,8 @@ std::string TableCsv(const TextTable& table) {
   line(table.header);
   for (const auto& row : table.rows) {
     std::vector<std::string> fields;
-    for (const TextCell& cell : row) fields.push_back(cell.reason.empty() ? cell.text : cell.text + " (" + cell.reason + ")");
+    for (const TextCell& cell : row)
+      fields.push_back(cell.reason.empty() ? cell.text : cell.text + " (" + cell.reason + ")");
     line(fields);
   }
   return csv;
@@ -287,9 +295,9 @@ void WriteDerivation(const ProtocolHeader& header, std::span<const ProtocolRecor
   if ((!header.empty() || any_sign) && format == OutputFormat::kCsv)
     out << HeaderCsv(header) << HandSignsCsv(signs) << "\r\n";
   const char separator = d.separator;
-  std::vector<TextTable> tables{MeasurementTable(records, d), InputImpedanceTable(d, separator),
-                                ImpedanceCheckTable(d, separator), CoefficientTable(d, separator), DerivedParameterTable(d, separator),
-                                LoadCheckTable(d, separator)};
+  std::vector<TextTable> tables{MeasurementTable(records, d),        InputImpedanceTable(d, separator),
+                                ImpedanceCheckTable(d, separator),   CoefficientTable(d, separator),
+                                DerivedParameterTable(d, separator), LoadCheckTable(d, separator)};
   switch (format) {
     case OutputFormat::kText:
       tables.push_back(FullPrecisionTable(d));

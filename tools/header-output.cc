@@ -21,7 +21,8 @@ std::string HeaderText(const ProtocolHeader& header) {
   std::string text;
   const auto values = header.Values();
   for (std::size_t k = 0; k < values.size(); ++k)
-    if (!values[k]->empty()) text += Translated("twoport::Readings", kHeaderNames[k]) + ": " + EscapedControls(*values[k]) + "\n";
+    if (!values[k]->empty())
+      text += Translated("twoport::Readings", kHeaderNames[k]) + ": " + EscapedControls(*values[k]) + "\n";
   return text;
 }
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "bench/translation.h"
 #include "bench/memory-bench.h"
+#include "bench/translation.h"
 #include "exercise/protocol-file.h"
 #include "exercise/whole-file.h"
 #include "tools/header-output.h"
@@ -19,13 +19,21 @@ constexpr std::array<const char*, kReadingCount> kReadingNames = {"U1", "I1", "U
 [[noreturn]] void FailToRead(const std::string& path, int error) {
   std::string why;
   switch (error) {
-    case ENOENT: why = Translated("twoport::Readings", "нет такого файла"); break;
-    case EACCES: why = Translated("twoport::Readings", "нет прав на чтение файла"); break;
-    case EISDIR: why = Translated("twoport::Readings", "это каталог, а не файл протокола"); break;
+    case ENOENT:
+      why = Translated("twoport::Readings", "нет такого файла");
+      break;
+    case EACCES:
+      why = Translated("twoport::Readings", "нет прав на чтение файла");
+      break;
+    case EISDIR:
+      why = Translated("twoport::Readings", "это каталог, а не файл протокола");
+      break;
     case kNotARegularFile:
       why = Translated("twoport::Readings", "это не обычный файл (канал, сокет или устройство), такой не читается");
       break;
-    default: why = Substituted(Translated("twoport::Readings", "файл не читается: %1"), {std::strerror(error)}); break;
+    default:
+      why = Substituted(Translated("twoport::Readings", "файл не читается: %1"), {std::strerror(error)});
+      break;
   }
   throw ProtocolReadError(EscapedControls(path) + ": " + why);
 }
@@ -39,14 +47,17 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit) {
 }
 
 std::string RowName(const ProtocolRecord& record) {
-  return Substituted(record.c0 ? Translated("twoport::Readings", "%1, %2, с C0") : Translated("twoport::Readings", "%1, %2, без C0"),
-                     {TestName(record), ConnectionName(record.connection)});
+  return Substituted(
+      record.c0 ? Translated("twoport::Readings", "%1, %2, с C0") : Translated("twoport::Readings", "%1, %2, без C0"),
+      {TestName(record), ConnectionName(record.connection)});
 }
 
 void WriteVerdictsText(const std::string& file, const ProtocolHeader& header, std::span<const RowVerdict> verdicts,
                        std::ostream& out, const HandSigns& signs) {
-  out << Substituted(Translated("twoport::Readings", "%1: строк с измерениями %2"), {EscapedControls(file), std::to_string(verdicts.size())})
-      << "\n" << HeaderText(header) << HandSignsText(signs);
+  out << Substituted(Translated("twoport::Readings", "%1: строк с измерениями %2"),
+                     {EscapedControls(file), std::to_string(verdicts.size())})
+      << "\n"
+      << HeaderText(header) << HandSignsText(signs);
   std::size_t differing = 0;
   for (const RowVerdict& v : verdicts) {
     out << "№" << v.n << " " << RowName(v.record) << ": ";
@@ -66,7 +77,9 @@ void WriteVerdictsText(const std::string& file, const ProtocolHeader& header, st
   if (verdicts.empty()) {
     out << Translated("twoport::Readings", "Итог: в протоколе нет измерений") << "\n";
   } else if (differing == 0) {
-    out << Substituted(Translated("twoport::Readings", "Итог: все строки (%1) — показания стенда"), {std::to_string(verdicts.size())}) << "\n";
+    out << Substituted(Translated("twoport::Readings", "Итог: все строки (%1) — показания стенда"),
+                       {std::to_string(verdicts.size())})
+        << "\n";
   } else {
     out << Substituted(Translated("twoport::Readings", "Итог: не показания стенда в %1 из %2 строк"),
                        {std::to_string(differing), std::to_string(verdicts.size())})
@@ -86,19 +99,17 @@ std::string JsonLabels(const std::array<std::string, kReadingCount>& labels) {
 }  // namespace
 
 std::string RowJson(const RowVerdict& v) {
-  std::string json = "{\"n\": " + std::to_string(v.n) + ", \"test\": " + JsonString(TestName(v.record)) +
-                     ", \"connection\": " + (v.record.connection == Connection::kDirect ? "\"direct\"" : "\"reverse\"") +
-                     ", \"c0\": " + (v.record.c0 ? "true" : "false") +
-                     ", \"consistent\": " + (v.consistent ? "true" : "false") +
-                     ", \"recorded\": " + JsonLabels(v.record.labels) +
-                     ", \"bench\": " + (v.reason.empty() ? JsonLabels(v.bench_labels) : "null") + ", \"differences\": [";
+  std::string json =
+      "{\"n\": " + std::to_string(v.n) + ", \"test\": " + JsonString(TestName(v.record)) +
+      ", \"connection\": " + (v.record.connection == Connection::kDirect ? "\"direct\"" : "\"reverse\"") +
+      ", \"c0\": " + (v.record.c0 ? "true" : "false") + ", \"consistent\": " + (v.consistent ? "true" : "false") +
+      ", \"recorded\": " + JsonLabels(v.record.labels) +
+      ", \"bench\": " + (v.reason.empty() ? JsonLabels(v.bench_labels) : "null") + ", \"differences\": [";
   for (std::size_t d = 0; d < v.differences.size(); ++d) json += (d ? ", " : "") + JsonString(v.differences[d].reading);
   return json + "], \"reason\": " + JsonString(v.reason) + "}";
 }
 
-std::vector<ProtocolRecord> ReadProtocolFile(const std::string& path) {
-  return ReadProtocolDocumentFile(path).records;
-}
+std::vector<ProtocolRecord> ReadProtocolFile(const std::string& path) { return ReadProtocolDocumentFile(path).records; }
 
 ProtocolDocument ReadProtocolDocumentFile(const std::string& path) {
   // One byte beyond the limit is enough for the reader to refuse the size.
@@ -117,14 +128,16 @@ std::string FailedRecalculationReason(const std::string& error) {
 std::string SourceOffReason() { return Translated("twoport::Readings", "записана с выключенным источником"); }
 
 std::string DifferenceText(const ReadingDifference& d) {
-  return Substituted(Translated("twoport::Readings", "%1 записано «%2», стенд даёт «%3»"), {d.reading, EscapedControls(d.recorded), d.bench});
+  return Substituted(Translated("twoport::Readings", "%1 записано «%2», стенд даёт «%3»"),
+                     {d.reading, EscapedControls(d.recorded), d.bench});
 }
 
 std::vector<RowVerdict> VerifyRecords(std::span<const ProtocolRecord> records) {
   std::vector<RowVerdict> verdicts;
   verdicts.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
-    RowVerdict v{.n = i + 1, .record = records[i], .consistent = true, .bench_labels = {}, .differences = {}, .reason = {}};
+    RowVerdict v{
+        .n = i + 1, .record = records[i], .consistent = true, .bench_labels = {}, .differences = {}, .reason = {}};
     if (!v.record.power_on) {
       // The meters of a switched-off bench read nothing a student could derive from.
       v.consistent = false;

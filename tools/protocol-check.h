@@ -61,12 +61,12 @@ struct ReadingDifference {
 std::string DifferenceText(const ReadingDifference& difference);
 
 struct RowVerdict {
-  std::size_t n = 0;      // the row's number in the protocol, from 1
+  std::size_t n = 0;  // the row's number in the protocol, from 1
   ProtocolRecord record;
   bool consistent = true;
   std::array<std::string, kReadingCount> bench_labels;  // empty when the bench gave none
   std::vector<ReadingDifference> differences;
-  std::string reason;     // SourceOffReason or FailedRecalculationReason, else empty
+  std::string reason;  // SourceOffReason or FailedRecalculationReason, else empty
 };
 
 // Recalculates every row from its state and separator, RunState(StateOf(row)).

@@ -12,9 +12,7 @@ namespace twoport {
 namespace {
 
 // "en_US.UTF-8" -> "en", "ru" -> "ru", "C.UTF-8" -> "C".
-std::string_view LanguagePart(std::string_view name) {
-  return name.substr(0, name.find_first_of("_.@"));
-}
+std::string_view LanguagePart(std::string_view name) { return name.substr(0, name.find_first_of("_.@")); }
 
 std::string EnglishText(const char* context, const char* source) {
   static const std::unordered_map<std::string, const char*> table = [] {

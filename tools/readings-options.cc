@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "bench/circuit-constants.h"
-#include "bench/translation.h"
 #include "bench/memory-bench.h"
+#include "bench/translation.h"
 
 namespace twoport {
 
@@ -20,7 +20,8 @@ std::int32_t ParseSlider(const std::string& option, const std::string& value) {
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, position);
   if (value.empty() || error != std::errc() || stop != end || position < kSliderLowest || position > kMaxSliderPosition)
-    throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает целое число от 0 до %2, а не «%3»"), {option, std::to_string(kMaxSliderPosition), value}));
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает целое число от 0 до %2, а не «%3»"),
+                                 {option, std::to_string(kMaxSliderPosition), value}));
   return position;
 }
 
@@ -29,7 +30,8 @@ std::int32_t ParseVariantCount(const std::string& option, const std::string& val
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, count);
   if (value.empty() || error != std::errc() || stop != end || count < 1 || count > kMaxVariants)
-    throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает целое число от 1 до %2, а не «%3»"), {option, std::to_string(kMaxVariants), value}));
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает целое число от 1 до %2, а не «%3»"),
+                                 {option, std::to_string(kMaxVariants), value}));
   return count;
 }
 
@@ -38,24 +40,29 @@ std::uint64_t ParseSeed(const std::string& option, const std::string& value) {
   const char* end = value.data() + value.size();
   const auto [stop, error] = std::from_chars(value.data(), end, seed);
   if (value.empty() || error != std::errc() || stop != end)
-    throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает целое число от 0 до %2, а не «%3»"), {option, "18446744073709551615", value}));
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает целое число от 0 до %2, а не «%3»"),
+                                 {option, "18446744073709551615", value}));
   return seed;
 }
 
 // A header text as the protocol holds it: printable UTF-8, not empty.
 std::string HeaderText(const std::string& option, const std::string& value) {
   if (value.empty() || EscapedControls(value) != value)
-    throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает текст из печатных знаков UTF-8, а не «%2»"), {option, EscapedControls(value)}));
+    throw UsageError(
+        Substituted(Translated("twoport::Readings", "%1 принимает текст из печатных знаков UTF-8, а не «%2»"),
+                    {option, EscapedControls(value)}));
   return value;
 }
 
 // A date as the window writes it: YYYY-MM-DD.
 std::string ParseDate(const std::string& option, const std::string& value) {
-  const bool digits = value.size() == 10 && value[4] == '-' && value[7] == '-' &&
-                      std::all_of(value.begin(), value.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+  const bool digits =
+      value.size() == 10 && value[4] == '-' && value[7] == '-' &&
+      std::all_of(value.begin(), value.end(), [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
   const int month = digits ? std::stoi(value.substr(5, 2)) : 0, day = digits ? std::stoi(value.substr(8, 2)) : 0;
   if (!digits || month < 1 || month > 12 || day < 1 || day > 31)
-    throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает дату в виде ГГГГ-ММ-ДД, а не «%2»"), {option, EscapedControls(value)}));
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает дату в виде ГГГГ-ММ-ДД, а не «%2»"),
+                                 {option, EscapedControls(value)}));
   return value;
 }
 
@@ -63,12 +70,17 @@ std::string ParseDate(const std::string& option, const std::string& value) {
 // beside them would be ignored without a word, so it is refused instead.
 void CheckModes(const ReadingsOptions& options) {
   const bool assign = options.assign_dir.has_value();
-  if (assign && !options.names_file) throw UsageError(Translated("twoport::Readings", "--assign требует --names ФАЙЛ, список студентов"));
-  if (options.names_file && !assign) throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--names", "--assign"}));
-  if (options.overwrite && !assign) throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--overwrite", "--assign"}));
-  if (options.hidden && !assign) throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--hidden", "--assign"}));
+  if (assign && !options.names_file)
+    throw UsageError(Translated("twoport::Readings", "--assign требует --names ФАЙЛ, список студентов"));
+  if (options.names_file && !assign)
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--names", "--assign"}));
+  if (options.overwrite && !assign)
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--overwrite", "--assign"}));
+  if (options.hidden && !assign)
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--hidden", "--assign"}));
   if (assign && options.format_given)
-    throw UsageError(Translated("twoport::Readings", "--format нельзя с --assign: он пишет файлы вариантов и sheet.csv"));
+    throw UsageError(
+        Translated("twoport::Readings", "--format нельзя с --assign: он пишет файлы вариантов и sheet.csv"));
   const std::pair<std::string_view, bool> modes[] = {
       {"--table", options.table},
       {"--protocol", options.protocol},
@@ -80,11 +92,16 @@ void CheckModes(const ReadingsOptions& options) {
   std::string_view mode;
   for (const auto& [name, given] : modes) {
     if (!given) continue;
-    if (!mode.empty()) throw UsageError(Substituted(Translated("twoport::Readings", "%1 и %2 нельзя вместе"), {mode, name}));
+    if (!mode.empty())
+      throw UsageError(Substituted(Translated("twoport::Readings", "%1 и %2 нельзя вместе"), {mode, name}));
     mode = name;
   }
-  if (options.seed && !options.variants && !assign) throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--seed", Translated("twoport::Readings", "--variants и --assign")}));
-  if (options.protocol_file && !options.protocol) throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--format protocol", "--protocol"}));
+  if (options.seed && !options.variants && !assign)
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"),
+                                 {"--seed", Translated("twoport::Readings", "--variants и --assign")}));
+  if (options.protocol_file && !options.protocol)
+    throw UsageError(
+        Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--format protocol", "--protocol"}));
   const std::pair<std::string_view, const std::string*> header_options[] = {
       {"--student", &options.header.student},
       {"--group", &options.header.group},
@@ -93,16 +110,20 @@ void CheckModes(const ReadingsOptions& options) {
   };
   for (const auto& [name, value] : header_options)
     if (!value->empty() && !options.protocol_file)
-      throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {name, "--protocol --format protocol"}));
-  if (options.assignments && options.verify_paths.empty()) throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--assignments", "--verify"}));
+      throw UsageError(
+          Substituted(Translated("twoport::Readings", "%1 — только для %2"), {name, "--protocol --format protocol"}));
+  if (options.assignments && options.verify_paths.empty())
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--assignments", "--verify"}));
   if (mode.empty() || mode == "--table") return;
 
   const bool from_file = options.derive_file || !options.verify_paths.empty();
   auto refuse = [&](std::string_view option, bool given, std::string_view why) {
-    if (given) throw UsageError(Substituted(Translated("twoport::Readings", "%1 нельзя с %2: %3"), {option, mode, why}));
+    if (given)
+      throw UsageError(Substituted(Translated("twoport::Readings", "%1 нельзя с %2: %3"), {option, mode, why}));
   };
-  const std::string switches_why = from_file ? Translated("twoport::Readings", "протокол даёт состояние каждой строки")
-                                              : Translated("twoport::Readings", "он сам ставит переключатели каждой строки");
+  const std::string switches_why = from_file
+                                       ? Translated("twoport::Readings", "протокол даёт состояние каждой строки")
+                                       : Translated("twoport::Readings", "он сам ставит переключатели каждой строки");
   refuse("--load", options.load, switches_why);
   refuse("--short", options.short_circuit, switches_why);
   refuse("--c0", options.c0, switches_why);
@@ -117,14 +138,16 @@ void CheckModes(const ReadingsOptions& options) {
     refuse("--c1", options.fields[Index(Field::kC1)].has_value(), kFile);
     refuse("--u1", options.voltage.has_value(), kFile);
     refuse("--rn", options.rheostat.has_value(), kFile);
-    refuse("--separator", options.separator.has_value(), Translated("twoport::Readings", "у каждой строки свой разделитель"));
+    refuse("--separator", options.separator.has_value(),
+           Translated("twoport::Readings", "у каждой строки свой разделитель"));
   } else if (options.variants || assign) {
     const std::string kDrawn = Translated("twoport::Readings", "значения элементов вытягивают варианты");
     refuse("--r1", options.fields[Index(Field::kR1)].has_value(), kDrawn);
     refuse("--l1", options.fields[Index(Field::kL1)].has_value(), kDrawn);
     refuse("--r", options.fields[Index(Field::kR2)].has_value(), kDrawn);
     refuse("--c1", options.fields[Index(Field::kC1)].has_value(), kDrawn);
-    refuse("--rn", options.rheostat.has_value(), Translated("twoport::Readings", "варианты дают только опыты холостого хода и короткого замыкания"));
+    refuse("--rn", options.rheostat.has_value(),
+           Translated("twoport::Readings", "варианты дают только опыты холостого хода и короткого замыкания"));
   }
 }
 
@@ -187,28 +210,29 @@ const char* const kHelpSections[] = {
                          "                       twoport-readings --load --u1 100 --phasors --format json\n"
                          "  --help             показать эту справку и выйти\n"
                          "\n"),
-    TWOPORT_TRANSLATABLE("twoport::ReadingsHelp",
-                         "Ответы преподавателя (каждый режим — вместо показаний одного состояния):\n"
-                         "  --protocol         ответ всей работы для заданных значений элементов: строки\n"
-                         "                     стенда четырёх опытов (холостой ход и короткое замыкание\n"
-                         "                     при питании со стороны 1 и со стороны 2, каждый без C0 и\n"
-                         "                     с C0) и две строки под нагрузкой при --rn, в прямом и\n"
-                         "                     обратном включении, все при --u1 (по умолчанию 100);\n"
-                         "                     затем таблицы, которые окно протокола выводит из этих\n"
-                         "                     строк, рядом со значениями, точными по элементам, и ответ\n"
-                         "                     с полной точностью; с --format protocol — одни строки,\n"
-                         "                     как их сохраняет окно протокола: эталонный протокол,\n"
-                         "                     который открывают окно и --verify\n"
-                         "                       twoport-readings --protocol --r1 30 --c1 80 --format json\n"
-                         "                       twoport-readings --protocol --format protocol > key.csv\n"
-                         "  --student NAME, --group G, --variant N, --date YYYY-MM-DD\n"
-                         "                     заголовок эталонного протокола, который пишет\n"
-                         "                     --format protocol, как его сохраняет окно протокола\n"
-                         "                       twoport-readings --protocol --r1 17 --l1 0.37 --format protocol \\\n"
-                         "                         --student \"Иванов Иван\" --group ЭТ-21 --variant 1 --date 2024-05-14\n"
-                         "  --derive FILE      таблицы, выведенные из протокола, который сохранило окно\n"
-                         "                     протокола (с разделителем, записанным в его строках)\n"
-                         "                       twoport-readings --derive ivanov.csv --format csv\n"),
+    TWOPORT_TRANSLATABLE(
+        "twoport::ReadingsHelp",
+        "Ответы преподавателя (каждый режим — вместо показаний одного состояния):\n"
+        "  --protocol         ответ всей работы для заданных значений элементов: строки\n"
+        "                     стенда четырёх опытов (холостой ход и короткое замыкание\n"
+        "                     при питании со стороны 1 и со стороны 2, каждый без C0 и\n"
+        "                     с C0) и две строки под нагрузкой при --rn, в прямом и\n"
+        "                     обратном включении, все при --u1 (по умолчанию 100);\n"
+        "                     затем таблицы, которые окно протокола выводит из этих\n"
+        "                     строк, рядом со значениями, точными по элементам, и ответ\n"
+        "                     с полной точностью; с --format protocol — одни строки,\n"
+        "                     как их сохраняет окно протокола: эталонный протокол,\n"
+        "                     который открывают окно и --verify\n"
+        "                       twoport-readings --protocol --r1 30 --c1 80 --format json\n"
+        "                       twoport-readings --protocol --format protocol > key.csv\n"
+        "  --student NAME, --group G, --variant N, --date YYYY-MM-DD\n"
+        "                     заголовок эталонного протокола, который пишет\n"
+        "                     --format protocol, как его сохраняет окно протокола\n"
+        "                       twoport-readings --protocol --r1 17 --l1 0.37 --format protocol \\\n"
+        "                         --student \"Иванов Иван\" --group ЭТ-21 --variant 1 --date 2024-05-14\n"
+        "  --derive FILE      таблицы, выведенные из протокола, который сохранило окно\n"
+        "                     протокола (с разделителем, записанным в его строках)\n"
+        "                       twoport-readings --derive ivanov.csv --format csv\n"),
     TWOPORT_TRANSLATABLE("twoport::ReadingsHelp",
                          "  --verify PATH...   проверяет протоколы группы: каждый указанный файл и каждый\n"
                          "                     *.csv в указанной папке (--verify можно повторять; каждый\n"
@@ -315,10 +339,14 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
 
     auto value = [&]() -> std::string {
       if (inline_value) return argument.substr(equals + 1);
-      if (i + 1 >= arguments.size()) throw UsageError(Substituted(Translated("twoport::Readings", "%1 требует значения"), {name}));
+      if (i + 1 >= arguments.size())
+        throw UsageError(Substituted(Translated("twoport::Readings", "%1 требует значения"), {name}));
       const std::string& next = arguments[i + 1];
       if (next.empty() || next[0] == '-' || next[0] == ' ')
-        throw UsageError(Substituted(Translated("twoport::Readings", "%1 требует значения; пустое или начинающееся с «-» или пробела пишется %1=ТЕКСТ"), {name}));
+        throw UsageError(
+            Substituted(Translated("twoport::Readings",
+                                   "%1 требует значения; пустое или начинающееся с «-» или пробела пишется %1=ТЕКСТ"),
+                        {name}));
       ++i;
       return next;
     };
@@ -331,62 +359,101 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       return value();
     };
     auto flag = [&](bool& target) {
-      if (inline_value) throw UsageError(Substituted(Translated("twoport::Readings", "%1 не принимает значения"), {name}));
+      if (inline_value)
+        throw UsageError(Substituted(Translated("twoport::Readings", "%1 не принимает значения"), {name}));
       target = true;
     };
 
-    if (name == "--r1") options.fields[Index(Field::kR1)] = value();
-    else if (name == "--l1") options.fields[Index(Field::kL1)] = value();
-    else if (name == "--r") options.fields[Index(Field::kR2)] = value();
-    else if (name == "--c1") options.fields[Index(Field::kC1)] = value();
-    else if (name == "--u1") options.voltage = ParseSlider(name, value());
-    else if (name == "--rn" || name == "--rheostat") options.rheostat = ParseSlider(name, value());
-    else if (name == "--load") flag(options.load);
-    else if (name == "--short") flag(options.short_circuit);
-    else if (name == "--c0") flag(options.c0);
-    else if (name == "--reverse") flag(options.reverse);
-    else if (name == "--table") flag(options.table);
-    else if (name == "--phasors") flag(options.phasors);
-    else if (name == "--help") flag(options.help);
-    else if (name == "--protocol") flag(options.protocol);
-    else if (name == "--derive") options.derive_file = value();
+    if (name == "--r1")
+      options.fields[Index(Field::kR1)] = value();
+    else if (name == "--l1")
+      options.fields[Index(Field::kL1)] = value();
+    else if (name == "--r")
+      options.fields[Index(Field::kR2)] = value();
+    else if (name == "--c1")
+      options.fields[Index(Field::kC1)] = value();
+    else if (name == "--u1")
+      options.voltage = ParseSlider(name, value());
+    else if (name == "--rn" || name == "--rheostat")
+      options.rheostat = ParseSlider(name, value());
+    else if (name == "--load")
+      flag(options.load);
+    else if (name == "--short")
+      flag(options.short_circuit);
+    else if (name == "--c0")
+      flag(options.c0);
+    else if (name == "--reverse")
+      flag(options.reverse);
+    else if (name == "--table")
+      flag(options.table);
+    else if (name == "--phasors")
+      flag(options.phasors);
+    else if (name == "--help")
+      flag(options.help);
+    else if (name == "--protocol")
+      flag(options.protocol);
+    else if (name == "--derive")
+      options.derive_file = value();
     else if (name == "--verify") {
       options.verify_paths.push_back(value());
       verify = true;
-    }
-    else if (name == "--variants") options.variants = ParseVariantCount(name, number());
-    else if (name == "--seed") options.seed = ParseSeed(name, number());
-    else if (name == "--student") options.header.student = HeaderText(name, value());
-    else if (name == "--group") options.header.group = HeaderText(name, value());
-    else if (name == "--variant") options.header.variant = std::to_string(ParseVariantCount(name, number()));
-    else if (name == "--date") options.header.date = ParseDate(name, value());
-    else if (name == "--assignments") options.assignments = value();
-    else if (name == "--names") options.names_file = value();
-    else if (name == "--assign") options.assign_dir = value();
-    else if (name == "--overwrite") flag(options.overwrite);
-    else if (name == "--hidden") flag(options.hidden);
+    } else if (name == "--variants")
+      options.variants = ParseVariantCount(name, number());
+    else if (name == "--seed")
+      options.seed = ParseSeed(name, number());
+    else if (name == "--student")
+      options.header.student = HeaderText(name, value());
+    else if (name == "--group")
+      options.header.group = HeaderText(name, value());
+    else if (name == "--variant")
+      options.header.variant = std::to_string(ParseVariantCount(name, number()));
+    else if (name == "--date")
+      options.header.date = ParseDate(name, value());
+    else if (name == "--assignments")
+      options.assignments = value();
+    else if (name == "--names")
+      options.names_file = value();
+    else if (name == "--assign")
+      options.assign_dir = value();
+    else if (name == "--overwrite")
+      flag(options.overwrite);
+    else if (name == "--hidden")
+      flag(options.hidden);
     else if (name == "--power") {
       const std::string power = value();
-      if (power != "on" && power != "off") throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"), {"--power", Translated("twoport::Readings", "on или off"), power}));
+      if (power != "on" && power != "off")
+        throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"),
+                                     {"--power", Translated("twoport::Readings", "on или off"), power}));
       options.power_on = power == "on";
     } else if (name == "--format") {
       const std::string format = value();
       options.format_given = true;
-      if (format == "text") options.format = OutputFormat::kText;
-      else if (format == "csv") options.format = OutputFormat::kCsv;
-      else if (format == "json") options.format = OutputFormat::kJson;
-      else if (format == "protocol") options.protocol_file = true;
-      else throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"), {"--format", Translated("twoport::Readings", "text, csv, json или protocol"), format}));
+      if (format == "text")
+        options.format = OutputFormat::kText;
+      else if (format == "csv")
+        options.format = OutputFormat::kCsv;
+      else if (format == "json")
+        options.format = OutputFormat::kJson;
+      else if (format == "protocol")
+        options.protocol_file = true;
+      else
+        throw UsageError(
+            Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"),
+                        {"--format", Translated("twoport::Readings", "text, csv, json или protocol"), format}));
     } else if (name == "--separator") {
       const std::string separator = value();
-      if (separator.size() != 1) throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"), {"--separator", Translated("twoport::Readings", "один знак"), separator}));
+      if (separator.size() != 1)
+        throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"),
+                                     {"--separator", Translated("twoport::Readings", "один знак"), separator}));
       options.separator = separator[0];
     } else {
       throw UsageError(Substituted(Translated("twoport::Readings", "неизвестный параметр «%1»"), {argument}));
     }
   }
   if (!operands.empty() && !verify)
-    throw UsageError(Substituted(Translated("twoport::Readings", "лишний аргумент «%1»: файлы без параметра принимает только --verify"), {operands.front()}));
+    throw UsageError(Substituted(
+        Translated("twoport::Readings", "лишний аргумент «%1»: файлы без параметра принимает только --verify"),
+        {operands.front()}));
   options.verify_paths.insert(options.verify_paths.end(), operands.begin(), operands.end());
   CheckModes(options);
   return options;

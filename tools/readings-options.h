@@ -23,7 +23,7 @@ struct ReadingsOptions {
   // Field texts in the order r1in, l1in, rin, c1in; unset ones keep the
   // window's initial texts.
   std::array<std::optional<std::string>, 4> fields;
-  std::optional<std::int32_t> voltage;  // U1track; the window starts at 0
+  std::optional<std::int32_t> voltage;   // U1track; the window starts at 0
   std::optional<std::int32_t> rheostat;  // rntrack; the window starts at 100
   bool load = false;
   bool short_circuit = false;

@@ -171,9 +171,15 @@ std::string JsonString(const std::string& text) {
 void WriteReadings(const std::vector<StateReadings>& rows, OutputFormat format, std::ostream& out,
                    const ReadingsExtras& extras) {
   switch (format) {
-    case OutputFormat::kText: WriteText(rows, extras, out); break;
-    case OutputFormat::kCsv: WriteCsv(rows, extras, out); break;
-    case OutputFormat::kJson: WriteJson(rows, extras, out); break;
+    case OutputFormat::kText:
+      WriteText(rows, extras, out);
+      break;
+    case OutputFormat::kCsv:
+      WriteCsv(rows, extras, out);
+      break;
+    case OutputFormat::kJson:
+      WriteJson(rows, extras, out);
+      break;
   }
 }
 

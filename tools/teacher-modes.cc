@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "exercise/derivation.h"
 #include "bench/decimal-separator.h"
+#include "exercise/derivation.h"
 #include "exercise/protocol-file.h"
 #include "tools/assignment-check.h"
 #include "tools/assignments.h"
@@ -67,8 +67,7 @@ int RunVerify(const ReadingsOptions& options, std::ostream& out, std::ostream& e
       return kExitCannotRead;
     }
   }
-  const std::vector<FileVerdict> verdicts =
-      CheckClass(ProtocolPaths(options.verify_paths), sheet ? &*sheet : nullptr);
+  const std::vector<FileVerdict> verdicts = CheckClass(ProtocolPaths(options.verify_paths), sheet ? &*sheet : nullptr);
   for (const FileVerdict& v : verdicts)
     if (v.kind == FileVerdictKind::kUnreadable)
       err << kProgram << EscapedControls(v.path) << ": " << v.reasons.front() << "\n";

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/decimal-separator.h"
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
-#include "bench/decimal-separator.h"
 #include "bench/translation.h"
+#include "tools/checked-output.h"
 #include "tools/readings-language.h"
 #include "tools/readings-options.h"
 #include "tools/readings-output.h"
 #include "tools/teacher-modes.h"
-#include "tools/checked-output.h"
 
 namespace twoport {
 namespace {
@@ -30,9 +30,8 @@ struct SwitchState {
 
 // The switch states of the worked tables, in their order.
 constexpr SwitchState kTableStates[] = {
-    {false, true, false, false}, {true, true, false, false}, {true, false, false, false},
-    {true, true, true, false},   {true, true, false, true},  {true, true, true, true},
-    {true, false, false, true},
+    {false, true, false, false}, {true, true, false, false}, {true, false, false, false}, {true, true, true, false},
+    {true, true, false, true},   {true, true, true, true},   {true, false, false, true},
 };
 
 StateReadings Recalculate(const ReadingsOptions& options, bool reverse, const SwitchState& state,
@@ -54,8 +53,12 @@ StateReadings Recalculate(const ReadingsOptions& options, bool reverse, const Sw
     // The recalculation holds the error; the labels keep what they showed.
   }
   const Recalculation& recalculation = bench.last_recalculation();
-  return StateReadings{.reverse = reverse, .power_on = state.power_on, .load = state.load,
-                       .short_circuit = state.short_circuit, .c0 = state.c0, .labels = bench.text,
+  return StateReadings{.reverse = reverse,
+                       .power_on = state.power_on,
+                       .load = state.load,
+                       .short_circuit = state.short_circuit,
+                       .c0 = state.c0,
+                       .labels = bench.text,
                        .error = recalculation.error,
                        .phasors = options.phasors && recalculation.succeeded()
                                       ? std::optional<Phasors>(recalculation.phasors)
@@ -67,8 +70,8 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out) {
   try {
     options = ParseReadingsOptions(arguments);
   } catch (const UsageError& error) {
-    std::cerr << "twoport-readings: "
-              << Substituted(Translated("twoport::Readings", "%1 (см. --help)"), {error.what()}) << "\n";
+    std::cerr << "twoport-readings: " << Substituted(Translated("twoport::Readings", "%1 (см. --help)"), {error.what()})
+              << "\n";
     return kExitUsage;
   }
   if (options.help) {

@@ -1,7 +1,7 @@
 #include "tools/variants.h"
 
-#include "bench/translation.h"
 #include "bench/random.h"
+#include "bench/translation.h"
 #include "tools/derivation-output.h"
 #include "tools/protocol-key.h"
 #include "tools/readings-output.h"
@@ -33,7 +33,8 @@ bool Unambiguous(const Derivation& d) {
 void WriteText(const std::vector<Variant>& variants, std::uint64_t seed, std::int32_t voltage, char separator,
                std::ostream& out) {
   const auto unit = [](const char* name) { return Translated("twoport::Unit", name); };
-  out << Substituted(Translated("twoport::Readings", "Варианты: %1, зерно %2; показания опытов без C0 при U1 = %3 %4"), {std::to_string(variants.size()), std::to_string(seed), std::to_string(voltage), unit(kVolt)})
+  out << Substituted(Translated("twoport::Readings", "Варианты: %1, зерно %2; показания опытов без C0 при U1 = %3 %4"),
+                     {std::to_string(variants.size()), std::to_string(seed), std::to_string(voltage), unit(kVolt)})
       << "\n";
   for (const Variant& v : variants) {
     out << "\n" << Substituted(Translated("twoport::Readings", "Вариант %1:"), {std::to_string(v.n)});
@@ -49,7 +50,10 @@ void WriteText(const std::vector<Variant>& variants, std::uint64_t seed, std::in
     const auto exact = Parts(v.exact), measured = Parts(v.measured);
     for (std::size_t c = 0; c < exact.size(); ++c)
       out << "  " << kCoefficientNames[c] << " = " << FormatRectangular(exact[c], separator, kCoefficientUnits[c])
-          << " " << Substituted(Translated("twoport::Readings", "(по показаниям %1)"), {FormatRectangular(measured[c], separator, kCoefficientUnits[c])}) << "\n";
+          << " "
+          << Substituted(Translated("twoport::Readings", "(по показаниям %1)"),
+                         {FormatRectangular(measured[c], separator, kCoefficientUnits[c])})
+          << "\n";
   }
 }
 
@@ -82,8 +86,8 @@ std::string JsonAbcd(const Abcd& k, bool measured) {
   std::string json = "{";
   for (std::size_t c = 0; c < parts.size(); ++c) {
     json += (c ? ", " : "") + JsonString(kCoefficientNames[c]) + ": ";
-    json += measured ? "{\"re\": " + FormatNumber(parts[c].real(), '.') + ", \"im\": " +
-                           FormatNumber(parts[c].imag(), '.') + "}"
+    json += measured ? "{\"re\": " + FormatNumber(parts[c].real(), '.') +
+                           ", \"im\": " + FormatNumber(parts[c].imag(), '.') + "}"
                      : JsonComplex(parts[c]);
   }
   return json + "}";
@@ -148,7 +152,11 @@ std::vector<Variant> DrawVariants(std::int32_t count, std::uint64_t seed, std::i
       found = true;
     }
     if (!found)
-      throw VariantsError(Substituted(Translated("twoport::Readings", "за %1 наборов подряд для варианта %2 опыт с C0 ни разу не определил знак φ во всех четырёх опытах при U1 = %3 В"), {std::to_string(kMaxDrawsPerVariant), std::to_string(n), std::to_string(voltage)}));
+      throw VariantsError(
+          Substituted(Translated("twoport::Readings",
+                                 "за %1 наборов подряд для варианта %2 опыт с C0 ни разу не определил знак φ во всех "
+                                 "четырёх опытах при U1 = %3 В"),
+                      {std::to_string(kMaxDrawsPerVariant), std::to_string(n), std::to_string(voltage)}));
   }
   return variants;
 }
@@ -156,9 +164,15 @@ std::vector<Variant> DrawVariants(std::int32_t count, std::uint64_t seed, std::i
 void WriteVariants(const std::vector<Variant>& variants, std::uint64_t seed, std::int32_t voltage, char separator,
                    OutputFormat format, std::ostream& out) {
   switch (format) {
-    case OutputFormat::kText: WriteText(variants, seed, voltage, separator, out); break;
-    case OutputFormat::kCsv: WriteCsv(variants, separator, out); break;
-    case OutputFormat::kJson: WriteJson(variants, seed, voltage, out); break;
+    case OutputFormat::kText:
+      WriteText(variants, seed, voltage, separator, out);
+      break;
+    case OutputFormat::kCsv:
+      WriteCsv(variants, separator, out);
+      break;
+    case OutputFormat::kJson:
+      WriteJson(variants, seed, voltage, out);
+      break;
   }
 }
 

@@ -28,10 +28,10 @@ struct ElementRange {
   int decimals;
 };
 inline constexpr std::array<ElementRange, kFieldCount> kVariantRanges = {{
-    {10, 60, 1, 0},    // R1, Ω
-    {5, 50, 1, 2},     // L1, 0,05..0,50 H
-    {20, 100, 1, 0},   // R, Ω
-    {20, 200, 5, 0},   // C1, µF
+    {10, 60, 1, 0},   // R1, Ω
+    {5, 50, 1, 2},    // L1, 0,05..0,50 H
+    {20, 100, 1, 0},  // R, Ω
+    {20, 200, 5, 0},  // C1, µF
 }};
 // A set whose C0 test leaves some sign unknown is drawn again, this many
 // times at most for one variant.
@@ -43,8 +43,8 @@ class VariantsError : public std::runtime_error {
 };
 
 struct Variant {
-  std::size_t n = 0;                                // from 1
-  std::array<std::string, kFieldCount> fields;      // R1, L1, R, C1 as a student types them
+  std::size_t n = 0;                                               // from 1
+  std::array<std::string, kFieldCount> fields;                     // R1, L1, R, C1 as a student types them
   std::array<std::array<std::string, kReadingCount>, 4> readings;  // the tests without C0, kFourTests order
   Abcd exact;
   Abcd measured;  // derived from the readings of the eight rows (with C0 too)

@@ -126,14 +126,22 @@ class WebBench {
   val press(const std::string& event) {
     std::string error, hint;
     try {
-      if (event == "on") bench_.Button1Click();
-      else if (event == "off") bench_.Button2Click();
-      else if (event == "c0") bench_.c0checkClick();
-      else if (event == "load") bench_.hhcheckClick();
-      else if (event == "short") bench_.kzcheckClick();
-      else if (event == "reverse") bench_.obratnoecheckClick();
-      else if (event == "voltage") bench_.U1trackChange();
-      else if (event == "rheostat") bench_.rntrackChange();
+      if (event == "on")
+        bench_.Button1Click();
+      else if (event == "off")
+        bench_.Button2Click();
+      else if (event == "c0")
+        bench_.c0checkClick();
+      else if (event == "load")
+        bench_.hhcheckClick();
+      else if (event == "short")
+        bench_.kzcheckClick();
+      else if (event == "reverse")
+        bench_.obratnoecheckClick();
+      else if (event == "voltage")
+        bench_.U1trackChange();
+      else if (event == "rheostat")
+        bench_.rntrackChange();
     } catch (const Exception& fault) {
       error = ErrorBoxText(fault);
       if (bench_.recalculated() && bench_.last_recalculation().error == error) {
@@ -159,9 +167,8 @@ class WebBench {
     const Phasors& p = bench_.last_recalculation().phasors;
     val v = val::object();
     const std::pair<const char*, const Phasor*> named[] = {
-        {"U1", &p.U1},   {"I1", &p.I1},   {"Iin", &p.Iin}, {"IC0", &p.IC0},
-        {"UR1", &p.UR1}, {"UL1", &p.UL1}, {"UR2", &p.UR2}, {"IR2", &p.IR2},
-        {"UC1", &p.UC1}, {"U2", &p.U2},   {"I2", &p.I2}};
+        {"U1", &p.U1},   {"I1", &p.I1},   {"Iin", &p.Iin}, {"IC0", &p.IC0}, {"UR1", &p.UR1}, {"UL1", &p.UL1},
+        {"UR2", &p.UR2}, {"IR2", &p.IR2}, {"UC1", &p.UC1}, {"U2", &p.U2},   {"I2", &p.I2}};
     for (const auto& [name, phasor] : named) v.set(name, PhasorValue(*phasor));
     return v;
   }
@@ -262,7 +269,10 @@ class WebProtocol {
   // program, as the window's header takes them.
   void useVariant(const std::string& student, const std::string& group, const std::string& variant,
                   const std::string& date) {
-    header_ = {.student = student, .group = group, .variant = variant, .date = date,
+    header_ = {.student = student,
+               .group = group,
+               .variant = variant,
+               .date = date,
                .program = std::string("twoport-bench ") + kVersion};
   }
 

@@ -36,7 +36,7 @@ constexpr const char* kC0 = "10u";  // 10 µF, as kXC0 is at 314 rad/s
 
 struct Probe {
   const char* name;
-  std::string spice;    // a print expression; empty: zero, nothing in the circuit carries it
+  std::string spice;  // a print expression; empty: zero, nothing in the circuit carries it
   bool voltage;
   Phasor Phasors::*model;
 };

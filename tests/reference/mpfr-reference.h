@@ -140,8 +140,7 @@ struct Outcome {
   int written = 0;  // labels written, in the order U1, I1, U2, I2, P
 };
 
-Outcome ReferenceRecalculate(const BenchInputs& inputs, char separator,
-                             const std::array<std::string, 5>& old_labels);
+Outcome ReferenceRecalculate(const BenchInputs& inputs, char separator, const std::array<std::string, 5>& old_labels);
 
 // Messages of the faults, as the error box shows them less its full stop.
 std::string ConvertMessage(std::string_view text);

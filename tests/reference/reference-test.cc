@@ -26,9 +26,9 @@
 
 #include "bench/direct-connection.h"
 #include "bench/errors.h"
-#include "bench/memory-bench.h"
 #include "bench/format-general.h"
 #include "bench/format-reading.h"
+#include "bench/memory-bench.h"
 #include "bench/parse-parameter.h"
 #include "bench/reverse-connection.h"
 #include "tests/reference/mpfr-reference.h"
@@ -120,12 +120,15 @@ TEST(ReferenceModel, ReadsAndWritesTheWorkedNumbers) {
     const char* text;   // with a comma
   };
   const Reading kReadings[] = {
-      {"100", "100"},       {"2.5", "2,5"},         {"1234.5678", "1234,57"},
-      {"-3.14159", "-3,14"}, {"-0.004", "0"},        {"0.005", "0"},
-      {"0.025", "0,03"},    {"0.125", "0,12"},      {"2.675", "2,67"},
-      {"12.345", "12,35"},  {"27.265", "27,26"},    {"54.655", "54,66"},
-      {"82.045", "82,04"},  {"12345678901234.25", "12345678901234,3"},
-      {"1e15", "1E15"},     {"999999999999999.9", "1E15"}, {"5e16", "5E16"},
+      {"100", "100"},           {"2.5", "2,5"},
+      {"1234.5678", "1234,57"}, {"-3.14159", "-3,14"},
+      {"-0.004", "0"},          {"0.005", "0"},
+      {"0.025", "0,03"},        {"0.125", "0,12"},
+      {"2.675", "2,67"},        {"12.345", "12,35"},
+      {"27.265", "27,26"},      {"54.655", "54,66"},
+      {"82.045", "82,04"},      {"12345678901234.25", "12345678901234,3"},
+      {"1e15", "1E15"},         {"999999999999999.9", "1E15"},
+      {"5e16", "5E16"},
   };
   for (const Reading& r : kReadings) {
     EXPECT_EQ(reference::ReferenceFormatReading(reference::NearestExtended(r.value), ','), r.text) << r.value;
@@ -170,8 +173,8 @@ TEST(ReferenceModel, GivesTheWorkedReadings) {
     in.power_on = true;
     const reference::Outcome outcome = reference::ReferenceRecalculate(in, ',', {"0", "0", "0", "0", "0"});
     EXPECT_FALSE(outcome.fault.has_value());
-    EXPECT_EQ(outcome.labels, row.labels) << "reverse " << row.reverse << " load " << row.load << " short "
-                                          << row.short_circuit << " c0 " << row.c0;
+    EXPECT_EQ(outcome.labels, row.labels)
+        << "reverse " << row.reverse << " load " << row.load << " short " << row.short_circuit << " c0 " << row.c0;
   }
 
   // A tiny input impedance: U1 is written, I1 cannot be rounded.
@@ -286,7 +289,8 @@ TEST(ReferenceParseParameter, SameExtendedValueBitForBit) {
 // bench and the reference accept the same texts, reject the same with the
 // same message, and agree on every value that is exact.
 TEST(ReferenceParseParameter, SameGrammar) {
-  constexpr std::array<const char*, 14> kPieces = {" ", "+", "-", "0", "1", "5", "9", ",", ".", "e", "E", "x", "\t", "4"};
+  constexpr std::array<const char*, 14> kPieces = {" ", "+", "-", "0", "1", "5",  "9",
+                                                   ",", ".", "e", "E", "x", "\t", "4"};
   constexpr int kMaxPieces = 10;
   Rng rng = StreamFor(2);
   Mismatches mismatches;
@@ -316,8 +320,8 @@ TEST(ReferenceParseParameter, SameGrammar) {
     // verdict is compared there.
     const std::optional<reference::ScannedNumber> scanned = reference::ScanParameter(text, separator);
     const bool exact = scanned && std::llabs(scanned->power) <= 27;
-    const bool same = expected_value && actual_value ? !exact || SameBits(*expected_value, *actual_value)
-                                                     : expected == actual;
+    const bool same =
+        expected_value && actual_value ? !exact || SameBits(*expected_value, *actual_value) : expected == actual;
     if (same) continue;
     mismatches.Add(i, "text " + Quoted(text) + " with separator '" + separator + "'\n  reference " + expected +
                           "\n  bench     " + actual);
@@ -353,7 +357,8 @@ double RandomDouble(Rng& rng) {
     }
     case 0: {
       double x;
-      do x = std::bit_cast<double>(rng()); while (!std::isfinite(x));
+      do x = std::bit_cast<double>(rng());
+      while (!std::isfinite(x));
       return x;
     }
     case 1:
@@ -469,10 +474,14 @@ TEST(ReferenceFormatGeneral, SameText) {
 
 std::string FaultName(FaultKind kind) {
   switch (kind) {
-    case FaultKind::kConvertError: return "EConvertError";
-    case FaultKind::kInvalidOp: return "EInvalidOp";
-    case FaultKind::kZeroDivide: return "EZeroDivide";
-    case FaultKind::kOverflow: return "EOverflow";
+    case FaultKind::kConvertError:
+      return "EConvertError";
+    case FaultKind::kInvalidOp:
+      return "EInvalidOp";
+    case FaultKind::kZeroDivide:
+      return "EZeroDivide";
+    case FaultKind::kOverflow:
+      return "EOverflow";
   }
   return "?";
 }
@@ -485,7 +494,6 @@ std::string BenchErrorName(const Exception& error) {
   return "another Exception";
 }
 
-
 // An operand of a model step: zeros, a bench's sizes, any binary exponent,
 // and magnitudes near 2^8192 and 2^-8200, whose squares are at the edges of
 // the range: overflow, and subnormal results.
@@ -495,13 +503,27 @@ long double RandomOperand(Rng& rng) {
   };
   long double x;
   switch (Uniform(rng, 0, 6)) {
-    case 0: x = 0; break;
-    case 5: x = random_significand(static_cast<int>(Uniform(rng, 0, 60)) - 8230); break;
-    case 1: x = static_cast<long double>(Uniform(rng, 0, 200)); break;
-    case 2: x = random_significand(static_cast<int>(Uniform(rng, 0, 80)) - 40); break;
-    case 3: x = random_significand(static_cast<int>(Uniform(rng, 0, 16383 + 16440)) - 16440); break;
-    case 4: x = random_significand(static_cast<int>(Uniform(rng, 8150, 8200))); break;
-    default: x = random_significand(static_cast<int>(Uniform(rng, 0, 12)) - 2); break;
+    case 0:
+      x = 0;
+      break;
+    case 5:
+      x = random_significand(static_cast<int>(Uniform(rng, 0, 60)) - 8230);
+      break;
+    case 1:
+      x = static_cast<long double>(Uniform(rng, 0, 200));
+      break;
+    case 2:
+      x = random_significand(static_cast<int>(Uniform(rng, 0, 80)) - 40);
+      break;
+    case 3:
+      x = random_significand(static_cast<int>(Uniform(rng, 0, 16383 + 16440)) - 16440);
+      break;
+    case 4:
+      x = random_significand(static_cast<int>(Uniform(rng, 8150, 8200)));
+      break;
+    default:
+      x = random_significand(static_cast<int>(Uniform(rng, 0, 12)) - 2);
+      break;
   }
   return Chance(rng, 0.25) ? -x : x;
 }
@@ -514,10 +536,9 @@ TEST(ReferenceModelStep, SameImpedancesBitForBit) {
   Mismatches mismatches;
   for (std::uint64_t i = 0, n = CaseCount(); i < n; ++i) {
     const bool reverse = i % 2 == 1;
-    const std::array<long double, 5> in = {RandomOperand(rng), RandomOperand(rng), RandomOperand(rng),
-                                           RandomOperand(rng),
-                                           static_cast<long double>(Chance(rng, 0.5) ? Pick(rng, kLoads)
-                                                                                    : Uniform(rng, 0, 180))};
+    const std::array<long double, 5> in = {
+        RandomOperand(rng), RandomOperand(rng), RandomOperand(rng), RandomOperand(rng),
+        static_cast<long double>(Chance(rng, 0.5) ? Pick(rng, kLoads) : Uniform(rng, 0, 180))};
     std::string expected;
     try {
       const reference::ReferenceImpedances z = reference::ReferenceModelStep(
@@ -545,19 +566,28 @@ TEST(ReferenceModelStep, SameImpedancesBitForBit) {
 // ------------------------------------------------------ recalculations ---
 
 enum class Event { kOn, kOff, kC0, kLoad, kShortCircuit, kReverse, kRheostat, kVoltage };
-constexpr std::array<const char*, 8> kEventNames = {"ON",           "OFF",          "c0checkClick",       "hhcheckClick",
-                                                    "kzcheckClick", "obratnoecheckClick", "rntrackChange", "U1trackChange"};
+constexpr std::array<const char*, 8> kEventNames = {
+    "ON",           "OFF", "c0checkClick", "hhcheckClick", "kzcheckClick", "obratnoecheckClick", "rntrackChange",
+    "U1trackChange"};
 
 void Press(Event event, MemoryBench& bench) {
   switch (event) {
-    case Event::kOn: return bench.Button1Click();
-    case Event::kOff: return bench.Button2Click();
-    case Event::kC0: return bench.c0checkClick();
-    case Event::kLoad: return bench.hhcheckClick();
-    case Event::kShortCircuit: return bench.kzcheckClick();
-    case Event::kReverse: return bench.obratnoecheckClick();
-    case Event::kRheostat: return bench.rntrackChange();
-    case Event::kVoltage: return bench.U1trackChange();
+    case Event::kOn:
+      return bench.Button1Click();
+    case Event::kOff:
+      return bench.Button2Click();
+    case Event::kC0:
+      return bench.c0checkClick();
+    case Event::kLoad:
+      return bench.hhcheckClick();
+    case Event::kShortCircuit:
+      return bench.kzcheckClick();
+    case Event::kReverse:
+      return bench.obratnoecheckClick();
+    case Event::kRheostat:
+      return bench.rntrackChange();
+    case Event::kVoltage:
+      return bench.U1trackChange();
   }
 }
 
@@ -573,28 +603,40 @@ std::string WithSeparator(std::string text, char separator) {
 std::string RandomField(Rng& rng, std::size_t field, char separator) {
   constexpr std::array<const char*, 4> kInitial = {"26", "0,2", "44", "90"};
   constexpr std::array<const char*, 8> kZeros = {"0", "-0", ",", "0,000", "+0E7", "-,", "0E4999", " 0 "};
-  constexpr std::array<const char*, 16> kExtremes = {
-      "1E-15", "1E19",   "1E2467", "-1E2467", "1E-2467", "1E4000", "1E-4000", "1E-20",
-      "1E20",  "1E-310", "1E310",  "3E2463",  "1E-6",    "1E15",   "-1E-15",  "1,1E2466"};
+  constexpr std::array<const char*, 16> kExtremes = {"1E-15",   "1E19",  "1E2467", "-1E2467", "1E-2467", "1E4000",
+                                                     "1E-4000", "1E-20", "1E20",   "1E-310",  "1E310",   "3E2463",
+                                                     "1E-6",    "1E15",  "-1E-15", "1,1E2466"};
   constexpr std::array<const char*, 7> kNotNumbers = {"", "abc", "1;5", "--1", "1E5000", "\t1", "2 6"};
   switch (Uniform(rng, 0, 19)) {
-    case 0: case 1: case 2: case 3: case 4:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
       return WithSeparator(kInitial[field], separator);
-    case 5: case 6: case 7: {
+    case 5:
+    case 6:
+    case 7: {
       const std::string number = std::to_string(Uniform(rng, 0, 200));
       return Chance(rng, 0.2) ? "-" + number : number;
     }
-    case 8: case 9: case 10: {  // a decimal of up to 7 digits
+    case 8:
+    case 9:
+    case 10: {  // a decimal of up to 7 digits
       std::string digits = std::to_string(Uniform(rng, 0, 9999999));
       const auto point = Uniform(rng, 1, digits.size());
       digits.insert(point, 1, separator);
       return Chance(rng, 0.15) ? "-" + digits : digits;
     }
-    case 11: case 12:
+    case 11:
+    case 12:
       return RandomExactText(rng, separator).text;
-    case 13: case 14:
+    case 13:
+    case 14:
       return Pick(rng, kZeros);
-    case 15: case 16: case 17:
+    case 15:
+    case 16:
+    case 17:
       return WithSeparator(Pick(rng, kExtremes), separator);
     case 18:  // the other separator
       return WithSeparator(kInitial[field], separator == ',' ? '.' : ',');
@@ -608,7 +650,8 @@ std::string RandomField(Rng& rng, std::size_t field, char separator) {
 void ApplyFaultScenario(Rng& rng, reference::BenchInputs& in, char separator) {
   switch (Uniform(rng, 0, 5)) {
     case 0:  // a tiny input impedance: I1 beyond the rounding's reach
-      in.fields = {"0", "0", "1E-15", WithSeparator(Pick(rng, std::array<const char*, 3>{"90", "0,5", "1E6"}), separator)};
+      in.fields = {"0", "0", "1E-15",
+                   WithSeparator(Pick(rng, std::array<const char*, 3>{"90", "0,5", "1E6"}), separator)};
       in.reverse = false;
       break;
     case 1:  // in reverse, a huge C1 makes the input impedance tiny
@@ -641,9 +684,12 @@ void ApplyFaultScenario(Rng& rng, reference::BenchInputs& in, char separator) {
 std::int32_t RandomPosition(Rng& rng) {
   constexpr std::uint64_t kTop = 180;
   switch (Uniform(rng, 0, 9)) {
-    case 0: return 0;
-    case 1: return kTop;
-    default: return static_cast<std::int32_t>(Uniform(rng, 0, kTop));
+    case 0:
+      return 0;
+    case 1:
+      return kTop;
+    default:
+      return static_cast<std::int32_t>(Uniform(rng, 0, kTop));
   }
 }
 
@@ -685,7 +731,8 @@ TEST(ReferenceRecalculation, SameLabelsOrSameError) {
     in.voltage = RandomPosition(rng);
     in.rheostat = RandomPosition(rng);
     if (Chance(rng, 0.1)) ApplyFaultScenario(rng, in, separator);
-    const auto event = static_cast<Event>(Chance(rng, 0.5) ? Uniform(rng, 0, 1) : Uniform(rng, 0, kEventNames.size() - 1));
+    const auto event =
+        static_cast<Event>(Chance(rng, 0.5) ? Uniform(rng, 0, 1) : Uniform(rng, 0, kEventNames.size() - 1));
 
     const bool power_before = bench.poweron() == 1;
     in.power_on = event == Event::kOn || (event != Event::kOff && power_before);
@@ -705,8 +752,9 @@ TEST(ReferenceRecalculation, SameLabelsOrSameError) {
     }
     const std::string expected_error =
         expected.fault ? FaultName(expected.fault->kind) + " \"" + expected.fault->message + "\"" : "none";
-    ++endings[!expected.fault ? "readings"
-                              : FaultName(expected.fault->kind) + " after " + std::to_string(expected.written) + " labels"];
+    ++endings[!expected.fault
+                  ? "readings"
+                  : FaultName(expected.fault->kind) + " after " + std::to_string(expected.written) + " labels"];
 
     if (bench.text == expected.labels && actual_error == expected_error && bench.poweron() == in.power_on &&
         bench.lamp_visible == lamps_expected)

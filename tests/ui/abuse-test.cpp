@@ -39,13 +39,13 @@
 #include "bench/memory-bench.h"
 #include "bench/parse-parameter.h"
 #include "tests/ui/ui-test-support.h"
-#include "ui/shell/Unit1.h"
 #include "ui/bench/Unit3.h"
 #include "ui/bench/track-bar.h"
+#include "ui/shell/Unit1.h"
 
-using twoport::Switch;
 using twoport::Field;
 using twoport::Slider;
+using twoport::Switch;
 
 namespace {
 
@@ -81,8 +81,7 @@ const char* const kTrackNames[] = {"U1track", "rntrack"};
 
 // What a reading label may show with "." in force: a hundredths-rounded
 // number, fixed below 10^15, scientific from there to 2^63 hundredths.
-const QRegularExpression kReading(QStringLiteral(
-    R"(^-?(0|[1-9]\d{0,14})(\.\d?[1-9])?$|^-?[1-9](\.\d*[1-9])?E1[56]$)"));
+const QRegularExpression kReading(QStringLiteral(R"(^-?(0|[1-9]\d{0,14})(\.\d?[1-9])?$|^-?[1-9](\.\d*[1-9])?E1[56]$)"));
 
 std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
   const char* value = std::getenv(name);
@@ -131,10 +130,9 @@ QString Megabytes(long bytes) { return QString::number(double(bytes) / (1 << 20)
 // letters, Cyrillic, emoji, markup, blanks and tabs.
 QString Garbage(Random& random, qsizetype length) {
   static const QString kPieces[] = {
-      QStringLiteral("7"), QStringLiteral("0"),  QStringLiteral("."),   QStringLiteral(","),
-      QStringLiteral("-"), QStringLiteral("E"),  QStringLiteral("x"),   QStringLiteral("Ж"),
-      QStringLiteral("½"), QStringLiteral("😀"), QStringLiteral("<b>"), QStringLiteral("&amp;"),
-      QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("9")};
+      QStringLiteral("7"),   QStringLiteral("0"),     QStringLiteral("."), QStringLiteral(","),  QStringLiteral("-"),
+      QStringLiteral("E"),   QStringLiteral("x"),     QStringLiteral("Ж"), QStringLiteral("½"),  QStringLiteral("😀"),
+      QStringLiteral("<b>"), QStringLiteral("&amp;"), QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("9")};
   QString text;
   text.reserve(length + 8);
   while (text.size() < length) text += random.Pick(kPieces);
@@ -147,18 +145,50 @@ QString Garbage(Random& random, qsizetype length) {
 // at the extremes, and everything else a student or a paste might bring.
 QStringList FieldTexts(Random& random) {
   QStringList texts = {
-      QStringLiteral("26"),   QStringLiteral("0.2"),    QStringLiteral("44"),     QStringLiteral("90"),
-      QStringLiteral("12.5"), QStringLiteral("3"),      QStringLiteral("100"),    QStringLiteral("0,2"),
-      QStringLiteral("1,5"),  QStringLiteral("-5"),     QStringLiteral("+3.5"),   QStringLiteral(" 26 "),
-      QStringLiteral("5."),   QStringLiteral("-.5"),    QStringLiteral("."),      QStringLiteral("1E+3"),
-      QStringLiteral("1e"),   QStringLiteral("0"),      QStringLiteral("1E-15"),  QStringLiteral("1e-15"),
-      QStringLiteral("1E4930"), QStringLiteral("-1E4930"), QStringLiteral("1E4999"), QStringLiteral("1E5000"),
-      QStringLiteral("1E-4950"), QStringLiteral("123456789012345678901234567890"),
-      QString(),              QStringLiteral(" "),      QStringLiteral("<b>1</b>&amp;"), QStringLiteral("Ж"),
-      QStringLiteral("½"),    QStringLiteral("😀"),     QStringLiteral("٢٦"),     QStringLiteral("1\t2"),
-      QStringLiteral("\t26"), QStringLiteral("26\t"),   QStringLiteral("1 000"),  QStringLiteral("1,2,3"),
-      QStringLiteral("0x10"), QStringLiteral("nan"),    QStringLiteral("inf"),    QStringLiteral("2\u00006"),
-      QString(QChar(0xD800)), QStringLiteral("\u202E62"),
+      QStringLiteral("26"),
+      QStringLiteral("0.2"),
+      QStringLiteral("44"),
+      QStringLiteral("90"),
+      QStringLiteral("12.5"),
+      QStringLiteral("3"),
+      QStringLiteral("100"),
+      QStringLiteral("0,2"),
+      QStringLiteral("1,5"),
+      QStringLiteral("-5"),
+      QStringLiteral("+3.5"),
+      QStringLiteral(" 26 "),
+      QStringLiteral("5."),
+      QStringLiteral("-.5"),
+      QStringLiteral("."),
+      QStringLiteral("1E+3"),
+      QStringLiteral("1e"),
+      QStringLiteral("0"),
+      QStringLiteral("1E-15"),
+      QStringLiteral("1e-15"),
+      QStringLiteral("1E4930"),
+      QStringLiteral("-1E4930"),
+      QStringLiteral("1E4999"),
+      QStringLiteral("1E5000"),
+      QStringLiteral("1E-4950"),
+      QStringLiteral("123456789012345678901234567890"),
+      QString(),
+      QStringLiteral(" "),
+      QStringLiteral("<b>1</b>&amp;"),
+      QStringLiteral("Ж"),
+      QStringLiteral("½"),
+      QStringLiteral("😀"),
+      QStringLiteral("٢٦"),
+      QStringLiteral("1\t2"),
+      QStringLiteral("\t26"),
+      QStringLiteral("26\t"),
+      QStringLiteral("1 000"),
+      QStringLiteral("1,2,3"),
+      QStringLiteral("0x10"),
+      QStringLiteral("nan"),
+      QStringLiteral("inf"),
+      QStringLiteral("2\u00006"),
+      QString(QChar(0xD800)),
+      QStringLiteral("\u202E62"),
   };
   texts << QString(kHugeChars, u'9') << Garbage(random, kHugeChars)
         << QStringLiteral("<b>1</b>&amp;").repeated(kHugeChars / 13) << QString(5000, u'1')
@@ -271,8 +301,9 @@ class ModalCloser : public QObject {
     if (modal == nullptr) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       QAbstractButton* ok = box->button(QMessageBox::Ok);
-      last = {box->text(), box->textFormat() == Qt::PlainText && box->buttons().size() == 1 && ok != nullptr &&
-                               box->windowModality() == Qt::ApplicationModal,
+      last = {box->text(),
+              box->textFormat() == Qt::PlainText && box->buttons().size() == 1 && ok != nullptr &&
+                  box->windowModality() == Qt::ApplicationModal,
               std::chrono::steady_clock::now()};
       ++boxes;
       if (!last.well_formed) ++malformed_boxes;
@@ -410,7 +441,8 @@ class WindowAbuseTest : public QObject {
 
       const QStringList readings = Readings();
       for (const QString& reading : readings) {
-        QVERIFY2(kReading.match(reading).hasMatch(), qPrintable(where() + QStringLiteral(": label '") + reading + u'\''));
+        QVERIFY2(kReading.match(reading).hasMatch(),
+                 qPrintable(where() + QStringLiteral(": label '") + reading + u'\''));
       }
       if (event.kind == Kind::SliderDrag && boxes > 0) {
         // Steps before the failing one may have written readings of
@@ -438,7 +470,9 @@ class WindowAbuseTest : public QObject {
                                         .arg(window_->bench().poweron())
                                         .arg(green)
                                         .arg(red)
-                                        .arg(last_power == 1 ? "ON" : last_power == 0 ? "OFF" : "nothing")));
+                                        .arg(last_power == 1   ? "ON"
+                                             : last_power == 0 ? "OFF"
+                                                               : "nothing")));
       QVERIFY2(window_->isVisible(), qPrintable(where()));
     }
     const qint64 total_ms = clock.elapsed();
@@ -446,10 +480,11 @@ class WindowAbuseTest : public QObject {
     g_where = {};
 
     const std::map<QString, int> warnings = MessageLog::TakeWarnings();
-    qInfo("%d events, seed %llu: %lld ms (%.0f events/s); %d handler runs worked, %d failed with %d boxes "
-          "closed; %d events ran no handler",
-          events, static_cast<unsigned long long>(seed), static_cast<long long>(total_ms),
-          events * 1000.0 / std::max<qint64>(total_ms, 1), worked_runs, failed_runs, closer_->boxes, quiet);
+    qInfo(
+        "%d events, seed %llu: %lld ms (%.0f events/s); %d handler runs worked, %d failed with %d boxes "
+        "closed; %d events ran no handler",
+        events, static_cast<unsigned long long>(seed), static_cast<long long>(total_ms),
+        events * 1000.0 / std::max<qint64>(total_ms, 1), worked_runs, failed_runs, closer_->boxes, quiet);
     qInfo("resident after %d events %s, after %d %s: growth %s over %d events (%lld ms)", warm_up,
           qPrintable(Megabytes(warm_rss)), events, qPrintable(Megabytes(end_rss)),
           qPrintable(Megabytes(end_rss - warm_rss)), events - warm_up, static_cast<long long>(total_ms - warm_ms));
@@ -482,9 +517,8 @@ class WindowAbuseTest : public QObject {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (const QWidget* window : windows) QVERIFY(qobject_cast<const TForm1*>(window) == nullptr);
     QCOMPARE(windows.size(), windows_before);
-    qInfo("about window shown %d times: resident after %d %s, at the end %s, growth %s", kAboutShowings,
-          kAboutWarmUp, qPrintable(Megabytes(warm_rss)), qPrintable(Megabytes(end_rss)),
-          qPrintable(Megabytes(end_rss - warm_rss)));
+    qInfo("about window shown %d times: resident after %d %s, at the end %s, growth %s", kAboutShowings, kAboutWarmUp,
+          qPrintable(Megabytes(warm_rss)), qPrintable(Megabytes(end_rss)), qPrintable(Megabytes(end_rss - warm_rss)));
     if (!kSanitized) QVERIFY2(end_rss - warm_rss < kFlatBytes, qPrintable(Megabytes(end_rss - warm_rss)));
     // The window is still in use.
     QTest::mouseClick(W("Button1"), Qt::LeftButton);
@@ -497,16 +531,32 @@ class WindowAbuseTest : public QObject {
     QTest::addColumn<QString>("tail");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<bool>("read_through");  // the parser reaches the end
-    QTest::newRow("digits, then a letter") << "" << "7" << "x" << false << true;
-    QTest::newRow("zeros: the number 0") << "" << "0" << "" << true << true;
-    QTest::newRow("digits, a separator, digits, a letter") << "" << "15" << ".5y" << false << true;
-    QTest::newRow("blanks around one digit") << "" << " " << "5 " << true << true;
-    QTest::newRow("blanks, then garbage") << "" << " " << "x<b>Ж😀" << false << true;
-    QTest::newRow("exponent zeros: the number 1") << "1E" << "0" << "" << true << true;
-    QTest::newRow("fraction zeros: underflow to 0") << "0." << "0" << "1" << true << true;
+    QTest::newRow("digits, then a letter") << ""
+                                           << "7"
+                                           << "x" << false << true;
+    QTest::newRow("zeros: the number 0") << ""
+                                         << "0"
+                                         << "" << true << true;
+    QTest::newRow("digits, a separator, digits, a letter") << ""
+                                                           << "15"
+                                                           << ".5y" << false << true;
+    QTest::newRow("blanks around one digit") << ""
+                                             << " "
+                                             << "5 " << true << true;
+    QTest::newRow("blanks, then garbage") << ""
+                                          << " "
+                                          << "x<b>Ж😀" << false << true;
+    QTest::newRow("exponent zeros: the number 1") << "1E"
+                                                  << "0"
+                                                  << "" << true << true;
+    QTest::newRow("fraction zeros: underflow to 0") << "0."
+                                                    << "0"
+                                                    << "1" << true << true;
     // Rejected at its first character: only the copy into the message
     // grows with the text, too fast to time a ratio of.
-    QTest::newRow("garbage from the start") << "" << "x<b>Ж😀\t1,5" << "" << false << false;
+    QTest::newRow("garbage from the start") << ""
+                                            << "x<b>Ж😀\t1,5"
+                                            << "" << false << false;
   }
 
   // Every loop of the parser takes a character at most once: twice the
@@ -571,8 +621,8 @@ class WindowAbuseTest : public QObject {
     const auto ms = [](auto duration) { return std::chrono::duration<double, std::milli>(duration).count(); };
     const double shown_ms = ms(closer_->last.at - start);
     const double closed_ms = ms(end - start);
-    qInfo("1e6 characters: set in %lld ms, box up after %.1f ms, closed after %.1f ms",
-          static_cast<long long>(set_ms), shown_ms, closed_ms);
+    qInfo("1e6 characters: set in %lld ms, box up after %.1f ms, closed after %.1f ms", static_cast<long long>(set_ms),
+          shown_ms, closed_ms);
     QVERIFY(closer_->last.text.startsWith(QStringLiteral("'777")));
     QVERIFY(closer_->last.well_formed);
     if (TimesChecked()) QVERIFY2(closed_ms < 3000 * kTimeScale, qPrintable(QString::number(closed_ms)));
@@ -675,7 +725,8 @@ class WindowAbuseTest : public QObject {
     auto* field = Child<QLineEdit>(window_.get(), kFieldNames[f]);
     // Half the time a number the bench takes, so that readings keep coming.
     const QString& text = random.Chance(50) ? texts.at(random.Below(8)) : texts.at(random.Below(int(texts.size())));
-    const QString what = QStringLiteral("%1 := '%2' (%3 chars)").arg(QLatin1String(kFieldNames[f]), text.left(40)).arg(text.size());
+    const QString what =
+        QStringLiteral("%1 := '%2' (%3 chars)").arg(QLatin1String(kFieldNames[f]), text.left(40)).arg(text.size());
     switch (random.Below(4)) {
       case 0:
         if (text.size() <= kTypedChars) {
@@ -750,7 +801,8 @@ class WindowAbuseTest : public QObject {
   // The initial texts again, so that runs with working readings keep coming.
   Event Restore() {
     const char* const initial[] = {"26", "0.2", "44", "90"};
-    for (int f = 0; f < 4; ++f) Child<QLineEdit>(window_.get(), kFieldNames[f])->setText(QString::fromLatin1(initial[f]));
+    for (int f = 0; f < 4; ++f)
+      Child<QLineEdit>(window_.get(), kFieldNames[f])->setText(QString::fromLatin1(initial[f]));
     return {Kind::Restore, QStringLiteral("initial texts"), false};
   }
 

@@ -26,10 +26,10 @@
 
 #include "tests/ui/ui-test-support.h"
 #include "tests/ui/visible-texts.h"
-#include "ui/shell/Unit1.h"
 #include "ui/bench/Unit3.h"
-#include "ui/shell/start-up.h"
 #include "ui/bench/track-bar.h"
+#include "ui/shell/Unit1.h"
+#include "ui/shell/start-up.h"
 #include "ui/shell/translations.h"
 #include "version.h"
 
@@ -140,8 +140,12 @@ class BenchEnglishTest : public QObject {
                                             "Bench schematic",
                                             "Switch the source on"};
     QTest::newRow("in use") << State::kInUse
-                            << QStringList{"U1, V: 100", "I1, A: 1.21", "U2, V: 35.86", "I2, A: 0.36",
-                                           "P, W: 83.71", "Source on",
+                            << QStringList{"U1, V: 100",
+                                           "I1, A: 1.21",
+                                           "U2, V: 35.86",
+                                           "I2, A: 0.36",
+                                           "P, W: 83.71",
+                                           "Source on",
                                            "Green lamp: lit while the source is on"};
     QTest::newRow("stale after a fault")
         << State::kStale
@@ -212,9 +216,9 @@ class BenchEnglishTest : public QObject {
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("R1 not a number")
-        << QStringList{"abc", "0.2", "44", "90"} << "'abc' is not a valid floating point value."
-        << "Field R1: enter a number, for example 0.2.";
+    QTest::newRow("R1 not a number") << QStringList{"abc", "0.2", "44", "90"}
+                                     << "'abc' is not a valid floating point value."
+                                     << "Field R1: enter a number, for example 0.2.";
     QTest::newRow("R empty") << QStringList{"26", "0.2", "", "90"} << "'' is not a valid floating point value."
                              << "Field R: enter a number, for example 0.2.";
     QTest::newRow("C1 zero") << QStringList{"26", "0.2", "44", "0"} << "Floating point division by zero."
@@ -282,10 +286,20 @@ class BenchEnglishTest : public QObject {
     QTest::addColumn<State>("state");
     QTest::addColumn<QStringList>("russian");  // as the window has always shown them
     QTest::newRow("initial") << State::kInitial
-                             << QStringList{"Исследование четырехполюсника", "ЛАТР", "Rн", "обратное включение",
-                                            "параметры четырехполюсника", "Файл", "Выход", "Работа",
-                                            "Информация", "Об авторах", "Напряжение ЛАТР", "Rнагр",
-                                            "U1, В: 0", "Схема стенда"};
+                             << QStringList{"Исследование четырехполюсника",
+                                            "ЛАТР",
+                                            "Rн",
+                                            "обратное включение",
+                                            "параметры четырехполюсника",
+                                            "Файл",
+                                            "Выход",
+                                            "Работа",
+                                            "Информация",
+                                            "Об авторах",
+                                            "Напряжение ЛАТР",
+                                            "Rнагр",
+                                            "U1, В: 0",
+                                            "Схема стенда"};
     QTest::newRow("stale after a fault")
         << State::kStale
         << QStringList{"U1, В: 100",

@@ -125,8 +125,8 @@ QString ReferencePath(const char* state, bool english) {
 }
 
 QString OutputPath(const char* state, bool english, const char* kind) {
-  return QDir::current().absoluteFilePath(
-      QStringLiteral("bench-layout-%1%2.%3.png").arg(LanguagePrefix(english), QLatin1String(state), QLatin1String(kind)));
+  return QDir::current().absoluteFilePath(QStringLiteral("bench-layout-%1%2.%3.png")
+                                              .arg(LanguagePrefix(english), QLatin1String(state), QLatin1String(kind)));
 }
 
 struct Difference {

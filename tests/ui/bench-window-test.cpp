@@ -32,21 +32,21 @@
 #include <QTest>
 #include <QTimer>
 
-#include "bench/memory-bench.h"
 #include "bench/decimal-separator.h"
+#include "bench/memory-bench.h"
 #include "tests/ui/ui-test-support.h"
-#include "ui/shell/Unit1.h"
 #include "ui/bench/Unit3.h"
 #include "ui/bench/bench-font.h"
 #include "ui/bench/error-hint.h"
 #include "ui/bench/track-bar.h"
+#include "ui/shell/Unit1.h"
 #include "ui/shell/translations.h"
 
-using twoport::Switch;
 using twoport::Field;
 using twoport::Index;
 using twoport::Reading;
 using twoport::Slider;
+using twoport::Switch;
 
 namespace {
 
@@ -103,9 +103,7 @@ class BenchWindowTest : public QObject {
     QCOMPARE(InstalledLanguage(), UiLanguage::kRussian);
   }
 
-  void init() {
-    QVERIFY(ShowBenchWindow(window_));
-  }
+  void init() { QVERIFY(ShowBenchWindow(window_)); }
 
   void cleanup() { window_.reset(); }
 
@@ -169,9 +167,8 @@ class BenchWindowTest : public QObject {
   }
 
   void tabOrder() {
-    const QStringList expected = {"hhcheck", "obratnoecheck", "U1track", "rntrack",
-                                  "r1in",    "l1in",          "rin",     "c1in",
-                                  "c0check", "Button1",       "Button2", "kzcheck"};
+    const QStringList expected = {"hhcheck", "obratnoecheck", "U1track", "rntrack", "r1in",    "l1in",
+                                  "rin",     "c1in",          "c0check", "Button1", "Button2", "kzcheck"};
     QStringList order;
     for (int i = 0; i < expected.size(); ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -479,10 +476,9 @@ class BenchWindowTest : public QObject {
     QTest::newRow("L1 written with a comma under a point")
         << QStringList{"26", "0,2", "44", "90"} << "'0,2" + kConvertTail;
     QTest::newRow("R empty") << QStringList{"26", "0.2", "", "90"} << "'" + kConvertTail;
-    QTest::newRow("blanks kept as typed")
-        << QStringList{" 2 6", "0.2", "44", "90"} << "' 2 6" + kConvertTail;
-    QTest::newRow("markup stays text")
-        << QStringList{"26", "<b>1</b>&amp;", "44", "90"} << "'<b>1</b>&amp;" + kConvertTail;
+    QTest::newRow("blanks kept as typed") << QStringList{" 2 6", "0.2", "44", "90"} << "' 2 6" + kConvertTail;
+    QTest::newRow("markup stays text") << QStringList{"26", "<b>1</b>&amp;", "44", "90"}
+                                       << "'<b>1</b>&amp;" + kConvertTail;
     QTest::newRow("C1 zero") << QStringList{"26", "0.2", "44", "0"}
                              << QStringLiteral("Floating point division by zero.");
   }
@@ -527,7 +523,8 @@ class BenchWindowTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("head");
     QTest::addColumn<bool>("whole");
-    QTest::newRow("markup fixture") << "<b>1</b>&amp;" << "'<b>1</b>&amp;" << true;
+    QTest::newRow("markup fixture") << "<b>1</b>&amp;"
+                                    << "'<b>1</b>&amp;" << true;
     QTest::newRow("10,000 characters") << QString(10000, u'x') << "'xxxxxxxxxx" << false;
   }
 
@@ -743,8 +740,7 @@ class BenchWindowTest : public QObject {
     QFETCH(char, separator);
     QFETCH(QString, hint);
     twoport::BenchState state{.load = true, .voltage = 100, .separator = separator};
-    state.fields = {fields[0].toStdString(), fields[1].toStdString(), fields[2].toStdString(),
-                    fields[3].toStdString()};
+    state.fields = {fields[0].toStdString(), fields[1].toStdString(), fields[2].toStdString(), fields[3].toStdString()};
     twoport::MemoryBench bench(state);
     QVERIFY_THROWS_EXCEPTION(twoport::Exception, bench.SwitchSource());
     QCOMPARE(ErrorHint(bench.last_recalculation()), hint);
@@ -913,8 +909,12 @@ class BenchWindowTest : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("lit");
     QTest::addColumn<QString>("text");
-    QTest::newRow("ON") << "Button1" << "Shape1" << "Источник включён";
-    QTest::newRow("OFF") << "Button2" << "Shape2" << "Источник выключен";
+    QTest::newRow("ON") << "Button1"
+                        << "Shape1"
+                        << "Источник включён";
+    QTest::newRow("OFF") << "Button2"
+                         << "Shape2"
+                         << "Источник выключен";
   }
 
   void lampsReadAsTheSourceState() {
@@ -962,26 +962,46 @@ class BenchWindowTest : public QObject {
   void accessibleNames_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
-    QTest::newRow("U1track") << "U1track" << "Напряжение ЛАТР";
-    QTest::newRow("rntrack") << "rntrack" << "Сопротивление нагрузки Rн";
-    QTest::newRow("c0check") << "c0check" << "Ключ C0";
-    QTest::newRow("kzcheck") << "kzcheck" << "Короткое замыкание Rн";
-    QTest::newRow("hhcheck") << "hhcheck" << "Нагрузка";
-    QTest::newRow("obratnoecheck") << "obratnoecheck" << "Обратное включение";
-    QTest::newRow("r1in") << "r1in" << "R1, Ом";
-    QTest::newRow("l1in") << "l1in" << "L1, Гн";
-    QTest::newRow("rin") << "rin" << "R2, Ом";
-    QTest::newRow("c1in") << "c1in" << "C1, мкФ";
-    QTest::newRow("Label7") << "Label7" << "U1, В: 0";
-    QTest::newRow("Label11") << "Label11" << "I1, А: 0";
-    QTest::newRow("Label12") << "Label12" << "U2, В: 0";
-    QTest::newRow("Label13") << "Label13" << "I2, А: 0";
-    QTest::newRow("Label14") << "Label14" << "P, Вт: 0";
-    QTest::newRow("Shape1") << "Shape1" << "Источник включён";
-    QTest::newRow("Shape2") << "Shape2" << "Источник выключен";
-    QTest::newRow("Button1") << "Button1" << "Включить источник";
-    QTest::newRow("Button2") << "Button2" << "Выключить источник";
-    QTest::newRow("Image1") << "Image1" << "Схема стенда";
+    QTest::newRow("U1track") << "U1track"
+                             << "Напряжение ЛАТР";
+    QTest::newRow("rntrack") << "rntrack"
+                             << "Сопротивление нагрузки Rн";
+    QTest::newRow("c0check") << "c0check"
+                             << "Ключ C0";
+    QTest::newRow("kzcheck") << "kzcheck"
+                             << "Короткое замыкание Rн";
+    QTest::newRow("hhcheck") << "hhcheck"
+                             << "Нагрузка";
+    QTest::newRow("obratnoecheck") << "obratnoecheck"
+                                   << "Обратное включение";
+    QTest::newRow("r1in") << "r1in"
+                          << "R1, Ом";
+    QTest::newRow("l1in") << "l1in"
+                          << "L1, Гн";
+    QTest::newRow("rin") << "rin"
+                         << "R2, Ом";
+    QTest::newRow("c1in") << "c1in"
+                          << "C1, мкФ";
+    QTest::newRow("Label7") << "Label7"
+                            << "U1, В: 0";
+    QTest::newRow("Label11") << "Label11"
+                             << "I1, А: 0";
+    QTest::newRow("Label12") << "Label12"
+                             << "U2, В: 0";
+    QTest::newRow("Label13") << "Label13"
+                             << "I2, А: 0";
+    QTest::newRow("Label14") << "Label14"
+                             << "P, Вт: 0";
+    QTest::newRow("Shape1") << "Shape1"
+                            << "Источник включён";
+    QTest::newRow("Shape2") << "Shape2"
+                            << "Источник выключен";
+    QTest::newRow("Button1") << "Button1"
+                             << "Включить источник";
+    QTest::newRow("Button2") << "Button2"
+                             << "Выключить источник";
+    QTest::newRow("Image1") << "Image1"
+                            << "Схема стенда";
   }
 
   void accessibleNames() {

@@ -103,16 +103,15 @@ class PhasorDiagramEnglishTest : public QObject {
         << State::kReverseTopographicC0
         << "Reverse connection, fed from the C1 side, topographic diagram of the voltages."
         << "currents: 1 div. = ";
-    QTest::newRow("the autotransformer at 0 V")
-        << State::kZeroVoltage << "All voltages and currents are zero."
-        << "The autotransformer voltage is zero";
+    QTest::newRow("the autotransformer at 0 V") << State::kZeroVoltage << "All voltages and currents are zero."
+                                                << "The autotransformer voltage is zero";
     QTest::newRow("not current after a fault")
         << State::kStale << "The diagram is not current: the last recalculation failed."
         << "The diagram is not current";
-    QTest::newRow("the source off") << State::kSourceOff << "The source is off." << "The source is off";
+    QTest::newRow("the source off") << State::kSourceOff << "The source is off."
+                                    << "The source is off";
     QTest::newRow("the source off, then a fault")
-        << State::kSourceOffStale
-        << "The source is off; the diagram is not current: the last recalculation failed."
+        << State::kSourceOffStale << "The source is off; the diagram is not current: the last recalculation failed."
         << "The source is off";
   }
 
@@ -155,7 +154,8 @@ class PhasorDiagramEnglishTest : public QObject {
     PowerOn(*bench_, 100);
     const QAbstractItemModel* model = Child<QTableView>(DiagramOf(*bench_), "phasorTable")->model();
     QStringList heads;
-    for (int column = 0; column < model->columnCount(); ++column) heads << model->headerData(column, Qt::Horizontal).toString();
+    for (int column = 0; column < model->columnCount(); ++column)
+      heads << model->headerData(column, Qt::Horizontal).toString();
     QCOMPARE(heads, (QStringList{"Phasor", "Magnitude", "Angle, °", "Re", "Im"}));
     QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("100 V"));
     QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral("1.208 A"));
@@ -198,8 +198,14 @@ class PhasorDiagramEnglishTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("name");
-    QTest::newRow("SVG") << "saveSvg" << "Save the diagram as SVG" << "SVG image (*.svg)" << "phasor-diagram.svg";
-    QTest::newRow("PNG") << "savePng" << "Save the diagram as PNG" << "PNG image (*.png)" << "phasor-diagram.png";
+    QTest::newRow("SVG") << "saveSvg"
+                         << "Save the diagram as SVG"
+                         << "SVG image (*.svg)"
+                         << "phasor-diagram.svg";
+    QTest::newRow("PNG") << "savePng"
+                         << "Save the diagram as PNG"
+                         << "PNG image (*.png)"
+                         << "phasor-diagram.png";
   }
 
   void theSaveDialogIsEnglish() {

@@ -10,8 +10,8 @@
 
 #include "tests/ui/ui-test-support.h"
 #include "ui/bench/Unit3.h"
-#include "ui/diagram/phasor-diagram.h"
 #include "ui/bench/track-bar.h"
+#include "ui/diagram/phasor-diagram.h"
 
 inline phasor_diagram::Window* DiagramOf(TForm3& bench) { return bench.findChild<phasor_diagram::Window*>(); }
 

@@ -32,8 +32,8 @@
 #include "tests/ui/phasor-diagram-test-support.h"
 #include "tests/ui/ui-test-support.h"
 #include "ui/bench/Unit3.h"
-#include "ui/diagram/phasor-diagram.h"
 #include "ui/bench/track-bar.h"
+#include "ui/diagram/phasor-diagram.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/shell/translations.h"
 
@@ -109,11 +109,13 @@ class PhasorDiagramTest : public QObject {
   void rowsAndPhi1() {
     twoport::Phasors p{};
     p.U1 = {100, 0};
-    p.I1 = {3, -4};   // 5 A, lagging by atan(4/3) = 53.130°
+    p.I1 = {3, -4};  // 5 A, lagging by atan(4/3) = 53.130°
     p.UC1 = {0, -0.5};
     for (const char separator : {',', '.'}) {
       const auto rows = pd::Rows(p, separator);
-      const auto d = [separator](const char* text) { return QString::fromUtf8(text).replace(QLatin1Char(','), QLatin1Char(separator)); };
+      const auto d = [separator](const char* text) {
+        return QString::fromUtf8(text).replace(QLatin1Char(','), QLatin1Char(separator));
+      };
       QCOMPARE(rows[0].modulus, QStringLiteral("100 В"));
       QCOMPARE(rows[0].angle, QStringLiteral("0"));
       QCOMPARE(rows[1].modulus, QStringLiteral("5 А"));
@@ -364,8 +366,10 @@ class PhasorDiagramTest : public QObject {
   void failedSaveSaysWhatAProtocolSaveSays_data() {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("why");
-    QTest::newRow("under a regular file") << "%1/file/diagram" << "«%1/file» — файл, а не папка";
-    QTest::newRow("a full disk") << "/dev/full" << "запись прервалась: на диске нет места";
+    QTest::newRow("under a regular file") << "%1/file/diagram"
+                                          << "«%1/file» — файл, а не папка";
+    QTest::newRow("a full disk") << "/dev/full"
+                                 << "запись прервалась: на диске нет места";
   }
 
   void failedSaveSaysWhatAProtocolSaveSays() {
@@ -387,8 +391,9 @@ class PhasorDiagramTest : public QObject {
     } catch (const ProtocolError& error) {
       protocol = QString::fromStdString(twoport::ErrorBoxText(error));
     }
-    QCOMPARE(protocol, QStringLiteral("Протокол не сохранён в «%1»: %2. Строки остались в окне, прежний файл не изменён.")
-                           .arg(path, why));
+    QCOMPARE(protocol,
+             QStringLiteral("Протокол не сохранён в «%1»: %2. Строки остались в окне, прежний файл не изменён.")
+                 .arg(path, why));
     RecordedErrors errors;
     Diagram()->SaveReporting(pd::Window::Format::kSvg, path);
     Diagram()->SaveReporting(pd::Window::Format::kPng, path);
@@ -402,23 +407,22 @@ class PhasorDiagramTest : public QObject {
   void heardThroughAccessibility() {
     Open();
     PowerOn(100);
-    QAccessibleInterface* drawing =
-        QAccessible::queryAccessibleInterface(Child(Diagram(), "phasorDrawing"));
+    QAccessibleInterface* drawing = QAccessible::queryAccessibleInterface(Child(Diagram(), "phasorDrawing"));
     QVERIFY(drawing != nullptr);
     QCOMPARE(drawing->text(QAccessible::Name), QStringLiteral("Векторная диаграмма"));
     QCOMPARE(drawing->role(), QAccessible::Graphic);
     const QString heard = drawing->text(QAccessible::Description);
     for (const QString& name : kNames) {
       QString line = name + QStringLiteral(": ") + Cell(name, kModulus);
-      if (Cell(name, kAngle) != QStringLiteral("—")) line += QStringLiteral(", угол ") + Cell(name, kAngle) + QStringLiteral("°");
+      if (Cell(name, kAngle) != QStringLiteral("—"))
+        line += QStringLiteral(", угол ") + Cell(name, kAngle) + QStringLiteral("°");
       line += QStringLiteral(", Re ") + Cell(name, kRe) + QStringLiteral(", Im ") + Cell(name, kIm);
       QVERIFY2(heard.split(QLatin1Char('\n')).contains(line), qPrintable(line + QStringLiteral("\nin\n") + heard));
     }
     QVERIFY(heard.contains(QStringLiteral("φ1 = ")));
     QVERIFY(heard.contains(QStringLiteral("отстаёт")));
 
-    QAccessibleInterface* topographic =
-        QAccessible::queryAccessibleInterface(Child(Diagram(), "topographic"));
+    QAccessibleInterface* topographic = QAccessible::queryAccessibleInterface(Child(Diagram(), "topographic"));
     QVERIFY(topographic->actionInterface() != nullptr);
     topographic->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QVERIFY(Child<QRadioButton>(Diagram(), "topographic")->isChecked());
@@ -476,9 +480,7 @@ class PhasorDiagramTest : public QObject {
   void Open() { OpenDiagram(*bench_); }
   void PowerOn(int voltage) { ::PowerOn(*bench_, voltage); }
 
-  QString Description() const {
-    return Child(Diagram(), "phasorDrawing")->accessibleDescription();
-  }
+  QString Description() const { return Child(Diagram(), "phasorDrawing")->accessibleDescription(); }
 
   QString Cell(const QString& name, Column column) const {
     const QAbstractItemModel* model = Child<QTableView>(Diagram(), "phasorTable")->model();

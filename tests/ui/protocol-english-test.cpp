@@ -36,10 +36,10 @@
 #include "tests/ui/ui-test-support.h"
 #include "tests/ui/visible-texts.h"
 #include "ui/bench/Unit3.h"
-#include "ui/shell/procedure-help.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-models.h"
 #include "ui/protocol/protocol-window.h"
+#include "ui/shell/procedure-help.h"
 #include "ui/shell/translations.h"
 
 using twoport::ProtocolRecord;
@@ -135,24 +135,61 @@ class ProtocolEnglishTest : public QObject {
     QTest::addColumn<Protocol>("protocol");
     QTest::addColumn<QStringList>("english");  // texts that must be there
     QTest::newRow("empty") << Protocol::kEmpty
-                           << QStringList{"Measurement protocol[*]", "Table 1. Measurements",
-                                          "Table 2. Input impedances", "Check Z1OC/Z2OC = Z1SC/Z2SC",
-                                          "A, B, C, D", "Record readings",
-                                          "Export report (PDF)…", "Laboratory procedure",
-                                          "unknown", "test 1OC not recorded", "test 2SC not recorded",
-                                          "The protocol is not saved to a file", "RL, Ω", "C1, µF"};
-    QTest::newRow("the four tests and a row under load")
-        << Protocol::kFourTestsAndLoad
-        << QStringList{"1OC", "1SC", "2OC", "2SC", "RL = 40 Ω", "direct", "reverse", "yes", "no",
-                       "Z1OC/Z2OC", "A, B, C, D parameters", "Check 2SC: |A| = I1/I2", "T-equivalent: C1",
-                       "π-equivalent: series branch B", "Zc1 = √(Z1OC·Z1SC)", "U1 calculated", " Ω", " µF",
-                       " S", " Np", " dB", " rad", "Undo: recording of readings", "γ = α + jβ", "α", "β",
-                       "inductive", "R2, Ω", " − j", "×10⁻⁵ S", "Row 5: 2OC"};
+                           << QStringList{"Measurement protocol[*]",
+                                          "Table 1. Measurements",
+                                          "Table 2. Input impedances",
+                                          "Check Z1OC/Z2OC = Z1SC/Z2SC",
+                                          "A, B, C, D",
+                                          "Record readings",
+                                          "Export report (PDF)…",
+                                          "Laboratory procedure",
+                                          "unknown",
+                                          "test 1OC not recorded",
+                                          "test 2SC not recorded",
+                                          "The protocol is not saved to a file",
+                                          "RL, Ω",
+                                          "C1, µF"};
+    QTest::newRow("the four tests and a row under load") << Protocol::kFourTestsAndLoad
+                                                         << QStringList{"1OC",
+                                                                        "1SC",
+                                                                        "2OC",
+                                                                        "2SC",
+                                                                        "RL = 40 Ω",
+                                                                        "direct",
+                                                                        "reverse",
+                                                                        "yes",
+                                                                        "no",
+                                                                        "Z1OC/Z2OC",
+                                                                        "A, B, C, D parameters",
+                                                                        "Check 2SC: |A| = I1/I2",
+                                                                        "T-equivalent: C1",
+                                                                        "π-equivalent: series branch B",
+                                                                        "Zc1 = √(Z1OC·Z1SC)",
+                                                                        "U1 calculated",
+                                                                        " Ω",
+                                                                        " µF",
+                                                                        " S",
+                                                                        " Np",
+                                                                        " dB",
+                                                                        " rad",
+                                                                        "Undo: recording of readings",
+                                                                        "γ = α + jβ",
+                                                                        "α",
+                                                                        "β",
+                                                                        "inductive",
+                                                                        "R2, Ω",
+                                                                        " − j",
+                                                                        "×10⁻⁵ S",
+                                                                        "Row 5: 2OC"};
     QTest::newRow("a row of other elements, reverse under load, saved, a failed copy")
         << Protocol::kMarkedReverseLoadSavedFailedCopy
-        << QStringList{"other element values", "other element values: the row is not used in the calculation",
-                       "RL = 70 Ω, reverse connection", "File ", " (unsaved changes)",
-                       "Warning: the backup copy “", "was not written: a folder is in its place"};
+        << QStringList{"other element values",
+                       "other element values: the row is not used in the calculation",
+                       "RL = 70 Ω, reverse connection",
+                       "File ",
+                       " (unsaved changes)",
+                       "Warning: the backup copy “",
+                       "was not written: a folder is in its place"};
   }
 
   void everyTextOfTheWindowIsEnglish() {
@@ -175,7 +212,8 @@ class ProtocolEnglishTest : public QObject {
         RecordedErrors errors;  // the failed copy is said at once, in English
         RecordRows({{"reverse under load", true, false, true, true, 100, 70}});
         QCOMPARE(errors.texts.size(), std::size_t(1));
-        QVERIFY2(QString::fromStdString(errors.texts[0]).startsWith(QStringLiteral("The readings were recorded in the protocol")),
+        QVERIFY2(QString::fromStdString(errors.texts[0])
+                     .startsWith(QStringLiteral("The readings were recorded in the protocol")),
                  errors.texts[0].c_str());
       }
       QVERIFY(!book_->FlushRecovery());
@@ -205,9 +243,8 @@ class ProtocolEnglishTest : public QObject {
     QTest::newRow("nothing to record")
         << "record before any recalculation"
         << "No readings yet: set up the circuit of a test, switch the source on with ON, then record the readings.";
-    QTest::newRow("source off")
-        << "record with the source off"
-        << "The source is off: the readings were not recorded. Switch the source on with ON.";
+    QTest::newRow("source off") << "record with the source off"
+                                << "The source is off: the readings were not recorded. Switch the source on with ON.";
     QTest::newRow("a failed recalculation")
         << "record after C1 = 0"
         << "The last recalculation was stopped by the error “Floating point division by zero.”: the readings were "
@@ -218,18 +255,19 @@ class ProtocolEnglishTest : public QObject {
            "“sideways”. The protocol in the window is unchanged.";
     QTest::newRow("an empty file")
         << "open an empty file"
-        << QStringLiteral("The file “%1” was not opened: line 1: expected the header “%3”, found an empty file. "
-                          "The protocol in the window is unchanged.")
+        << QStringLiteral(
+               "The file “%1” was not opened: line 1: expected the header “%3”, found an empty file. "
+               "The protocol in the window is unchanged.")
                .replace(QStringLiteral("%3"), QString::fromLatin1(twoport::kProtocolHeader));
-    QTest::newRow("no such file")
-        << "open a missing file" << "The file “%1” was not opened: there is no such file. The protocol in the window "
-                                    "is unchanged.";
+    QTest::newRow("no such file") << "open a missing file"
+                                  << "The file “%1” was not opened: there is no such file. The protocol in the window "
+                                     "is unchanged.";
     QTest::newRow("save under a file")
         << "save under a file"
         << "The protocol was not saved to “%1”: “%2” is a file, not a folder. The rows stay in the window, the file "
            "there before is unchanged.";
-    QTest::newRow("report under a file")
-        << "report under a file" << "The report was not written to “%1”: “%2” is a file, not a folder.";
+    QTest::newRow("report under a file") << "report under a file"
+                                         << "The report was not written to “%1”: “%2” is a file, not a folder.";
   }
 
   void messagesAreEnglish() {
@@ -274,8 +312,8 @@ class ProtocolEnglishTest : public QObject {
       QFAIL(qPrintable(situation));
     }
     QCOMPARE(errors.texts.size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(errors.texts[0]), box.replace(QStringLiteral("%1"), path)
-                                                          .replace(QStringLiteral("%2"), plain));
+    QCOMPARE(QString::fromStdString(errors.texts[0]),
+             box.replace(QStringLiteral("%1"), path).replace(QStringLiteral("%2"), plain));
   }
 
   // Replacing unsaved rows asks in English, with English buttons.
@@ -305,10 +343,11 @@ class ProtocolEnglishTest : public QObject {
     texts.push_back({QStringLiteral("the page's title"), help->browser()->documentTitle()});
     const QString cyrillic = CyrillicTexts(texts);
     QVERIFY2(cyrillic.isEmpty(), qPrintable(cyrillic));
-    for (const char* part : {"open-circuit", "short-circuit", "autotransformer", "load rheostat",
-                             "reverse connection", "A, B, C, D parameters", "T- and π-equivalent circuits",
-                             "b0 < 2·|b|", "A = √(Z1OC / (Z2OC − Z2SC))", "B = A·Z2SC", "Zc1 = √(Z1OC·Z1SC)",
-                             "γ = ln(√(AD) + √(BC)) = α + jβ", "the fields R1 (Ω), L1 (H), R2 (Ω) and C1 (µF)", "Record readings", "unknown", "test 2SC not recorded"}) {
+    for (const char* part :
+         {"open-circuit", "short-circuit", "autotransformer", "load rheostat", "reverse connection",
+          "A, B, C, D parameters", "T- and π-equivalent circuits", "b0 < 2·|b|", "A = √(Z1OC / (Z2OC − Z2SC))",
+          "B = A·Z2SC", "Zc1 = √(Z1OC·Z1SC)", "γ = ln(√(AD) + √(BC)) = α + jβ",
+          "the fields R1 (Ω), L1 (H), R2 (Ω) and C1 (µF)", "Record readings", "unknown", "test 2SC not recorded"}) {
       QVERIFY2(page.contains(QString::fromUtf8(part)), part);
     }
   }
@@ -333,17 +372,19 @@ class ProtocolEnglishTest : public QObject {
     QCOMPARE(text.exitCode(), 0);
     const QString report = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(!HasCyrillic(report), qPrintable(report));
-    for (const char* part : {"Two-Port Network Study", "Measurement protocol of", "Rows: 10.",
-                             "Element values (the last record): R1 = 30 Ω, L1 = 0.2 H, R2 = 44 Ω, C1 = 90 µF.",
-                             "Table 1. Measurements", "Table 2. Input impedances", "Check Z1OC/Z2OC = Z1SC/Z2SC",
-                             "Z1OC/Z2OC = Z1SC/Z2SC", "Table 3. A, B, C, D parameters",
-                             "Table 4. Derived parameters", "Table 5. Check under load", "1OC", "2SC", "RL = 40 Ω",
-                             "other element values", "test 1SC recorded only with other element values", "γ = α + jβ"}) {
-      QVERIFY2(report.contains(QString::fromUtf8(part)), qPrintable(QString::fromUtf8(part) + QStringLiteral(" not in:\n") + report));
+    for (const char* part :
+         {"Two-Port Network Study", "Measurement protocol of", "Rows: 10.",
+          "Element values (the last record): R1 = 30 Ω, L1 = 0.2 H, R2 = 44 Ω, C1 = 90 µF.", "Table 1. Measurements",
+          "Table 2. Input impedances", "Check Z1OC/Z2OC = Z1SC/Z2SC", "Z1OC/Z2OC = Z1SC/Z2SC",
+          "Table 3. A, B, C, D parameters", "Table 4. Derived parameters", "Table 5. Check under load", "1OC", "2SC",
+          "RL = 40 Ω", "other element values", "test 1SC recorded only with other element values", "γ = α + jβ"}) {
+      QVERIFY2(report.contains(QString::fromUtf8(part)),
+               qPrintable(QString::fromUtf8(part) + QStringLiteral(" not in:\n") + report));
     }
     // The date as English writes it, ISO.
-    QVERIFY2(report.contains(QStringLiteral("Measurement protocol of %1.").arg(QDate::currentDate().toString(Qt::ISODate))),
-             qPrintable(report));
+    QVERIFY2(
+        report.contains(QStringLiteral("Measurement protocol of %1.").arg(QDate::currentDate().toString(Qt::ISODate))),
+        qPrintable(report));
     QVERIFY2(!QRegularExpression(QStringLiteral("\\dE-?\\d| - j")).match(report).hasMatch(), qPrintable(report));
   }
 

@@ -9,8 +9,8 @@
 // "recorded" and waits to be killed.
 #include <sys/resource.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -279,7 +279,8 @@ class ProtocolRecoveryTest : public QObject {
     QTRY_VERIFY((box = bench->findChild<QMessageBox*>(QStringLiteral("recoveryWarning"))) != nullptr);
     QTRY_VERIFY(box->isVisible());
     QCOMPARE(box->text(), book.recovery_warnings()[0] + QLatin1Char('.'));
-    QVERIFY2(box->text().startsWith(QStringLiteral("резервная копия «%1» повреждена").arg(path)), qPrintable(box->text()));
+    QVERIFY2(box->text().startsWith(QStringLiteral("резервная копия «%1» повреждена").arg(path)),
+             qPrintable(box->text()));
     QVERIFY(!box->isModal());
     commands->ShowWindow();
     QVERIFY(commands->window()->notice()->text().contains(book.recovery_warnings()[0]));

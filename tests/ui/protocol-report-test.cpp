@@ -6,17 +6,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QBuffer>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "exercise/derivation.h"
@@ -135,7 +135,7 @@ class ProtocolReportTest : public QObject {
     const QString all = page_text.join(QLatin1Char('\n'));
     for (const QString& part :
          {QStringLiteral("Нагрузочная характеристика"), QStringLiteral("по A, B, C, D из опытов"),
-          QStringLiteral("U2 от I2"), QStringLiteral("КПД η от Rн"),                     // the chart
+          QStringLiteral("U2 от I2"), QStringLiteral("КПД η от Rн"),  // the chart
           QStringLiteral("Векторная диаграмма: 1хх, строка 1"), QStringLiteral("Векторная диаграмма: 2кз, строка 7"),
           QStringLiteral("Векторная диаграмма: Rн = 170 Ом, строка 13"),
           QStringLiteral("Векторная диаграмма: Rн = 60 Ом, строка 14"), QStringLiteral("φ1")}) {
@@ -150,7 +150,8 @@ class ProtocolReportTest : public QObject {
                                           QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     const auto y_of = [&](const QString& word, const char* edge) {
       const QRegularExpression box(QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" "
-                                                  "yMax=\"([\\d.]+)\">%1</word>").arg(word));
+                                                  "yMax=\"([\\d.]+)\">%1</word>")
+                                       .arg(word));
       const auto m = box.match(boxes);
       return m.hasMatch() ? m.captured(edge[0] == 't' ? 1 : 2).toDouble() : -1.0;
     };
@@ -159,9 +160,9 @@ class ProtocolReportTest : public QObject {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (!pdftoppm.isEmpty()) {
       const QString prefix = dir_->filePath(QStringLiteral("page"));
-      Run(pdftoppm, {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                     QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                     pdf, prefix});
+      Run(pdftoppm,
+          {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-r"),
+           QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
       const QImage page(prefix + QStringLiteral(".png"));
       QVERIFY(!page.isNull());
       int dark = 0;
@@ -172,7 +173,8 @@ class ProtocolReportTest : public QObject {
     }
 
     // No raster image: pdfimages -list gives its two lines of heading only.
-    const QStringList images = Run(pdfimages, {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList images =
+        Run(pdfimages, {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(images.size(), 2);
   }
 
@@ -192,7 +194,8 @@ class ProtocolReportTest : public QObject {
     const QString text = QString::fromUtf8(file.readAll());
     QVERIFY(text.contains(QStringLiteral("<path")));
     // Texts as text, a word an element.
-    for (const QString& word : {QStringLiteral(">U2 <"), QStringLiteral(">I2, <"), QStringLiteral(">КПД <"), QStringLiteral(">0.5<")}) {
+    for (const QString& word :
+         {QStringLiteral(">U2 <"), QStringLiteral(">I2, <"), QStringLiteral(">КПД <"), QStringLiteral(">0.5<")}) {
       QVERIFY2(text.contains(word), qPrintable(word));
     }
 

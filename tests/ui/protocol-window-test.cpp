@@ -15,8 +15,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFont>
 #include <QFileInfo>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,11 +41,11 @@
 #include "tests/ui/protocol-test-support.h"
 #include "tests/ui/ui-test-support.h"
 #include "ui/bench/Unit3.h"
-#include "ui/shell/procedure-help.h"
+#include "ui/bench/track-bar.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-models.h"
 #include "ui/protocol/protocol-window.h"
-#include "ui/bench/track-bar.h"
+#include "ui/shell/procedure-help.h"
 #include "ui/shell/translations.h"
 
 using twoport::ProtocolRecord;
@@ -181,8 +181,9 @@ class ProtocolWindowTest : public QObject {
              reverse ? QStringLiteral("обратное") : QStringLiteral("прямое"));
     QCOMPARE(Cell(model, 0, MeasurementColumn::kL1), QStringLiteral("0.2"));
     // Rн as the circuit has it: open, shorted, or the rheostat.
-    QCOMPARE(Cell(model, 0, MeasurementColumn::kRn),
-             !load ? QStringLiteral("∞") : short_circuit ? QStringLiteral("0") : QString::number(rheostat));
+    QCOMPARE(Cell(model, 0, MeasurementColumn::kRn), !load           ? QStringLiteral("∞")
+                                                     : short_circuit ? QStringLiteral("0")
+                                                                     : QString::number(rheostat));
   }
 
   // Ctrl+R records from the protocol window too, and Ctrl+Z there takes the row back.
@@ -206,10 +207,11 @@ class ProtocolWindowTest : public QObject {
         << "C1 = 0"
         << "Последний пересчёт остановлен ошибкой «Floating point division by zero.»: показания не записаны. "
            "Исправьте параметры и пересчитайте, затем запишите показания.";
-    QTest::newRow("source off")
-        << "off" << "Источник выключен: показания не записаны. Включите источник кнопкой ON.";
+    QTest::newRow("source off") << "off"
+                                << "Источник выключен: показания не записаны. Включите источник кнопкой ON.";
     QTest::newRow("source on at 0 V")
-        << "0 V" << "Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1.";
+        << "0 V"
+        << "Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1.";
   }
 
   void refusal() {
@@ -374,7 +376,8 @@ class ProtocolWindowTest : public QObject {
         QAccessibleInterface* named = cell->tableCellInterface()->rowHeaderCells().value(0);
         QVERIFY2(named != nullptr, qPrintable(QStringLiteral("table %1 row %2").arg(i + 2).arg(r)));
         QAccessible::registerAccessibleInterface(named);
-        QVERIFY2(!named->text(QAccessible::Name).isEmpty(), qPrintable(QStringLiteral("table %1 row %2").arg(i + 2).arg(r)));
+        QVERIFY2(!named->text(QAccessible::Name).isEmpty(),
+                 qPrintable(QStringLiteral("table %1 row %2").arg(i + 2).arg(r)));
         QCOMPARE(named->text(QAccessible::Name), derived->cellAt(r, 0)->text(QAccessible::Name));
       }
     }
@@ -392,8 +395,8 @@ class ProtocolWindowTest : public QObject {
     QAccessibleTableInterface* checked = AccessibleTable(check);
     QCOMPARE(checked->rowCount(), 1);
     QCOMPARE(AccessibleTable(impedances)->rowCount(), 4);
-    const QString check_headers[] = {QStringLiteral("Проверка"), QStringLiteral("Z1хх/Z2хх"), QStringLiteral("Z1кз/Z2кз"),
-                                     QStringLiteral("Разница")};
+    const QString check_headers[] = {QStringLiteral("Проверка"), QStringLiteral("Z1хх/Z2хх"),
+                                     QStringLiteral("Z1кз/Z2кз"), QStringLiteral("Разница")};
     for (int c = 0; c < 4; ++c) {
       QAccessibleInterface* column = checked->cellAt(0, c)->tableCellInterface()->columnHeaderCells().value(0);
       QVERIFY(column != nullptr);
@@ -477,9 +480,9 @@ class ProtocolWindowTest : public QObject {
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->windowTitle(), QStringLiteral("Порядок выполнения работы"));
     const QString text = help->browser()->toPlainText();
-    for (const char* part : {"Порядок выполнения работы", "обратное включение", "Ключ C0", "b0 < 2·|b|",
-                             "A = √(Z1хх / (Z2хх − Z2кз))", "B = A·Z2кз", "Zc1 = √(Z1хх·Z1кз)",
-                             "g = ln(√(AD) + √(BC))", "Записать показания", "неизвестно"}) {
+    for (const char* part :
+         {"Порядок выполнения работы", "обратное включение", "Ключ C0", "b0 < 2·|b|", "A = √(Z1хх / (Z2хх − Z2кз))",
+          "B = A·Z2кз", "Zc1 = √(Z1хх·Z1кз)", "g = ln(√(AD) + √(BC))", "Записать показания", "неизвестно"}) {
       QVERIFY2(text.contains(QString::fromUtf8(part)), part);
     }
     QTRY_COMPARE(QApplication::activeWindow(), help);
@@ -489,7 +492,8 @@ class ProtocolWindowTest : public QObject {
 
   // Saved through the window, read back through it, saved again: the same bytes.
   void fileRoundTrip() {
-    const std::vector<ProtocolRecord> rows = RecordRows(std::vector<BenchSetting>(kFourTests.begin(), kFourTests.end()));
+    const std::vector<ProtocolRecord> rows =
+        RecordRows(std::vector<BenchSetting>(kFourTests.begin(), kFourTests.end()));
     book_->SetNote(3, "повтор, \"C0\" закрыт\nвторая строка");
     ProtocolWindow* protocol = OpenProtocolWindow();
     const QString first = dir_->filePath(QStringLiteral("протокол"));  // the suffix comes from the window
@@ -531,28 +535,28 @@ class ProtocolWindowTest : public QObject {
     const QByteArray row1 = "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n";
     QTest::newRow("empty file") << QByteArray() << qint64(0) << "строка 1";
     QTest::newRow("another header") << QByteArray("n,connection,c0\r\n") << qint64(0) << "строка 1";
-    QTest::newRow("sideways connection")
-        << header + "1,sideways,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n" << qint64(0)
-        << "строка 2, столбец 2 (connection)";
-    QTest::newRow("c0 of 2 on line 3")
-        << header + row1 + "2,direct,2,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n" << qint64(0)
-        << "строка 3, столбец 3 (c0)";
+    QTest::newRow("sideways connection") << header +
+                                                "1,sideways,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n"
+                                         << qint64(0) << "строка 2, столбец 2 (connection)";
+    QTest::newRow("c0 of 2 on line 3") << header + row1 +
+                                              "2,direct,2,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n"
+                                       << qint64(0) << "строка 3, столбец 3 (c0)";
     QTest::newRow("voltage beyond the slider")
-        << header + "1,direct,0,0,0,181,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n" << qint64(0)
-        << "строка 2, столбец 6 (voltage)";
+        << header + "1,direct,0,0,0,181,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n"
+        << qint64(0) << "строка 2, столбец 6 (voltage)";
     QTest::newRow("I1 the bench could not show")
-        << header + "1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,1x6\",\"46,77\",0,\"79,15\",\r\n" << qint64(0)
-        << "строка 2, столбец 15 (I1)";
+        << header + "1,direct,0,0,0,100,100,1,\",\",26,\"0,2\",44,90,100,\"1,1x6\",\"46,77\",0,\"79,15\",\r\n"
+        << qint64(0) << "строка 2, столбец 15 (I1)";
     QTest::newRow("R1 the bench could not read")
-        << header + "1,direct,0,0,0,100,100,1,.,3y0,0.2,44,90,100,1.06,46.77,0,79.15,\r\n" << qint64(0)
-        << "строка 2, столбец 10 (R1)";
+        << header + "1,direct,0,0,0,100,100,1,.,3y0,0.2,44,90,100,1.06,46.77,0,79.15,\r\n"
+        << qint64(0) << "строка 2, столбец 10 (R1)";
     QTest::newRow("too few fields") << header + "1,direct\r\n" << qint64(0) << "строка 2";
     QTest::newRow("quote never closed")
         << header + row1 + "2,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\"note\r\n"
         << qint64(0) << "строка 3";
     QTest::newRow("a note that is not UTF-8")
-        << header + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\xff\r\n" << qint64(0)
-        << "строка 2";
+        << header + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\xff\r\n"
+        << qint64(0) << "строка 2";
     QTest::newRow("over 10 MiB") << QByteArray() << qint64(twoport::kMaxProtocolBytes + 1) << "файл больше 10 МиБ";
   }
 
@@ -592,10 +596,13 @@ class ProtocolWindowTest : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("why");
     // A path under a regular file fails even for root.
-    QTest::newRow("parent is a regular file") << "parent" << "— файл, а не папка";
-    QTest::newRow("a folder in the way") << "folder" << "на этом месте папка";
+    QTest::newRow("parent is a regular file") << "parent"
+                                              << "— файл, а не папка";
+    QTest::newRow("a folder in the way") << "folder"
+                                         << "на этом месте папка";
     // The file size limit stands in for a full disk, also for root.
-    QTest::newRow("the disk fills up") << "full" << "запись прервалась";
+    QTest::newRow("the disk fills up") << "full"
+                                       << "запись прервалась";
   }
 
   void failedSaveKeepsTheOldFile() {
@@ -730,9 +737,10 @@ class ProtocolWindowTest : public QObject {
     }
     QVERIFY(!book_->FlushRecovery());
     QTRY_VERIFY(protocol->notice()->isVisible());
-    QCOMPARE(protocol->notice()->text(),
-             QStringLiteral("Внимание: резервная копия «%1» не записана: на этом месте папка. Сохраните протокол в файл.")
-                 .arg(recovery));
+    QCOMPARE(
+        protocol->notice()->text(),
+        QStringLiteral("Внимание: резервная копия «%1» не записана: на этом месте папка. Сохраните протокол в файл.")
+            .arg(recovery));
     QVERIFY(QDir().rmdir(recovery));
     RecordRows({kFourTests[1]});
     QVERIFY(book_->FlushRecovery());
@@ -810,12 +818,12 @@ class ProtocolWindowTest : public QObject {
     const QString report = QString::fromUtf8(text.readAllStandardOutput());
     // The default bench at 100 V: A from the tests and from the elements,
     // B from the tests, and U1 calculated at Rн = 40 Ω.
-    for (const QString& part : {QStringLiteral("Исследование четырехполюсника"), QStringLiteral("Коэффициенты"),
-                                QStringLiteral("Таблица 1. Измерения"), QStringLiteral("Проверка под нагрузкой"),
-                                QStringLiteral("R1 = 26 Ом"), QString::fromStdString(rows[0].labels[1]),
-                                QString::fromStdString(rows[2].labels[4]), QStringLiteral("2.141∠41.82°"),
-                                QStringLiteral("1.591 + j1.427"), QStringLiteral("77.02∠4.882° Ом"),
-                                QStringLiteral("100.3 В")}) {
+    for (const QString& part :
+         {QStringLiteral("Исследование четырехполюсника"), QStringLiteral("Коэффициенты"),
+          QStringLiteral("Таблица 1. Измерения"), QStringLiteral("Проверка под нагрузкой"),
+          QStringLiteral("R1 = 26 Ом"), QString::fromStdString(rows[0].labels[1]),
+          QString::fromStdString(rows[2].labels[4]), QStringLiteral("2.141∠41.82°"), QStringLiteral("1.591 + j1.427"),
+          QStringLiteral("77.02∠4.882° Ом"), QStringLiteral("100.3 В")}) {
       QVERIFY2(report.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + report));
     }
 
@@ -965,7 +973,8 @@ class ProtocolWindowTest : public QObject {
     for (const char* name : {"kzcheck", "hhcheck", "c0check", "obratnoecheck"}) {
       shown << (Child<QCheckBox>(window_.get(), name)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    for (const char* name : {"U1track", "rntrack"}) shown << QString::number(Child<TrackBar>(window_.get(), name)->value());
+    for (const char* name : {"U1track", "rntrack"})
+      shown << QString::number(Child<TrackBar>(window_.get(), name)->value());
     for (const char* name : {"r1in", "l1in", "rin", "c1in"}) shown << Child<QLineEdit>(window_.get(), name)->text();
     for (const char* name : {"Shape1", "Shape2"}) shown << (Child(window_.get(), name)->isVisible() ? "on" : "off");
     shown << QString::number(window_->bench().poweron());

@@ -13,8 +13,8 @@
 #include <QWindow>
 
 #include "tests/ui/ui-test-support.h"
-#include "ui/shell/Unit1.h"
 #include "ui/bench/Unit3.h"
+#include "ui/shell/Unit1.h"
 #include "version.h"
 
 class ShellTest : public QObject {
@@ -23,9 +23,7 @@ class ShellTest : public QObject {
  private slots:
   void initTestCase() { UsePointSeparator(); }
 
-  void init() {
-    QVERIFY(ShowBenchWindow(window_));
-  }
+  void init() { QVERIFY(ShowBenchWindow(window_)); }
 
   void cleanup() { window_.reset(); }
 
@@ -83,10 +81,10 @@ class ShellTest : public QObject {
       QCOMPARE(title, QStringLiteral("Об авторах"));
       QCOMPARE(size, QSize(426, 223));
       QCOMPARE(background, QColor(Qt::white));
-      QCOMPARE(lines, QStringList({"Программа «Исследование четырехполюсника»",
-                                   "Лабораторная работа по теоретическим основам электротехники",
-                                   QStringLiteral("Версия программы: %1 alpha")
-                                       .arg(QLatin1String(twoport::kVersion))}));
+      QCOMPARE(lines,
+               QStringList({"Программа «Исследование четырехполюсника»",
+                            "Лабораторная работа по теоретическим основам электротехники",
+                            QStringLiteral("Версия программы: %1 alpha").arg(QLatin1String(twoport::kVersion))}));
       QCOMPARE(places, QList<QPoint>({{48, 48}, {48, 80}, {48, 120}}));
       QCOMPARE(Child<QLabel>(window_.get(), "Label7")->text(), reading);
       QVERIFY(!Child(window_.get(), "Shape1")->isHidden());

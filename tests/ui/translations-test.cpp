@@ -12,8 +12,8 @@
 #include <QProcess>
 #include <QTest>
 
-#include "exercise/protocol-record.h"
 #include "bench/translation.h"
+#include "exercise/protocol-record.h"
 #include "ui/shell/translations.h"
 
 namespace {
@@ -97,17 +97,21 @@ class TranslationsTest : public QObject {
   // One language for the windows' texts, the bench model's and Qt's own.
   void everyTranslationFollowsTheLanguage_data() {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QString>("window");      // a command of the protocol window
-    QTest::addColumn<QString>("test");        // the model's name of a test
-    QTest::addColumn<QString>("unit");        // a unit the model writes
+    QTest::addColumn<QString>("window");            // a command of the protocol window
+    QTest::addColumn<QString>("test");              // the model's name of a test
+    QTest::addColumn<QString>("unit");              // a unit the model writes
     QTest::addColumn<QStringList>("context_menu");  // a field's first four commands
     const QStringList russian_menu{"&Отменить действие", "&Повторить действие", "&Вырезать", "&Копировать"};
     QTest::newRow("ru_RU") << QLocale(QLocale::Russian, QLocale::Russia) << "Новый протокол"
-                           << "1хх" << "Ом" << russian_menu;
+                           << "1хх"
+                           << "Ом" << russian_menu;
     // The program is Russian under C, so are Qt's texts in it.
-    QTest::newRow("C") << QLocale::c() << "Новый протокол" << "1хх" << "Ом" << russian_menu;
-    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "New protocol" << "1OC" << "Ω"
-                           << QStringList{"&Undo", "&Redo", "Cu&t", "&Copy"};
+    QTest::newRow("C") << QLocale::c() << "Новый протокол"
+                       << "1хх"
+                       << "Ом" << russian_menu;
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "New protocol"
+                           << "1OC"
+                           << "Ω" << QStringList{"&Undo", "&Redo", "Cu&t", "&Copy"};
   }
 
   void everyTranslationFollowsTheLanguage() {

@@ -17,8 +17,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "bench/errors.h"
 #include "bench/decimal-separator.h"
+#include "bench/errors.h"
 #include "ui/bench/Unit3.h"
 #include "ui/shell/report-error.h"
 

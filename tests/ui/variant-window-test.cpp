@@ -266,12 +266,13 @@ class VariantWindowTest : public QObject {
     QVERIFY(text.waitForFinished(30000));
     const QString report = QString::fromUtf8(text.readAllStandardOutput());
     qsizetype at = 0;
-    for (const QString& part : {QStringLiteral("Исследование четырехполюсника"), QStringLiteral("Петрова Анна"),
-                                QStringLiteral("ЭТ-22"), QStringLiteral("12"), QStringLiteral("2024-05-14"),
-                                QStringLiteral("Оценка преподавателя"), QStringLiteral("Подпись преподавателя"),
-                                QStringLiteral("Таблица 1")}) {
+    for (const QString& part :
+         {QStringLiteral("Исследование четырехполюсника"), QStringLiteral("Петрова Анна"), QStringLiteral("ЭТ-22"),
+          QStringLiteral("12"), QStringLiteral("2024-05-14"), QStringLiteral("Оценка преподавателя"),
+          QStringLiteral("Подпись преподавателя"), QStringLiteral("Таблица 1")}) {
       const qsizetype found = report.indexOf(part, at);
-      QVERIFY2(found >= 0, qPrintable(part + QStringLiteral(" after ") + QString::number(at) + QLatin1Char('\n') + report.left(600)));
+      QVERIFY2(found >= 0, qPrintable(part + QStringLiteral(" after ") + QString::number(at) + QLatin1Char('\n') +
+                                      report.left(600)));
       at = found + part.size();
     }
   }
@@ -299,7 +300,8 @@ class VariantWindowTest : public QObject {
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
-    QVERIFY2(bytes.startsWith(QStringLiteral("student,Сидоров Пётр\r\ngroup,ЭТ-23\r\n").toUtf8()), bytes.left(80).constData());
+    QVERIFY2(bytes.startsWith(QStringLiteral("student,Сидоров Пётр\r\ngroup,ЭТ-23\r\n").toUtf8()),
+             bytes.left(80).constData());
 
     const auto opened = [&](const QString& file) {
       ProtocolBook book(QString{});
@@ -323,9 +325,13 @@ class VariantWindowTest : public QObject {
       QByteArray cell;
       bool quoted = false;
       for (char c : row) {
-        if (c == '"') quoted = !quoted;
-        else if (c == ',' && !quoted) { cells << cell; cell.clear(); }
-        else cell += c;
+        if (c == '"')
+          quoted = !quoted;
+        else if (c == ',' && !quoted) {
+          cells << cell;
+          cell.clear();
+        } else
+          cell += c;
       }
       cells << cell;
       if (cells.size() == 2) cells << QByteArray() << QByteArray();
@@ -392,8 +398,10 @@ class VariantWindowTest : public QObject {
     list.write("Иванов Иван\tЭТ-21\nПетрова Анна;ЭТ-21\n");
     list.close();
     const QString folder = dir_.filePath(QStringLiteral("class"));
-    QStringList arguments{QStringLiteral("--names"), names, QStringLiteral("--assign"), folder,
-                          QStringLiteral("--seed"), QStringLiteral("2024"), QStringLiteral("--overwrite")};
+    QStringList arguments{QStringLiteral("--names"),    names,
+                          QStringLiteral("--assign"),   folder,
+                          QStringLiteral("--seed"),     QStringLiteral("2024"),
+                          QStringLiteral("--overwrite")};
     if (hidden) arguments << QStringLiteral("--hidden");
     QProcess tool;
     tool.start(QStringLiteral(TWOPORT_READINGS_PATH), arguments);

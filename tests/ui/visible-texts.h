@@ -52,12 +52,11 @@ inline void TakeProperties(const QObject& object, QList<VisibleText>& found) {
   }
 }
 
-inline void TakeAccessible(QAccessibleInterface* face, const QString& where, QList<VisibleText>& found,
-                           int depth = 0) {
+inline void TakeAccessible(QAccessibleInterface* face, const QString& where, QList<VisibleText>& found, int depth = 0) {
   constexpr int kMaxDepth = 16;
   if (face == nullptr || depth > kMaxDepth) return;
-  for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description, QAccessible::Value,
-                                       QAccessible::Help}) {
+  for (const QAccessible::Text kind :
+       {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help}) {
     found.push_back({where + QStringLiteral(" [accessible %1]").arg(int(kind)), face->text(kind)});
   }
   for (int i = 0; i < face->childCount(); ++i) {
@@ -69,8 +68,8 @@ inline void TakeModel(const QAbstractItemView& view, QList<VisibleText>& found) 
   const QAbstractItemModel* model = view.model();
   if (model == nullptr) return;
   const QString where = NameOf(view);
-  const int roles[] = {Qt::DisplayRole, Qt::ToolTipRole, Qt::StatusTipRole, Qt::WhatsThisRole,
-                       Qt::AccessibleTextRole, Qt::AccessibleDescriptionRole};
+  const int roles[] = {Qt::DisplayRole,   Qt::ToolTipRole,        Qt::StatusTipRole,
+                       Qt::WhatsThisRole, Qt::AccessibleTextRole, Qt::AccessibleDescriptionRole};
   for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
     const int sections = orientation == Qt::Horizontal ? model->columnCount() : model->rowCount();
     for (int section = 0; section < sections; ++section) {

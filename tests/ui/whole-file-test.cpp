@@ -38,13 +38,20 @@ class WholeFileTest : public QObject {
   void namesTheCause_data() {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("why");
-    QTest::newRow("under a regular file") << "%1/old.csv/new.csv" << "«%1/old.csv» — файл, а не папка";
-    QTest::newRow("deep under a regular file") << "%1/old.csv/a/b/new.csv" << "«%1/old.csv» — файл, а не папка";
-    QTest::newRow("in a missing folder") << "%1/missing/new.csv" << "папки «%1/missing» нет";
-    QTest::newRow("onto a folder") << "%1/folder" << "на этом месте папка";
-    QTest::newRow("a full disk") << "/dev/full" << "запись прервалась: на диске нет места";
-    QTest::newRow("over the file size limit") << "%1/old.csv" << "запись прервалась: файл больше, чем позволяет система";
-    QTest::newRow("a read-only file") << "%1/read-only.csv" << "файл «%1/read-only.csv» только для чтения";
+    QTest::newRow("under a regular file") << "%1/old.csv/new.csv"
+                                          << "«%1/old.csv» — файл, а не папка";
+    QTest::newRow("deep under a regular file") << "%1/old.csv/a/b/new.csv"
+                                               << "«%1/old.csv» — файл, а не папка";
+    QTest::newRow("in a missing folder") << "%1/missing/new.csv"
+                                         << "папки «%1/missing» нет";
+    QTest::newRow("onto a folder") << "%1/folder"
+                                   << "на этом месте папка";
+    QTest::newRow("a full disk") << "/dev/full"
+                                 << "запись прервалась: на диске нет места";
+    QTest::newRow("over the file size limit") << "%1/old.csv"
+                                              << "запись прервалась: файл больше, чем позволяет система";
+    QTest::newRow("a read-only file") << "%1/read-only.csv"
+                                      << "файл «%1/read-only.csv» только для чтения";
     QTest::newRow("a name too long") << "%1/" + QString(300, QLatin1Char('n')) << "слишком длинное имя файла";
   }
 
@@ -81,12 +88,18 @@ class WholeFileTest : public QObject {
   void appendAddsOrNamesTheCause_data() {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("why");
-    QTest::newRow("appended") << "%1/old.csv" << "";
-    QTest::newRow("a new file") << "%1/new.csv" << "";
-    QTest::newRow("a full disk") << "/dev/full" << "запись прервалась: на диске нет места";
-    QTest::newRow("over the file size limit") << "%1/old.csv" << "запись прервалась: файл больше, чем позволяет система";
-    QTest::newRow("a read-only file") << "%1/read-only.csv" << "файл «%1/read-only.csv» только для чтения";
-    QTest::newRow("in a missing folder") << "%1/missing/new.csv" << "папки «%1/missing» нет";
+    QTest::newRow("appended") << "%1/old.csv"
+                              << "";
+    QTest::newRow("a new file") << "%1/new.csv"
+                                << "";
+    QTest::newRow("a full disk") << "/dev/full"
+                                 << "запись прервалась: на диске нет места";
+    QTest::newRow("over the file size limit") << "%1/old.csv"
+                                              << "запись прервалась: файл больше, чем позволяет система";
+    QTest::newRow("a read-only file") << "%1/read-only.csv"
+                                      << "файл «%1/read-only.csv» только для чтения";
+    QTest::newRow("in a missing folder") << "%1/missing/new.csv"
+                                         << "папки «%1/missing» нет";
   }
 
   void appendAddsOrNamesTheCause() {

@@ -7,9 +7,8 @@
 #include <QColor>
 #include <QEvent>
 #include <QEventLoop>
-#include <QKeySequence>
-#include <QSignalBlocker>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +16,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRect>
+#include <QSignalBlocker>
 #include <QString>
 #include <QStringList>
 #include <QSvgWidget>
@@ -24,29 +24,29 @@
 
 #include "bench/decimal-separator.h"
 #include "bench/initial-state.h"
-#include "ui/shell/Unit1.h"
 #include "ui/bench/accessible-silence.h"
 #include "ui/bench/announcer.h"
-#include "ui/bench/reading-label.h"
-#include "ui/shell/deferred-command.h"
-#include "ui/shell/application-title.h"
 #include "ui/bench/bench-font.h"
-#include "ui/diagram/phasor-diagram.h"
-#include "ui/shell/report-error.h"
-#include "ui/shell/run-handler.h"
+#include "ui/bench/reading-label.h"
 #include "ui/bench/source-lamp.h"
 #include "ui/bench/track-bar.h"
+#include "ui/diagram/phasor-diagram.h"
+#include "ui/shell/Unit1.h"
+#include "ui/shell/application-title.h"
+#include "ui/shell/deferred-command.h"
+#include "ui/shell/report-error.h"
+#include "ui/shell/run-handler.h"
 
 TForm3* Form3 = nullptr;
 
 namespace {
 
-using twoport::Switch;
 using twoport::Field;
 using twoport::Index;
-using twoport::Reading;
 using twoport::Lamp;
+using twoport::Reading;
 using twoport::Slider;
+using twoport::Switch;
 
 // Qt knows no colours of window borders: neutral greys stand in for the
 // window's background ("active border") and the check boxes' fill
@@ -108,25 +108,41 @@ struct Control {
 
 // In the order of the enums of bench/bench.h.
 const Control kFields[] = {
-    {"r1in", {544, 368, 57, 21}, QT_TRANSLATE_NOOP("TForm3", "R1, Ом"),
+    {"r1in",
+     {544, 368, 57, 21},
+     QT_TRANSLATE_NOOP("TForm3", "R1, Ом"),
      QT_TRANSLATE_NOOP("TForm3", "Сопротивление резистора R1 четырехполюсника, Ом")},
-    {"l1in", {607, 368, 50, 21}, QT_TRANSLATE_NOOP("TForm3", "L1, Гн"),
+    {"l1in",
+     {607, 368, 50, 21},
+     QT_TRANSLATE_NOOP("TForm3", "L1, Гн"),
      QT_TRANSLATE_NOOP("TForm3", "Индуктивность катушки L1 четырехполюсника, Гн")},
-    {"rin", {663, 368, 58, 21}, QT_TRANSLATE_NOOP("TForm3", "R2, Ом"),
+    {"rin",
+     {663, 368, 58, 21},
+     QT_TRANSLATE_NOOP("TForm3", "R2, Ом"),
      QT_TRANSLATE_NOOP("TForm3", "Сопротивление резистора R2 четырехполюсника, Ом")},
-    {"c1in", {727, 368, 58, 21}, QT_TRANSLATE_NOOP("TForm3", "C1, мкФ"),
+    {"c1in",
+     {727, 368, 58, 21},
+     QT_TRANSLATE_NOOP("TForm3", "C1, мкФ"),
      QT_TRANSLATE_NOOP("TForm3", "Ёмкость конденсатора C1 четырехполюсника, мкФ")},
 };
 const char* const kFieldCaptions[] = {"Label2", "Label3", "Label4", "Label5"};
 
 const Control kBoxes[] = {
-    {"kzcheck", {696, 80, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Короткое замыкание Rн"),
+    {"kzcheck",
+     {696, 80, 17, 25},
+     QT_TRANSLATE_NOOP("TForm3", "Короткое замыкание Rн"),
      QT_TRANSLATE_NOOP("TForm3", "Ключ, замыкающий реостат Rн накоротко; отмечен — ключ замкнут")},
-    {"hhcheck", {607, 200, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Нагрузка"),
+    {"hhcheck",
+     {607, 200, 17, 25},
+     QT_TRANSLATE_NOOP("TForm3", "Нагрузка"),
      QT_TRANSLATE_NOOP("TForm3", "Ключ в обратном проводе цепи нагрузки; отмечен — цепь нагрузки замкнута")},
-    {"c0check", {368, 120, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Ключ C0"),
+    {"c0check",
+     {368, 120, 17, 25},
+     QT_TRANSLATE_NOOP("TForm3", "Ключ C0"),
      QT_TRANSLATE_NOOP("TForm3", "Ключ конденсатора C0; отмечен — C0 подключён к входным зажимам 1–1'")},
-    {"obratnoecheck", {552, 282, 201, 16}, QT_TRANSLATE_NOOP("TForm3", "Обратное включение"),
+    {"obratnoecheck",
+     {552, 282, 201, 16},
+     QT_TRANSLATE_NOOP("TForm3", "Обратное включение"),
      QT_TRANSLATE_NOOP("TForm3", "Отмечен — четырехполюсник включён в обратном направлении")},
 };
 const char kReverseCaption[] = QT_TRANSLATE_NOOP("TForm3", "обратное включение");
@@ -136,10 +152,14 @@ struct Track {
   const char* hint;
 };
 const Track kTracks[] = {
-    {{"U1track", {56, 40, 45, 217}, QT_TRANSLATE_NOOP("TForm3", "Напряжение ЛАТР"),
+    {{"U1track",
+      {56, 40, 45, 217},
+      QT_TRANSLATE_NOOP("TForm3", "Напряжение ЛАТР"),
       QT_TRANSLATE_NOOP("TForm3", "Выходное напряжение автотрансформатора, В, от 0 вверху до 180 внизу")},
      QT_TRANSLATE_NOOP("TForm3", "Напряжение ЛАТР")},
-    {{"rntrack", {800, 40, 45, 217}, QT_TRANSLATE_NOOP("TForm3", "Сопротивление нагрузки Rн"),
+    {{"rntrack",
+      {800, 40, 45, 217},
+      QT_TRANSLATE_NOOP("TForm3", "Сопротивление нагрузки Rн"),
       QT_TRANSLATE_NOOP("TForm3", "Сопротивление реостата нагрузки Rн, Ом, от 0 вверху до 180 внизу")},
      QT_TRANSLATE_NOOP("TForm3", "Rнагр")},
 };
@@ -176,10 +196,14 @@ struct LampLook {
   QRgb fill;
 };
 const LampLook kLamps[] = {
-    {{"Shape1", {552, 440, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Источник включён"),
+    {{"Shape1",
+      {552, 440, 17, 25},
+      QT_TRANSLATE_NOOP("TForm3", "Источник включён"),
       QT_TRANSLATE_NOOP("TForm3", "Зелёная лампа: горит, пока источник включён")},
      kGreenLamp},
-    {{"Shape2", {688, 440, 17, 25}, QT_TRANSLATE_NOOP("TForm3", "Источник выключен"),
+    {{"Shape2",
+      {688, 440, 17, 25},
+      QT_TRANSLATE_NOOP("TForm3", "Источник выключен"),
       QT_TRANSLATE_NOOP("TForm3", "Красная лампа: горит после выключения источника")},
      kRedLamp},
 };
@@ -188,14 +212,16 @@ struct Button {
   Control control;
   const char* text;
 };
-const Button kButton1 = {
-    {"Button1", {575, 440, 75, 25}, QT_TRANSLATE_NOOP("TForm3", "Включить источник"),
-     QT_TRANSLATE_NOOP("TForm3", "Включает источник и пересчитывает показания")},
-    "ON"};
-const Button kButton2 = {
-    {"Button2", {711, 440, 75, 25}, QT_TRANSLATE_NOOP("TForm3", "Выключить источник"),
-     QT_TRANSLATE_NOOP("TForm3", "Выключает источник и пересчитывает показания")},
-    "OFF"};
+const Button kButton1 = {{"Button1",
+                          {575, 440, 75, 25},
+                          QT_TRANSLATE_NOOP("TForm3", "Включить источник"),
+                          QT_TRANSLATE_NOOP("TForm3", "Включает источник и пересчитывает показания")},
+                         "ON"};
+const Button kButton2 = {{"Button2",
+                          {711, 440, 75, 25},
+                          QT_TRANSLATE_NOOP("TForm3", "Выключить источник"),
+                          QT_TRANSLATE_NOOP("TForm3", "Выключает источник и пересчитывает показания")},
+                         "OFF"};
 
 void Place(QWidget* widget, const Control& control) {
   widget->setObjectName(Utf8(control.name));
@@ -348,12 +374,18 @@ void TForm3::BuildControls(QWidget* client) {
   button2_ = MakeButton(client, kButton2);
 
   QWidget* const tab_order[] = {
-      boxes_[Index(Switch::kShortCircuit)],      boxes_[Index(Switch::kLoad)],
-      boxes_[Index(Switch::kReverse)], tracks_[Index(Slider::kVoltage)],
-      tracks_[Index(Slider::kRheostat)],  fields_[Index(Field::kR1)],
-      fields_[Index(Field::kL1)],      fields_[Index(Field::kR2)],
-      fields_[Index(Field::kC1)],      boxes_[Index(Switch::kC0)],
-      button1_,                         button2_,
+      boxes_[Index(Switch::kShortCircuit)],
+      boxes_[Index(Switch::kLoad)],
+      boxes_[Index(Switch::kReverse)],
+      tracks_[Index(Slider::kVoltage)],
+      tracks_[Index(Slider::kRheostat)],
+      fields_[Index(Field::kR1)],
+      fields_[Index(Field::kL1)],
+      fields_[Index(Field::kR2)],
+      fields_[Index(Field::kC1)],
+      boxes_[Index(Switch::kC0)],
+      button1_,
+      button2_,
   };
   for (std::size_t i = 1; i < std::size(tab_order); ++i) {
     setTabOrder(tab_order[i - 1], tab_order[i]);
@@ -398,12 +430,9 @@ void TForm3::BindEvents() {
   connect(boxes_[Index(Switch::kC0)], &QCheckBox::toggled, this, run([this] { c0checkClick(); }));
   connect(boxes_[Index(Switch::kLoad)], &QCheckBox::toggled, this, run([this] { hhcheckClick(); }));
   connect(boxes_[Index(Switch::kShortCircuit)], &QCheckBox::toggled, this, run([this] { kzcheckClick(); }));
-  connect(boxes_[Index(Switch::kReverse)], &QCheckBox::toggled, this,
-          run([this] { obratnoecheckClick(); }));
-  connect(tracks_[Index(Slider::kRheostat)], &TrackBar::positionReported, this,
-          run([this] { rntrackChange(); }));
-  connect(tracks_[Index(Slider::kVoltage)], &TrackBar::positionReported, this,
-          run([this] { U1trackChange(); }));
+  connect(boxes_[Index(Switch::kReverse)], &QCheckBox::toggled, this, run([this] { obratnoecheckClick(); }));
+  connect(tracks_[Index(Slider::kRheostat)], &TrackBar::positionReported, this, run([this] { rntrackChange(); }));
+  connect(tracks_[Index(Slider::kVoltage)], &TrackBar::positionReported, this, run([this] { U1trackChange(); }));
   // Typing changes no reading; only a modal window's block has to undo it.
   for (QLineEdit* field : fields_) {
     connect(field, &QLineEdit::textChanged, this, [this] {

@@ -4,12 +4,12 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTimer>
 #include <QToolTip>
-#include <QMouseEvent>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -70,11 +70,13 @@ void TrackBar::ShowValue() {
 void TrackBar::focusInEvent(QFocusEvent* event) {
   QSlider::focusInEvent(event);
   const Qt::FocusReason reason = event->reason();
-  keyboard_focus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+  keyboard_focus_ =
+      reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
   // After the focus events: a tooltip hides at each of them.
-  if (keyboard_focus_) QTimer::singleShot(0, this, [this] {
-    if (keyboard_focus_ && hasFocus()) ShowValue();
-  });
+  if (keyboard_focus_)
+    QTimer::singleShot(0, this, [this] {
+      if (keyboard_focus_ && hasFocus()) ShowValue();
+    });
 }
 
 void TrackBar::focusOutEvent(QFocusEvent* event) {

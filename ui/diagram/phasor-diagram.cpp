@@ -32,8 +32,8 @@
 
 #include "bench/bench.h"
 #include "bench/errors.h"
-#include "ui/shell/deferred-command.h"
 #include "ui/protocol/text-cell-delegate.h"
+#include "ui/shell/deferred-command.h"
 #include "ui/shell/run-handler.h"
 #include "ui/shell/whole-file.h"
 

@@ -66,8 +66,7 @@ bool Contains(const Rect& outer, const Rect& inner) {
 
 // Sharing more than an edge.
 bool Intersects(const Rect& a, const Rect& b) {
-  return !Empty(a) && !Empty(b) && a.left < b.right() && b.left < a.right() && a.top < b.bottom() &&
-         b.top < a.bottom();
+  return !Empty(a) && !Empty(b) && a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
 }
 
 // Whether the segments meet, their ends included.

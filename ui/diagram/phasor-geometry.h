@@ -45,11 +45,11 @@ struct Quantity {
   bool voltage;
 };
 inline constexpr Quantity kQuantities[kPhasorCount] = {
-    {"U1", &twoport::Phasors::U1, true},   {"I1", &twoport::Phasors::I1, false},
+    {"U1", &twoport::Phasors::U1, true},    {"I1", &twoport::Phasors::I1, false},
     {"Iin", &twoport::Phasors::Iin, false}, {"IC0", &twoport::Phasors::IC0, false},
-    {"UR1", &twoport::Phasors::UR1, true}, {"UL1", &twoport::Phasors::UL1, true},
-    {"UR2", &twoport::Phasors::UR2, true}, {"IR2", &twoport::Phasors::IR2, false},
-    {"UC1", &twoport::Phasors::UC1, true}, {"U2", &twoport::Phasors::U2, true},
+    {"UR1", &twoport::Phasors::UR1, true},  {"UL1", &twoport::Phasors::UL1, true},
+    {"UR2", &twoport::Phasors::UR2, true},  {"IR2", &twoport::Phasors::IR2, false},
+    {"UC1", &twoport::Phasors::UC1, true},  {"U2", &twoport::Phasors::U2, true},
     {"I2", &twoport::Phasors::I2, false},
 };
 
@@ -85,7 +85,7 @@ struct Segment {
 // One arrow: from `from` to `to`, in volts or amperes.
 struct Arrow {
   twoport::Phasor from, to;
-  std::string name;        // two phasors on one arrow share it: "UR2 = U2"
+  std::string name;  // two phasors on one arrow share it: "UR2 = U2"
   bool voltage = false;
   bool main = false;       // U1, I1: drawn heavier
   bool mid_label = false;  // a link of a chain: labelled beside its middle

@@ -211,8 +211,8 @@ void Paint(QPainter& painter, const QRect& area, const Content& content, TextCac
   const QRectF foot(room.left(), room.bottom() - foot_lines * line, room.width(), foot_lines * line);
   // Room for a label around the grid.
   const double margin = writer.Size(QStringLiteral("UR2 = U2")).width() / 2 + kLabelGap;
-  const QRectF plot = QRectF(room.left(), room.top(), room.width(), foot.top() - room.top() - 4)
-                          .adjusted(margin, line, -margin, -line);
+  const QRectF plot =
+      QRectF(room.left(), room.top(), room.width(), foot.top() - room.top() - 4).adjusted(margin, line, -margin, -line);
   const Layout layout = Fit(arrows, FromQt(plot));
   const QRectF grid_area = ToQt(layout.grid);
 
@@ -227,15 +227,17 @@ void Paint(QPainter& painter, const QRect& area, const Content& content, TextCac
   const QRect grid = grid_area.toRect();
   const int cell = static_cast<int>(layout.cell);
   painter.setRenderHint(QPainter::Antialiasing, false);
-  for (int x = grid.left(); x <= grid.right() + 1; x += cell) painter.fillRect(QRect(x, grid.top(), 1, grid.height()), grid_ink);
-  for (int y = grid.top(); y <= grid.bottom() + 1; y += cell) painter.fillRect(QRect(grid.left(), y, grid.width(), 1), grid_ink);
+  for (int x = grid.left(); x <= grid.right() + 1; x += cell)
+    painter.fillRect(QRect(x, grid.top(), 1, grid.height()), grid_ink);
+  for (int y = grid.top(); y <= grid.bottom() + 1; y += cell)
+    painter.fillRect(QRect(grid.left(), y, grid.width(), 1), grid_ink);
   painter.setRenderHint(QPainter::Antialiasing);
   const QColor axis_ink(kAxisInk);
   const QPointF o = ToQt(layout.origin);
-  DrawArrow(painter, QPointF(grid_area.left(), o.y()), QPointF(grid_area.right() + margin * 0.6, o.y()),
-            axis_ink, 1, false);
-  DrawArrow(painter, QPointF(o.x(), grid_area.bottom()), QPointF(o.x(), grid_area.top() - line * 0.6),
-            axis_ink, 1, false);
+  DrawArrow(painter, QPointF(grid_area.left(), o.y()), QPointF(grid_area.right() + margin * 0.6, o.y()), axis_ink, 1,
+            false);
+  DrawArrow(painter, QPointF(o.x(), grid_area.bottom()), QPointF(o.x(), grid_area.top() - line * 0.6), axis_ink, 1,
+            false);
   painter.setPen(axis_ink);
   writer.Draw(QRectF(grid_area.right(), o.y() + 2, margin, line), Qt::AlignRight, QStringLiteral("+1"));
   writer.Draw(QRectF(o.x() + 6, grid_area.top() - line, margin, line), Qt::AlignLeft, QStringLiteral("+j"));
@@ -244,9 +246,9 @@ void Paint(QPainter& painter, const QRect& area, const Content& content, TextCac
   for (const Arrow& a : arrows) {
     lines.push_back({At(layout, a.from, a.voltage), At(layout, a.to, a.voltage)});
   }
-  QtLabels labels(QRectF(area).adjusted(2, 2, -2, -2) & QRectF(room.left(), room.top(), room.width(),
-                                                              foot.top() - room.top()),
-                lines);
+  QtLabels labels(
+      QRectF(area).adjusted(2, 2, -2, -2) & QRectF(room.left(), room.top(), room.width(), foot.top() - room.top()),
+      lines);
   labels.Reserve(QRectF(grid_area.right(), o.y() + 2, margin, line));
   labels.Reserve(QRectF(o.x() + 6, grid_area.top() - line, margin, line));
 
@@ -254,8 +256,8 @@ void Paint(QPainter& painter, const QRect& area, const Content& content, TextCac
   if (const auto phi = Phi1Degrees(content.phasors)) {
     const QPointF u1 = OnScreen(layout, content.phasors.U1, true) - o;
     const QPointF i1 = OnScreen(layout, content.phasors.I1, false) - o;
-    const double radius = std::clamp(0.3 * std::min(std::hypot(u1.x(), u1.y()), std::hypot(i1.x(), i1.y())),
-                                     14.0, 3.0 * layout.cell);
+    const double radius =
+        std::clamp(0.3 * std::min(std::hypot(u1.x(), u1.y()), std::hypot(i1.x(), i1.y())), 14.0, 3.0 * layout.cell);
     const QRectF circle(o.x() - radius, o.y() - radius, 2 * radius, 2 * radius);
     QPainterPath arc;
     arc.arcMoveTo(circle, 0);
@@ -281,8 +283,8 @@ void Paint(QPainter& painter, const QRect& area, const Content& content, TextCac
     const double angle = std::atan2(d.y(), d.x());
     const QString name = QString::fromStdString(a.name);
     const QSizeF size(writer.Size(name).width() + 4, line);
-    const QRectF rect = a.mid_label ? labels.Place(size, (from + to) / 2, angle - std::numbers::pi / 2)
-                                    : labels.Place(size, to, angle);
+    const QRectF rect =
+        a.mid_label ? labels.Place(size, (from + to) / 2, angle - std::numbers::pi / 2) : labels.Place(size, to, angle);
     DrawLabel(painter, writer, rect, name, a.voltage ? voltage_ink : current_ink);
   }
 
@@ -291,18 +293,21 @@ void Paint(QPainter& painter, const QRect& area, const Content& content, TextCac
   const char separator = content.separator;
   if (layout.volts > 0) {
     DrawScale(painter, writer, QPointF(foot.left(), y), layout.cell, line, voltage_ink, false,
-              QCoreApplication::translate("phasor_diagram::Window", "напряжения: 1 дел. = %1 %2").arg(Number(layout.volts, separator), Volt()));
+              QCoreApplication::translate("phasor_diagram::Window", "напряжения: 1 дел. = %1 %2")
+                  .arg(Number(layout.volts, separator), Volt()));
   }
   y += line;
   if (layout.amperes > 0) {
     DrawScale(painter, writer, QPointF(foot.left(), y), layout.cell, line, current_ink, true,
-              QCoreApplication::translate("phasor_diagram::Window", "токи: 1 дел. = %1 %2").arg(Number(layout.amperes, separator), Ampere()));
+              QCoreApplication::translate("phasor_diagram::Window", "токи: 1 дел. = %1 %2")
+                  .arg(Number(layout.amperes, separator), Ampere()));
   }
   y += line;
   if (!zero.isEmpty()) {
     painter.setPen(QColor(kTextInk));
-    writer.Draw(QRectF(foot.left(), y, foot.width(), line), Qt::AlignLeft,
-                QCoreApplication::translate("phasor_diagram::Window", "равны нулю: %1").arg(zero.join(QStringLiteral(", "))));
+    writer.Draw(
+        QRectF(foot.left(), y, foot.width(), line), Qt::AlignLeft,
+        QCoreApplication::translate("phasor_diagram::Window", "равны нулю: %1").arg(zero.join(QStringLiteral(", "))));
   }
   painter.restore();
 }

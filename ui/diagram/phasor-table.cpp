@@ -75,14 +75,19 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
       if (index.column() == 0) return Utf8(kQuantities[r].name);
       if (!shown_) return QString();
       switch (index.column()) {
-        case 1: return row.modulus;
-        case 2: return row.angle;
-        case 3: return row.re;
-        case 4: return row.im;
+        case 1:
+          return row.modulus;
+        case 2:
+          return row.angle;
+        case 3:
+          return row.re;
+        case 4:
+          return row.im;
       }
       return {};
     case Qt::ToolTipRole:
-      return Utf8(kQuantities[r].name) + Utf8(" — ") + QCoreApplication::translate("phasor_diagram::Window", kMeanings[r]);
+      return Utf8(kQuantities[r].name) + Utf8(" — ") +
+             QCoreApplication::translate("phasor_diagram::Window", kMeanings[r]);
     case Qt::TextAlignmentRole:
       return index.column() == 0 ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                  : QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -102,8 +107,7 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     if (section < 0 || section >= rowCount()) return {};
     return Utf8(kQuantities[std::size_t(section)].name);
   }
-  static const char* const kHeads[] = {QT_TR_NOOP("Вектор"), QT_TR_NOOP("Модуль"), QT_TR_NOOP("Угол, °"), "Re",
-                                       "Im"};
+  static const char* const kHeads[] = {QT_TR_NOOP("Вектор"), QT_TR_NOOP("Модуль"), QT_TR_NOOP("Угол, °"), "Re", "Im"};
   return section >= 0 && section < 5 ? tr(kHeads[section]) : QVariant();
 }
 

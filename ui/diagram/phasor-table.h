@@ -29,7 +29,7 @@ class TableModel : public QAbstractTableModel {
  private:
   std::array<Row, kPhasorCount> rows_{};
   std::array<qsizetype, 4> longest_{};  // of modulus, angle, Re, Im
-  bool shown_ = false;  // rows hold a recalculation
+  bool shown_ = false;                  // rows hold a recalculation
   bool stale_ = false;
 };
 

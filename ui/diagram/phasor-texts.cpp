@@ -20,9 +20,8 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 const char kNoAngle[] = "—";
 
-const char kWaiting[] =
-    QT_TRANSLATE_NOOP("phasor_diagram::Window",
-                      "Диаграмма появится после пересчёта: включите источник кнопкой ON на стенде");
+const char kWaiting[] = QT_TRANSLATE_NOOP("phasor_diagram::Window",
+                                          "Диаграмма появится после пересчёта: включите источник кнопкой ON на стенде");
 const char kFailedFirst[] =
     QT_TRANSLATE_NOOP("phasor_diagram::Window",
                       "Последний пересчёт завершился ошибкой, диаграммы ещё нет: исправьте параметры на стенде");
@@ -101,7 +100,7 @@ QString Description(const Content& content) {
   }
   if (const auto phi = Phi1Degrees(content.phasors)) {
     const QString relation =
-        *phi > 0   ? QCoreApplication::translate("phasor_diagram::Window", "ток I1 отстаёт от напряжения U1")
+        *phi > 0 ? QCoreApplication::translate("phasor_diagram::Window", "ток I1 отстаёт от напряжения U1")
         : *phi < 0 ? QCoreApplication::translate("phasor_diagram::Window", "ток I1 опережает напряжение U1")
                    : QCoreApplication::translate("phasor_diagram::Window", "ток I1 в фазе с напряжением U1");
     lines << Utf8("φ1 = ") + Number(*phi, content.separator) + Utf8("°: ") + relation + QLatin1Char('.');

@@ -25,7 +25,7 @@ using twoport::MeasuredLoadPoint;
 using twoport::PredictedLoadPoint;
 
 constexpr QSize kChartSize(900, 620);
-constexpr double kPad = 10;       // px around the chart
+constexpr double kPad = 10;        // px around the chart
 constexpr double kTickLength = 4;  // px
 constexpr int kTicks = 5;          // about this many divisions an axis
 constexpr double kMarkRadius = 3.5;
@@ -60,7 +60,8 @@ std::vector<Plot> Plots() {
       {QT_TRANSLATE_NOOP("LoadChart", "КПД η от Rн"), QStringLiteral("Rн, ") + ohm, QStringLiteral("η"),
        [](const MeasuredLoadPoint& p) { return double(p.rheostat); },
        [](const MeasuredLoadPoint& p) { return p.efficiency.value; },
-       [](const PredictedLoadPoint& p) { return p.rheostat; }, [](const PredictedLoadPoint& p) { return p.efficiency; }},
+       [](const PredictedLoadPoint& p) { return p.rheostat; },
+       [](const PredictedLoadPoint& p) { return p.efficiency; }},
   };
 }
 
@@ -103,8 +104,7 @@ void DrawPlot(QPainter& painter, const QRectF& room, const Plot& plot, const Loa
     if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest)) widest = text;
   }
   // Below the title and the axis's name, with room for half the top tick's text.
-  const QRectF grid(room.left() + metrics.horizontalAdvance(widest) + kTickLength + 4, room.top() + 2.75 * line,
-                    0, 0);
+  const QRectF grid(room.left() + metrics.horizontalAdvance(widest) + kTickLength + 4, room.top() + 2.75 * line, 0, 0);
   QRectF frame = grid;
   frame.setRight(room.right() - 4);
   frame.setBottom(room.bottom() - 2 * line - kTickLength);
@@ -148,7 +148,10 @@ void DrawPlot(QPainter& painter, const QRectF& room, const Plot& plot, const Loa
       bool first = true;
       for (const PredictedLoadPoint& p : *curve->points.value) {
         const QPointF point = at(plot.predicted_x(p), plot.predicted_y(p));
-        if (first) path.moveTo(point); else path.lineTo(point);
+        if (first)
+          path.moveTo(point);
+        else
+          path.lineTo(point);
         first = false;
       }
       painter.setPen(QPen(ink, 1.5, curve == &side.from_tests ? Qt::SolidLine : Qt::DashLine));
@@ -176,14 +179,16 @@ void DrawLegend(QPainter& painter, const QRectF& room, const LoadCharacteristicP
   const double line = metrics.height() * 1.3;
   double top = room.top() + line;
   const double sample = 36;
-  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "прямое включение"), QCoreApplication::translate("LoadChart", "обратное включение")};
+  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "прямое включение"),
+                                QCoreApplication::translate("LoadChart", "обратное включение")};
   for (int s = 0; s < 2; ++s) {
     const LoadCharacteristic& side = both[std::size_t(s)];
     const QColor ink(QString::fromLatin1(kSideInk[s]));
     painter.setPen(QColor(QString::fromLatin1(kInk)));
     QString head = side_name[s];
     if (!side.measured.empty()) {
-      head += QCoreApplication::translate("LoadChart", ", U1 = %1 %2").arg(Number(side.U1, separator), Unit(twoport::kVolt));
+      head += QCoreApplication::translate("LoadChart", ", U1 = %1 %2")
+                  .arg(Number(side.U1, separator), Unit(twoport::kVolt));
     }
     painter.drawText(QRectF(room.left(), top, room.width(), line), Qt::AlignLeft | Qt::AlignVCenter, head);
     top += line;
@@ -202,8 +207,10 @@ void DrawLegend(QPainter& painter, const QRectF& room, const LoadCharacteristicP
         painter.setPen(QPen(ink, 1));
         painter.setBrush(ink);
         const QPointF c(room.left() + sample / 2, mid);
-        if (s == 0) painter.drawEllipse(c, kMarkRadius, kMarkRadius);
-        else painter.drawRect(QRectF(c.x() - kMarkRadius, c.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius));
+        if (s == 0)
+          painter.drawEllipse(c, kMarkRadius, kMarkRadius);
+        else
+          painter.drawRect(QRectF(c.x() - kMarkRadius, c.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius));
       } else {
         painter.setPen(QPen(ink, 1.5, entry.style == 1 ? Qt::SolidLine : Qt::DashLine));
         painter.drawLine(QPointF(room.left(), mid), QPointF(room.left() + sample, mid));
@@ -236,8 +243,10 @@ void PaintLoadChart(QPainter& painter, const QRectF& area, const LoadCharacteris
   }
   const std::vector<Plot> plots = Plots();
   const double w = room.width() / 2, h = room.height() / 2;
-  const QRectF cells[4] = {{room.left(), room.top(), w, h}, {room.left() + w, room.top(), w, h},
-                           {room.left(), room.top() + h, w, h}, {room.left() + w, room.top() + h, w, h}};
+  const QRectF cells[4] = {{room.left(), room.top(), w, h},
+                           {room.left() + w, room.top(), w, h},
+                           {room.left(), room.top() + h, w, h},
+                           {room.left() + w, room.top() + h, w, h}};
   for (std::size_t i = 0; i < plots.size(); ++i) {
     DrawPlot(painter, cells[i].adjusted(4, 4, -4, -4), plots[i], characteristics, separator);
   }
@@ -248,13 +257,13 @@ void PaintLoadChart(QPainter& painter, const QRectF& area, const LoadCharacteris
 QString LoadChartDescription(const LoadCharacteristicPair& characteristics, char separator) {
   if (Empty(characteristics)) return Tr(kNoLoadCharacteristic);
   QStringList lines;
-  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "прямое включение"), QCoreApplication::translate("LoadChart", "обратное включение")};
+  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "прямое включение"),
+                                QCoreApplication::translate("LoadChart", "обратное включение")};
   for (int s = 0; s < 2; ++s) {
     for (const MeasuredLoadPoint& p : characteristics[std::size_t(s)].measured) {
       lines << QCoreApplication::translate("LoadChart", "%1: Rн = %2 %3, I2 = %4 %5, U2 = %6 %7, I1 = %8 %5, η = %9")
                    .arg(side_name[s], Number(p.rheostat, separator), Unit(twoport::kOhm), Number(p.I2, separator),
-                        Unit(twoport::kAmpere), Number(p.U2, separator), Unit(twoport::kVolt),
-                        Number(p.I1, separator),
+                        Unit(twoport::kAmpere), Number(p.U2, separator), Unit(twoport::kVolt), Number(p.I1, separator),
                         QString::fromStdString(twoport::FormatKnown(p.efficiency, separator)));
     }
   }
@@ -286,7 +295,8 @@ namespace {
 
 std::optional<QString> Written(const QString& path, const QByteArray& bytes) {
   if (const auto why = WriteWholeFile(path, std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
-    return QCoreApplication::translate("LoadChart", "Характеристика не сохранена в «%1»: %2").arg(QDir::toNativeSeparators(path), *why);
+    return QCoreApplication::translate("LoadChart", "Характеристика не сохранена в «%1»: %2")
+        .arg(QDir::toNativeSeparators(path), *why);
   }
   return std::nullopt;
 }
@@ -322,6 +332,9 @@ std::optional<QString> LoadChart::SavePng(const QString& path) const {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) return QCoreApplication::translate("LoadChart", "Характеристика не сохранена в «%1»: изображение не закодировано в PNG").arg(path);
+  if (!image.save(&buffer, "PNG"))
+    return QCoreApplication::translate("LoadChart",
+                                       "Характеристика не сохранена в «%1»: изображение не закодировано в PNG")
+        .arg(path);
   return Written(path, bytes);
 }

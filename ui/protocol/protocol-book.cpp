@@ -25,8 +25,9 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 QString FailedRecalculationMessage(const std::string& error_box_text) {
-  return ProtocolBook::tr("Последний пересчёт остановлен ошибкой «%1»: показания не записаны. "
-                          "Исправьте параметры и пересчитайте, затем запишите показания")
+  return ProtocolBook::tr(
+             "Последний пересчёт остановлен ошибкой «%1»: показания не записаны. "
+             "Исправьте параметры и пересчитайте, затем запишите показания")
       .arg(Utf8(error_box_text));
 }
 
@@ -111,8 +112,8 @@ class DeleteCommand : public ProtocolCommand {
  public:
   // rows: sorted, distinct.
   DeleteCommand(ProtocolBook& book, std::vector<std::size_t> rows)
-      : ProtocolCommand(book, rows.size() == 1 ? ProtocolBook::tr("удаление строки")
-                                               : ProtocolBook::tr("удаление строк")),
+      : ProtocolCommand(book,
+                        rows.size() == 1 ? ProtocolBook::tr("удаление строки") : ProtocolBook::tr("удаление строк")),
         rows_(std::move(rows)) {}
   void redo() override {
     removed_.clear();
@@ -177,8 +178,10 @@ ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent)
   if (!recovery_folder.isEmpty()) {
     recovery_ = std::make_unique<ProtocolRecovery>(recovery_folder);
     // The writer's thread tells of a failure; the window hears of it here.
-    recovery_->OnErrorChanged(
-        [this] { QMetaObject::invokeMethod(this, [this] { emit stateChanged(); }, Qt::QueuedConnection); });
+    recovery_->OnErrorChanged([this] {
+      QMetaObject::invokeMethod(
+          this, [this] { emit stateChanged(); }, Qt::QueuedConnection);
+    });
     if (const auto& restored = recovery_->restored()) {
       records_ = restored->records;
       header_ = restored->header;
@@ -315,8 +318,7 @@ void ProtocolBook::Open(const QString& path) {
   }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    throw ProtocolError(
-        OpenFailedMessage(path, tr("файл не читается (%1)").arg(file.errorString())).toStdString());
+    throw ProtocolError(OpenFailedMessage(path, tr("файл не читается (%1)").arg(file.errorString())).toStdString());
   }
   // A file that grew since it was measured stops the reading at the limit
   // plus one byte, which the reader then refuses.
@@ -344,7 +346,8 @@ void ProtocolBook::Open(const QString& path) {
 void ProtocolBook::Save(const QString& path) {
   // One separator throughout the file: the user's.
   if (const auto why = WriteWholeFile(
-          path, twoport::WriteProtocol(header_, twoport::WithSeparator(records_, twoport::DecimalSeparator()), signs_))) {
+          path,
+          twoport::WriteProtocol(header_, twoport::WithSeparator(records_, twoport::DecimalSeparator()), signs_))) {
     throw ProtocolError(SaveFailedMessage(path, *why).toStdString());
   }
   file_name_ = QFileInfo(path).absoluteFilePath();

@@ -27,12 +27,12 @@
 #include <QStringList>
 #include <QUndoStack>
 
-#include "exercise/derivation.h"
 #include "bench/bench.h"
 #include "bench/errors.h"
+#include "bench/recalculation.h"
+#include "exercise/derivation.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
-#include "bench/recalculation.h"
 
 class ProtocolRecovery;
 
@@ -52,8 +52,9 @@ inline constexpr char kNothingToRecord[] =
 inline constexpr char kSourceOffNotRecorded[] =
     QT_TRANSLATE_NOOP("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON");
 inline constexpr char kZeroVoltageNotRecorded[] =
-    QT_TRANSLATE_NOOP("ProtocolBook", "Напряжение источника равно нулю: показания не записаны. "
-                                      "Поднимите напряжение движком U1");
+    QT_TRANSLATE_NOOP("ProtocolBook",
+                      "Напряжение источника равно нулю: показания не записаны. "
+                      "Поднимите напряжение движком U1");
 // "Последний пересчёт остановлен ошибкой «Floating point division by zero.»: …"
 QString FailedRecalculationMessage(const std::string& error_box_text);
 // "В протоколе уже 100000 строк: больше в один файл не входит", with kMaxProtocolRows.
@@ -62,7 +63,8 @@ QString ProtocolFullMessage();
 // A recording whose recovery copy could not be written: the row is in the
 // protocol, not on disk.
 //   RecoveryNotWrittenMessage("резервная копия «…» не записана: …")
-//     -> "Показания записаны в протокол, но не в резервную копию: резервная копия «…» не записана: …. Сохраните протокол в файл"
+//     -> "Показания записаны в протокол, но не в резервную копию: резервная копия «…» не записана: …. Сохраните
+//     протокол в файл"
 QString RecoveryNotWrittenMessage(const QString& why);
 
 // The file messages: the file, what went wrong, and what stayed as it was.

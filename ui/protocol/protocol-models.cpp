@@ -34,21 +34,36 @@ QString Field(const ProtocolRecord& record, twoport::Field field) { return Utf8(
 
 QString MeasurementHeader(MeasurementColumn column) {
   switch (column) {
-    case MeasurementColumn::kNumber: return MeasurementModel::tr("№");
-    case MeasurementColumn::kTest: return MeasurementModel::tr("Опыт");
-    case MeasurementColumn::kConnection: return MeasurementModel::tr("Включение");
-    case MeasurementColumn::kC0: return QStringLiteral("C0");
-    case MeasurementColumn::kU1: return MeasurementModel::tr("U1, В");
-    case MeasurementColumn::kI1: return MeasurementModel::tr("I1, А");
-    case MeasurementColumn::kP: return MeasurementModel::tr("P, Вт");
-    case MeasurementColumn::kU2: return MeasurementModel::tr("U2, В");
-    case MeasurementColumn::kI2: return MeasurementModel::tr("I2, А");
-    case MeasurementColumn::kRn: return MeasurementModel::tr("Rн, Ом");
-    case MeasurementColumn::kR1: return MeasurementModel::tr("R1, Ом");
-    case MeasurementColumn::kL1: return MeasurementModel::tr("L1, Гн");
-    case MeasurementColumn::kR2: return MeasurementModel::tr("R, Ом");
-    case MeasurementColumn::kC1: return MeasurementModel::tr("C1, мкФ");
-    case MeasurementColumn::kNote: return MeasurementModel::tr("Примечание");
+    case MeasurementColumn::kNumber:
+      return MeasurementModel::tr("№");
+    case MeasurementColumn::kTest:
+      return MeasurementModel::tr("Опыт");
+    case MeasurementColumn::kConnection:
+      return MeasurementModel::tr("Включение");
+    case MeasurementColumn::kC0:
+      return QStringLiteral("C0");
+    case MeasurementColumn::kU1:
+      return MeasurementModel::tr("U1, В");
+    case MeasurementColumn::kI1:
+      return MeasurementModel::tr("I1, А");
+    case MeasurementColumn::kP:
+      return MeasurementModel::tr("P, Вт");
+    case MeasurementColumn::kU2:
+      return MeasurementModel::tr("U2, В");
+    case MeasurementColumn::kI2:
+      return MeasurementModel::tr("I2, А");
+    case MeasurementColumn::kRn:
+      return MeasurementModel::tr("Rн, Ом");
+    case MeasurementColumn::kR1:
+      return MeasurementModel::tr("R1, Ом");
+    case MeasurementColumn::kL1:
+      return MeasurementModel::tr("L1, Гн");
+    case MeasurementColumn::kR2:
+      return MeasurementModel::tr("R, Ом");
+    case MeasurementColumn::kC1:
+      return MeasurementModel::tr("C1, мкФ");
+    case MeasurementColumn::kNote:
+      return MeasurementModel::tr("Примечание");
   }
   return {};
 }
@@ -60,24 +75,37 @@ QString MeasurementText(const ProtocolRecord& recorded, std::size_t row, Measure
       recorded.separator == separator ? ProtocolRecord() : twoport::WithSeparator(recorded, separator);
   const ProtocolRecord& record = recorded.separator == separator ? recorded : turned;
   switch (column) {
-    case MeasurementColumn::kNumber: return QString::number(row + 1);
-    case MeasurementColumn::kTest: return Utf8(twoport::TestName(record));
-    case MeasurementColumn::kConnection: return Utf8(twoport::ConnectionName(record.connection));
+    case MeasurementColumn::kNumber:
+      return QString::number(row + 1);
+    case MeasurementColumn::kTest:
+      return Utf8(twoport::TestName(record));
+    case MeasurementColumn::kConnection:
+      return Utf8(twoport::ConnectionName(record.connection));
     case MeasurementColumn::kC0:
       return record.c0 ? QCoreApplication::translate("MeasurementModel", "да")
                        : QCoreApplication::translate("MeasurementModel", "нет");
-    case MeasurementColumn::kU1: return Label(record, Reading::kU1);
-    case MeasurementColumn::kI1: return Label(record, Reading::kI1);
-    case MeasurementColumn::kP: return Label(record, Reading::kP);
-    case MeasurementColumn::kU2: return Label(record, Reading::kU2);
-    case MeasurementColumn::kI2: return Label(record, Reading::kI2);
+    case MeasurementColumn::kU1:
+      return Label(record, Reading::kU1);
+    case MeasurementColumn::kI1:
+      return Label(record, Reading::kI1);
+    case MeasurementColumn::kP:
+      return Label(record, Reading::kP);
+    case MeasurementColumn::kU2:
+      return Label(record, Reading::kU2);
+    case MeasurementColumn::kI2:
+      return Label(record, Reading::kI2);
     case MeasurementColumn::kRn:
       return QString::fromStdString(twoport::LoadResistanceText(record));
-    case MeasurementColumn::kR1: return Field(record, twoport::Field::kR1);
-    case MeasurementColumn::kL1: return Field(record, twoport::Field::kL1);
-    case MeasurementColumn::kR2: return Field(record, twoport::Field::kR2);
-    case MeasurementColumn::kC1: return Field(record, twoport::Field::kC1);
-    case MeasurementColumn::kNote: return Utf8(record.note);
+    case MeasurementColumn::kR1:
+      return Field(record, twoport::Field::kR1);
+    case MeasurementColumn::kL1:
+      return Field(record, twoport::Field::kL1);
+    case MeasurementColumn::kR2:
+      return Field(record, twoport::Field::kR2);
+    case MeasurementColumn::kC1:
+      return Field(record, twoport::Field::kC1);
+    case MeasurementColumn::kNote:
+      return Utf8(record.note);
   }
   return {};
 }

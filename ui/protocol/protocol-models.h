@@ -30,7 +30,23 @@ class ProtocolBook;
 inline constexpr char kUsedRow[] = QT_TRANSLATE_NOOP("MeasurementModel", "строка используется в таблицах");
 
 // The columns of the measurements, in table order.
-enum class MeasurementColumn { kNumber, kTest, kConnection, kC0, kU1, kI1, kP, kU2, kI2, kRn, kR1, kL1, kR2, kC1, kNote };
+enum class MeasurementColumn {
+  kNumber,
+  kTest,
+  kConnection,
+  kC0,
+  kU1,
+  kI1,
+  kP,
+  kU2,
+  kI2,
+  kRn,
+  kR1,
+  kL1,
+  kR2,
+  kC1,
+  kNote
+};
 inline constexpr int kMeasurementColumnCount = 15;
 
 // R1, L1, R, C1: what a hidden variant does not show.

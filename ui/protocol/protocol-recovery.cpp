@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <string>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include <QCoreApplication>
@@ -28,7 +28,6 @@ struct Inspection {
   std::optional<ProtocolRecovery::Restored> restored;
   QString warning;  // for kDamaged and kUnusable: what is wrong, with the path
 };
-
 
 // The header, signs and rows before the first line that does not read: a
 // copy cut off by a crash or a full disk keeps every row written whole.
@@ -63,11 +62,19 @@ Inspection Inspect(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists()) return {};
   if (!info.isFile() || info.size() > qint64(twoport::kMaxProtocolBytes)) {
-    return {Content::kUnusable, {}, QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» — не файл протокола или больше %2 байт").arg(path).arg(twoport::kMaxProtocolBytes)};
+    return {
+        Content::kUnusable,
+        {},
+        QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» — не файл протокола или больше %2 байт")
+            .arg(path)
+            .arg(twoport::kMaxProtocolBytes)};
   }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    return {Content::kUnusable, {}, QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» не читается: %2").arg(path, file.errorString())};
+    return {Content::kUnusable,
+            {},
+            QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» не читается: %2")
+                .arg(path, file.errorString())};
   }
   const QByteArray bytes = file.readAll();
   if (bytes.isEmpty()) return {Content::kNoRows, {}, {}};
@@ -83,23 +90,31 @@ Inspection Inspect(const QString& path) {
     twoport::ProtocolDocument readable = ReadableRows(text, error);
     const QString fault = QString::fromUtf8(error.what());
     if (readable.records.empty()) {
-      return {Content::kUnusable, {},
-              QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» повреждена (%2), ни одна строка в ней не читается; файл оставлен как есть")
+      return {Content::kUnusable,
+              {},
+              QCoreApplication::translate(
+                  "ProtocolRecovery",
+                  "резервная копия «%1» повреждена (%2), ни одна строка в ней не читается; файл оставлен как есть")
                   .arg(path, fault)};
     }
     const QString kept = path + QString::fromLatin1(kDamagedSuffix);
     QFile::remove(kept);
     if (!QFile::copy(path, kept)) {
-      return {Content::kUnusable, {},
-              QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» повреждена (%2) и не скопирована в «%3»; файл оставлен как есть")
+      return {Content::kUnusable,
+              {},
+              QCoreApplication::translate(
+                  "ProtocolRecovery",
+                  "резервная копия «%1» повреждена (%2) и не скопирована в «%3»; файл оставлен как есть")
                   .arg(path, fault, kept)};
     }
     const std::size_t count = readable.records.size();
     return {Content::kDamaged,
             ProtocolRecovery::Restored{std::move(readable.records), info.lastModified(), FileNameBeside(path),
                                        std::move(readable.header), readable.signs},
-            QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» повреждена (%2): восстановлены строки, которые читаются (%3), "
-               "весь файл сохранён как «%4»")
+            QCoreApplication::translate(
+                "ProtocolRecovery",
+                "резервная копия «%1» повреждена (%2): восстановлены строки, которые читаются (%3), "
+                "весь файл сохранён как «%4»")
                 .arg(path, fault)
                 .arg(count)
                 .arg(kept)};
@@ -111,9 +126,11 @@ Inspection Inspect(const QString& path) {
 std::optional<QString> Unjudged(QLockFile& lock) {
   qint64 pid = 0;
   QString host, application;
-  if (!lock.getLockInfo(&pid, &host, &application)) return QCoreApplication::translate("ProtocolRecovery", "он пуст или повреждён");
+  if (!lock.getLockInfo(&pid, &host, &application))
+    return QCoreApplication::translate("ProtocolRecovery", "он пуст или повреждён");
   if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
-    return QCoreApplication::translate("ProtocolRecovery", "его оставила программа на другом компьютере, «%1»").arg(host);
+    return QCoreApplication::translate("ProtocolRecovery", "его оставила программа на другом компьютере, «%1»")
+        .arg(host);
   }
   return std::nullopt;
 }
@@ -191,10 +208,12 @@ struct ProtocolRecovery::Writer {
                     .arg(path, file.errorString());
         }
       } else {
-        const QString failed = rewrite ? WriteWholeFile(path, twoport::WriteProtocol(head, rows, head_signs)).value_or(QString())
-                                       : AppendRows(added, before + 1);
+        const QString failed =
+            rewrite ? WriteWholeFile(path, twoport::WriteProtocol(head, rows, head_signs)).value_or(QString())
+                    : AppendRows(added, before + 1);
         if (!failed.isEmpty()) {
-          why = QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» не записана: %2").arg(path, failed);
+          why =
+              QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» не записана: %2").arg(path, failed);
         }
       }
       const auto done_at = std::chrono::steady_clock::now();
@@ -220,7 +239,7 @@ struct ProtocolRecovery::Writer {
   std::optional<std::vector<twoport::ProtocolRecord>> whole;  // handed over: the protocol as it now is
   std::vector<twoport::ProtocolRecord> appended;              // handed over: rows added at the end since
   std::vector<twoport::ProtocolRecord> rows;                  // what the file is to hold (the writer's)
-  twoport::ProtocolHeader header;  // handed over with `whole`: what goes before the rows
+  twoport::ProtocolHeader header;                             // handed over with `whole`: what goes before the rows
   twoport::HandSigns signs{};
   bool in_sync = false;  // the file holds `rows`: appending is safe
   bool writing = false;
@@ -252,9 +271,11 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
       if (lock->error() == QLockFile::PermissionError) {
         permission = true;
       } else if (const auto why = Unjudged(*lock); why && QFileInfo::exists(path)) {
-        warnings_ << QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» заперта файлом «%2», но %3. Если программа, которая его "
-                        "оставила, не запущена, удалите «%2» и запустите программу снова: строки вернутся. "
-                        "Или откройте «%1» командой «Открыть протокол…»")
+        warnings_ << QCoreApplication::translate(
+                         "ProtocolRecovery",
+                         "резервная копия «%1» заперта файлом «%2», но %3. Если программа, которая его "
+                         "оставила, не запущена, удалите «%2» и запустите программу снова: строки вернутся. "
+                         "Или откройте «%1» командой «Открыть протокол…»")
                          .arg(path, lock_path, *why);
       }
       continue;
@@ -272,8 +293,13 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
     lock_ = std::move(lock);  // lets go of the lock taken before, if any
   }
   if (path_.isEmpty()) {
-    error_ = permission ? QCoreApplication::translate("ProtocolRecovery", "нет права записи в папку «%1»: резервной копии протокола нет").arg(folder)
-                        : QCoreApplication::translate("ProtocolRecovery", "все %1 резервных копий в «%2» заняты другими программами").arg(kMaxRecoveryFiles).arg(folder);
+    error_ = permission ? QCoreApplication::translate("ProtocolRecovery",
+                                                      "нет права записи в папку «%1»: резервной копии протокола нет")
+                              .arg(folder)
+                        : QCoreApplication::translate("ProtocolRecovery",
+                                                      "все %1 резервных копий в «%2» заняты другими программами")
+                              .arg(kMaxRecoveryFiles)
+                              .arg(folder);
     return;
   }
   writer_ = std::make_unique<Writer>(path_);

@@ -52,7 +52,7 @@ class ProtocolRecovery {
   struct Restored {
     std::vector<twoport::ProtocolRecord> records;  // never empty
     QDateTime written;                             // the file's modification time
-    QString file_name;  // the protocol file the rows belonged to, empty for none
+    QString file_name;                             // the protocol file the rows belonged to, empty for none
     twoport::ProtocolHeader header{};
     twoport::HandSigns signs{};
   };
@@ -113,7 +113,7 @@ class ProtocolRecovery {
   QString path_;
   std::unique_ptr<QLockFile> lock_;
   std::optional<Restored> restored_;
-  QString error_;                   // why there is no recovery file
+  QString error_;  // why there is no recovery file
   QStringList warnings_;
   bool in_sync_ = false;            // the file taken holds the rows restored as they are
   std::unique_ptr<Writer> writer_;  // goes before the lock: its destructor finishes the last write

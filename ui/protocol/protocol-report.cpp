@@ -5,30 +5,30 @@
 #include <memory>
 #include <string>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QPainter>
-#include <QAbstractTextDocumentLayout>
-#include <QSvgRenderer>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QSvgRenderer>
 #include <QTextDocument>
 
-#include "bench/memory-bench.h"
 #include "bench/decimal-separator.h"
+#include "bench/memory-bench.h"
 #include "exercise/load-characteristic.h"
 #include "exercise/one-separator.h"
 #include "ui/diagram/phasor-diagram.h"
 #include "ui/protocol/load-chart.h"
-#include "ui/shell/application-title.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-models.h"
+#include "ui/shell/application-title.h"
 #include "ui/shell/whole-file.h"
 
 namespace {
@@ -112,9 +112,9 @@ QString MeasurementsHtml(const std::vector<twoport::ProtocolRecord>& records, co
     html += QStringLiteral("<tr>");
     for (int c : columns) {
       const QString text = Escaped(MeasurementText(records[row], row, MeasurementColumn(c)));
-      html += mark.empty() ? (used ? QStringLiteral("<td class=\"used\">%1</td>") : QStringLiteral("<td>%1</td>")).arg(text)
-                           : QStringLiteral("<td class=\"marked\">%1%2</td>").arg(text, c == 0 ? notes.Mark(mark)
-                                                                                              : QString());
+      html += mark.empty()
+                  ? (used ? QStringLiteral("<td class=\"used\">%1</td>") : QStringLiteral("<td>%1</td>")).arg(text)
+                  : QStringLiteral("<td class=\"marked\">%1%2</td>").arg(text, c == 0 ? notes.Mark(mark) : QString());
     }
     html += QStringLiteral("</tr>");
   }
@@ -160,11 +160,11 @@ QString ElementsLine(const std::vector<twoport::ProtocolRecord>& records, bool e
         "ProtocolReport", "Параметры элементов скрыты: четырехполюсник определяется по измерениям на его зажимах."));
   }
   const auto fields = twoport::WithSeparator(records.back(), twoport::DecimalSeparator()).fields;
-  return Escaped(QCoreApplication::translate(
-                     "ProtocolReport",
-                     "Параметры элементов (последняя запись): R1 = %1 Ом, L1 = %2 Гн, R = %3 Ом, C1 = %4 мкФ.")
-                     .arg(Utf8(fields[Index(Field::kR1)]), Utf8(fields[Index(Field::kL1)]),
-                          Utf8(fields[Index(Field::kR2)]), Utf8(fields[Index(Field::kC1)])));
+  return Escaped(
+      QCoreApplication::translate(
+          "ProtocolReport", "Параметры элементов (последняя запись): R1 = %1 Ом, L1 = %2 Гн, R = %3 Ом, C1 = %4 мкФ.")
+          .arg(Utf8(fields[Index(Field::kR1)]), Utf8(fields[Index(Field::kL1)]), Utf8(fields[Index(Field::kR2)]),
+               Utf8(fields[Index(Field::kC1)])));
 }
 
 QFont ReportFont() {
@@ -215,13 +215,13 @@ phasor_diagram::Content DiagramOf(const twoport::ProtocolRecord& record) {
 // One part of the report as laid out: its height in device pixels and how to paint it.
 struct Part {
   double height = 0;
-  std::unique_ptr<QTextDocument> text;    // a text part, paginated at the page's height
+  std::unique_ptr<QTextDocument> text;                    // a text part, paginated at the page's height
   std::function<void(QPainter&, const QRectF&)> picture;  // a picture part
 };
 
 constexpr double kMillimetresPerInch = 25.4;
-constexpr double kPictureDpi = 96;        // the pictures are drawn in pixels of this size
-constexpr int kPicturePixelFont = 11;     // px: about the report's 8 pt
+constexpr double kPictureDpi = 96;     // the pictures are drawn in pixels of this size
+constexpr int kPicturePixelFont = 11;  // px: about the report's 8 pt
 constexpr double kSchematicMillimetres = 45;
 constexpr double kChartMillimetres = 150;
 constexpr double kDiagramMillimetres = 80;  // two rows of two diagrams a page
@@ -255,8 +255,8 @@ QString TitleBlock(const twoport::ProtocolHeader& header, const QDate& date) {
         .arg(Escaped(QCoreApplication::translate("ProtocolReport", name)),
              value.empty() ? QStringLiteral("____________________") : Escaped(Utf8(value)));
   };
-  const std::string day = header.date.empty() ? date.toString(QString::fromLatin1(kDateFormat)).toStdString()
-                                              : header.date;
+  const std::string day =
+      header.date.empty() ? date.toString(QString::fromLatin1(kDateFormat)).toStdString() : header.date;
   QString html = QStringLiteral("<table class=\"title\" cellspacing=\"0\" cellpadding=\"1\">");
   html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Студент:"), header.student);
   html += line(QT_TRANSLATE_NOOP("ProtocolReport", "Группа:"), header.group);
@@ -371,8 +371,8 @@ int PrintReport(const ReportContent& content, QPagedPaintDevice& device) {
         p.save();
         p.setFont(bold);
         p.setPen(Qt::black);
-        p.drawText(QRectF(cell.left(), cell.top(), cell.width(), metrics.height() * 1.5), Qt::AlignLeft | Qt::AlignVCenter,
-                   pair[k].first);
+        p.drawText(QRectF(cell.left(), cell.top(), cell.width(), metrics.height() * 1.5),
+                   Qt::AlignLeft | Qt::AlignVCenter, pair[k].first);
         p.restore();
         phasor_diagram::Paint(p, cell.adjusted(0, metrics.height() * 1.5, 0, 0).toRect(), pair[k].second);
       }

@@ -32,19 +32,19 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "bench/bench.h"
 #include "exercise/derivation.h"
 #include "exercise/load-characteristic.h"
-#include "bench/bench.h"
 #include "ui/bench/announcer.h"
 #include "ui/protocol/load-chart.h"
-#include "ui/shell/deferred-command.h"
-#include "ui/shell/procedure-help.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-header-form.h"
 #include "ui/protocol/protocol-models.h"
 #include "ui/protocol/protocol-report.h"
-#include "ui/shell/run-handler.h"
 #include "ui/protocol/text-cell-delegate.h"
+#include "ui/shell/deferred-command.h"
+#include "ui/shell/procedure-help.h"
+#include "ui/shell/run-handler.h"
 
 namespace {
 
@@ -81,10 +81,14 @@ constexpr TableLook kTables[] = {
 
 twoport::TextTable Table(int table, const twoport::Derivation& d, char separator, twoport::ElementColumns elements) {
   switch (table) {
-    case 0: return twoport::InputImpedanceTable(d, separator);
-    case 1: return twoport::CoefficientTable(d, separator, elements);
-    case 2: return twoport::DerivedParameterTable(d, separator, elements);
-    default: return twoport::LoadCheckTable(d, separator);
+    case 0:
+      return twoport::InputImpedanceTable(d, separator);
+    case 1:
+      return twoport::CoefficientTable(d, separator, elements);
+    case 2:
+      return twoport::DerivedParameterTable(d, separator, elements);
+    default:
+      return twoport::LoadCheckTable(d, separator);
   }
 }
 
@@ -240,8 +244,10 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
       action(tr("Сохранить протокол как…"), "saveProtocolAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   QAction* pdf = action(tr("Экспорт отчёта (PDF)…"), "exportPdf", QKeySequence(Qt::CTRL | Qt::Key_E));
   QAction* print = action(tr("Печать…"), "print", QKeySequence::Print);
-  QAction* chart_svg = action(tr("Сохранить характеристику (SVG)…"), "saveChartSvg", QKeySequence(Qt::CTRL | Qt::Key_G));
-  QAction* chart_png = action(tr("Сохранить характеристику (PNG)…"), "saveChartPng", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+  QAction* chart_svg =
+      action(tr("Сохранить характеристику (SVG)…"), "saveChartSvg", QKeySequence(Qt::CTRL | Qt::Key_G));
+  QAction* chart_png =
+      action(tr("Сохранить характеристику (PNG)…"), "saveChartPng", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
   QAction* close_window = action(tr("Закрыть окно"), "closeProtocol", QKeySequence(Qt::CTRL | Qt::Key_W));
   QAction* quit = action(tr("Выход"), "quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
   QAction* remove = action(tr("Удалить строки"), "deleteRows", QKeySequence::Delete);
@@ -285,9 +291,12 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   // The sign of φ by hand, on a test's row of the input impedances, where
   // the C0 test cannot tell it.
   QTableView* impedances = table_views_[0];
-  QAction* inductive = action(tr("Считать индуктивным"), "signInductive", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
-  QAction* capacitive = action(tr("Считать ёмкостным"), "signCapacitive", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-  QAction* unset = action(tr("Снять знак, заданный вручную"), "signUnset", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
+  QAction* inductive =
+      action(tr("Считать индуктивным"), "signInductive", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+  QAction* capacitive =
+      action(tr("Считать ёмкостным"), "signCapacitive", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  QAction* unset =
+      action(tr("Снять знак, заданный вручную"), "signUnset", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
   const auto current_test = [impedances]() -> std::optional<twoport::TestKind> {
     const int row = impedances->currentIndex().isValid() ? impedances->currentIndex().row() : -1;
     if (row < 0 || row >= int(twoport::kFourTests.size())) return std::nullopt;
@@ -384,9 +393,10 @@ void ProtocolWindow::ShowTables() {
                          view->model()->rowCount() * view->verticalHeader()->defaultSectionSize() +
                          2 * view->frameWidth());
   }
-  load_chart_->Show(twoport::LoadCharacteristics(book_.records(), derivation,
-                                                 hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown),
-                    separator);
+  load_chart_->Show(
+      twoport::LoadCharacteristics(book_.records(), derivation,
+                                   hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown),
+      separator);
   TellReplacedRows();
   FitDerivedColumns(tabs_->currentIndex());
   FitMeasurementColumns();
@@ -405,12 +415,12 @@ void ProtocolWindow::TellReplacedRows() {
     for (std::size_t k = 0; k < now.size(); ++k) {
       if (!used_rows_[k] || now[k] != newest || *used_rows_[k] == newest) continue;
       const twoport::ProtocolRecord& record = book_.records()[newest];
-      statusBar()->showMessage(
-          (record.c0 ? tr("Строка %1 заняла в таблицах место строки %2: опыт %3 с C0 записан ещё раз")
-                     : tr("Строка %1 заняла в таблицах место строки %2: опыт %3 записан ещё раз"))
-              .arg(newest + 1)
-              .arg(*used_rows_[k] + 1)
-              .arg(QString::fromStdString(twoport::TestKindText(twoport::TestOf(record)))));
+      statusBar()->showMessage((record.c0
+                                    ? tr("Строка %1 заняла в таблицах место строки %2: опыт %3 с C0 записан ещё раз")
+                                    : tr("Строка %1 заняла в таблицах место строки %2: опыт %3 записан ещё раз"))
+                                   .arg(newest + 1)
+                                   .arg(*used_rows_[k] + 1)
+                                   .arg(QString::fromStdString(twoport::TestKindText(twoport::TestOf(record)))));
     }
   }
   used_rows_ = now;
@@ -470,9 +480,8 @@ void ProtocolWindow::ShowState() {
 
   // No count of rows here: a text that changes with every row relays the
   // status bar out, and that repaints the whole window (the № column counts).
-  QString status = book_.file_name().isEmpty()
-                       ? tr("Протокол не сохранён в файл")
-                       : tr("Файл %1").arg(QDir::toNativeSeparators(book_.file_name()));
+  QString status = book_.file_name().isEmpty() ? tr("Протокол не сохранён в файл")
+                                               : tr("Файл %1").arg(QDir::toNativeSeparators(book_.file_name()));
   if (book_.modified() && !book_.file_name().isEmpty()) status += tr(" (есть несохранённые изменения)");
   status_->setText(status);
 }
@@ -532,9 +541,12 @@ ProtocolWindow::Answer ProtocolWindow::AskToSave(const QString& what) {
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
-    case QMessageBox::Save: return Save() ? Answer::kSaved : Answer::kCancelled;
-    case QMessageBox::Discard: return Answer::kDiscarded;
-    default: return Answer::kCancelled;
+    case QMessageBox::Save:
+      return Save() ? Answer::kSaved : Answer::kCancelled;
+    case QMessageBox::Discard:
+      return Answer::kDiscarded;
+    default:
+      return Answer::kCancelled;
   }
 }
 
@@ -566,11 +578,11 @@ bool ProtocolWindow::SaveAs() {
 }
 
 void ProtocolWindow::Export() {
-  const QString base = book_.file_name().isEmpty()
-                           ? QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                 .filePath(tr("отчёт.pdf"))
-                           : QFileInfo(book_.file_name()).absolutePath() + QLatin1Char('/') +
-                                 QFileInfo(book_.file_name()).completeBaseName() + QStringLiteral(".pdf");
+  const QString base =
+      book_.file_name().isEmpty()
+          ? QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(tr("отчёт.pdf"))
+          : QFileInfo(book_.file_name()).absolutePath() + QLatin1Char('/') +
+                QFileInfo(book_.file_name()).completeBaseName() + QStringLiteral(".pdf");
   const QString path = WithSuffix(Choose(FileQuestion::kPdf, base), kPdfSuffix);
   if (!path.isEmpty()) ExportPdf(path);
 }
@@ -580,7 +592,8 @@ void ProtocolWindow::ExportChart(FileQuestion format) {
   const QString folder = book_.file_name().isEmpty()
                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                              : QFileInfo(book_.file_name()).absolutePath();
-  const QString suggested = QDir(folder).filePath(tr("характеристика.%1").arg(QString::fromLatin1(svg ? kSvgSuffix : kPngSuffix)));
+  const QString suggested =
+      QDir(folder).filePath(tr("характеристика.%1").arg(QString::fromLatin1(svg ? kSvgSuffix : kPngSuffix)));
   const QString path = WithSuffix(Choose(format, suggested), svg ? kSvgSuffix : kPngSuffix);
   if (!path.isEmpty()) SaveChart(format, path);
 }
@@ -628,8 +641,10 @@ void ProtocolWindow::Print() {
 
 void ProtocolWindow::DeleteSelectedRows() {
   std::vector<std::size_t> rows;
-  for (const QModelIndex& index : measurements_->selectionModel()->selectedRows()) rows.push_back(std::size_t(index.row()));
-  if (rows.empty() && measurements_->currentIndex().isValid()) rows.push_back(std::size_t(measurements_->currentIndex().row()));
+  for (const QModelIndex& index : measurements_->selectionModel()->selectedRows())
+    rows.push_back(std::size_t(index.row()));
+  if (rows.empty() && measurements_->currentIndex().isValid())
+    rows.push_back(std::size_t(measurements_->currentIndex().row()));
   if (rows.empty()) return;
   const int next = int(*std::min_element(rows.begin(), rows.end()));
   book_.DeleteRows(std::move(rows));
@@ -670,10 +685,10 @@ ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::
       if (announcer == nullptr) return;
       const std::size_t row = book_.records().size() - 1;
       const twoport::ProtocolRecord& recorded = book_.records().back();
-      announcer->Say(tr("Записана строка %1: %2, %3")
-                          .arg(row + 1)
-                          .arg(MeasurementText(recorded, row, MeasurementColumn::kTest),
-                               recorded.c0 ? tr("с C0") : tr("без C0")));
+      announcer->Say(
+          tr("Записана строка %1: %2, %3")
+              .arg(row + 1)
+              .arg(MeasurementText(recorded, row, MeasurementColumn::kTest), recorded.c0 ? tr("с C0") : tr("без C0")));
     });
   });
   connect(open_protocol_, &QAction::triggered, this, [this] { ShowWindow(); });
@@ -696,8 +711,9 @@ bool ProtocolCommands::eventFilter(QObject* watched, QEvent* event) {
 void ProtocolCommands::ShowRecoveryWarnings() {
   const QStringList warnings = book_.recovery_warnings();
   if (warnings.isEmpty()) return;
-  auto* box = new QMessageBox(QMessageBox::Warning, tr("Резервная копия протокола"),
-                              warnings.join(QStringLiteral("\n\n")) + QLatin1Char('.'), QMessageBox::Ok, &bench_window_);
+  auto* box =
+      new QMessageBox(QMessageBox::Warning, tr("Резервная копия протокола"),
+                      warnings.join(QStringLiteral("\n\n")) + QLatin1Char('.'), QMessageBox::Ok, &bench_window_);
   box->setObjectName(QStringLiteral("recoveryWarning"));
   box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);

@@ -6,8 +6,8 @@
 // undo and redo, deleting rows and editing a note; every command has a
 // shortcut. It only observes the bench, through the book.
 //
-//   auto* commands = new ProtocolCommands(window, *window.WorkMenu(), window.bench(), book);  // window's child; Работа: Записать показания (Ctrl+R), …
-//   commands->record()->trigger();   // a row, or a box saying why not
+//   auto* commands = new ProtocolCommands(window, *window.WorkMenu(), window.bench(), book);  // window's child;
+//   Работа: Записать показания (Ctrl+R), … commands->record()->trigger();   // a row, or a box saying why not
 //   commands->window()->OpenFile(path);  // as "Открыть протокол…" after its dialog
 #pragma once
 
@@ -116,8 +116,8 @@ class ProtocolWindow : public QMainWindow {
   TextTableModel* check_model_ = nullptr;
   QTableView* check_view_ = nullptr;
   QLabel* check_title_ = nullptr;
-  bool unfitted_[4] = {};   // the texts changed since the columns were fitted
-  int fitted_rows_ = 0;     // measurement rows the columns were fitted to
+  bool unfitted_[4] = {};  // the texts changed since the columns were fitted
+  int fitted_rows_ = 0;    // measurement rows the columns were fitted to
   bool refit_measurements_ = true;
   LoadChart* load_chart_ = nullptr;
   QLabel* notice_ = nullptr;

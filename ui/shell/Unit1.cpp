@@ -1,14 +1,14 @@
 #include "ui/shell/Unit1.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QPalette>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
 
+#include "ui/bench/bench-font.h"
 #include "ui/shell/application-title.h"
 #include "ui/shell/modal-state.h"
-#include "ui/bench/bench-font.h"
 #include "version.h"
 
 TForm1* Form1 = nullptr;

@@ -11,10 +11,10 @@
 #include "bench/bench.h"
 #include "bench/errors.h"
 #include "ui/bench/Unit3.h"
-#include "ui/shell/application-title.h"
-#include "ui/shell/modal-state.h"
 #include "ui/bench/error-hint.h"
 #include "ui/bench/track-bar.h"
+#include "ui/shell/application-title.h"
+#include "ui/shell/modal-state.h"
 
 namespace twoport {
 namespace {

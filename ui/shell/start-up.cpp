@@ -103,7 +103,7 @@ void PrepareApplication() {
 BenchProgram::BenchProgram(BenchStart start) : start(std::move(start)) {
   Form3 = &window;
   new ProtocolCommands(window, *window.WorkMenu(), window.bench(), protocol);  // the window's child
-  variants = new VariantCommands(window, protocol);                          // the window's child
+  variants = new VariantCommands(window, protocol);                            // the window's child
   if (this->start.variant) {
     variants->Apply(*this->start.variant, QString::fromStdString(this->start.variant_file));
   } else {

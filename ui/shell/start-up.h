@@ -52,6 +52,6 @@ struct BenchProgram {
   // The command line's request.
   BenchStart start;
   ProtocolBook protocol;
-  TForm3 window;  // runs FormCreate
+  TForm3 window;                        // runs FormCreate
   VariantCommands* variants = nullptr;  // the window's child
 };

@@ -50,8 +50,7 @@ twoport::ProtocolHeader HeaderOf(const twoport::StudentVariant& variant) {
 
 }  // namespace
 
-VariantCommands::VariantCommands(TForm3& window, ProtocolBook& book)
-    : QObject(&window), window_(window), book_(book) {
+VariantCommands::VariantCommands(TForm3& window, ProtocolBook& book) : QObject(&window), window_(window), book_(book) {
   open_variant_ = new QAction(tr("Открыть вариант…"), this);
   open_variant_->setObjectName(QStringLiteral("openVariant"));
   open_variant_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -146,8 +145,7 @@ void VariantCommands::Show(const twoport::StudentVariant& variant, const QString
   } else {
     window_.ShowFieldTexts(texts);
   }
-  window_.SetSubtitle(
-      tr("%1, вариант %2").arg(QString::fromStdString(variant.student)).arg(variant.number));
+  window_.SetSubtitle(tr("%1, вариант %2").arg(QString::fromStdString(variant.student)).arg(variant.number));
   book_.SetElementsHidden(variant.hidden);
   twoport::ProtocolHeader header = HeaderOf(variant);
   if (rows == Rows::kNew || (book_.records().empty() && book_.file_name().isEmpty())) {

@@ -41,8 +41,7 @@ void InstallProgramTranslations(UiLanguage language) {
   const QStringList files = QDir(kProgramTranslations).entryList({QLatin1Char('*') + suffix});
   for (const QString& file : files) {
     auto translator = std::make_unique<QTranslator>();
-    if (translator->load(LocaleOf(language), file.chopped(suffix.size()), QStringLiteral("_"),
-                         kProgramTranslations))
+    if (translator->load(LocaleOf(language), file.chopped(suffix.size()), QStringLiteral("_"), kProgramTranslations))
       Install(std::move(translator));
   }
 }
@@ -85,8 +84,7 @@ void InstallTranslations(const QLocale& locale) {
   installed_language = LanguageFor(locale);
   if (installed_language != UiLanguage::kRussian) InstallProgramTranslations(installed_language);
   InstallQtTranslations(installed_language);
-  twoport::InstallTextTranslator(installed_language == UiLanguage::kRussian ? nullptr
-                                                                            : &TranslateBenchText);
+  twoport::InstallTextTranslator(installed_language == UiLanguage::kRussian ? nullptr : &TranslateBenchText);
 }
 
 UiLanguage InstalledLanguage() { return installed_language; }
