@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <utility>
 
-#include "ui/shell/start-up.h"
+#include "ui/app/start-up.h"
 
 int main(int argc, char* argv[]) {
   BenchStart start;

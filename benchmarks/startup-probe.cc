@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "benchmarks/first-frame.h"
-#include "ui/shell/start-up.h"
+#include "ui/app/start-up.h"
 
 int main(int argc, char* argv[]) {
   const double main_entry = probe::RealtimeSeconds();

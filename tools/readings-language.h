@@ -1,5 +1,5 @@
 // The language twoport-readings speaks, chosen by the rule the window
-// follows (ui/shell/translations.h): English where English comes first
+// follows (ui/common/translations.h): English where English comes first
 // among the user's UI languages, Russian otherwise and under the C locale.
 //
 // The UI languages are LANGUAGE's list (a:b:c), or the messages' locale

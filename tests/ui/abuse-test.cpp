@@ -39,9 +39,9 @@
 #include "bench/memory-bench.h"
 #include "bench/parse-parameter.h"
 #include "tests/ui/ui-test-support.h"
+#include "ui/bench/Unit1.h"
 #include "ui/bench/Unit3.h"
 #include "ui/bench/track-bar.h"
-#include "ui/shell/Unit1.h"
 
 using twoport::Field;
 using twoport::Slider;

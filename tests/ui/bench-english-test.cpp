@@ -26,11 +26,11 @@
 
 #include "tests/ui/ui-test-support.h"
 #include "tests/ui/visible-texts.h"
+#include "ui/app/start-up.h"
+#include "ui/bench/Unit1.h"
 #include "ui/bench/Unit3.h"
 #include "ui/bench/track-bar.h"
-#include "ui/shell/Unit1.h"
-#include "ui/shell/start-up.h"
-#include "ui/shell/translations.h"
+#include "ui/common/translations.h"
 #include "version.h"
 
 namespace {

@@ -37,9 +37,9 @@
 
 #include "tests/ui/ui-test-support.h"
 #include "ui/bench/Unit3.h"
-#include "ui/bench/bench-font.h"
 #include "ui/bench/track-bar.h"
-#include "ui/shell/translations.h"
+#include "ui/common/bench-font.h"
+#include "ui/common/translations.h"
 
 namespace {
 

@@ -35,12 +35,12 @@
 #include "bench/decimal-separator.h"
 #include "bench/memory-bench.h"
 #include "tests/ui/ui-test-support.h"
+#include "ui/bench/Unit1.h"
 #include "ui/bench/Unit3.h"
-#include "ui/bench/bench-font.h"
 #include "ui/bench/error-hint.h"
 #include "ui/bench/track-bar.h"
-#include "ui/shell/Unit1.h"
-#include "ui/shell/translations.h"
+#include "ui/common/bench-font.h"
+#include "ui/common/translations.h"
 
 using twoport::Field;
 using twoport::Index;

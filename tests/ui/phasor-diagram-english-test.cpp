@@ -28,8 +28,8 @@
 #include "tests/ui/ui-test-support.h"
 #include "tests/ui/visible-texts.h"
 #include "ui/bench/Unit3.h"
+#include "ui/common/translations.h"
 #include "ui/diagram/phasor-diagram.h"
-#include "ui/shell/translations.h"
 
 namespace pd = phasor_diagram;
 

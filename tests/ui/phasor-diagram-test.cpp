@@ -33,9 +33,9 @@
 #include "tests/ui/ui-test-support.h"
 #include "ui/bench/Unit3.h"
 #include "ui/bench/track-bar.h"
+#include "ui/common/translations.h"
 #include "ui/diagram/phasor-diagram.h"
 #include "ui/protocol/protocol-book.h"
-#include "ui/shell/translations.h"
 
 namespace pd = phasor_diagram;
 

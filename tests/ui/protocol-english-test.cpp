@@ -36,11 +36,11 @@
 #include "tests/ui/ui-test-support.h"
 #include "tests/ui/visible-texts.h"
 #include "ui/bench/Unit3.h"
+#include "ui/common/procedure-help.h"
+#include "ui/common/translations.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-models.h"
 #include "ui/protocol/protocol-window.h"
-#include "ui/shell/procedure-help.h"
-#include "ui/shell/translations.h"
 
 using twoport::ProtocolRecord;
 

@@ -32,11 +32,11 @@
 
 #include "exercise/protocol-file.h"
 #include "tests/ui/protocol-test-support.h"
+#include "ui/app/start-up.h"
 #include "ui/bench/Unit3.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-recovery.h"
 #include "ui/protocol/protocol-window.h"
-#include "ui/shell/start-up.h"
 
 using twoport::ProtocolRecord;
 

@@ -23,11 +23,11 @@
 #include "exercise/protocol-file.h"
 #include "tests/ui/protocol-test-support.h"
 #include "tests/ui/ui-test-support.h"
+#include "ui/common/translations.h"
 #include "ui/protocol/load-chart.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-models.h"
 #include "ui/protocol/protocol-window.h"
-#include "ui/shell/translations.h"
 
 using twoport::ProtocolRecord;
 

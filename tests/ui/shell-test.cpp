@@ -13,8 +13,8 @@
 #include <QWindow>
 
 #include "tests/ui/ui-test-support.h"
+#include "ui/bench/Unit1.h"
 #include "ui/bench/Unit3.h"
-#include "ui/shell/Unit1.h"
 #include "version.h"
 
 class ShellTest : public QObject {

@@ -14,7 +14,7 @@
 
 #include "bench/translation.h"
 #include "exercise/protocol-record.h"
-#include "ui/shell/translations.h"
+#include "ui/common/translations.h"
 
 namespace {
 

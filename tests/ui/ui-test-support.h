@@ -20,7 +20,7 @@
 #include "bench/decimal-separator.h"
 #include "bench/errors.h"
 #include "ui/bench/Unit3.h"
-#include "ui/shell/report-error.h"
+#include "ui/common/report-error.h"
 
 // The C locale and the point separator, fixed before any window is built so
 // that l1in starts as "0.2".

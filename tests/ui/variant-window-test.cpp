@@ -25,12 +25,12 @@
 
 #include "exercise/protocol-file.h"
 #include "tests/ui/protocol-test-support.h"
+#include "ui/app/start-up.h"
+#include "ui/app/student-variant.h"
+#include "ui/common/application-title.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-header-form.h"
 #include "ui/protocol/protocol-window.h"
-#include "ui/shell/application-title.h"
-#include "ui/shell/start-up.h"
-#include "ui/shell/student-variant.h"
 #include "version.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "tests/ui/file-size-limit.h"
-#include "ui/shell/whole-file.h"
+#include "ui/common/whole-file.h"
 
 namespace {
 

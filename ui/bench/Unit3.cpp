@@ -24,18 +24,18 @@
 
 #include "bench/decimal-separator.h"
 #include "bench/initial-state.h"
+#include "ui/bench/Unit1.h"
 #include "ui/bench/accessible-silence.h"
-#include "ui/bench/announcer.h"
-#include "ui/bench/bench-font.h"
+#include "ui/bench/bench-error-box.h"
 #include "ui/bench/reading-label.h"
 #include "ui/bench/source-lamp.h"
 #include "ui/bench/track-bar.h"
+#include "ui/common/announcer.h"
+#include "ui/common/application-title.h"
+#include "ui/common/bench-font.h"
+#include "ui/common/deferred-command.h"
+#include "ui/common/run-handler.h"
 #include "ui/diagram/phasor-diagram.h"
-#include "ui/shell/Unit1.h"
-#include "ui/shell/application-title.h"
-#include "ui/shell/deferred-command.h"
-#include "ui/shell/report-error.h"
-#include "ui/shell/run-handler.h"
 
 TForm3* Form3 = nullptr;
 
@@ -267,7 +267,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
   BindEvents();
   phasor_diagram::AddCommand(*this, *work_menu_, bench_);
   bench_.AddObserver(this);
-  twoport::TakeHintsFrom(bench_);
+  twoport::UseBenchErrorBox(*this, bench_);
   twoport::RunHandler([this] { FormCreate(); });
 }
 

@@ -75,11 +75,11 @@ class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport:
   // The menu commands: "Выход" (Ctrl+Q) closes the window, which ends the
   // program; "Об авторах" shows a new about window, modal to this one, and
   // returns once it has been closed and destroyed. The menu runs it after
-  // the trigger has returned (ui/shell/deferred-command.h).
+  // the trigger has returned (ui/common/deferred-command.h).
   void N3Click();
   void N5Click();
 
-  // Has an assistive tool say `text` (ui/bench/announcer.h). The window says
+  // Has an assistive tool say `text` (ui/common/announcer.h). The window says
   // of itself the new readings after a recalculation that changed one, and
   // that they are not current after a failed one; nothing when nothing
   // changed.

@@ -3,7 +3,7 @@
 //
 // A changed text sends no accessible event of its own: the bench window's
 // announcer says all new readings at once after a recalculation
-// (ui/bench/announcer.h), so a screen reader hears a recalculation once;
+// (ui/common/announcer.h), so a screen reader hears a recalculation once;
 // a student who moves to the label still hears its current text.
 //
 //   ReadingLabel label("U1, В", client);

@@ -32,10 +32,10 @@
 
 #include "bench/bench.h"
 #include "bench/errors.h"
-#include "ui/protocol/text-cell-delegate.h"
-#include "ui/shell/deferred-command.h"
-#include "ui/shell/run-handler.h"
-#include "ui/shell/whole-file.h"
+#include "ui/common/deferred-command.h"
+#include "ui/common/run-handler.h"
+#include "ui/common/text-cell-delegate.h"
+#include "ui/common/whole-file.h"
 
 namespace phasor_diagram {
 namespace {

@@ -79,7 +79,7 @@ class Window : public QMainWindow, private twoport::RecalculationObserver {
   ~Window() override;
 
   // Each writes the drawing at its size through the program's one file
-  // writer (ui/shell/whole-file.h) and gives the reason when it could not;
+  // writer (ui/common/whole-file.h) and gives the reason when it could not;
   // a file there before is replaced whole or left as it was.
   //   "/etc/passwd/d.svg" -> "Не удалось сохранить «/etc/passwd/d.svg»: «/etc/passwd» — файл, а не папка"
   std::optional<QString> SaveSvg(const QString& path) const;

@@ -14,8 +14,8 @@
 #include <QPainterPath>
 #include <QSvgGenerator>
 
+#include "ui/common/whole-file.h"
 #include "ui/diagram/phasor-diagram.h"
-#include "ui/shell/whole-file.h"
 
 namespace {
 

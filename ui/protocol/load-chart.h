@@ -45,7 +45,7 @@ class LoadChart : public QWidget {
   const LoadCharacteristicPair& characteristics() const { return characteristics_; }
   QSize sizeHint() const override;
 
-  // Each writes the chart at the widget's size (ui/shell/whole-file.h) and
+  // Each writes the chart at the widget's size (ui/common/whole-file.h) and
   // gives the reason when it could not; a file there before stays whole.
   //   "/etc/passwd/c.svg" -> "Характеристика не сохранена в «/etc/passwd/c.svg»: «/etc/passwd» — файл, а не папка"
   std::optional<QString> SaveSvg(const QString& path) const;

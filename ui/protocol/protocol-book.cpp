@@ -11,8 +11,8 @@
 #include "bench/decimal-separator.h"
 #include "exercise/one-separator.h"
 #include "exercise/protocol-file.h"
+#include "ui/common/whole-file.h"
 #include "ui/protocol/protocol-recovery.h"
-#include "ui/shell/whole-file.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "bench/decimal-separator.h"
 #include "exercise/one-separator.h"
+#include "ui/common/translations.h"
 #include "ui/protocol/protocol-book.h"
-#include "ui/shell/translations.h"
 
 namespace {
 

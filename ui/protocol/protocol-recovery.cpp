@@ -17,7 +17,7 @@
 #include <QSysInfo>
 
 #include "exercise/protocol-file.h"
-#include "ui/shell/whole-file.h"
+#include "ui/common/whole-file.h"
 
 namespace {
 

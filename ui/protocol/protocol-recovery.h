@@ -71,7 +71,7 @@ class ProtocolRecovery {
   const std::optional<Restored>& restored() const { return restored_; }
 
   // Hands the protocol to the writer and returns at once: a thread of its
-  // own writes it atomically (QSaveFile, ui/shell/whole-file.h), so that a slow
+  // own writes it atomically (QSaveFile, ui/common/whole-file.h), so that a slow
   // disk never holds up the window. Copies handed over while one is being
   // written are not all written: the newest is. With no records the file is
   // removed.

@@ -24,12 +24,12 @@
 #include "bench/memory-bench.h"
 #include "exercise/load-characteristic.h"
 #include "exercise/one-separator.h"
+#include "ui/common/application-title.h"
+#include "ui/common/whole-file.h"
 #include "ui/diagram/phasor-diagram.h"
 #include "ui/protocol/load-chart.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-models.h"
-#include "ui/shell/application-title.h"
-#include "ui/shell/whole-file.h"
 
 namespace {
 

@@ -35,16 +35,16 @@
 #include "bench/bench.h"
 #include "exercise/derivation.h"
 #include "exercise/load-characteristic.h"
-#include "ui/bench/announcer.h"
+#include "ui/common/announcer.h"
+#include "ui/common/deferred-command.h"
+#include "ui/common/procedure-help.h"
+#include "ui/common/run-handler.h"
+#include "ui/common/text-cell-delegate.h"
 #include "ui/protocol/load-chart.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-header-form.h"
 #include "ui/protocol/protocol-models.h"
 #include "ui/protocol/protocol-report.h"
-#include "ui/protocol/text-cell-delegate.h"
-#include "ui/shell/deferred-command.h"
-#include "ui/shell/procedure-help.h"
-#include "ui/shell/run-handler.h"
 
 namespace {
 

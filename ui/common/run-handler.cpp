@@ -1,7 +1,7 @@
-#include "ui/shell/run-handler.h"
+#include "ui/common/run-handler.h"
 
 #include "bench/errors.h"
-#include "ui/shell/report-error.h"
+#include "ui/common/report-error.h"
 
 namespace twoport {
 

@@ -1,4 +1,4 @@
-#include "ui/shell/start-up.h"
+#include "ui/app/start-up.h"
 
 #include <csignal>
 
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "bench/decimal-separator.h"
+#include "ui/app/command-line.h"
+#include "ui/app/student-variant.h"
+#include "ui/common/translations.h"
 #include "ui/protocol/protocol-window.h"
-#include "ui/shell/command-line.h"
-#include "ui/shell/student-variant.h"
-#include "ui/shell/translations.h"
 #include "version.h"
 
 namespace {

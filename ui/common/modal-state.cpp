@@ -1,4 +1,4 @@
-#include "ui/shell/modal-state.h"
+#include "ui/common/modal-state.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

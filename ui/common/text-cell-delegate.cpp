@@ -1,4 +1,4 @@
-#include "ui/protocol/text-cell-delegate.h"
+#include "ui/common/text-cell-delegate.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "ui/bench/bench-font.h"
+#include "ui/common/bench-font.h"
 
 #include <QFontDatabase>
 #include <QString>

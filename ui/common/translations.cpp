@@ -1,4 +1,4 @@
-#include "ui/shell/translations.h"
+#include "ui/common/translations.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // bench — the four tests and how to set each up, the C0 test, what to record,
 // the formulas, and how the protocol window uses them — as a page in the
 // program (resources/procedure.html, in English resources/procedure-en.html,
-// as the language installed: ui/shell/translations.h), shown in a dialog of its own.
+// as the language installed: ui/common/translations.h), shown in a dialog of its own.
 //
 //   ProcedureHelp help(&bench);  help.show();
 //   help.browser()->toPlainText() -> "Порядок выполнения работы …"

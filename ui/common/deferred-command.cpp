@@ -1,4 +1,4 @@
-#include "ui/shell/deferred-command.h"
+#include "ui/common/deferred-command.h"
 
 #include <utility>
 

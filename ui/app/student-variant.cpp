@@ -1,4 +1,4 @@
-#include "ui/shell/student-variant.h"
+#include "ui/app/student-variant.h"
 
 #include <QAction>
 #include <QDate>
@@ -13,8 +13,8 @@
 
 #include "bench/decimal-separator.h"
 #include "ui/bench/Unit3.h"
+#include "ui/common/run-handler.h"
 #include "ui/protocol/protocol-book.h"
-#include "ui/shell/run-handler.h"
 #include "version.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/bench/announcer.h"
+#include "ui/common/announcer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "ui/shell/command-line.h"
+#include "ui/app/command-line.h"
 
 #include <QCoreApplication>
 #include <QString>

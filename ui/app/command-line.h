@@ -1,7 +1,7 @@
 // The command line of twoport-bench, understood before the application
 // object exists, so that --help, --version and a mistake need no display.
 // The texts are Russian, the source language, until translators are
-// installed (ui/shell/translations.h); then in the user's language.
+// installed (ui/common/translations.h); then in the user's language.
 //
 //   {}                              -> the window, no variant
 //   {"--help"}                      -> help

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "exercise/variant-file.h"
+#include "ui/app/student-variant.h"
 #include "ui/bench/Unit3.h"
 #include "ui/protocol/protocol-book.h"
-#include "ui/shell/student-variant.h"
 
 // What the command line asks of the windows.
 struct BenchStart {
@@ -42,7 +42,7 @@ void PrepareApplication();
 // commands in its menu «Работа» and the variant's in its menu «Файл». The
 // protocol comes first so that it outlives the window and the protocol
 // window it owns. Then the command line's variant is applied, or, without
-// one, what the last run left in the settings (ui/shell/student-variant.h).
+// one, what the last run left in the settings (ui/app/student-variant.h).
 struct BenchProgram {
   explicit BenchProgram(BenchStart start = {});
   ~BenchProgram();  // writes the field texts still waiting

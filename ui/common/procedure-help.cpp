@@ -1,4 +1,4 @@
-#include "ui/shell/procedure-help.h"
+#include "ui/common/procedure-help.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "ui/shell/translations.h"
+#include "ui/common/translations.h"
 
 namespace {
 

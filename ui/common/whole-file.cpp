@@ -1,4 +1,4 @@
-#include "ui/shell/whole-file.h"
+#include "ui/common/whole-file.h"
 
 #include <string>
 

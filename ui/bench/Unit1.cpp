@@ -1,4 +1,4 @@
-#include "ui/shell/Unit1.h"
+#include "ui/bench/Unit1.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -6,9 +6,9 @@
 #include <QRect>
 #include <QString>
 
-#include "ui/bench/bench-font.h"
-#include "ui/shell/application-title.h"
-#include "ui/shell/modal-state.h"
+#include "ui/common/application-title.h"
+#include "ui/common/bench-font.h"
+#include "ui/common/modal-state.h"
 #include "version.h"
 
 TForm1* Form1 = nullptr;
