@@ -16,7 +16,7 @@ packages=(
   poppler-utils
   libmpfr-dev libgmp-dev
   ngspice
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14 clang-tidy-14
   valgrind locales
   dpkg-dev help2man man-db lintian
   emscripten node-acorn
