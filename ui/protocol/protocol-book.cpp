@@ -1,24 +1,27 @@
 #include "ui/protocol/protocol-book.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QStandardPaths>
 #include <QUndoCommand>
 
 #include "bench/decimal-separator.h"
 #include "exercise/one-separator.h"
+#include "exercise/plain-text.h"
 #include "exercise/protocol-file.h"
+#include "exercise/whole-file.h"
 #include "ui/common/whole-file.h"
 #include "ui/protocol/protocol-recovery.h"
 
 namespace {
 
 using twoport::ProtocolRecord;
-
-constexpr std::size_t kBytesPerMebibyte = 1024 * 1024;
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -43,6 +46,19 @@ QString RecoveryNotWrittenMessage(const QString& why) {
 QString SaveFailedMessage(const QString& path, const QString& why) {
   return ProtocolBook::tr("Протокол не сохранён в «%1»: %2. Строки остались в окне, прежний файл не изменён")
       .arg(path, why);
+}
+
+QString DamagedOpenedMessage(const QString& path, std::size_t rows, const QStringList& skipped) {
+  constexpr qsizetype kNamed = 10;  // lines named; the rest counted
+  QStringList named = skipped.mid(0, kNamed);
+  if (skipped.size() > kNamed) named << ProtocolBook::tr("и ещё %1").arg(skipped.size() - kNamed);
+  return ProtocolBook::tr(
+             "Повреждённая копия «%1» открыта только для чтения: прочитано строк: %2, пропущено повреждённых "
+             "строк: %3.\n%4\nСохраните протокол в новый файл")
+      .arg(path)
+      .arg(rows)
+      .arg(skipped.size())
+      .arg(named.join(QLatin1Char('\n')));
 }
 
 QString OpenFailedMessage(const QString& path, const QString& why) {
@@ -180,7 +196,15 @@ ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent)
     // The writer's thread tells of a failure; the window hears of it here.
     recovery_->OnErrorChanged([this] {
       QMetaObject::invokeMethod(
-          this, [this] { emit stateChanged(); }, Qt::QueuedConnection);
+          this,
+          [this] {
+            emit stateChanged();
+            // Said once for the recordings since the last word: the row is
+            // in the protocol, not on the disk.
+            const QString why = recovery_error();
+            if (!why.isEmpty() && std::exchange(unsaid_recordings_, 0) > 0) emit recoveryFailed(why);
+          },
+          Qt::QueuedConnection);
     });
     if (const auto& restored = recovery_->restored()) {
       records_ = restored->records;
@@ -245,10 +269,7 @@ void ProtocolBook::Record() {
     }
   }
   undo_.push(new RecordCommand(*this, twoport::RecordOf(*last)));
-  // Said where the row was recorded: the bench or the protocol window.
-  if (recovery_ && !recovery_->path().isEmpty() && !recovery_->Flush()) {
-    throw ProtocolError(RecoveryNotWrittenMessage(recovery_->error()).toStdString());
-  }
+  if (recovery_ && !recovery_->path().isEmpty()) ++unsaid_recordings_;
 }
 
 void ProtocolBook::DeleteRows(std::vector<std::size_t> rows) {
@@ -261,6 +282,7 @@ void ProtocolBook::DeleteRows(std::vector<std::size_t> rows) {
 }
 
 void ProtocolBook::SetNote(std::size_t row, std::string note) {
+  note.resize(twoport::CutToCharacters(note, twoport::kMaxNoteCharacters).size());
   if (row >= records_.size() || records_[row].note == note) return;
   undo_.push(new NoteCommand(*this, row, records_[row].note, std::move(note)));
 }
@@ -278,6 +300,8 @@ void ProtocolBook::ReplaceSigns(const twoport::HandSigns& signs) {
 }
 
 void ProtocolBook::SetHeader(twoport::ProtocolHeader header) {
+  for (std::string* value : {&header.student, &header.group, &header.variant, &header.date, &header.program})
+    value->resize(twoport::CutToCharacters(*value, twoport::kMaxHeaderCharacters).size());
   if (header == header_) return;
   undo_.push(new HeaderCommand(*this, header_, std::move(header)));
 }
@@ -304,39 +328,61 @@ void ProtocolBook::Clear(twoport::ProtocolHeader header) {
   Changed();
 }
 
-void ProtocolBook::Open(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists()) throw ProtocolError(OpenFailedMessage(path, tr("такого файла нет")).toStdString());
-  if (info.isDir()) throw ProtocolError(OpenFailedMessage(path, tr("это папка")).toStdString());
-  // Refused before a byte is read.
-  if (info.size() > qint64(twoport::kMaxProtocolBytes)) {
-    throw ProtocolError(OpenFailedMessage(path, tr("файл больше %1 МиБ (%2 байт), протокол такого "
-                                                   "размера не открывается")
-                                                    .arg(twoport::kMaxProtocolBytes / kBytesPerMebibyte)
-                                                    .arg(info.size()))
-                            .toStdString());
+QString ProtocolBook::WhyNotRead(int error) {
+  switch (error) {
+    case ENOENT:
+      return tr("такого файла нет");
+    case EISDIR:
+      return tr("это папка");
+    case twoport::kNotARegularFile:
+      return tr("это не обычный файл (канал FIFO, сокет или устройство), протокол из него не читается");
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw ProtocolError(OpenFailedMessage(path, tr("файл не читается (%1)").arg(file.errorString())).toStdString());
+  return tr("файл не читается (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+void ProtocolBook::Open(const QString& path, const std::function<void(const QString&)>& tell_skipped) {
+  std::string bytes;
+  // A file that grows while it is read stops at the limit plus one byte,
+  // which the reader then refuses.
+  if (const int error =
+          twoport::ReadWholeFile(QFile::encodeName(path).toStdString(), twoport::kMaxProtocolBytes + 1, bytes)) {
+    throw ProtocolError(OpenFailedMessage(path, WhyNotRead(error)).toStdString());
   }
-  // A file that grew since it was measured stops the reading at the limit
-  // plus one byte, which the reader then refuses.
-  const QByteArray bytes = file.read(qint64(twoport::kMaxProtocolBytes) + 1);
-  twoport::ProtocolDocument document;
+  // A damaged copy the recovery kept: every row that reads, the file itself
+  // never written over.
+  const bool damaged = path.endsWith(QString::fromLatin1(kDamagedSuffix));
+  twoport::SalvagedProtocol salvaged;
   try {
-    document = twoport::ReadProtocolDocument(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (damaged) {
+      salvaged = twoport::SalvageProtocol(bytes);
+    } else {
+      salvaged.document = twoport::ReadProtocolDocument(bytes);
+    }
   } catch (const twoport::ProtocolFileError& error) {
     throw ProtocolError(OpenFailedMessage(path, QString::fromUtf8(error.what())).toStdString());
   }
+  if (damaged && salvaged.document.records.empty()) {
+    throw ProtocolError(
+        OpenFailedMessage(path, tr("ни одна строка измерений в нём не читается (%1)")
+                                    .arg(QString::fromStdString(salvaged.skipped.empty() ? std::string()
+                                                                                         : salvaged.skipped[0].why)))
+            .toStdString());
+  }
+  if (damaged && tell_skipped) {
+    QStringList lines;
+    for (const twoport::SkippedLine& skipped : salvaged.skipped) lines << QString::fromStdString(skipped.why);
+    tell_skipped(DamagedOpenedMessage(path, salvaged.document.records.size(), lines));
+  }
+  twoport::ProtocolDocument& document = salvaged.document;
   emit aboutToBeReplaced();
   records_ = std::move(document.records);
   signs_ = document.signs;
   header_ = std::move(document.header);
   undo_.clear();
-  file_name_ = info.absoluteFilePath();
+  // Read only: saving asks for a new file.
+  file_name_ = damaged ? QString() : QFileInfo(path).absoluteFilePath();
   if (recovery_) recovery_->SetFileName(file_name_);
-  modified_base_ = false;
+  modified_base_ = damaged;
   restored_from_.reset();
   emit replaced();
   emit headerChanged();

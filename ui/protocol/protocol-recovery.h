@@ -104,7 +104,8 @@ class ProtocolRecovery {
   // whole file kept beside as kDamagedSuffix) or an unreadable one.
   const QStringList& warnings() const { return warnings_; }
 
-  // Called on the writer's thread whenever error() may have changed.
+  // Called on the writer's thread whenever error() may have changed, and
+  // after every write that failed.
   void OnErrorChanged(std::function<void()> callback);
 
  private:

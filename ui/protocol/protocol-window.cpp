@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
@@ -608,7 +609,14 @@ void ProtocolWindow::SaveChart(FileQuestion format, const QString& path) {
 }
 
 void ProtocolWindow::OpenFile(const QString& path) {
-  twoport::RunHandler([&] { book_.Open(path); });
+  twoport::RunHandler([&] {
+    book_.Open(path, [this](const QString& skipped) {
+      QMessageBox box(QMessageBox::Warning, tr("Открыть протокол"), skipped + QLatin1Char('.'), QMessageBox::Ok, this);
+      box.setObjectName(QStringLiteral("damagedOpened"));
+      box.setTextFormat(Qt::PlainText);
+      box.exec();
+    });
+  });
 }
 
 bool ProtocolWindow::SaveFile(const QString& path) {
@@ -691,6 +699,13 @@ ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::
               .arg(MeasurementText(recorded, row, MeasurementColumn::kTest), recorded.c0 ? tr("с C0") : tr("без C0")));
     });
   });
+  // A row that did not reach the recovery copy is said afterwards, over the
+  // window where Ctrl+R was pressed.
+  connect(&book_, &ProtocolBook::recoveryFailed, this, [this](const QString& why) {
+    QWidget* where = recorded_from_ ? recorded_from_.data() : &bench_window_;
+    if (QApplication::activeWindow() != where) where->activateWindow();
+    twoport::RunHandler([&] { throw ProtocolError(RecoveryNotWrittenMessage(why).toStdString()); });
+  });
   connect(open_protocol_, &QAction::triggered, this, [this] { ShowWindow(); });
   connect(help_, &QAction::triggered, this, [this] { ShowHelp(); });
 
@@ -724,6 +739,7 @@ void ProtocolCommands::ShowRecoveryWarnings() {
 // A row of other element values than the rows before it turns them into rows
 // the tables do not use: the protocol window says so at once, naming them.
 void ProtocolCommands::Record() {
+  recorded_from_ = QApplication::activeWindow();
   const std::vector<std::size_t> before = ElementsNotice::MarkedRows(book_);
   const std::size_t rows = book_.records().size();
   book_.Record();

@@ -168,4 +168,5 @@ class ProtocolCommands : public QObject {
   QAction* help_ = nullptr;
   QPointer<ProtocolWindow> window_;
   QPointer<ProcedureHelp> help_window_;
+  QPointer<QWidget> recorded_from_;  // the window of the last Ctrl+R
 };
