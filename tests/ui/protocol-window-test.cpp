@@ -3,6 +3,7 @@
 // reader's view of the tables, the keyboard, the files, the report and the
 // help page.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <memory>
@@ -557,7 +558,12 @@ class ProtocolWindowTest : public QObject {
     QTest::newRow("a note that is not UTF-8")
         << header + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\xff\r\n"
         << qint64(0) << "строка 2";
-    QTest::newRow("over 10 MiB") << QByteArray() << qint64(twoport::kMaxProtocolBytes + 1) << "файл больше 10 МиБ";
+    QTest::newRow("over 68 MiB") << QByteArray() << qint64(twoport::kMaxProtocolBytes + 1)
+                                 << "файл протокола больше 68 МиБ, такой файл не открывается";
+    // Refused before it is opened: a FIFO read would wait for a writer for ever.
+    QTest::newRow("a FIFO") << QByteArray() << qint64(-1)
+                            << "это не обычный файл (канал FIFO, сокет или устройство), протокол из него не читается";
+    QTest::newRow("a folder") << QByteArray() << qint64(-2) << "это папка";
   }
 
   void badFileLeavesTheProtocol() {
@@ -574,11 +580,19 @@ class ProtocolWindowTest : public QObject {
     QVERIFY(book_->FlushRecovery());
     const QString recovery = Bytes(book_->recovery_path());
     const QString bad = dir_->filePath(QStringLiteral("bad.csv"));
-    QVERIFY(Write(bad, content));
+    if (size == -1) {
+      QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    } else if (size == -2) {
+      QVERIFY(QDir().mkdir(bad));
+    } else {
+      QVERIFY(Write(bad, content));
+    }
     if (size > 0) QVERIFY(QFile::resize(bad, size));
     RecordedErrors errors;
 
     protocol->OpenFile(bad);
+    if (size == -1) QVERIFY(QFile::remove(bad));
+    if (size == -2) QVERIFY(QDir().rmdir(bad));
 
     QCOMPARE(errors.texts.size(), std::size_t(1));
     const QString box = QString::fromStdString(errors.texts[0]);
@@ -725,10 +739,10 @@ class ProtocolWindowTest : public QObject {
     const QString recovery = book_->recovery_path();
     QVERIFY(QDir().mkpath(recovery));  // a folder where the copy goes
     {
-      // Said at once where Ctrl+R was pressed, the bench; the row is kept.
+      // Said afterwards where Ctrl+R was pressed, the bench; the row is kept.
       RecordedErrors errors;
       RecordRows({kFourTests[0]});
-      QCOMPARE(errors.texts.size(), std::size_t(1));
+      QTRY_COMPARE(errors.texts.size(), std::size_t(1));
       QCOMPARE(QString::fromStdString(errors.texts[0]),
                QStringLiteral("Показания записаны в протокол, но не в резервную копию: резервная копия «%1» не "
                               "записана: на этом месте папка. Сохраните протокол в файл.")
@@ -775,9 +789,10 @@ class ProtocolWindowTest : public QObject {
     {
       std::optional<FileSizeLimit> limit;
       if (tag == "over the file size limit") limit.emplace(rlim_t(before.size()));
-      RecordRows({kFourTests[1]});  // waits for the copy
+      RecordRows({kFourTests[1]});
+      QVERIFY(!book_->FlushRecovery());
     }
-    QCOMPARE(errors.texts.size(), std::size_t(1));
+    QTRY_COMPARE(errors.texts.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(errors.texts[0]),
              QStringLiteral("Показания записаны в протокол, но не в резервную копию: резервная копия «%1» не "
                             "записана: %2. Сохраните протокол в файл.")

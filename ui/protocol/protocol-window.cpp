@@ -724,7 +724,9 @@ bool ProtocolCommands::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ProtocolCommands::ShowRecoveryWarnings() {
-  const QStringList warnings = book_.recovery_warnings();
+  QStringList warnings = book_.recovery_warnings();
+  // A copy that cannot be kept at all is said at start too, with its reason.
+  if (!book_.recovery_error().isEmpty()) warnings << book_.recovery_error();
   if (warnings.isEmpty()) return;
   auto* box =
       new QMessageBox(QMessageBox::Warning, tr("Резервная копия протокола"),

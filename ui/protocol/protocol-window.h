@@ -151,7 +151,8 @@ class ProtocolCommands : public QObject {
 
   void ShowWindow();
   void ShowHelp();
-  // A box over the bench with what the recovery found at start, when anything.
+  // A box over the bench with what the recovery found at start, when
+  // anything, and why no copy can be kept, when none can.
   void ShowRecoveryWarnings();
 
  protected:
