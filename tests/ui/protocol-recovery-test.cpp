@@ -7,10 +7,12 @@
 // it builds the bench as the program's entry does, records two rows with
 // Ctrl+R, sets the header and a sign by hand, records the other six, says
 // "recorded" and waits to be killed.
+#include <dlfcn.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -36,6 +39,7 @@
 #include <QTimer>
 
 #include "exercise/protocol-file.h"
+#include "exercise/variant-file.h"
 #include "tests/ui/protocol-test-support.h"
 #include "ui/app/start-up.h"
 #include "ui/bench/Unit3.h"
@@ -78,6 +82,49 @@ int RecordAndWait(int argc, char** argv) {
   std::printf("%s %s\n", kRecorded, qPrintable(protocol.recovery_path()));
   std::fflush(stdout);
   return QApplication::exec();  // until killed
+}
+
+const char kVariantArgument[] = "--variant-edit-and-wait";
+const char kReportArgument[] = "--report-header";
+const char kVariantText[] =
+    "twoport-variant 1\nstudent = Иванов Иван\ngroup = ЭТ-21\nvariant = 7\nR1 = 26\nL1 = 0.2\nR = 44\nC1 = 90\n"
+    "values = shown\n";
+// What the student makes of the header the variant gave.
+const twoport::ProtocolHeader kEditedHeader{
+    .student = "Петров Пётр", .group = "ЭТ-22", .variant = "7", .date = "2024-05-14", .program = "twoport-bench"};
+
+// A variant opened, two rows, the header edited, then killed.
+int EditHeaderAndWait(int argc, char** argv) {
+  QApplication application(argc, argv);
+  PrepareApplication();
+  BenchProgram program;
+  program.window.show();
+  if (!QTest::qWaitForWindowActive(&program.window)) return 3;
+  if (!program.variants->Apply(twoport::ReadVariant(kVariantText, "ivanov.twoport-variant"),
+                               QStringLiteral("ivanov.twoport-variant")))
+    return 4;
+  for (std::size_t i = 0; i < 2; ++i) {
+    SetBench(program.window, kFourTests[i]);
+    PressRecord(program.window);
+  }
+  program.protocol.SetHeader(kEditedHeader);
+  if (program.protocol.records().size() != 2 || !program.protocol.FlushRecovery()) return 5;
+  std::printf("%s %s\n", kRecorded, qPrintable(program.protocol.recovery_path()));
+  std::fflush(stdout);
+  return QApplication::exec();  // until killed
+}
+
+// The next start: what header the protocol has once the variant is back.
+int ReportHeader(int argc, char** argv) {
+  QApplication application(argc, argv);
+  PrepareApplication();
+  BenchProgram program;
+  const twoport::ProtocolHeader& header = program.protocol.header();
+  if (!program.protocol.FlushRecovery()) return 5;
+  std::printf("%zu|%s|%s|%s|%s\n", program.protocol.records().size(), header.student.c_str(), header.group.c_str(),
+              header.variant.c_str(), header.date.c_str());
+  std::fflush(stdout);
+  return 0;
 }
 
 bool Write(const QString& path, const QByteArray& bytes) {
@@ -148,6 +195,78 @@ class ProtocolRecoveryTest : public QObject {
     QVERIFY(next.restored_from());
     QCOMPARE(*next.restored_from(), written);
     QVERIFY(next.unsaved());
+  }
+
+  // The header as the student edited it comes back after a crash, not the
+  // remembered variant's: the bench is killed after the edits.
+  void recoveredHeaderWinsOverTheVariants() {
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kVariantArgument)});
+    QVERIFY(child.waitForStarted(kWaitMilliseconds));
+    QByteArray said;
+    while (!said.contains('\n')) {
+      QVERIFY2(child.waitForReadyRead(kWaitMilliseconds), "the child never said it had recorded");
+      said += child.readAllStandardOutput();
+    }
+    const QString recovery = QString::fromUtf8(said).trimmed().section(QLatin1Char(' '), 1);
+    child.kill();
+    QVERIFY(child.waitForFinished(kWaitMilliseconds));
+    const QByteArray copy = Raw(recovery);
+    QVERIFY(copy.startsWith("student,Петров Пётр\r\ngroup,ЭТ-22\r\n"));
+
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    next.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    next.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kReportArgument)});
+    QVERIFY(next.waitForFinished(kWaitMilliseconds));
+    QCOMPARE(next.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(next.readAllStandardOutput()), QStringLiteral("2|Петров Пётр|ЭТ-22|7|2024-05-14\n"));
+    QCOMPARE(Raw(recovery), copy);  // not rewritten with the variant's
+  }
+
+  // With every sync taking half a second (the slow-sync shim, ctest's
+  // protocol-recovery-slow-sync), Ctrl+R answers at once; the rows reach
+  // the copy afterwards, all of them and in order.
+  void ctrlRNeverWaitsForTheDisk() {
+    using DelayOf = int (*)();
+    const auto delay = reinterpret_cast<DelayOf>(dlsym(RTLD_DEFAULT, "twoport_slow_sync_delay_ms"));
+    if (delay == nullptr) QSKIP("needs the slow-sync shim: ctest -R protocol-recovery-slow-sync");
+    QVERIFY(delay() >= 100);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ProtocolBook book(folder.path());
+    std::unique_ptr<TForm3> bench;
+    QVERIFY(ShowBenchWindow(bench));
+    new ProtocolCommands(*bench, *bench->WorkMenu(), bench->bench(), book);
+    std::vector<ProtocolRecord> expected;
+    double slowest_ms = 0;
+    for (const BenchSetting& setting : kFourTests) {
+      SetBench(*bench, setting);
+      QElapsedTimer answered;
+      answered.start();
+      PressRecord(*bench);  // returns once the window has handled the key
+      slowest_ms = std::max(slowest_ms, answered.nsecsElapsed() / 1e6);
+      expected.push_back(ExpectedRecord(setting));
+      QCOMPARE(book.records().size(), expected.size());
+    }
+    qInfo("the slowest Ctrl+R answered in %.2f ms, each sync taking %d ms", slowest_ms, delay());
+    QVERIFY2(slowest_ms < 20, qPrintable(QString::number(slowest_ms)));
+    QElapsedTimer on_disk;
+    on_disk.start();
+    QVERIFY(book.FlushRecovery());
+    QVERIFY(on_disk.elapsed() >= delay() / 2);  // the disk really was behind
+    QCOMPARE(Raw(book.recovery_path()), QByteArray::fromStdString(twoport::WriteProtocol(expected)));
+    bench.reset();
   }
 
   // Files are tried in order; a locked one is passed over, a free one with
@@ -536,6 +655,8 @@ class ProtocolRecoveryTest : public QObject {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], kChildArgument) == 0) return RecordAndWait(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], kVariantArgument) == 0) return EditHeaderAndWait(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], kReportArgument) == 0) return ReportHeader(argc, argv);
   QApplication application(argc, argv);
   ProtocolRecoveryTest test;
   return QTest::qExec(&test, argc, argv);

@@ -150,7 +150,7 @@ void VariantCommands::Show(const twoport::StudentVariant& variant, const QString
   twoport::ProtocolHeader header = HeaderOf(variant);
   if (rows == Rows::kNew || (book_.records().empty() && book_.file_name().isEmpty())) {
     book_.Clear(std::move(header));
-  } else {
+  } else if (rows != Rows::kKeepHeader) {
     book_.SetHeader(std::move(header));
   }
   variant_ = variant;
@@ -182,7 +182,9 @@ void VariantCommands::Restore() {
     try {
       // The text is what this program wrote; a damaged one is forgotten.
       const twoport::StudentVariant variant = twoport::ReadVariant(text.toStdString(), path.toStdString());
-      Show(variant, path, Rows::kKeep);
+      // Rows back from a crash keep the header they were recorded under,
+      // edits included.
+      Show(variant, path, book_.restored_from() ? Rows::kKeepHeader : Rows::kKeep);
     } catch (const twoport::VariantFileError&) {
       settings.remove(QString::fromLatin1(kVariantTextKey));
     }

@@ -60,8 +60,9 @@ class VariantCommands : public QObject {
   // Applies a variant already read (the command line's), asking as above.
   bool Apply(const twoport::StudentVariant& variant, const QString& path);
   // What the settings hold from the last run: the variant (applied without
-  // asking: its rows are the protocol's own), then the field texts, unless
-  // the variant hides them. Nothing to restore leaves the window as built.
+  // asking: its rows are the protocol's own; rows restored after a crash
+  // keep their own header), then the field texts, unless the variant hides
+  // them. Nothing to restore leaves the window as built.
   void Restore();
   // Writes the field texts now, synced.
   void RememberFields();
@@ -71,7 +72,8 @@ class VariantCommands : public QObject {
   static void Forget();
 
  private:
-  enum class Rows { kNew, kKeep, kCancel };
+  // kKeepHeader: the rows and the protocol's header as they are.
+  enum class Rows { kNew, kKeep, kKeepHeader, kCancel };
   Rows AskAboutRows(const twoport::StudentVariant& variant);
   void Show(const twoport::StudentVariant& variant, const QString& path, Rows rows);
   void RememberVariant(const QString& path);
