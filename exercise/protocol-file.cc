@@ -421,8 +421,9 @@ std::optional<std::size_t> Canonical(std::string_view text, std::size_t max_digi
 void CheckLength(const FieldText& field, std::size_t column, std::size_t most, const char* expected) {
   const std::size_t characters = CharacterCount(field.text);
   if (characters > most)
-    Fail(field.line, column,
-         Substituted(Translated("twoport::ProtocolFile", expected), {std::to_string(most), std::to_string(characters)}));
+    Fail(
+        field.line, column,
+        Substituted(Translated("twoport::ProtocolFile", expected), {std::to_string(most), std::to_string(characters)}));
 }
 
 bool Flag(const FieldText& field, Column column) {

@@ -119,8 +119,8 @@ struct ProtocolDocument {
 // the largest such file, rounded up to whole MiB. Element texts are held to
 // kMaxFieldCharacters by the bench itself and readings have at most
 // kMaxReadingCharacters.
-inline constexpr std::size_t kMaxProtocolRows = 100000;  // measurement rows, the header not counted
-inline constexpr std::size_t kMaxNoteCharacters = 100;   // a row's note
+inline constexpr std::size_t kMaxProtocolRows = 100000;   // measurement rows, the header not counted
+inline constexpr std::size_t kMaxNoteCharacters = 100;    // a row's note
 inline constexpr std::size_t kMaxHeaderCharacters = 100;  // each value of the header
 
 namespace protocol_size {
@@ -138,7 +138,8 @@ inline constexpr std::size_t kRow = kRowFrame + kFieldCount * (kMaxFieldCharacte
 // The column line, five header lines ("program," and a value, CRLF) and
 // four sign lines ("sign-1хх,capacitive" and CRLF).
 inline constexpr std::size_t kHead =
-    sizeof kProtocolHeader + 1 + kProtocolHeaderKeys.size() * (8 + kBytesPerCharacter * kMaxHeaderCharacters + kCellFrame + 2) +
+    sizeof kProtocolHeader + 1 +
+    kProtocolHeaderKeys.size() * (8 + kBytesPerCharacter * kMaxHeaderCharacters + kCellFrame + 2) +
     kHandSignKeys.size() * (kHandSignKeys[0].size() + 1 + kCapacitiveValue.size() + 2);
 inline constexpr std::size_t kLargest = kHead + kMaxProtocolRows * kRow;
 }  // namespace protocol_size

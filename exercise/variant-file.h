@@ -43,6 +43,7 @@
 
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
+#include "exercise/whole-file.h"
 
 namespace twoport {
 
@@ -50,7 +51,7 @@ inline constexpr char kVariantExtension[] = ".twoport-variant";
 inline constexpr char kVariantMimeType[] = "application/x-twoport-variant";
 // The version this program writes and the newest it reads.
 inline constexpr int kVariantFormatVersion = 1;
-inline constexpr std::size_t kMaxVariantFileBytes = 64 * 1024;
+inline constexpr std::size_t kMaxVariantFileBytes = 64 * kKibibyte;
 
 struct StudentVariant {
   std::string student;

@@ -538,8 +538,7 @@ TEST(ProtocolFileTest, TheLargestProtocolReadsBack) {
   ASSERT_EQ(row.labels[0].size(), kMaxReadingCharacters);
   row.note = note;
   const std::vector<ProtocolRecord> records(kMaxProtocolRows, row);
-  const HandSigns signs{Reactance::kCapacitive, Reactance::kCapacitive, Reactance::kCapacitive,
-                        Reactance::kCapacitive};
+  const HandSigns signs{Reactance::kCapacitive, Reactance::kCapacitive, Reactance::kCapacitive, Reactance::kCapacitive};
   const std::string text = WriteProtocol(header, records, signs);
   EXPECT_LE(text.size(), kMaxProtocolBytes);
   EXPECT_GT(text.size(), kMaxProtocolBytes - kMebibyte * 2);  // the limit is not far above what it must hold
@@ -574,8 +573,8 @@ TEST(ProtocolFileTest, ReaderRefusesTextsOverTheirLimits) {
        "строка 2, столбец 19 (note): ожидалось примечание не длиннее 100 знаков, найдено 101"},
       {"a student of 101 characters", "student," + std::string(101, 'x') + "\r\n" + kHeaderLine + row + "\r\n",
        "строка 1: ожидалось значение не длиннее 100 знаков, найдено 101"},
-      {"an element of 33 characters", kHeaderLine + "1,direct,0,0,0,100,100,1,.," + std::string(31, '0') +
-                                          "26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n",
+      {"an element of 33 characters",
+       kHeaderLine + "1,direct,0,0,0,100,100,1,.," + std::string(31, '0') + "26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n",
        "строка 2, столбец 10 (R1): ожидалось значение элемента, какое принимает стенд (число с разделителем «.»), "
        "найдено «000000000000000000000000000000026»"},
   };
@@ -621,7 +620,9 @@ TEST(ProtocolFileTest, SalvageSkipsOnlyTheDamagedLines) {
        kHeaderLine + numbered(1) + "2,\"direct\r\n" + numbered(3),
        2,
        {{3, "строка 3, столбец 2 (connection): ожидалась закрывающая кавычка поля, найден конец файла"}}},
-      {"a garbage line before the columns", "junk\r\n" + kHeaderLine + numbered(1), 1,
+      {"a garbage line before the columns",
+       "junk\r\n" + kHeaderLine + numbered(1),
+       1,
        {{1, "строка 1, столбец 1 (n): ожидался заголовок столбца «n», найдено «junk»"}}},
   };
   for (const Case& c : cases) {

@@ -107,6 +107,10 @@ cannot be read or is not one (standard error names the file and the line);
         <source>Так бывает при нулевом или почти нулевом входном сопротивлении (R1 = 0, L1 = 0, R близко к нулю) или при слишком больших значениях R1, L1, R.</source>
         <translation>This happens when the input impedance is zero or nearly zero (R1 = 0, L1 = 0, R close to zero) or when R1, L1, R are too large.</translation>
     </message>
+    <message>
+        <source>Поле %1: не больше %2 знаков, например %3.</source>
+        <translation>Field %1: at most %2 characters, for example %3.</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

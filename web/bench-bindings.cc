@@ -323,6 +323,9 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
   using twoport::WebBench;
   using twoport::WebProtocol;
   function("useTranslations", &twoport::UseTranslations);
+  // The limits the page words its refusals with, defined once in C++.
+  constant("maxProtocolRows", static_cast<double>(twoport::kMaxProtocolRows));
+  constant("maxFieldCharacters", static_cast<double>(twoport::kMaxFieldCharacters));
   class_<WebBench>("WebBench")
       .constructor<std::string>()
       .function("setSeparator", &WebBench::setSeparator)

@@ -340,9 +340,10 @@ class ProtocolRecoveryTest : public QObject {
     const QByteArray host = QSysInfo::machineHostName().toUtf8();
     QTest::newRow("another machine-id") << QByteArray(own + "\nprotocol-recovery-test\n" + host +
                                                       "\n0123456789abcdef0123456789abcdef\n")
-                                        << QStringLiteral("его оставила программа на другом компьютере с тем же именем "
-                                                          "«%1» (machine-id 0123456789abcdef0123456789abcdef, у этого "
-                                                          "компьютера %2)")
+                                        << QStringLiteral(
+                                               "его оставила программа на другом компьютере с тем же именем "
+                                               "«%1» (machine-id 0123456789abcdef0123456789abcdef, у этого "
+                                               "компьютера %2)")
                                                .arg(QString::fromUtf8(host),
                                                     QString::fromLatin1(QSysInfo::machineUniqueId()));
   }
@@ -530,8 +531,10 @@ class ProtocolRecoveryTest : public QObject {
   void impossibleBackupIsSaidAtStart_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("why");
-    QTest::newRow("read-only file system") << "ro" << "папка «%1» на файловой системе только для чтения";
-    QTest::newRow("a full disk") << "full" << "запись прервалась: на диске нет места";
+    QTest::newRow("read-only file system") << "ro"
+                                           << "папка «%1» на файловой системе только для чтения";
+    QTest::newRow("a full disk") << "full"
+                                 << "запись прервалась: на диске нет места";
   }
 
   void impossibleBackupIsSaidAtStart() {
@@ -566,8 +569,8 @@ class ProtocolRecoveryTest : public QObject {
     const QString error = QStringLiteral("резервной копии протокола не будет: %1").arg(why.arg(data));
     QCOMPARE(book.recovery_error(), error);
     QCOMPARE(book.recovery_warnings(),
-             QStringList{QStringLiteral("строки резервной копии «%1» восстановлены, но сохранять их в неё нельзя")
-                             .arg(copy)});
+             QStringList{
+                 QStringLiteral("строки резервной копии «%1» восстановлены, но сохранять их в неё нельзя").arg(copy)});
     std::unique_ptr<TForm3> bench;
     QVERIFY(ShowBenchWindow(bench));
     new ProtocolCommands(*bench, *bench->WorkMenu(), bench->bench(), book);

@@ -363,9 +363,9 @@ void ProtocolBook::Open(const QString& path, const std::function<void(const QStr
   }
   if (damaged && salvaged.document.records.empty()) {
     throw ProtocolError(
-        OpenFailedMessage(path, tr("ни одна строка измерений в нём не читается (%1)")
-                                    .arg(QString::fromStdString(salvaged.skipped.empty() ? std::string()
-                                                                                         : salvaged.skipped[0].why)))
+        OpenFailedMessage(
+            path, tr("ни одна строка измерений в нём не читается (%1)")
+                      .arg(QString::fromStdString(salvaged.skipped.empty() ? std::string() : salvaged.skipped[0].why)))
             .toStdString());
   }
   if (damaged && tell_skipped) {

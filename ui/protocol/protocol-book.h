@@ -225,6 +225,6 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   // What changed since the last Changed(): a row appended goes to the
   // recovery copy alone.
   enum class Change { kNone, kAppended, kOther } change_ = Change::kNone;
-  bool told_ = false;  // of a recalculation since Observe
+  bool told_ = false;          // of a recalculation since Observe
   int unsaid_recordings_ = 0;  // recordings whose copy's failure is not yet said
 };

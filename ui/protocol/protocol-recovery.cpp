@@ -44,8 +44,6 @@ constexpr std::size_t kSkippedNamed = 3;
 
 std::string LocalName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QString Tr(const char* text) { return QCoreApplication::translate("ProtocolRecovery", text); }
-
 QString FileNameBeside(const QString& path) {
   std::string bytes;
   if (twoport::ReadWholeFile(LocalName(path + QString::fromLatin1(kFileNameSuffix)), kMaxFileNameBytes, bytes) != 0)
@@ -56,11 +54,16 @@ QString FileNameBeside(const QString& path) {
 // Why a copy could not be read, said of the copy.
 QString UnreadableCopy(const QString& path, int error) {
   if (error == EISDIR)
-    return Tr("резервная копия «%1» — папка, а не файл; она оставлена как есть").arg(path);
-  if (error == twoport::kNotARegularFile)
-    return Tr("резервная копия «%1» — не обычный файл (канал FIFO, сокет или устройство); она оставлена как есть")
+    return QCoreApplication::translate("ProtocolRecovery",
+                                       "резервная копия «%1» — папка, а не файл; она оставлена как есть")
         .arg(path);
-  return Tr("резервная копия «%1» не читается: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+  if (error == twoport::kNotARegularFile)
+    return QCoreApplication::translate(
+               "ProtocolRecovery",
+               "резервная копия «%1» — не обычный файл (канал FIFO, сокет или устройство); она оставлена как есть")
+        .arg(path);
+  return QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» не читается: %2")
+      .arg(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // Reads a recovery copy. A file that cannot be read, is too large or holds
@@ -80,7 +83,9 @@ Inspection Inspect(const QString& path, bool keep_damaged) {
   } catch (const twoport::ProtocolFileError& fault) {
     return {Content::kUnusable,
             {},
-            Tr("резервная копия «%1» повреждена (%2), ни одна строка в ней не читается; файл оставлен как есть")
+            QCoreApplication::translate(
+                "ProtocolRecovery",
+                "резервная копия «%1» повреждена (%2), ни одна строка в ней не читается; файл оставлен как есть")
                 .arg(path, QString::fromUtf8(fault.what()))};
   }
   twoport::ProtocolDocument& document = salvaged.document;
@@ -99,27 +104,37 @@ Inspection Inspect(const QString& path, bool keep_damaged) {
   if (document.records.empty()) {
     return {Content::kUnusable,
             {},
-            Tr("резервная копия «%1» повреждена (%2), ни одна строка в ней не читается; файл оставлен как есть")
+            QCoreApplication::translate(
+                "ProtocolRecovery",
+                "резервная копия «%1» повреждена (%2), ни одна строка в ней не читается; файл оставлен как есть")
                 .arg(path, faults)};
   }
   QString kept;
   if (keep_damaged) {
     kept = path + QString::fromLatin1(kDamagedSuffix);
     if (const auto why = WriteWholeFile(kept, bytes)) {
-      return {Content::kUnusable, {},
-              Tr("резервная копия «%1» повреждена (%2) и не скопирована в «%3»: %4; файл оставлен как есть")
+      return {Content::kUnusable,
+              {},
+              QCoreApplication::translate(
+                  "ProtocolRecovery",
+                  "резервная копия «%1» повреждена (%2) и не скопирована в «%3»: %4; файл оставлен как есть")
                   .arg(path, faults, kept, *why)};
     }
   }
-  const QString counts = Tr("восстановлено строк: %1, пропущено повреждённых строк: %2 (%3)")
-                             .arg(document.records.size())
-                             .arg(salvaged.skipped.size())
-                             .arg(faults);
-  return {Content::kDamaged,
-          ProtocolRecovery::Restored{std::move(document.records), written, FileNameBeside(path),
-                                     std::move(document.header), document.signs},
-          keep_damaged ? Tr("резервная копия «%1» повреждена: %2; весь файл сохранён как «%3»").arg(path, counts, kept)
-                       : Tr("резервная копия «%1» повреждена: %2").arg(path, counts)};
+  const QString counts =
+      QCoreApplication::translate("ProtocolRecovery", "восстановлено строк: %1, пропущено повреждённых строк: %2 (%3)")
+          .arg(document.records.size())
+          .arg(salvaged.skipped.size())
+          .arg(faults);
+  return {
+      Content::kDamaged,
+      ProtocolRecovery::Restored{std::move(document.records), written, FileNameBeside(path), std::move(document.header),
+                                 document.signs},
+      keep_damaged
+          ? QCoreApplication::translate("ProtocolRecovery",
+                                        "резервная копия «%1» повреждена: %2; весь файл сохранён как «%3»")
+                .arg(path, counts, kept)
+          : QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» повреждена: %2").arg(path, counts)};
 }
 
 // What a lock says of its holder: Qt's lock file, one line each.
@@ -169,14 +184,18 @@ struct Judgement {
 
 Judgement Judge(const QString& lock_path) {
   const std::optional<LockHolder> holder = HolderOf(lock_path);
-  if (!holder) return {Judgement::kUnjudged, Tr("он пуст или повреждён")};
+  if (!holder) return {Judgement::kUnjudged, QCoreApplication::translate("ProtocolRecovery", "он пуст или повреждён")};
   if (!holder->host.isEmpty() && holder->host != QSysInfo::machineHostName())
-    return {Judgement::kUnjudged, Tr("его оставила программа на другом компьютере, «%1»").arg(holder->host)};
+    return {Judgement::kUnjudged,
+            QCoreApplication::translate("ProtocolRecovery", "его оставила программа на другом компьютере, «%1»")
+                .arg(holder->host)};
   if (!holder->machine.isEmpty() && holder->machine != QSysInfo::machineUniqueId()) {
-    return {Judgement::kUnjudged, Tr("его оставила программа на другом компьютере с тем же именем «%1» "
-                                     "(machine-id %2, у этого компьютера %3)")
-                                      .arg(holder->host, QString::fromLatin1(holder->machine),
-                                           QString::fromLatin1(QSysInfo::machineUniqueId()))};
+    return {
+        Judgement::kUnjudged,
+        QCoreApplication::translate("ProtocolRecovery",
+                                    "его оставила программа на другом компьютере с тем же именем «%1» "
+                                    "(machine-id %2, у этого компьютера %3)")
+            .arg(holder->host, QString::fromLatin1(holder->machine), QString::fromLatin1(QSysInfo::machineUniqueId()))};
   }
   if (!Alive(holder->pid)) return {Judgement::kStale, {}};
   const QString running = ProcessName(holder->pid);
@@ -324,7 +343,7 @@ struct ProtocolRecovery::Writer {
 
 ProtocolRecovery::ProtocolRecovery(const QString& folder) {
   if (folder.isEmpty()) {
-    error_ = Tr("нет папки для резервной копии протокола");
+    error_ = QCoreApplication::translate("ProtocolRecovery", "нет папки для резервной копии протокола");
     return;
   }
   const QDir dir(folder);
@@ -337,9 +356,11 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
   bool adopted = false;  // the rows restored are of a copy this program cannot take
   // Rows found after the first: said, and left for the next start.
   const auto another = [this](const QString& path, const Restored& rows) {
-    warnings_ << Tr("ещё одна резервная копия, «%1», хранит строки (%2), записанные %3. Они вернутся при "
-                    "следующем запуске, когда строки этого протокола будут сохранены в файл; или откройте «%1» "
-                    "командой «Открыть протокол…»")
+    warnings_ << QCoreApplication::translate(
+                     "ProtocolRecovery",
+                     "ещё одна резервная копия, «%1», хранит строки (%2), записанные %3. Они вернутся при "
+                     "следующем запуске, когда строки этого протокола будут сохранены в файл; или откройте «%1» "
+                     "командой «Открыть протокол…»")
                      .arg(path)
                      .arg(rows.records.size())
                      .arg(rows.written.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
@@ -370,7 +391,9 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
       // No lock can be made here: the copies are only read.
       if (QFileInfo::exists(lock_path) && Judge(lock_path).kind == Judgement::kHeld) continue;
       adopt(path, Inspect(path, false),
-            Tr("строки резервной копии «%1» восстановлены, но сохранять их в неё нельзя").arg(path));
+            QCoreApplication::translate("ProtocolRecovery",
+                                        "строки резервной копии «%1» восстановлены, но сохранять их в неё нельзя")
+                .arg(path));
       continue;
     }
     auto lock = std::make_unique<QLockFile>(lock_path);
@@ -384,9 +407,11 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
         locked = lock->tryLock(0);
       } else if (judged.kind == Judgement::kUnjudged && exists) {
         adopt(path, Inspect(path, false),
-              Tr("резервная копия «%1» заперта файлом «%2», но %3. Её строки восстановлены и сохраняются в "
-                 "резервную копию этой программы; «%1» и «%2» оставлены как есть: если программа, которая их "
-                 "оставила, не запущена, удалите оба файла")
+              QCoreApplication::translate(
+                  "ProtocolRecovery",
+                  "резервная копия «%1» заперта файлом «%2», но %3. Её строки восстановлены и сохраняются в "
+                  "резервную копию этой программы; «%1» и «%2» оставлены как есть: если программа, которая их "
+                  "оставила, не запущена, удалите оба файла")
                   .arg(path, lock_path, judged.why));
         continue;
       }
@@ -416,11 +441,17 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
   }
   if (path_.isEmpty()) {
     if (unwritable) {
-      error_ = Tr("резервной копии протокола не будет: %1").arg(*unwritable);
+      error_ =
+          QCoreApplication::translate("ProtocolRecovery", "резервной копии протокола не будет: %1").arg(*unwritable);
     } else if (permission) {
-      error_ = Tr("нет права записи в папку «%1»: резервной копии протокола нет").arg(folder);
+      error_ = QCoreApplication::translate("ProtocolRecovery",
+                                           "нет права записи в папку «%1»: резервной копии протокола нет")
+                   .arg(folder);
     } else {
-      error_ = Tr("все %1 резервных копий в «%2» заняты другими программами").arg(kMaxRecoveryFiles).arg(folder);
+      error_ =
+          QCoreApplication::translate("ProtocolRecovery", "все %1 резервных копий в «%2» заняты другими программами")
+              .arg(kMaxRecoveryFiles)
+              .arg(folder);
     }
     return;
   }
