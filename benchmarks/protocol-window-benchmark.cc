@@ -93,6 +93,9 @@ void BM_Record(benchmark::State& state) {
     state.PauseTiming();
     desk.book.undo_stack().undo();
     QApplication::processEvents();
+    // The undo rewrites the copy whole; the student's next Ctrl+R comes
+    // long after that is done.
+    desk.book.FlushRecovery();
     state.ResumeTiming();
   }
   if (desk.book.records().size() != std::size_t(rows)) state.SkipWithError("the rows did not come back");
@@ -109,6 +112,8 @@ BENCHMARK(BM_Record)
     ->Args({1000, 1})
     ->Args({kLargeProtocol, 1})
     ->Args({kLargeProtocol, 0})
+    ->Args({int(twoport::kMaxProtocolRows) - 1, 1})
+    ->Args({int(twoport::kMaxProtocolRows) - 1, 0})
     ->Unit(benchmark::kMicrosecond);
 
 // BM_RowOnDisk/<rows>: from Ctrl+R (Record) to the row in the recovery

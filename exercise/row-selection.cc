@@ -6,13 +6,9 @@
 #include "bench/parse-parameter.h"
 
 namespace twoport {
-namespace {
-
 bool SameElements(const Elements& a, const Elements& b) {
   return a.R1 == b.R1 && a.L1 == b.L1 && a.R2 == b.R2 && a.C1 == b.C1;
 }
-
-}  // namespace
 
 std::size_t TestIndex(TestKind test) {
   assert(test != TestKind::kUnderLoad);
@@ -66,21 +62,31 @@ Known<Elements> ElementsOf(const ProtocolRecord& record) {
       .R1 = v[Index(Field::kR1)], .L1 = v[Index(Field::kL1)], .R2 = v[Index(Field::kR2)], .C1 = v[Index(Field::kC1)]});
 }
 
+RowUse UseOf(const ProtocolRecord& record, const Known<Elements>& own, const Known<Elements>& elements) {
+  RowUse use;
+  use.test = TestOf(record);
+  use.same_elements = own.known() && elements.known() && SameElements(*own.value, *elements.value);
+  if (!use.same_elements) use.mark = own.known() ? DerivationText(kOtherElements) : DerivationText(kElementsUnreadable);
+  use.used = use.test == TestKind::kUnderLoad && use.same_elements;
+  return use;
+}
+
 RowSelection SelectRows(std::span<const ProtocolRecord> records, const Known<Elements>& elements) {
+  std::vector<Known<Elements>> own;
+  own.reserve(records.size());
+  for (const ProtocolRecord& record : records) own.push_back(ElementsOf(record));
+  return SelectRows(records, own, elements);
+}
+
+RowSelection SelectRows(std::span<const ProtocolRecord> records, std::span<const Known<Elements>> own,
+                        const Known<Elements>& elements) {
+  assert(own.size() == records.size());
   RowSelection s;
   s.rows.resize(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     RowUse& use = s.rows[i];
-    use.test = TestOf(records[i]);
-    const Known<Elements> own = ElementsOf(records[i]);
-    use.same_elements = own.known() && elements.known() && SameElements(*own.value, *elements.value);
-    if (!use.same_elements)
-      use.mark = own.known() ? DerivationText(kOtherElements) : DerivationText(kElementsUnreadable);
-    if (use.test == TestKind::kUnderLoad) {
-      use.used = use.same_elements;
-      continue;
-    }
-    s.tests[TestIndex(use.test)].any_row = true;
+    use = UseOf(records[i], own[i], elements);
+    if (use.test != TestKind::kUnderLoad) s.tests[TestIndex(use.test)].any_row = true;
   }
   // The newest rows win: walk from the end.
   for (std::size_t i = records.size(); i-- > 0;) {

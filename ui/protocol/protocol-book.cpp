@@ -189,8 +189,7 @@ QString ProtocolBook::DefaultRecoveryFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent)
-    : QObject(parent), derivation_(twoport::Derive({})) {
+ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent) : QObject(parent) {
   if (!recovery_folder.isEmpty()) {
     recovery_ = std::make_unique<ProtocolRecovery>(recovery_folder);
     // The writer's thread tells of a failure; the window hears of it here.
@@ -213,7 +212,7 @@ ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent)
       restored_from_ = restored->written;
       file_name_ = restored->file_name;
       modified_base_ = true;  // no file holds them
-      derivation_ = twoport::Derive(records_, signs_);
+      derivation_.Reset(records_, signs_);
     }
   }
   connect(&undo_, &QUndoStack::cleanChanged, this, &ProtocolBook::stateChanged);
@@ -441,8 +440,13 @@ void ProtocolBook::Changed() {
       recovery_->Write(records_, header_, signs_);
     }
   }
+  // A row appended costs that row's work, however long the protocol.
+  if (change_ == Change::kAppended) {
+    derivation_.Appended(records_);
+  } else {
+    derivation_.Reset(records_, signs_);
+  }
   change_ = Change::kNone;
-  derivation_ = twoport::Derive(records_, signs_);
   emit changed();
   emit stateChanged();
 }

@@ -101,7 +101,10 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void Observe(twoport::Bench& bench);
 
   const std::vector<twoport::ProtocolRecord>& records() const { return records_; }
-  const twoport::Derivation& derivation() const { return derivation_; }
+  const twoport::Derivation& derivation() const { return derivation_.derivation(); }
+  // The rows whose use in derivation() the last change altered; nothing
+  // when any may have (twoport::LiveDerivation::changed_rows).
+  const std::optional<std::vector<std::size_t>>& derivation_changed_rows() const { return derivation_.changed_rows(); }
   // The decimal separator of the texts shown: the user's, whatever the rows
   // were recorded under.
   char separator() const;
@@ -214,7 +217,7 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
 
   std::vector<twoport::ProtocolRecord> records_;
   twoport::HandSigns signs_{};
-  twoport::Derivation derivation_;
+  twoport::LiveDerivation derivation_;
   QUndoStack undo_;
   twoport::ProtocolHeader header_;
   bool elements_hidden_ = false;

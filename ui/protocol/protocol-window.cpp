@@ -742,11 +742,19 @@ void ProtocolCommands::ShowRecoveryWarnings() {
 // the tables do not use: the protocol window says so at once, naming them.
 void ProtocolCommands::Record() {
   recorded_from_ = QApplication::activeWindow();
-  const std::vector<std::size_t> before = ElementsNotice::MarkedRows(book_);
+  // The marks change only with the newest element values: the rows are
+  // looked through only then (or when those could not be read).
+  const twoport::Known<twoport::Elements> newest = book_.derivation().elements;
+  const std::vector<std::size_t> before =
+      newest.known() ? std::vector<std::size_t>() : ElementsNotice::MarkedRows(book_);
   const std::size_t rows = book_.records().size();
   book_.Record();
+  const twoport::Known<twoport::Elements>& now = book_.derivation().elements;
+  if (newest.known() && now.known() && twoport::SameElements(*newest.value, *now.value)) return;
+  // With the newest values known before, the row that held them is marked
+  // now and was not: the marks differ.
   const std::vector<std::size_t> after = ElementsNotice::MarkedRows(book_);
-  if (book_.records().size() == rows + 1 && !after.empty() && after != before) {
+  if (book_.records().size() == rows + 1 && !after.empty() && (newest.known() || after != before)) {
     ProtocolWindow* w = window();
     w->ShowElementsChanged(after);
     w->show();
