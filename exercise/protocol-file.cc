@@ -196,7 +196,9 @@ bool Parses(std::string_view text, char separator) {
 // is not a number the bench reads.
 std::optional<std::string> ElementText(std::string_view text, char separator) {
   const std::string kept(text);
-  if (Parses(text, separator) && AtReadingDigits(kept, separator) == kept) return kept;
+  // No more digits than the bench shows: nothing to cut.
+  const bool few_digits = std::count_if(text.begin(), text.end(), IsDigit) <= kReadingDigits;
+  if (Parses(text, separator) && (few_digits || AtReadingDigits(kept, separator) == kept)) return kept;
   std::string repaired = AtReadingDigits(WithSeparator(Trimmed(text), separator), separator);
   if (!Parses(repaired, separator)) return std::nullopt;
   return repaired;
@@ -205,11 +207,35 @@ std::optional<std::string> ElementText(std::string_view text, char separator) {
 // A reading's text as the bench writes it: the cell's number at the
 // label's hundredths, in the row's separator ("0.79000000000000000002" ->
 // "0,79"); nothing for a cell that is not a number.
+// Whether a text is one the bench writes as it stands and reads back the
+// same: a sign, a whole part of at most 13 digits without a leading zero,
+// at most two decimals not ending in 0; never "-0". Below 10^13 the
+// hundredths of such a value survive the narrowing to double and the
+// rounding, so FormatReading gives the text back (a test checks this
+// against FormatReading itself).
+bool IsLabelForm(std::string_view text, char separator) {
+  constexpr std::size_t kMostWholeDigits = 13;
+  std::size_t i = text.starts_with('-') ? 1 : 0;
+  const std::size_t whole = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  const std::size_t digits = i - whole;
+  if (digits == 0 || digits > kMostWholeDigits || (digits > 1 && text[whole] == '0')) return false;
+  if (i == text.size()) return !(whole == 1 && digits == 1 && text[1] == '0');
+  if (text[i] != separator) return false;
+  const std::size_t fraction = text.size() - i - 1;
+  if (fraction == 0 || fraction > 2 || text.back() == '0') return false;
+  for (std::size_t j = i + 1; j < text.size(); ++j)
+    if (!IsDigit(text[j])) return false;
+  return true;
+}
+
 std::optional<std::string> ReadingText(std::string_view text, char separator) {
   std::string cell = WithSeparator(Trimmed(text), separator);
+  // What the bench wrote, as it wrote it: most cells, read at once.
+  if (IsLabelForm(cell, separator)) return cell;
   // Longer than any field the bench reads: the digits of a binary value.
   if (cell.size() > kMaxFieldCharacters) cell = AtReadingDigits(std::move(cell), separator);
-  if (std::none_of(cell.begin(), cell.end(), IsDigit) || !Parses(cell, separator)) return std::nullopt;
+  if (std::none_of(cell.begin(), cell.end(), IsDigit)) return std::nullopt;
   try {
     return FormatReading(ParseParameter(cell, separator), separator);
   } catch (const Exception&) {

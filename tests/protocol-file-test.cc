@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/errors.h"
+#include "bench/format-reading.h"
 #include "bench/memory-bench.h"
+#include "bench/parse-parameter.h"
 #include "exercise/protocol-record.h"
 #include "tests/test-support.h"
 
@@ -559,6 +563,41 @@ TEST(ProtocolFileTest, TheLargestProtocolReadsBack) {
   ProtocolHeader named = header;
   named.student += "x";
   EXPECT_THROW(WriteProtocol(named, {row}), std::invalid_argument);
+}
+
+// A reading cell is taken as the label FormatReading makes of its number,
+// most cells without parsing them: for every magnitude and both separators
+// the cell read is what FormatReading(ParseParameter(cell)) gives.
+TEST(ProtocolFileTest, ReadingsReadAsTheBenchFormatsThem) {
+  std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+  const auto next = [&state] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state;
+  };
+  for (const char separator : {'.', ','}) {
+    for (int i = 0; i < 20000; ++i) {
+      // Cells of the label's form and near it: 1 to 16 whole digits, 0 to 3
+      // decimals, a sign, a trailing zero now and then.
+      std::string cell = next() % 4 == 0 ? "-" : "";
+      const int whole = 1 + int(next() % 16);
+      for (int d = 0; d < whole; ++d) cell += char('0' + next() % 10);
+      const int decimals = int(next() % 4);
+      if (decimals > 0) cell += separator;
+      for (int d = 0; d < decimals; ++d) cell += char('0' + next() % 10);
+      std::string expected;
+      try {
+        expected = FormatReading(ParseParameter(cell, separator), separator);
+      } catch (const Exception&) {
+        continue;  // beyond what a label holds
+      }
+      const std::string row = std::string("1,direct,0,0,0,100,100,1,") + (separator == ',' ? "\",\"" : ".") + ",26," +
+                              (separator == ',' ? "\"0,2\"" : "0.2") + ",44,90,\"" + cell + "\",\"" + cell +
+                              "\",0,0,0,\r\n";
+      const std::vector<ProtocolRecord> read = ReadProtocol(kHeaderLine + row);
+      ASSERT_EQ(read.size(), 1u);
+      ASSERT_EQ(read[0].labels[0], expected) << cell;
+    }
+  }
 }
 
 // What the writer refuses, the reader refuses too, naming the limit.

@@ -389,10 +389,14 @@ void ProtocolBook::Open(const QString& path, const std::function<void(const QStr
 }
 
 void ProtocolBook::Save(const QString& path) {
-  // One separator throughout the file: the user's.
+  // One separator throughout the file: the user's. Rows already in it are
+  // written as they are, not copied.
+  const char separator = twoport::DecimalSeparator();
+  const bool one_separator = std::all_of(records_.begin(), records_.end(),
+                                         [separator](const ProtocolRecord& r) { return r.separator == separator; });
   if (const auto why = WriteWholeFile(
-          path,
-          twoport::WriteProtocol(header_, twoport::WithSeparator(records_, twoport::DecimalSeparator()), signs_))) {
+          path, twoport::WriteProtocol(header_, one_separator ? records_ : twoport::WithSeparator(records_, separator),
+                                       signs_))) {
     throw ProtocolError(SaveFailedMessage(path, *why).toStdString());
   }
   file_name_ = QFileInfo(path).absoluteFilePath();
