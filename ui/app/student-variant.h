@@ -13,7 +13,8 @@
 // The memory is the user's settings (QSettings "twoport-bench"/"bench"):
 // the field texts a moment after each change, the variant's text and path
 // at once, each synced to disk, so that they come back after a clean quit
-// and after a crash alike.
+// and after a crash alike. Settings that cannot be written are said once,
+// in a box over the bench that does not stop it.
 //
 //   VariantCommands variants(window, book);        // window's child
 //   variants.OpenFile("ivanov.twoport-variant");   // fields "54", "0,3", …;
@@ -31,6 +32,7 @@
 
 class ProtocolBook;
 class QAction;
+class QSettings;
 class TForm3;
 
 // The settings' keys, for the program and its tests.
@@ -77,6 +79,8 @@ class VariantCommands : public QObject {
   Rows AskAboutRows(const twoport::StudentVariant& variant);
   void Show(const twoport::StudentVariant& variant, const QString& path, Rows rows);
   void RememberVariant(const QString& path);
+  // Settings that could not be written are said once, over the bench.
+  void TellIfNotWritten(const QSettings& settings);
   void Choose();
 
   TForm3& window_;
@@ -85,4 +89,5 @@ class VariantCommands : public QObject {
   std::function<QString()> chooser_;
   std::optional<twoport::StudentVariant> variant_;
   QTimer remember_fields_;
+  bool settings_told_ = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/protocol/protocol-models.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QColor>
 #include <QCoreApplication>
@@ -155,6 +156,7 @@ MeasurementModel::MeasurementModel(ProtocolBook& book, QObject* parent)
     rows_ = book_.records().size();
     marks_.assign(rows_, std::string());
     used_.assign(rows_, false);
+    marks_whole_ = true;
     endResetModel();
   });
   connect(&book_, &ProtocolBook::changed, this, &MeasurementModel::ShowMarks);
@@ -177,11 +179,12 @@ void MeasurementModel::ShowMarks() {
     used_[row] = used;
     emit dataChanged(index(int(row), 0), index(int(row), kMeasurementColumnCount - 1));
   };
-  if (changed && uses.size() == rows_) {
+  if (changed && uses.size() == rows_ && !std::exchange(marks_whole_, false)) {
     for (const std::size_t row : *changed) show(row);
     return;
   }
   for (std::size_t row = 0; row < rows_; ++row) show(row);
+  marks_whole_ = false;
 }
 
 int MeasurementModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_); }
