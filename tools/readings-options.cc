@@ -72,8 +72,24 @@ void CheckModes(const ReadingsOptions& options) {
   const bool assign = options.assign_dir.has_value();
   if (assign && !options.names_file)
     throw UsageError(Translated("twoport::Readings", "--assign требует --names ФАЙЛ, список студентов"));
-  if (options.names_file && !assign)
-    throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--names", "--assign"}));
+  if (options.names_file && !assign && !options.moodle_grades)
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"),
+                                 {"--names", Translated("twoport::Readings", "--assign и --grades")}));
+  if (options.moodle_grades && !options.assignments)
+    throw UsageError(Translated("twoport::Readings",
+                                "--grades требует --verify и --assignments ФАЙЛ: оценки ставятся студентам листа заданий"));
+  if (options.moodle_grades && options.format_given)
+    throw UsageError(Translated("twoport::Readings", "--format нельзя с --grades: он пишет CSV для журнала оценок"));
+  if (options.grade_values && !options.moodle_grades)
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--grade-values", "--grades"}));
+  if (options.variant_file && !options.protocol)
+    throw UsageError(
+        Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--variant FILE", "--protocol"}));
+  if (options.variant_file)
+    for (const auto& field : options.fields)
+      if (field)
+        throw UsageError(Translated("twoport::Readings",
+                                    "--variant FILE даёт значения элементов сам: --r1, --l1, --r и --c1 с ним нельзя"));
   if (options.overwrite && !assign)
     throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--overwrite", "--assign"}));
   if (options.hidden && !assign)
@@ -405,8 +421,37 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       options.header.student = HeaderText(name, value());
     else if (name == "--group")
       options.header.group = HeaderText(name, value());
-    else if (name == "--variant")
-      options.header.variant = std::to_string(ParseVariantCount(name, number()));
+    else if (name == "--variant") {
+      const std::string given = number();
+      if (!given.empty() && given.find_first_not_of("0123456789-+") != std::string::npos)
+        options.variant_file = given;
+      else
+        options.header.variant = std::to_string(ParseVariantCount(name, given));
+    } else if (name == "--grades") {
+      const std::string gradebook = value();
+      if (gradebook != "moodle")
+        throw UsageError(
+            Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"), {"--grades", "moodle", gradebook}));
+      options.moodle_grades = true;
+    } else if (name == "--grade-values") {
+      const std::string given = value();
+      std::array<std::string, 3> grades{};
+      std::size_t at = 0, part = 0;
+      for (; part < grades.size(); ++part) {
+        const std::size_t comma = given.find(',', at);
+        grades[part] = given.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+      }
+      if (part == grades.size() || part < 1 || grades[0].empty() || grades[1].empty() ||
+          EscapedControls(given) != given)
+        throw UsageError(Substituted(
+            Translated("twoport::Readings",
+                       "%1 принимает оценки за принятый, непринятый и (можно не указывать) несданный протокол через "
+                       "запятую: 5,2 или 5,2,0, а не «%2»"),
+            {"--grade-values", EscapedControls(given)}));
+      options.grade_values = grades;
+    }
     else if (name == "--date")
       options.header.date = ParseDate(name, value());
     else if (name == "--assignments")
