@@ -133,19 +133,29 @@ TEST(AssignCliTest, AFolderWithVariantsIsKeptUnlessOverwritten) {
   EXPECT_NE(refused.err.find("в каталоге уже есть файлы вариантов (2"), std::string::npos) << refused.err;
   EXPECT_EQ(cli::Slurp(out + "/Петрова.twoport-variant"), first);
 
+  // Petrova keeps her variant and file; Sidorov gets the next number of the
+  // new seed; Ivanov's line stays, "removed", and his number is not given again.
+  const std::vector<std::string> before = Lines(cli::Slurp(out + "/sheet.csv"));
   const Result replaced = RunTool({"--names", names, "--assign", out, "--seed", "5", "--hidden", "--overwrite"});
   ASSERT_EQ(replaced.status, 0) << replaced.err;
   EXPECT_EQ(Listing(out),
             (std::vector<std::string>{"sheet.csv", "Петрова.twoport-variant", "Сидоров.twoport-variant"}));
-  const StudentVariant petrova = ReadVariantFile(out + "/Петрова.twoport-variant");
-  EXPECT_EQ(petrova.number, 1);
-  EXPECT_EQ(petrova.seed, 5u);
-  EXPECT_TRUE(petrova.hidden);
-  for (const std::string& row : Lines(cli::Slurp(out + "/sheet.csv"))) {
-    if (!row.starts_with("student,")) {
-      EXPECT_NE(row.find(",hidden,"), std::string::npos) << row;
-    }
-  }
+  EXPECT_EQ(cli::Slurp(out + "/Петрова.twoport-variant"), first);
+  const StudentVariant sidorov = ReadVariantFile(out + "/Сидоров.twoport-variant");
+  EXPECT_EQ(sidorov.number, 3);
+  EXPECT_EQ(sidorov.seed, 5u);
+  EXPECT_TRUE(sidorov.hidden);
+  const std::vector<std::string> after = Lines(cli::Slurp(out + "/sheet.csv"));
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], "Иванов,,Иванов.twoport-variant,removed," + before[1].substr(before[1].find(",shown,") + 7));
+  EXPECT_EQ(after[2], before[2]);
+  EXPECT_TRUE(after[3].starts_with("Сидоров,,Сидоров.twoport-variant,hidden,3,")) << after[3];
+
+  // Ivanov back again is a new student: a number never handed out.
+  cli::WriteFile(names, "Петрова\nСидоров\nИванов\n");
+  ASSERT_EQ(RunTool({"--names", names, "--assign", out, "--overwrite"}).status, 0);
+  EXPECT_EQ(ReadVariantFile(out + "/Иванов.twoport-variant").number, 4);
 }
 
 TEST(AssignCliTest, BadListsAndCommandLinesAreRefused) {

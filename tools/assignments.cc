@@ -247,7 +247,8 @@ std::optional<std::string> SwapInSet(const std::string& folder, bool exists, con
   for (const auto& [name, bytes] : written) {
     names.insert(name);
     if (const int error = WriteWholeFile(fresh + "/" + name, bytes))
-      return abandon(folder + "/" + name + ": " + WhyWriteFailed(fresh + "/" + name, error));
+      return abandon(Substituted(Translated("twoport::Readings", "%1: не записывается: %2"),
+                                 {folder + "/" + name, WhyWriteFailed(fresh + "/" + name, error)}));
   }
   // The folder's other files come along; its subfolders are moved after the swap.
   std::vector<std::string> moved;

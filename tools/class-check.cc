@@ -527,7 +527,8 @@ void WriteText(const ClassVerdicts& result, std::ostream& out) {
                         EscapedControls(Joined(folder.names))})
         << "\n";
   for (const GroupCount& count : GroupCounts(result))
-    out << Substituted(T("Группа «%1»: студентов %2, принято %3, не принято %4, без протокола %5"),
+    out << Substituted(count.group.empty() ? T("Без группы%1: студентов %2, принято %3, не принято %4, без протокола %5")
+                                           : T("Группа «%1»: студентов %2, принято %3, не принято %4, без протокола %5"),
                        {count.group, std::to_string(count.students), std::to_string(count.accepted),
                         std::to_string(count.not_accepted), std::to_string(count.without)})
         << "\n";

@@ -8,6 +8,7 @@
 #include "bench/circuit-constants.h"
 #include "bench/memory-bench.h"
 #include "bench/translation.h"
+#include "exercise/variant-file.h"
 
 namespace twoport {
 
@@ -423,7 +424,8 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       options.header.group = HeaderText(name, value());
     else if (name == "--variant") {
       const std::string given = number();
-      if (!given.empty() && given.find_first_not_of("0123456789-+") != std::string::npos)
+      // A variant file is named so or given with its folder; anything else is a number.
+      if (given.ends_with(kVariantExtension) || given.find('/') != std::string::npos)
         options.variant_file = given;
       else
         options.header.variant = std::to_string(ParseVariantCount(name, given));
