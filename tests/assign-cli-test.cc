@@ -249,3 +249,108 @@ TEST(AssignmentsTest, FileNamesAreSafeAndUnique) {
 
 }  // namespace
 }  // namespace twoport
+
+namespace twoport {
+namespace {
+
+// A class of 30; one leaves. The sheet is the record of who got what: the
+// other 29 lines byte for byte, their files too; the leaver's line says so.
+TEST(AssignCliTest, OverwriteAfterOneStudentLeavesKeepsTheOthersByteForByte) {
+  const std::string folder = TempFolder("assign-leave");
+  const std::string names = folder + "/names.txt", out = folder + "/class";
+  std::string list;
+  for (int i = 1; i <= 30; ++i) list += "Студент " + std::to_string(i) + ";ЭТ-2" + std::to_string(i % 2) + "\n";
+  cli::WriteFile(names, list);
+  // Under a decimal comma, as a Russian teacher's machine writes it.
+  const std::string ru = "LC_ALL=ru_RU.UTF-8";
+  ASSERT_EQ(RunTool({"--names", names, "--assign", out, "--seed", "2024"}, ru).status, 0);
+  const std::vector<std::string> before = Lines(cli::Slurp(out + "/sheet.csv"));
+  ASSERT_EQ(before.size(), 31u);
+  std::vector<std::string> files_before;
+  for (int i = 1; i <= 30; ++i) files_before.push_back(cli::Slurp(out + "/Студент_" + std::to_string(i) + ".twoport-variant"));
+
+  // Student 7 leaves; the rest are listed in another order, one name typed with a doubled blank.
+  std::string shorter;
+  for (int i = 30; i >= 1; --i)
+    if (i != 7)
+      shorter += (i == 12 ? "Студент  12" : "Студент " + std::to_string(i)) + ";ЭТ-2" + std::to_string(i % 2) + "\n";
+  cli::WriteFile(names, shorter);
+  const Result again = RunTool({"--names", names, "--assign", out, "--seed", "99", "--overwrite"}, ru);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("прежние варианты оставлены 29, новых 0; выбыли из списка 1"), std::string::npos)
+      << again.out;
+  const std::vector<std::string> after = Lines(cli::Slurp(out + "/sheet.csv"));
+  ASSERT_EQ(after.size(), 31u);
+  for (std::size_t row = 0; row < before.size(); ++row) {
+    SCOPED_TRACE(row);
+    if (row == 7) {
+      EXPECT_EQ(after[row], "Студент 7,ЭТ-21,Студент_7.twoport-variant,removed," +
+                                before[row].substr(before[row].find(",shown,") + 7));
+    } else {
+      EXPECT_EQ(after[row], before[row]);
+    }
+  }
+  for (int i = 1; i <= 30; ++i) {
+    const std::string path = out + "/Студент_" + std::to_string(i) + ".twoport-variant";
+    if (i == 7)
+      EXPECT_EQ(access(path.c_str(), F_OK), -1) << "the leaver's file is gone";
+    else
+      EXPECT_EQ(cli::Slurp(path), files_before[static_cast<std::size_t>(i - 1)]) << path;
+  }
+  // A newcomer gets number 31, never the leaver's 7.
+  cli::WriteFile(names, shorter + "Новенький;ЭТ-21\n");
+  ASSERT_EQ(RunTool({"--names", names, "--assign", out, "--overwrite"}, ru).status, 0);
+  EXPECT_EQ(ReadVariantFile(out + "/Новенький.twoport-variant").number, 31);
+  EXPECT_EQ(Lines(cli::Slurp(out + "/sheet.csv"))[7], after[7]);
+}
+
+// Links in the class folder are refused, naming them, before anything is
+// written; the swap keeps the folder's other files and its permissions.
+TEST(AssignCliTest, LinksAreRefusedAndOtherFilesStay) {
+  const std::string folder = TempFolder("assign-links");
+  const std::string names = folder + "/names.txt", out = folder + "/class";
+  cli::WriteFile(names, "Иванов\nПетрова\n");
+  ASSERT_EQ(RunTool({"--names", names, "--assign", out}).status, 0);
+  ASSERT_EQ(chmod(out.c_str(), 0750), 0);
+  cli::WriteFile(out + "/ivanov.csv", "a protocol handed in\n");
+  ASSERT_EQ(mkdir((out + "/late").c_str(), 0700), 0);
+  cli::WriteFile(out + "/late/petrova.csv", "another\n");
+  const std::string target = folder + "/outside.txt";
+  cli::WriteFile(target, "the teacher's own file\n");
+  ASSERT_EQ(symlink(target.c_str(), (out + "/Сидоров.twoport-variant").c_str()), 0);
+  const std::string sheet = cli::Slurp(out + "/sheet.csv");
+
+  cli::WriteFile(names, "Иванов\nПетрова\nСидоров\n");
+  const Result refused = RunTool({"--names", names, "--assign", out, "--overwrite"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "twoport-readings: " + out +
+                             ": в каталоге символические ссылки (1): «Сидоров.twoport-variant»; --assign не пишет по "
+                             "ссылкам, уберите их\n");
+  EXPECT_EQ(cli::Slurp(target), "the teacher's own file\n");
+  EXPECT_EQ(cli::Slurp(out + "/sheet.csv"), sheet);
+
+  std::remove((out + "/Сидоров.twoport-variant").c_str());
+  const Result written = RunTool({"--names", names, "--assign", out, "--overwrite"});
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(Listing(out), (std::vector<std::string>{"ivanov.csv", "late", "sheet.csv", "Иванов.twoport-variant",
+                                                    "Петрова.twoport-variant", "Сидоров.twoport-variant"}));
+  EXPECT_EQ(cli::Slurp(out + "/ivanov.csv"), "a protocol handed in\n");
+  EXPECT_EQ(cli::Slurp(out + "/late/petrova.csv"), "another\n");
+  struct stat status {};
+  ASSERT_EQ(stat(out.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0750u);
+  // Nothing left beside the folder.
+  EXPECT_EQ(Listing(folder), (std::vector<std::string>{"class", "names.txt", "outside.txt"}));
+
+  // The folder itself a link: refused too.
+  ASSERT_EQ(symlink(out.c_str(), (folder + "/linked").c_str()), 0);
+  const Result through = RunTool({"--names", names, "--assign", folder + "/linked", "--overwrite"});
+  EXPECT_EQ(through.status, 1);
+  EXPECT_EQ(through.err, "twoport-readings: " + folder +
+                             "/linked: символическая ссылка, а не каталог: --assign пишет только в сам каталог, не по "
+                             "ссылке\n");
+  std::system(("rm -r " + cli::ShellQuote(folder)).c_str());
+}
+
+}  // namespace
+}  // namespace twoport

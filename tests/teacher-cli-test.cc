@@ -1091,5 +1091,61 @@ TEST(TeacherCliTest, HelpShowsEveryTeacherOptionWithAnExample) {
   EXPECT_NE(result.out.find("\"A\": null, \"A_reason\""), std::string::npos);
 }
 
+// Every example of the help runs as written, whatever the user's locale:
+// the teacher copies them into a terminal under a Russian LANG as often as
+// under C. The files they name are made first, as a teacher would have them.
+TEST(TeacherCliTest, EveryExampleOfTheHelpRunsInEveryLocale) {
+  for (const char* environment : {"LC_ALL=C", "LANG=ru_RU.UTF-8", "LC_ALL=C.UTF-8"}) {
+    SCOPED_TRACE(environment);
+    std::string folder = ::testing::TempDir() + "help-examples-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string tool = cli::ShellQuote(TWOPORT_READINGS_PATH);
+    const auto run = [&](const std::string& command) {
+      const std::string line = "cd " + cli::ShellQuote(folder) + " && (env -u LANG -u LC_NUMERIC " + environment + " " +
+                               command + ") >/dev/null 2>" + cli::ShellQuote(folder + "/err");
+      const int raw = std::system(line.c_str());
+      return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    cli::WriteFile(folder + "/group.txt", "Иванов Иван;ЭТ-21;1001\nПетрова Анна;ЭТ-21\n");
+    std::vector<std::string> examples;
+    const Result help = RunTool({"--help"}, environment);
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t start = line.find("twoport-readings --");
+      if (start == std::string::npos || line.find_first_not_of(' ') != start) continue;
+      std::string example = line.substr(line.find("twoport-readings"));
+      while (example.ends_with("\\") && std::getline(lines, line)) {
+        example.pop_back();
+        example += line.substr(line.find_first_not_of(' '));
+      }
+      // The assignment first: the others read the class folder it writes.
+      if (example.find("--assign ") != std::string::npos)
+        examples.insert(examples.begin(), example);
+      else
+        examples.push_back(example);
+    }
+    ASSERT_GE(examples.size(), 12u) << help.out;
+    for (std::string example : examples) {
+      SCOPED_TRACE(example);
+      example.replace(0, std::string("twoport-readings").size(), tool);
+      if (example.find("--derive ivanov.csv") != std::string::npos) {
+        ASSERT_EQ(run(tool + " --protocol --variant class/Иванов_Иван.twoport-variant --format protocol > ivanov.csv"),
+                  0);
+        ASSERT_EQ(run(tool + " --protocol --variant class/Петрова_Анна.twoport-variant --format protocol > late.csv"),
+                  0);
+        ASSERT_EQ(run("cp ivanov.csv class/"), 0);
+      }
+      const int status = run(example);
+      const std::string err = cli::Slurp(folder + "/err");
+      // A class check may refuse protocols (3); nothing else may fail.
+      if (example.find("--verify") != std::string::npos)
+        EXPECT_TRUE(status == 0 || status == 3) << status << " " << err;
+      else
+        EXPECT_EQ(status, 0) << err;
+    }
+    std::system(("rm -r " + cli::ShellQuote(folder)).c_str());
+  }
+}
+
 }  // namespace
 }  // namespace twoport

@@ -307,7 +307,7 @@ bool Read(const ClassFile& file, FileVerdict& v) {
     v.records = std::move(document.records);
     return true;
   } catch (const ProtocolFileError& error) {
-    if (text.size() <= kMaxProtocolBytes && !HasColumnLine(text))
+    if (!text.empty() && text.size() <= kMaxProtocolBytes && !HasColumnLine(text))
       return unreadable("not_a_protocol",
                         Substituted(T("это не протокол: в нём нет строки «n,connection,…»; начало файла: «%1»"),
                                     {Excerpt(text)}));
