@@ -267,7 +267,8 @@ TEST(AssignCliTest, OverwriteAfterOneStudentLeavesKeepsTheOthersByteForByte) {
   const std::vector<std::string> before = Lines(cli::Slurp(out + "/sheet.csv"));
   ASSERT_EQ(before.size(), 31u);
   std::vector<std::string> files_before;
-  for (int i = 1; i <= 30; ++i) files_before.push_back(cli::Slurp(out + "/Студент_" + std::to_string(i) + ".twoport-variant"));
+  for (int i = 1; i <= 30; ++i)
+    files_before.push_back(cli::Slurp(out + "/Студент_" + std::to_string(i) + ".twoport-variant"));
 
   // Student 7 leaves; the rest are listed in another order, one name typed with a doubled blank.
   std::string shorter;

@@ -117,19 +117,28 @@ struct FolderCase {
 
 TEST(ClassVerdictTest, EachFolderGetsItsVerdictsAndReasonCodes) {
   const FolderCase cases[] = {
-      {"an honest protocol", [] { return std::map<std::string, std::string>{{"honest.csv", Key()}}; },
+      {"an honest protocol",
+       [] {
+         return std::map<std::string, std::string>{{"honest.csv", Key()}};
+       },
        {{"honest.csv", "accepted", ""}}},
       {"recorded at 0 V: nothing derives, no load current",
-       [] { return std::map<std::string, std::string>{{"zero.csv", Key({"--u1", "0"})}}; },
+       [] {
+         return std::map<std::string, std::string>{{"zero.csv", Key({"--u1", "0"})}};
+       },
        {{"zero.csv", "not_accepted", "no_load_row; not_derivable",
          "опыты записаны при U1 = 0 В, а для этих значений элементов нужно не меньше 9 В"}}},
       {"recorded at 5 V: the C0 test tells no sign",
-       [] { return std::map<std::string, std::string>{{"low.csv", Key({"--u1", "5"})}}; },
+       [] {
+         return std::map<std::string, std::string>{{"low.csv", Key({"--u1", "5"})}};
+       },
        {{"low.csv", "not_accepted", "not_derivable",
          "не выводится Z1хх, Z1кз, Z2хх, Z2кз, A, B, C, D, Т-схема, П-схема, Zc1, Zc2, g: проводимости с C0 и "
          "без C0 совпадают в пределах округления; опыты записаны при U1 = 5 В"}}},
       {"under load only at Rн = 0",
-       [] { return std::map<std::string, std::string>{{"rn0.csv", Key({"--rn", "0"})}}; },
+       [] {
+         return std::map<std::string, std::string>{{"rn0.csv", Key({"--rn", "0"})}};
+       },
        {{"rn0.csv", "not_accepted", "no_load_row"}}},
       {"rows of two element sets",
        [] {
@@ -246,7 +255,8 @@ TEST(ClassVerdictTest, ThousandsOfCopiesAreOneGroupOfOneLine) {
   EXPECT_EQ(checked.status, 3);
   EXPECT_EQ(std::count(checked.out.begin(), checked.out.end(), '\n'), kCopies + 1);
   // A line a file of about its path, the verdict and the group's number.
-  EXPECT_LT(checked.out.size(), static_cast<std::size_t>(kCopies) * (folder.size() + 200)) << checked.out.substr(0, 500);
+  EXPECT_LT(checked.out.size(), static_cast<std::size_t>(kCopies) * (folder.size() + 200))
+      << checked.out.substr(0, 500);
   EXPECT_LT(seconds, 10) << "3,000 files are read and grouped in linear time";
   const Result text = RunTool({"--verify", folder});
   const std::string group_line = "\nГруппа копий 1 (файлов 3000): " + folder + "/10000.csv, ";
@@ -275,8 +285,8 @@ class SheetVerdictTest : public ::testing::Test {
 
   // The reference protocol of a student's variant with the header given.
   std::string Of(const StudentVariant& v, std::vector<std::string> header, const std::string& voltage = "100") {
-    std::vector<std::string> extra = {"--r1", v.values[0], "--l1", v.values[1], "--r",
-                                      v.values[2], "--c1", v.values[3], "--u1", voltage};
+    std::vector<std::string> extra = {"--r1",      v.values[0], "--l1",      v.values[1], "--r",
+                                      v.values[2], "--c1",      v.values[3], "--u1",      voltage};
     extra.insert(extra.end(), header.begin(), header.end());
     return Key(extra);
   }
@@ -296,8 +306,7 @@ TEST_F(SheetVerdictTest, TheOwnerIsAcceptedAndNamesAreComparedAsPeopleWriteThem)
       {"01-ivanov.csv", honest},
       {"02-petrova-copy.csv", Joined(copied)},
       // NFD ё, a doubled and a trailing blank, the group in small letters.
-      {"03-semenova-nfd.csv",
-       Of(semenova, {"--student", "Семе\xCC\x88нова  Анна ", "--group", "эт-21"})},
+      {"03-semenova-nfd.csv", Of(semenova, {"--student", "Семе\xCC\x88нова  Анна ", "--group", "эт-21"})},
       // A Latin "a" in the name, the variant's number and values right: accepted, noted.
       {"04-kozlov-latin.csv", Of(kozlov, {"--student", "Kозлов", "--variant", "4"})},
       // The same look-alike without a number: whose it is, the sheet cannot say.

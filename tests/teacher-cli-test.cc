@@ -334,13 +334,13 @@ TEST(TeacherCliTest, VerifyInCsvAndJsonGivesTheVerdictAndTheBenchsReadings) {
                 "row_not_bench,,\r\n");
   const Result json = RunTool({"--verify", path, "--format", "json"});
   EXPECT_EQ(json.status, 3);
-  EXPECT_NE(json.out.find(
-                "{\"file\": \"" + path +
-                "\", \"header\": {\"student\": \"\", \"group\": \"\", \"variant\": \"\", "
-                "\"date\": \"\", \"program\": \"\"}, \"verdict\": \"not_accepted\", \"reasons\": [{\"code\": "
-                "\"row_not_bench\", \"text\": \"строка №3 (1кз, прямое, без C0): I1 записано «1.68», стенд даёт "
-                "«1.67»\"}], \"notes\": [], \"copy_group\": null, \"rows\": ["),
-            std::string::npos)
+  EXPECT_NE(
+      json.out.find("{\"file\": \"" + path +
+                    "\", \"header\": {\"student\": \"\", \"group\": \"\", \"variant\": \"\", "
+                    "\"date\": \"\", \"program\": \"\"}, \"verdict\": \"not_accepted\", \"reasons\": [{\"code\": "
+                    "\"row_not_bench\", \"text\": \"строка №3 (1кз, прямое, без C0): I1 записано «1.68», стенд даёт "
+                    "«1.67»\"}], \"notes\": [], \"copy_group\": null, \"rows\": ["),
+      std::string::npos)
       << json.out;
   EXPECT_NE(json.out.find("{\"n\": 3, \"test\": \"1кз\", \"connection\": \"direct\", \"c0\": false, \"consistent\": "
                           "false, \"recorded\": {\"U1\": \"100\", \"I1\": \"1.68\", \"U2\": \"0\", \"I2\": \"1.3\", "
@@ -487,9 +487,9 @@ TEST(TeacherCliTest, AClassFolderGetsAVerdictForEveryFileAndOneSummary) {
         << result.out.substr(summary);
   }
   // The copies once, as a group; the file that is no protocol named, not read.
-  EXPECT_NE(result.out.find("\nГруппа копий 1 (файлов 2): " + folder + "/01-ivanov.csv, " + folder +
-                            "/02-ivanov-copy.csv\n"),
-            std::string::npos);
+  EXPECT_NE(
+      result.out.find("\nГруппа копий 1 (файлов 2): " + folder + "/01-ivanov.csv, " + folder + "/02-ivanov-copy.csv\n"),
+      std::string::npos);
   EXPECT_NE(result.out.find("\n" + folder + ": пропущены файлы не *.csv (1): notes.txt\n"), std::string::npos);
 
   // Without the broken file: 3; honest files alone: 0; paths given one by one and by --verify again.
@@ -602,8 +602,9 @@ TEST(TeacherCliTest, TheToolSpeaksTheLanguageTheWindowWould) {
                                              honest + ": принят\n",
                                              missing + ": не читается: нет такого файла\n"};
     for (const std::string& text : expected) EXPECT_NE(verify.out.find(text), std::string::npos) << text << verify.out;
-    // The help too: Russian, the source, under C; English only in the
-    // example's student and group, which stay as a teacher would type them.
+    // The help too: Russian, the source, under C; English but in the
+    // examples' student, group and variant file, which stay as a teacher
+    // would type them.
     const Result help = RunTool({"--help"}, environment);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.substr(0, help.out.find('\n')),
@@ -618,6 +619,8 @@ TEST(TeacherCliTest, TheToolSpeaksTheLanguageTheWindowWould) {
       const std::string example = "\"Иванов Иван\" --group ЭТ-21";
       ASSERT_NE(help_text.find(example), std::string::npos);
       help_text.erase(help_text.find(example), example.size());
+      for (std::size_t at; (at = help_text.find("Иванов_Иван")) != std::string::npos;)
+        help_text.erase(at, std::string("Иванов_Иван").size());
       EXPECT_FALSE(cyrillic(help_text)) << help_text;
       EXPECT_FALSE(cyrillic(verify.out + verify.err)) << verify.out;
       const Result derive = RunTool({"--derive", honest}, environment);
@@ -664,7 +667,8 @@ TEST(TeacherCliTest, DeriveAndVerifyPrintTheProtocolsHeader) {
       {"--derive", "json", "{\n  " + json + "  \"separator\"", "{\n  " + empty_json + "  \"separator\""},
       {"--verify", "text", "FILE: строк с измерениями 10\n" + text + "№1 ", "FILE: строк с измерениями 10\n№1 "},
       {"--verify", "csv",
-       "file,student,group,variant,verdict,rows,reasons,codes,copy_group,notes\r\nFILE,Иванов Иван,ЭТ-21,7,accepted,10,,,,\r\n",
+       "file,student,group,variant,verdict,rows,reasons,codes,copy_group,notes\r\nFILE,Иванов "
+       "Иван,ЭТ-21,7,accepted,10,,,,\r\n",
        "file,student,group,variant,verdict,rows,reasons,codes,copy_group,notes\r\nFILE,,,,accepted,10,,,,\r\n"},
       {"--verify", "json", "{\n  \"files\": [\n    {\"file\": \"FILE\", " + json_member + ", \"verdict\": \"accepted\"",
        "{\n  \"files\": [\n    {\"file\": \"FILE\", " + empty_json_member + ", \"verdict\": \"accepted\""},
@@ -1046,7 +1050,8 @@ TEST(TeacherCliTest, AFullDiskLeavesEveryFileWholeOrNotAtAll) {
   // Over an earlier set: the new one does not fit, the old one stays whole and is said to.
   cli::WriteFile(folder + "/few.txt", "Иванов\nПетрова\n");
   ASSERT_EQ(RunTool({"--names", folder + "/few.txt", "--assign", folder + "/class"}).status, 0);
-  const std::string before = cli::Slurp(folder + "/class/sheet.csv"), ivanov = cli::Slurp(folder + "/class/Иванов.twoport-variant");
+  const std::string before = cli::Slurp(folder + "/class/sheet.csv"),
+                    ivanov = cli::Slurp(folder + "/class/Иванов.twoport-variant");
   EXPECT_EQ(limited(tool + " --names " + folder + "/names.txt --assign " + folder + "/class --overwrite >" + out +
                     " 2>" + err),
             1);
@@ -1056,7 +1061,8 @@ TEST(TeacherCliTest, AFullDiskLeavesEveryFileWholeOrNotAtAll) {
                                  folder + "/class не тронут\n");
   EXPECT_EQ(cli::Slurp(folder + "/class/sheet.csv"), before);
   EXPECT_EQ(cli::Slurp(folder + "/class/Иванов.twoport-variant"), ivanov);
-  std::system(("ls -A " + cli::ShellQuote(folder) + " " + cli::ShellQuote(folder + "/class") + " > " + listing).c_str());
+  std::system(
+      ("ls -A " + cli::ShellQuote(folder) + " " + cli::ShellQuote(folder + "/class") + " > " + listing).c_str());
   EXPECT_EQ(cli::Slurp(listing), folder + ":\nclass\nfew.txt\nlisting\nnames.txt\n\n" + folder +
                                      "/class:\nsheet.csv\nИванов.twoport-variant\nПетрова.twoport-variant\n");
   std::system(("rm -r " + cli::ShellQuote(folder)).c_str());

@@ -112,7 +112,8 @@ std::string ValuesText(const std::array<std::string, kFieldCount>& fields) {
 }
 
 std::string HeaderStudentText(const ProtocolHeader& header) {
-  return "«" + EscapedControls(header.student) + "»" + (header.group.empty() ? "" : " (" + EscapedControls(header.group) + ")");
+  return "«" + EscapedControls(header.student) + "»" +
+         (header.group.empty() ? "" : " (" + EscapedControls(header.group) + ")");
 }
 
 bool SameGroup(const std::string& a, const std::string& b) { return GroupKey(a) == GroupKey(b); }
@@ -165,9 +166,8 @@ std::string StudentText(const Assignment& a) {
 }
 
 bool HasValuesOf(const Assignment& assignment, const std::vector<ProtocolRecord>& records) {
-  return !records.empty() && std::all_of(records.begin(), records.end(), [&](const ProtocolRecord& r) {
-    return SameValues(assignment.fields, r);
-  });
+  return !records.empty() && std::all_of(records.begin(), records.end(),
+                                         [&](const ProtocolRecord& r) { return SameValues(assignment.fields, r); });
 }
 
 bool LooksLikeAssignmentSheet(std::string_view text) {
@@ -276,9 +276,9 @@ SheetMatch MatchSheet(const std::vector<Assignment>& sheet, const ProtocolHeader
       const Assignment& a = sheet[*by_variant];
       std::string difference = CodePointDifference(header.student, a.student);
       if (!header.group.empty() && !SameGroup(header.group, a.group))
-        difference += (difference.empty() ? "" : "; ") +
-                      Substituted(Translated("twoport::Readings", "группа «%1», в листе «%2»"),
-                                  {EscapedControls(header.group), a.group});
+        difference +=
+            (difference.empty() ? "" : "; ") + Substituted(Translated("twoport::Readings", "группа «%1», в листе «%2»"),
+                                                           {EscapedControls(header.group), a.group});
       match.notes.push_back(
           {"name_differs",
            Substituted(Translated("twoport::Readings", "в заголовке «%1», в листе заданий у варианта %2 «%3» (%4)"),
@@ -289,8 +289,8 @@ SheetMatch MatchSheet(const std::vector<Assignment>& sheet, const ProtocolHeader
                          {HeaderStudentText(header), std::to_string(sheet[removed.front()].variant)}));
       return match;
     } else {
-      std::string text = Substituted(Translated("twoport::Readings", "студента %1 нет в листе заданий"),
-                                     {HeaderStudentText(header)});
+      std::string text =
+          Substituted(Translated("twoport::Readings", "студента %1 нет в листе заданий"), {HeaderStudentText(header)});
       if (const auto nearest = NearestName(sheet, header.student)) {
         const Assignment& a = sheet[*nearest];
         const std::string difference = CodePointDifference(header.student, a.student);
@@ -308,8 +308,9 @@ SheetMatch MatchSheet(const std::vector<Assignment>& sheet, const ProtocolHeader
                                        {EscapedControls(header.variant)}));
     return match;
   } else {
-    refuse("no_student", Translated("twoport::Readings",
-                                    "в заголовке протокола нет ни студента, ни варианта: чей он, по листу заданий не сказать"));
+    refuse("no_student",
+           Translated("twoport::Readings",
+                      "в заголовке протокола нет ни студента, ни варианта: чей он, по листу заданий не сказать"));
     return match;
   }
 

@@ -26,10 +26,10 @@ struct Assignment {
   std::string group;  // empty when the list gave none
   std::int32_t variant = 0;
   std::array<std::string, kFieldCount> fields;  // R1, L1, R, C1 as the sheet writes them
-  std::string file;      // the variant file's name, as the sheet gives it
-  std::string values;    // "shown", "hidden", or "removed"
-  bool removed = false;  // "values" is "removed": the student left, the number stays taken
-  std::string line;      // the record's bytes as the sheet holds them, without the line end
+  std::string file;                             // the variant file's name, as the sheet gives it
+  std::string values;                           // "shown", "hidden", or "removed"
+  bool removed = false;                         // "values" is "removed": the student left, the number stays taken
+  std::string line;                             // the record's bytes as the sheet holds them, without the line end
 };
 
 // Why a protocol is not accepted, or a note on one that is: a stable code

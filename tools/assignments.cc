@@ -160,7 +160,8 @@ std::array<std::string, kFieldCount> FieldsUnder(const Assignment& a, char separ
 std::string RemovedLine(const std::string& line, const Assignment& a) {
   const std::string prefix = CsvField(a.student) + "," + CsvField(a.group) + "," + CsvField(a.file) + ",";
   for (const char* values : {"shown,", "hidden,"})
-    if (line.starts_with(prefix + values)) return prefix + "removed," + line.substr(prefix.size() + std::strlen(values));
+    if (line.starts_with(prefix + values))
+      return prefix + "removed," + line.substr(prefix.size() + std::strlen(values));
   return line;
 }
 
@@ -170,8 +171,8 @@ std::string RewrittenLine(const Assignment& a, std::uint64_t seed, std::int32_t 
   const std::optional<Variant> v =
       VariantOfFields(FieldsUnder(a, separator), static_cast<std::size_t>(a.variant), voltage, separator);
   if (!v) return a.line;
-  const std::string sheet = SheetCsv({Student{.name = a.student, .group = a.group}}, {a.file}, {*v}, seed, voltage,
-                                     a.values == "hidden");
+  const std::string sheet =
+      SheetCsv({Student{.name = a.student, .group = a.group}}, {a.file}, {*v}, seed, voltage, a.values == "hidden");
   const std::size_t begin = sheet.find("\r\n") + 2;
   std::string line = sheet.substr(begin, sheet.size() - 2 - begin);
   return a.removed ? RemovedLine(line, a) : line;
@@ -261,27 +262,29 @@ std::optional<std::string> SwapInSet(const std::string& folder, bool exists, con
       continue;
     }
     if (::link(from.c_str(), (fresh + "/" + name).c_str()) != 0)
-      return abandon(from + ": " + Substituted(Translated("twoport::Readings", "не переносится в новый набор: %1"),
-                                               {std::strerror(errno)}));
+      return abandon(
+          from + ": " +
+          Substituted(Translated("twoport::Readings", "не переносится в новый набор: %1"), {std::strerror(errno)}));
   }
   SyncFolder(fresh);
   if (!exists) {
     if (::rename(fresh.c_str(), folder.c_str()) != 0)
-      return abandon(folder + ": " + Substituted(Translated("twoport::Readings", "каталог не создаётся: %1"),
-                                                 {std::strerror(errno)}));
+      return abandon(folder + ": " +
+                     Substituted(Translated("twoport::Readings", "каталог не создаётся: %1"), {std::strerror(errno)}));
     SyncFolder(parent);
     return std::nullopt;
   }
   if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0)
-    return abandon(folder + ": " + Substituted(Translated("twoport::Readings", "новый набор не ставится на место: %1"),
-                                               {std::strerror(errno)}));
+    return abandon(
+        folder + ": " +
+        Substituted(Translated("twoport::Readings", "новый набор не ставится на место: %1"), {std::strerror(errno)}));
   SyncFolder(parent);
   // `fresh` now holds the old set.
   for (const std::string& name : moved)
     if (::rename((fresh + "/" + name).c_str(), (folder + "/" + name).c_str()) != 0)
-      return Substituted(Translated("twoport::Readings",
-                                    "новый набор на месте, но «%1» осталось в прежнем наборе, в %2: %3"),
-                         {name, fresh, std::strerror(errno)});
+      return Substituted(
+          Translated("twoport::Readings", "новый набор на месте, но «%1» осталось в прежнем наборе, в %2: %3"),
+          {name, fresh, std::strerror(errno)});
   RemoveFolder(fresh);
   return std::nullopt;
 }
@@ -437,10 +440,11 @@ int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& e
       return fail(folder + ": " +
                   Substituted(Translated("twoport::Readings", "в каталоге уже есть %1; --overwrite заменяет его"),
                               {kSheetName}));
-    return fail(folder + ": " +
-                Substituted(Translated("twoport::Readings",
-                                       "в каталоге уже есть файлы вариантов (%1, например «%2»); --overwrite заменяет их"),
-                            {std::to_string(older.size()), older.front()}));
+    return fail(
+        folder + ": " +
+        Substituted(Translated("twoport::Readings",
+                               "в каталоге уже есть файлы вариантов (%1, например «%2»); --overwrite заменяет их"),
+                    {std::to_string(older.size()), older.front()}));
   }
 
   // The earlier sheet: who got what.

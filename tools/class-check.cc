@@ -30,8 +30,6 @@ constexpr int kExitAccepted = 0;
 // enough to tell what it is, too little to leak what it holds.
 constexpr std::size_t kExcerptCharacters = 12;
 
-std::string T(const char* source) { return Translated("twoport::Readings", source); }
-
 bool IsProtocolName(const std::string& name) {
   constexpr std::string_view kExtension = ".csv";
   if (name.size() <= kExtension.size()) return false;
@@ -73,15 +71,16 @@ bool IsAssignmentSheet(const std::string& path) {
 // The reasons of a read protocol beyond its rows: the tests it lacks.
 std::vector<VerdictReason> MissingTests(const std::vector<ProtocolRecord>& records) {
   std::vector<VerdictReason> missing;
-  if (records.empty()) return {{"no_rows", T("в протоколе нет измерений")}};
+  if (records.empty()) return {{"no_rows", Translated("twoport::Readings", "в протоколе нет измерений")}};
   for (const TestKind test : kFourTests) {
     for (const bool c0 : {false, true}) {
       const bool found = std::any_of(records.begin(), records.end(), [&](const ProtocolRecord& r) {
         return TestOf(r) == test && r.c0 == c0 && r.power_on;
       });
       if (!found)
-        missing.push_back(
-            {"missing_test", Substituted(c0 ? T("нет опыта %1 с C0") : T("нет опыта %1 без C0"), {TestKindText(test)})});
+        missing.push_back({"missing_test", Substituted(c0 ? Translated("twoport::Readings", "нет опыта %1 с C0")
+                                                          : Translated("twoport::Readings", "нет опыта %1 без C0"),
+                                                       {TestKindText(test)})});
     }
   }
   return missing;
@@ -103,9 +102,10 @@ std::optional<VerdictReason> LoadReason(const std::vector<ProtocolRecord>& recor
     if (IsLoadRow(records[i], rows[i])) return std::nullopt;
     any = any || TestOf(records[i]) == TestKind::kUnderLoad;
   }
-  return VerdictReason{"no_load_row",
-                       any ? T("нет строки под нагрузкой с 0 < Rн < ∞ и I2 > 0, по которой проверяется нагрузка")
-                           : T("нет опыта под нагрузкой")};
+  return VerdictReason{
+      "no_load_row", any ? Translated("twoport::Readings",
+                                      "нет строки под нагрузкой с 0 < Rн < ∞ и I2 > 0, по которой проверяется нагрузка")
+                         : Translated("twoport::Readings", "нет опыта под нагрузкой")};
 }
 
 // The element sets of the rows, each with its first row and count.
@@ -148,15 +148,14 @@ std::vector<std::string> Underivable(const Derivation& d, std::string& reason) {
     if (names.empty()) reason = *why;
     names.push_back(name);
   };
-  for (std::size_t i = 0; i < kFourTests.size(); ++i)
-    check("Z" + TestKindText(kFourTests[i]), d.impedances[i].Z);
+  for (std::size_t i = 0; i < kFourTests.size(); ++i) check("Z" + TestKindText(kFourTests[i]), d.impedances[i].Z);
   const Coefficients& k = d.coefficients;
   check("A", k.A.measured);
   check("B", k.B.measured);
   check("C", k.C.measured);
   check("D", k.D.measured);
-  check(T("Т-схема"), d.derived.t.Z1, d.derived.t.Z2, d.derived.t.Z3);
-  check(T("П-схема"), d.derived.pi.series, d.derived.pi.shunt1, d.derived.pi.shunt2);
+  check(Translated("twoport::Readings", "Т-схема"), d.derived.t.Z1, d.derived.t.Z2, d.derived.t.Z3);
+  check(Translated("twoport::Readings", "П-схема"), d.derived.pi.series, d.derived.pi.shunt1, d.derived.pi.shunt2);
   check("Zc1", d.derived.Zc1.measured);
   check("Zc2", d.derived.Zc2.measured);
   check("g", d.derived.g.measured);
@@ -193,17 +192,19 @@ std::optional<VerdictReason> DerivationReason(const std::vector<ProtocolRecord>&
   std::string why;
   const std::vector<std::string> names = Underivable(d, why);
   if (names.empty()) return std::nullopt;
-  std::string text = Substituted(T("не выводится %1: %2"), {Joined(names), why});
+  std::string text = Substituted(Translated("twoport::Readings", "не выводится %1: %2"), {Joined(names), why});
   std::int32_t lowest_used = kMaxSliderPosition;
   for (const InputImpedance& z : d.impedances)
     for (const std::optional<std::size_t> row : {z.row, z.c0_row})
       if (row) lowest_used = std::min(lowest_used, records[*row].voltage);
   const std::optional<std::int32_t> works = LowestWorkingVoltage(records.back());
   if (works && *works > lowest_used)
-    text += Substituted(T("; опыты записаны при U1 = %1 В, а для этих значений элементов нужно не меньше %2 В"),
-                        {std::to_string(lowest_used), std::to_string(*works)});
+    text +=
+        Substituted(Translated("twoport::Readings",
+                               "; опыты записаны при U1 = %1 В, а для этих значений элементов нужно не меньше %2 В"),
+                    {std::to_string(lowest_used), std::to_string(*works)});
   else if (!works)
-    text += T("; опыт с C0 не определяет знак ни при каком U1: знак φ задаётся вручную");
+    text += Translated("twoport::Readings", "; опыт с C0 не определяет знак ни при каком U1: знак φ задаётся вручную");
   return VerdictReason{"not_derivable", text};
 }
 
@@ -223,16 +224,18 @@ std::vector<VerdictReason> HandSignReasons(const std::vector<ProtocolRecord>& re
     if (!input.sign_by_hand || !input.type.known() || z[i].imag() == 0) continue;
     const Reactance truth = z[i].imag() > 0 ? Reactance::kInductive : Reactance::kCapacitive;
     if (*input.type.value != truth)
-      reasons.push_back({"wrong_hand_sign", Substituted(T("знак φ опыта %1 задан вручную неверно: вход %2"),
-                                                        {TestKindText(kFourTests[i]),
-                                                         truth == Reactance::kInductive ? T("индуктивный")
-                                                                                        : T("ёмкостный")})});
+      reasons.push_back({"wrong_hand_sign",
+                         Substituted(Translated("twoport::Readings", "знак φ опыта %1 задан вручную неверно: вход %2"),
+                                     {TestKindText(kFourTests[i]),
+                                      truth == Reactance::kInductive ? Translated("twoport::Readings", "индуктивный")
+                                                                     : Translated("twoport::Readings", "ёмкостный")})});
   }
   return reasons;
 }
 
 std::string RowReason(const RowVerdict& v) {
-  std::string reason = Substituted(T("строка №%1 (%2): "), {std::to_string(v.n), RowName(v.record)});
+  std::string reason =
+      Substituted(Translated("twoport::Readings", "строка №%1 (%2): "), {std::to_string(v.n), RowName(v.record)});
   if (!v.reason.empty()) return reason + v.reason;
   for (std::size_t i = 0; i < v.differences.size(); ++i) reason += (i ? "; " : "") + DifferenceText(v.differences[i]);
   return reason;
@@ -290,8 +293,9 @@ bool Read(const ClassFile& file, FileVerdict& v) {
     return false;
   };
   if (file.link)
-    return unreadable("link", T("символическая ссылка: в каталоге проверяются только обычные файлы, ссылка не "
-                                "читается"));
+    return unreadable("link", Translated("twoport::Readings",
+                                         "символическая ссылка: в каталоге проверяются только обычные файлы, ссылка не "
+                                         "читается"));
   std::string text;
   try {
     text = ReadRegularFile(file.path, kMaxProtocolBytes + 1);
@@ -308,9 +312,11 @@ bool Read(const ClassFile& file, FileVerdict& v) {
     return true;
   } catch (const ProtocolFileError& error) {
     if (!text.empty() && text.size() <= kMaxProtocolBytes && !HasColumnLine(text))
-      return unreadable("not_a_protocol",
-                        Substituted(T("это не протокол: в нём нет строки «n,connection,…»; начало файла: «%1»"),
-                                    {Excerpt(text)}));
+      return unreadable(
+          "not_a_protocol",
+          Substituted(
+              Translated("twoport::Readings", "это не протокол: в нём нет строки «n,connection,…»; начало файла: «%1»"),
+              {Excerpt(text)}));
     return unreadable("unreadable", error.what());
   }
 }
@@ -324,8 +330,11 @@ void CheckOne(FileVerdict& v, const std::vector<Assignment>* sheet) {
   if (sets.size() > 1) {
     std::vector<std::string> named;
     for (const ElementSet& set : sets)
-      named.push_back(Substituted(T("%1 (строк %2)"), {FieldsText(v.records[set.first]), std::to_string(set.count)}));
-    v.reasons.push_back({"element_sets", Substituted(T("строки разных наборов элементов: %1"), {Joined(named, "; ")})});
+      named.push_back(Substituted(Translated("twoport::Readings", "%1 (строк %2)"),
+                                  {FieldsText(v.records[set.first]), std::to_string(set.count)}));
+    v.reasons.push_back(
+        {"element_sets",
+         Substituted(Translated("twoport::Readings", "строки разных наборов элементов: %1"), {Joined(named, "; ")})});
   }
   const bool complete = missing.empty();
   for (VerdictReason& reason : missing) v.reasons.push_back(std::move(reason));
@@ -386,13 +395,15 @@ void GroupCopies(ClassVerdicts& result) {
       if (group.owner) {
         const FileVerdict& owner = files[*group.owner];
         files[i].reasons.push_back(
-            {"copy_of_owner", Substituted(T("та же работа, что у студента %1 в %2 (группа копий %3)"),
-                                          {StudentText((*result.sheet)[*owner.sheet_row]), EscapedControls(owner.path),
-                                           std::to_string(number + 1)})});
+            {"copy_of_owner",
+             Substituted(Translated("twoport::Readings", "та же работа, что у студента %1 в %2 (группа копий %3)"),
+                         {StudentText((*result.sheet)[*owner.sheet_row]), EscapedControls(owner.path),
+                          std::to_string(number + 1)})});
       } else {
-        files[i].reasons.push_back({"copy", Substituted(T("одна работа в нескольких файлах (группа копий %1, файлов %2)"),
-                                                        {std::to_string(number + 1),
-                                                         std::to_string(group.files.size())})});
+        files[i].reasons.push_back(
+            {"copy", Substituted(Translated("twoport::Readings",
+                                            "одна работа в нескольких файлах (группа копий %1, файлов %2)"),
+                                 {std::to_string(number + 1), std::to_string(group.files.size())})});
       }
     }
     result.groups.push_back(std::move(group));
@@ -406,14 +417,16 @@ void OneProtocolAVariant(ClassVerdicts& result) {
     if (result.files[i].sheet_row) by_row[*result.files[i].sheet_row].push_back(i);
   for (const auto& [row, files] : by_row) {
     if (files.size() < 2) continue;
-    const CopyGroup* group = result.files[files.front()].copy_group ? &result.groups[*result.files[files.front()].copy_group]
-                                                                    : nullptr;
+    const CopyGroup* group =
+        result.files[files.front()].copy_group ? &result.groups[*result.files[files.front()].copy_group] : nullptr;
     for (const std::size_t i : files) {
       if (group != nullptr && group->owner == i) continue;  // the others are told as its copies
       const std::size_t other = files.front() == i ? files[1] : files.front();
-      std::string text = Substituted(T("вариант %1 сдан и в %2"),
-                                     {std::to_string((*result.sheet)[row].variant), EscapedControls(result.files[other].path)});
-      if (files.size() > 2) text += Substituted(T(" (и ещё в %1)"), {std::to_string(files.size() - 2)});
+      std::string text =
+          Substituted(Translated("twoport::Readings", "вариант %1 сдан и в %2"),
+                      {std::to_string((*result.sheet)[row].variant), EscapedControls(result.files[other].path)});
+      if (files.size() > 2)
+        text += Substituted(Translated("twoport::Readings", " (и ещё в %1)"), {std::to_string(files.size() - 2)});
       result.files[i].reasons.push_back({"variant_twice", text});
     }
   }
@@ -428,15 +441,15 @@ const std::array<std::size_t, 4> Counts(const std::vector<FileVerdict>& verdicts
 std::string VerdictText(FileVerdictKind kind) {
   switch (kind) {
     case FileVerdictKind::kAccepted:
-      return T("принят");
+      return Translated("twoport::Readings", "принят");
     case FileVerdictKind::kNotAccepted:
-      return T("не принят");
+      return Translated("twoport::Readings", "не принят");
     case FileVerdictKind::kSkipped:
-      return T("пропущен");
+      return Translated("twoport::Readings", "пропущен");
     case FileVerdictKind::kUnreadable:
       break;
   }
-  return T("не читается");
+  return Translated("twoport::Readings", "не читается");
 }
 
 std::string JoinedTexts(const std::vector<VerdictReason>& reasons) {
@@ -459,7 +472,7 @@ std::string Who(const ProtocolHeader& header) {
   };
   add(header.student);
   add(header.group);
-  if (!header.variant.empty()) add(Substituted(T("вариант %1"), {header.variant}));
+  if (!header.variant.empty()) add(Substituted(Translated("twoport::Readings", "вариант %1"), {header.variant}));
   return who;
 }
 
@@ -474,8 +487,7 @@ std::vector<GroupCount> GroupCounts(const ClassVerdicts& result) {
   std::map<std::string, std::size_t> index;
   std::vector<int> state(result.sheet->size(), 0);  // 0 none, 1 not accepted, 2 accepted
   for (const FileVerdict& v : result.files)
-    if (v.sheet_row)
-      state[*v.sheet_row] = std::max(state[*v.sheet_row], v.kind == FileVerdictKind::kAccepted ? 2 : 1);
+    if (v.sheet_row) state[*v.sheet_row] = std::max(state[*v.sheet_row], v.kind == FileVerdictKind::kAccepted ? 2 : 1);
   for (std::size_t i = 0; i < result.sheet->size(); ++i) {
     const Assignment& a = (*result.sheet)[i];
     if (a.removed) continue;
@@ -496,10 +508,10 @@ void WriteText(const ClassVerdicts& result, std::ostream& out) {
     out << "\n";
   }
   const auto counts = Counts(verdicts);
-  out << Substituted(T("Сводка: файлов %1, принято %2, не принято %3, не читается %4"),
+  out << Substituted(Translated("twoport::Readings", "Сводка: файлов %1, принято %2, не принято %3, не читается %4"),
                      {std::to_string(verdicts.size() - counts[3]), std::to_string(counts[0]), std::to_string(counts[1]),
                       std::to_string(counts[2])});
-  if (counts[3] > 0) out << Substituted(T(", пропущено %1"), {std::to_string(counts[3])});
+  if (counts[3] > 0) out << Substituted(Translated("twoport::Readings", ", пропущено %1"), {std::to_string(counts[3])});
   out << "\n";
   for (const FileVerdict& v : verdicts) {
     out << EscapedControls(v.path);
@@ -513,31 +525,37 @@ void WriteText(const ClassVerdicts& result, std::ostream& out) {
     const CopyGroup& group = result.groups[g];
     std::vector<std::string> paths;
     for (const std::size_t i : group.files) paths.push_back(EscapedControls(verdicts[i].path));
-    out << Substituted(T("Группа копий %1 (файлов %2): %3"),
+    out << Substituted(Translated("twoport::Readings", "Группа копий %1 (файлов %2): %3"),
                        {std::to_string(g + 1), std::to_string(group.files.size()), Joined(paths)});
     if (group.owner)
-      out << Substituted(T("; работа студента %1, его файл %2"),
+      out << Substituted(Translated("twoport::Readings", "; работа студента %1, его файл %2"),
                          {StudentText((*result.sheet)[*verdicts[*group.owner].sheet_row]),
                           EscapedControls(verdicts[*group.owner].path)});
     out << "\n";
   }
   for (const PassedOver& folder : result.passed_over)
-    out << Substituted(T("%1: пропущены файлы не *.csv (%2): %3"),
+    out << Substituted(Translated("twoport::Readings", "%1: пропущены файлы не *.csv (%2): %3"),
                        {EscapedControls(folder.folder), std::to_string(folder.names.size()),
                         EscapedControls(Joined(folder.names))})
         << "\n";
   for (const GroupCount& count : GroupCounts(result))
-    out << Substituted(count.group.empty() ? T("Без группы%1: студентов %2, принято %3, не принято %4, без протокола %5")
-                                           : T("Группа «%1»: студентов %2, принято %3, не принято %4, без протокола %5"),
+    out << Substituted(count.group.empty()
+                           ? Translated("twoport::Readings",
+                                        "Без группы%1: студентов %2, принято %3, не принято %4, без протокола %5")
+                           : Translated("twoport::Readings",
+                                        "Группа «%1»: студентов %2, принято %3, не принято %4, без протокола %5"),
                        {count.group, std::to_string(count.students), std::to_string(count.accepted),
                         std::to_string(count.not_accepted), std::to_string(count.without)})
         << "\n";
   if (!result.without_protocol.empty()) {
     std::vector<std::string> students;
     for (const std::size_t row : result.without_protocol)
-      students.push_back(StudentText((*result.sheet)[row]) +
-                         Substituted(T(", вариант %1"), {std::to_string((*result.sheet)[row].variant)}));
-    out << Substituted(T("Без протокола (%1): %2"), {std::to_string(students.size()), Joined(students, "; ")}) << "\n";
+      students.push_back(
+          StudentText((*result.sheet)[row]) +
+          Substituted(Translated("twoport::Readings", ", вариант %1"), {std::to_string((*result.sheet)[row].variant)}));
+    out << Substituted(Translated("twoport::Readings", "Без протокола (%1): %2"),
+                       {std::to_string(students.size()), Joined(students, "; ")})
+        << "\n";
   }
 }
 
@@ -551,7 +569,7 @@ void WriteCsv(const ClassVerdicts& result, std::ostream& out) {
   for (const std::size_t row : result.without_protocol) {
     const Assignment& a = (*result.sheet)[row];
     out << "," << CsvField(a.student) << "," << CsvField(a.group) << "," << a.variant << ",missing,0,"
-        << CsvField(T("нет протокола")) << ",no_protocol,,\r\n";
+        << CsvField(Translated("twoport::Readings", "нет протокола")) << ",no_protocol,,\r\n";
   }
 }
 
@@ -649,17 +667,19 @@ ClassVerdicts CheckClass(const std::vector<ClassFile>& files, const std::vector<
   ClassVerdicts result;
   result.sheet = sheet;
   for (const ClassFile& file : files) {
-    FileVerdict v{.path = file.path};
+    FileVerdict v;
+    v.path = file.path;
     if (file.in_folder && !file.link && IsAssignmentSheet(file.path)) {
       v.kind = FileVerdictKind::kSkipped;
-      v.reasons.push_back({"assignment_sheet", T("лист заданий (--assign), а не протокол")});
+      v.reasons.push_back(
+          {"assignment_sheet", Translated("twoport::Readings", "лист заданий (--assign), а не протокол")});
       result.files.push_back(std::move(v));
       continue;
     }
     struct stat status {};
     if (!file.in_folder && ::stat(file.path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
       v.kind = FileVerdictKind::kUnreadable;
-      v.reasons.push_back({"no_protocols", T("в каталоге нет протоколов (*.csv)")});
+      v.reasons.push_back({"no_protocols", Translated("twoport::Readings", "в каталоге нет протоколов (*.csv)")});
       result.files.push_back(std::move(v));
       continue;
     }

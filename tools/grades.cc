@@ -48,9 +48,9 @@ void WriteMoodleGrades(const ClassVerdicts& verdicts, const std::vector<Student>
     const Student* student = Listed(names, a);
     if (ids) out << CsvField(student ? student->id_number : "") << ",";
     if (emails) out << CsvField(student ? student->email : "") << ",";
-    const std::string grade = chosen == nullptr                               ? grades.missing
+    const std::string grade = chosen == nullptr                            ? grades.missing
                               : chosen->kind == FileVerdictKind::kAccepted ? grades.accepted
-                                                                            : grades.not_accepted;
+                                                                           : grades.not_accepted;
     const std::string feedback =
         chosen == nullptr ? Translated("twoport::Readings", "нет протокола") : Feedback(*chosen);
     out << CsvField(a.student) << "," << CsvField(a.group) << "," << CsvField(grade) << "," << CsvField(feedback)

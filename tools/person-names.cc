@@ -36,9 +36,7 @@ bool Decoded(std::string_view text, bool fold, CodePoints& points) {
   return true;
 }
 
-bool IsBlankPoint(utf8proc_int32_t point) {
-  return point == '\t' || utf8proc_category(point) == UTF8PROC_CATEGORY_ZS;
-}
+bool IsBlankPoint(utf8proc_int32_t point) { return point == '\t' || utf8proc_category(point) == UTF8PROC_CATEGORY_ZS; }
 
 std::string Encoded(const CodePoints& points) {
   std::string text;
@@ -100,9 +98,10 @@ Middle MiddleOf(std::string_view a_text, std::string_view b_text) {
   while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
          a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
     ++suffix;
-  return {.prefix = prefix,
-          .a = CodePoints(a.begin() + static_cast<std::ptrdiff_t>(prefix), a.end() - static_cast<std::ptrdiff_t>(suffix)),
-          .b = CodePoints(b.begin() + static_cast<std::ptrdiff_t>(prefix), b.end() - static_cast<std::ptrdiff_t>(suffix))};
+  return {
+      .prefix = prefix,
+      .a = CodePoints(a.begin() + static_cast<std::ptrdiff_t>(prefix), a.end() - static_cast<std::ptrdiff_t>(suffix)),
+      .b = CodePoints(b.begin() + static_cast<std::ptrdiff_t>(prefix), b.end() - static_cast<std::ptrdiff_t>(suffix))};
 }
 
 std::string PointsText(const CodePoints& points) {

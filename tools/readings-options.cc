@@ -77,12 +77,14 @@ void CheckModes(const ReadingsOptions& options) {
     throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"),
                                  {"--names", Translated("twoport::Readings", "--assign и --grades")}));
   if (options.moodle_grades && !options.assignments)
-    throw UsageError(Translated("twoport::Readings",
-                                "--grades требует --verify и --assignments ФАЙЛ: оценки ставятся студентам листа заданий"));
+    throw UsageError(
+        Translated("twoport::Readings",
+                   "--grades требует --verify и --assignments ФАЙЛ: оценки ставятся студентам листа заданий"));
   if (options.moodle_grades && options.format_given)
     throw UsageError(Translated("twoport::Readings", "--format нельзя с --grades: он пишет CSV для журнала оценок"));
   if (options.grade_values && !options.moodle_grades)
-    throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--grade-values", "--grades"}));
+    throw UsageError(
+        Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--grade-values", "--grades"}));
   if (options.variant_file && !options.protocol)
     throw UsageError(
         Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--variant FILE", "--protocol"}));
@@ -379,10 +381,11 @@ const char* const kHelpSections[] = {
                          "строка несёт его как \"error\", с надписями, какими они остались); 2 —\n"
                          "командная строка, которую нельзя понять; с --derive и --verify 1, если файл\n"
                          "нельзя прочитать (в стандартном потоке ошибок названы файл, строка и что\n"
-                         "ожидалось; --verify всё равно проверяет остальные); с --verify 3, если\n"
-                         "какой-то протокол не принят; с --assign 1, если FILE нельзя прочитать или в\n"
-                         "нём нет списка студентов, либо в DIR нельзя писать или в ней уже есть файлы\n"
-                         "вариантов. Также 1, если вывод нельзя записать (диск полон, стандартный\n"
+                         "ожидалось; --verify всё равно проверяет остальные), а с --verify и когда\n"
+                         "проверять нечего; с --verify 3, если какой-то протокол не принят; с --assign\n"
+                         "1, если FILE нельзя прочитать или в нём нет списка студентов, либо в DIR\n"
+                         "нельзя писать, в ней символические ссылки или уже есть файлы вариантов без\n"
+                         "--overwrite. Также 1, если вывод нельзя записать (диск полон, стандартный\n"
                          "вывод закрыт): об этом сказано в стандартном потоке ошибок, а файл, в\n"
                          "который был направлен стандартный вывод, остаётся прежним.\n"),
 };
@@ -491,8 +494,8 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
     } else if (name == "--grades") {
       const std::string gradebook = value();
       if (gradebook != "moodle")
-        throw UsageError(
-            Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"), {"--grades", "moodle", gradebook}));
+        throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"),
+                                     {"--grades", "moodle", gradebook}));
       options.moodle_grades = true;
     } else if (name == "--grade-values") {
       const std::string given = value();
@@ -512,8 +515,7 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
                        "запятую: 5,2 или 5,2,0, а не «%2»"),
             {"--grade-values", EscapedControls(given)}));
       options.grade_values = grades;
-    }
-    else if (name == "--date")
+    } else if (name == "--date")
       options.header.date = ParseDate(name, value());
     else if (name == "--assignments")
       options.assignments = value();

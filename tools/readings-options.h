@@ -38,19 +38,19 @@ struct ReadingsOptions {
   // The protocols to check, files and folders: every --verify PATH and
   // every argument that is not an option (all after "--").
   std::vector<std::string> verify_paths;
-  bool protocol_file = false;              // --format protocol: the key's rows as the window saves them
-  ProtocolHeader header;                   // --student, --group, --variant, --date: the reference protocol's
-  std::optional<std::string> assignments;  // --verify against the teacher's sheet.csv
-  std::optional<std::int32_t> variants;    // how many element sets to draw
-  std::optional<std::uint64_t> seed;       // of the variants
-  std::optional<std::string> names_file;   // --assign: the students, one a line; --grades: their IDs
+  bool protocol_file = false;               // --format protocol: the key's rows as the window saves them
+  ProtocolHeader header;                    // --student, --group, --variant, --date: the reference protocol's
+  std::optional<std::string> assignments;   // --verify against the teacher's sheet.csv
+  std::optional<std::int32_t> variants;     // how many element sets to draw
+  std::optional<std::uint64_t> seed;        // of the variants
+  std::optional<std::string> names_file;    // --assign: the students, one a line; --grades: their IDs
   std::optional<std::string> variant_file;  // --protocol --variant FILE: the values and the header from it
   bool moodle_grades = false;               // --grades moodle: the verdicts as a gradebook import
   std::optional<std::array<std::string, 3>> grade_values;  // --grade-values: accepted, not accepted, missing
-  std::optional<std::string> assign_dir;   // a variant file a student and sheet.csv
-  bool overwrite = false;                  // --assign may replace older variant files
-  bool hidden = false;                     // --assign: the variants hide their values
-  bool format_given = false;               // --format was on the command line
+  std::optional<std::string> assign_dir;                   // a variant file a student and sheet.csv
+  bool overwrite = false;                                  // --assign may replace older variant files
+  bool hidden = false;                                     // --assign: the variants hide their values
+  bool format_given = false;                               // --format was on the command line
   OutputFormat format = OutputFormat::kText;
   bool phasors = false;  // print each state's phasors too
   bool help = false;

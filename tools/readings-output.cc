@@ -160,8 +160,7 @@ std::string JsonString(const std::string& text) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
       json += escaped;
-    } else if (length == 2 && static_cast<unsigned char>(c) == 0xC2 &&
-               static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+    } else if (length == 2 && static_cast<unsigned char>(c) == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
       // A C1 control (U+0080..U+009F): CSI among them starts a terminal's escape.
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(text[i + 1]));

@@ -3,15 +3,15 @@
 #include <optional>
 
 #include "bench/decimal-separator.h"
+#include "bench/translation.h"
 #include "exercise/derivation.h"
 #include "exercise/protocol-file.h"
+#include "exercise/variant-file.h"
 #include "tools/assignment-check.h"
 #include "tools/assignments.h"
 #include "tools/class-check.h"
 #include "tools/derivation-output.h"
 #include "tools/grades.h"
-#include "exercise/variant-file.h"
-#include "bench/translation.h"
 #include "tools/protocol-check.h"
 #include "tools/protocol-key.h"
 #include "tools/variants.h"
@@ -108,7 +108,8 @@ int RunVerify(const ReadingsOptions& options, std::ostream& out, std::ostream& e
   if (!any) err << kProgram << Translated("twoport::Readings", "нет ни одного протокола для проверки") << "\n";
   if (options.moodle_grades) {
     GradeValues grades;
-    if (options.grade_values) grades = {(*options.grade_values)[0], (*options.grade_values)[1], (*options.grade_values)[2]};
+    if (options.grade_values)
+      grades = {(*options.grade_values)[0], (*options.grade_values)[1], (*options.grade_values)[2]};
     WriteMoodleGrades(verdicts, names, grades, out);
   } else {
     WriteClassVerdicts(verdicts, options.format, out);
