@@ -882,7 +882,9 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
       {"a file that is not a protocol",
        {"--derive", not_a_protocol},
        1,
-       "twoport-readings: " + not_a_protocol + ": строка 1…"},
+       "twoport-readings: " + not_a_protocol +
+           ": это не протокол: в нём нет строки «n,connection,…»; начало файла: "
+           "«R1;L1…»\n"},
       {"an empty file", {"--derive", empty}, 1, "twoport-readings: " + empty + ": строка 1…"},
       {"a file over 10 MiB", {"--derive", huge}, 1, "twoport-readings: " + huge + ": файл протокола больше 10 МиБ…"},
       {"no file named", {"--verify"}, 2, "twoport-readings: --verify needs a value (see --help)\n"},

@@ -171,8 +171,8 @@ std::string RewrittenLine(const Assignment& a, std::uint64_t seed, std::int32_t 
   const std::optional<Variant> v =
       VariantOfFields(FieldsUnder(a, separator), static_cast<std::size_t>(a.variant), voltage, separator);
   if (!v) return a.line;
-  const std::string sheet =
-      SheetCsv({Student{.name = a.student, .group = a.group}}, {a.file}, {*v}, seed, voltage, a.values == "hidden");
+  const std::string sheet = SheetCsv({Student{.name = a.student, .group = a.group, .id_number = {}, .email = {}}},
+                                     {a.file}, {*v}, seed, voltage, a.values == "hidden");
   const std::size_t begin = sheet.find("\r\n") + 2;
   std::string line = sheet.substr(begin, sheet.size() - 2 - begin);
   return a.removed ? RemovedLine(line, a) : line;
@@ -324,7 +324,8 @@ std::vector<Student> ReadNames(std::string_view text, const std::string& file) {
         at = next + 1;
       }
     }
-    Student student{.name = columns[0], .group = columns.size() > 1 ? columns[1] : std::string()};
+    Student student{
+        .name = columns[0], .group = columns.size() > 1 ? columns[1] : std::string(), .id_number = {}, .email = {}};
     for (std::size_t c = 2; c < std::min<std::size_t>(columns.size(), 4); ++c)
       (columns[c].find('@') != std::string::npos ? student.email : student.id_number) = columns[c];
     if (student.name.empty())

@@ -26,9 +26,6 @@ namespace twoport {
 namespace {
 
 constexpr int kExitAccepted = 0;
-// The start of a file that is not a protocol, shown so much and no more:
-// enough to tell what it is, too little to leak what it holds.
-constexpr std::size_t kExcerptCharacters = 12;
 
 bool IsProtocolName(const std::string& name) {
   constexpr std::string_view kExtension = ".csv";
@@ -262,29 +259,6 @@ std::size_t Find(std::vector<std::size_t>& parent, std::size_t i) {
   return i;
 }
 
-// "строка 1, столбец 1 (n): ожидался заголовок…" of a text that holds no
-// column line anywhere is no protocol at all: its content stays unsaid.
-bool HasColumnLine(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = std::min(text.find('\n', at), text.size());
-    std::string_view line = text.substr(at, end - at);
-    if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-    if (line.starts_with("n,") || line.starts_with("n;") || line.starts_with("n\t") || line.starts_with("\"n\""))
-      return true;
-    at = end + 1;
-  }
-  return false;
-}
-
-std::string Excerpt(std::string_view text) {
-  std::size_t end = 0, characters = 0;
-  while (end < text.size() && characters < kExcerptCharacters && text[end] != '\n' && text[end] != '\r') {
-    ++end, ++characters;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-  }
-  return EscapedControls(text.substr(0, end)) + (end < text.size() ? "…" : "");
-}
-
 // Reads a protocol into the verdict, or says why it cannot be read.
 bool Read(const ClassFile& file, FileVerdict& v) {
   const auto unreadable = [&](const char* code, std::string text) {
@@ -296,28 +270,17 @@ bool Read(const ClassFile& file, FileVerdict& v) {
     return unreadable("link", Translated("twoport::Readings",
                                          "символическая ссылка: в каталоге проверяются только обычные файлы, ссылка не "
                                          "читается"));
-  std::string text;
   try {
-    text = ReadRegularFile(file.path, kMaxProtocolBytes + 1);
-  } catch (const ProtocolReadError& error) {
-    // The message begins with the file's name, which the summary shows apart.
-    const std::string what = error.what(), named = EscapedControls(file.path) + ": ";
-    return unreadable("unreadable", what.starts_with(named) ? what.substr(named.size()) : what);
-  }
-  try {
-    ProtocolDocument document = ReadProtocolDocument(text);
+    ProtocolDocument document = ReadProtocolDocumentFile(file.path);
     v.header = std::move(document.header);
     v.signs = document.signs;
     v.records = std::move(document.records);
     return true;
-  } catch (const ProtocolFileError& error) {
-    if (!text.empty() && text.size() <= kMaxProtocolBytes && !HasColumnLine(text))
-      return unreadable(
-          "not_a_protocol",
-          Substituted(
-              Translated("twoport::Readings", "это не протокол: в нём нет строки «n,connection,…»; начало файла: «%1»"),
-              {Excerpt(text)}));
-    return unreadable("unreadable", error.what());
+  } catch (const ProtocolReadError& error) {
+    // The message begins with the file's name, which the summary shows apart.
+    const std::string what = error.what(), named = EscapedControls(file.path) + ": ";
+    return unreadable(dynamic_cast<const NotAProtocolError*>(&error) != nullptr ? "not_a_protocol" : "unreadable",
+                      what.starts_with(named) ? what.substr(named.size()) : what);
   }
 }
 
