@@ -126,6 +126,10 @@ TEST(AssignCliTest, AFolderWithVariantsIsKeptUnlessOverwritten) {
   cli::WriteFile(names, "Иванов\nПетрова\n");
   ASSERT_EQ(RunTool({"--names", names, "--assign", out}).status, 0);
   const std::string first = cli::Slurp(out + "/Петрова.twoport-variant");
+  const std::string ivanov_key = folder + "/ivanov.csv";
+  const Result key = RunTool({"--protocol", "--variant", out + "/Иванов.twoport-variant", "--format", "protocol"});
+  ASSERT_EQ(key.status, 0) << key.err;
+  cli::WriteFile(ivanov_key, key.out);
 
   cli::WriteFile(names, "Петрова\nСидоров\n");
   const Result refused = RunTool({"--names", names, "--assign", out, "--seed", "5", "--hidden"});
@@ -151,6 +155,12 @@ TEST(AssignCliTest, AFolderWithVariantsIsKeptUnlessOverwritten) {
   EXPECT_EQ(after[1], "Иванов,,Иванов.twoport-variant,removed," + before[1].substr(before[1].find(",shown,") + 7));
   EXPECT_EQ(after[2], before[2]);
   EXPECT_TRUE(after[3].starts_with("Сидоров,,Сидоров.twoport-variant,hidden,3,")) << after[3];
+  // Ivanov's work handed in after he left: the sheet says so.
+  const Result late = RunTool({"--verify", ivanov_key, "--assignments", out + "/sheet.csv", "--format", "csv"});
+  EXPECT_EQ(late.status, 3);
+  EXPECT_NE(late.out.find(",not_accepted,10,студент «Иванов» выбыл из листа заданий (вариант 1),removed_student,,\r\n"),
+            std::string::npos)
+      << late.out;
 
   // Ivanov back again is a new student: a number never handed out.
   cli::WriteFile(names, "Петрова\nСидоров\nИванов\n");

@@ -177,6 +177,29 @@ TEST(ClassVerdictTest, EachFolderGetsItsVerdictsAndReasonCodes) {
         {"c-reversed.csv", "not_accepted", "copy"},
         {"d-reloaded.csv", "not_accepted", "copy"},
         {"e-other.csv", "accepted", ""}}},
+      // R1 30, L1 0,1, R 50, C1 50: at 100 V the C0 test cannot tell the sign of 1кз (inductive).
+      {"the C0 test cannot tell a sign and none is set by hand",
+       [] {
+         return std::map<std::string, std::string>{
+             {"no-sign.csv", Key({"--r1", "30", "--l1", "0.1", "--r", "50", "--c1", "50"})}};
+       },
+       {{"no-sign.csv", "not_accepted", "not_derivable",
+         "не выводится Z1кз, Zc1: проводимости с C0 и без C0 совпадают в пределах округления; опыты записаны при "
+         "U1 = 100 В, а для этих значений элементов нужно не меньше 177 В"}}},
+      {"the true sign set by hand",
+       [] {
+         return std::map<std::string, std::string>{
+             {"by-hand.csv", "sign-1кз,inductive\r\n" + Key({"--r1", "30", "--l1", "0.1", "--r", "50", "--c1", "50"})}};
+       },
+       {{"by-hand.csv", "accepted", ""}}},
+      {"the wrong sign set by hand",
+       [] {
+         return std::map<std::string, std::string>{
+             {"wrong-hand.csv",
+              "sign-1кз,capacitive\r\n" + Key({"--r1", "30", "--l1", "0.1", "--r", "50", "--c1", "50"})}};
+       },
+       {{"wrong-hand.csv", "not_accepted", "wrong_hand_sign",
+         "знак φ опыта 1кз задан вручную неверно: вход индуктивный"}}},
       {"a file that is no protocol: a short escaped excerpt of it, no more",
        [] {
          return std::map<std::string, std::string>{
