@@ -534,6 +534,19 @@ TEST(TeacherCliTest, TextsFromAFileAreEscapedAndFormulasMarked) {
   const Result csv = RunTool({"--verify", path, "--format", "csv"});
   EXPECT_EQ(csv.out.find('\x1b'), std::string::npos) << "no raw escape in csv either";
   EXPECT_NE(csv.out.find("\r\n" + folder + "bad\\x1b[2Jname.csv,,,,accepted,"), std::string::npos) << csv.out;
+  const Result json = RunTool({"--verify", path, "--format", "json"});
+  EXPECT_EQ(json.out.find('\x1b'), std::string::npos) << "no raw escape in json";
+  EXPECT_NE(json.out.find("bad\\u001b[2Jname.csv\""), std::string::npos) << json.out;
+  // A C1 control (CSI, which some terminals obey) in the header: escaped in every format.
+  const std::string c1 = SaveProtocol(WriteProtocol({.student = "\xC2\x9B"
+                                                                "31mИванов"},
+                                                    records));
+  for (const char* format : {"text", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    const Result out = RunTool({"--verify", c1, "--format", format});
+    EXPECT_EQ(out.out.find("\xC2\x9B"), std::string::npos) << "no raw C1 control";
+    EXPECT_NE(out.out.find("\\u009b31mИванов"), std::string::npos) << out.out;  // \u009b in text, csv and json alike
+  }
 
   // A NUL and an escape inside a file that cannot be read are shown escaped too.
   std::string bytes = std::string(kProtocolHeader) + "\r\n1,dir";
