@@ -49,7 +49,7 @@ def measured(row, signs):
     b = a * z2kz
     c = a / z1xx
     d = c * z2xx
-    return (a, b, c, d)
+    return (a, b, c, d), (z1xx / z2xx, test("1кз", signs[1]) / z2kz)
 
 
 def main():
@@ -60,14 +60,17 @@ def main():
                              check=True, capture_output=True, text=True, env={"LC_ALL": "C"}).stdout
         rows = list(csv.DictReader(io.StringIO(out)))
         assert len(rows) == COUNT, len(rows)
-        worst_of_seed = 0.0
+        worst_of_seed = worst_check = worst_t = 0.0
         for row in rows:
             r1, l1, r2, c1 = (float(row[k]) for k in ("R1", "L1", "R", "C1"))
             k = exact(r1, l1, r2, c1)
             # The input impedances' true signs: Z1хх = A/C, Z1кз = B/D, Z2хх = D/C, Z2кз = B/A.
             inputs = (k[0] / k[2], k[1] / k[3], k[3] / k[2], k[1] / k[0])
             signs = [1 if z.imag > 0 else -1 for z in inputs]
-            m = measured(row, signs)
+            m, (ratio_xx, ratio_kz) = measured(row, signs)
+            # Shown, not judged: the fourth impedance's check and the T-equivalent's R1.
+            worst_check = max(worst_check, abs(ratio_xx - ratio_kz) / abs(ratio_kz) * 100)
+            worst_t = max(worst_t, abs(((m[0] - 1) / m[2]).real - r1) / r1 * 100)
             worst = max(abs(m[i] - k[i]) / abs(k[i]) * 100 for i in range(4))
             worst_of_seed = max(worst_of_seed, worst)
             if worst > LIMIT:
@@ -79,7 +82,8 @@ def main():
             if abs(sheet - worst) > 0.01 + 1e-3 * worst:
                 print(f"seed {seed} variant {row['n']}: the sheet says {sheet} %, here {worst:.4f} %")
                 failures += 1
-        print(f"seed {seed}: {COUNT} variants, the worst {worst_of_seed:.3f} %")
+        print(f"seed {seed}: {COUNT} variants, the worst {worst_of_seed:.3f} %; "
+              f"Z1хх/Z2хх against Z1кз/Z2кз up to {worst_check:.2f} %, the T-equivalent's R1 up to {worst_t:.1f} %")
     sys.exit(1 if failures else 0)
 
 
