@@ -1116,7 +1116,7 @@ TEST(TeacherCliTest, HelpShowsEveryTeacherOptionWithAnExample) {
 // the teacher copies them into a terminal under a Russian LANG as often as
 // under C. The files they name are made first, as a teacher would have them.
 TEST(TeacherCliTest, EveryExampleOfTheHelpRunsInEveryLocale) {
-  for (const char* environment : {"LC_ALL=C", "LANG=ru_RU.UTF-8", "LC_ALL=C.UTF-8"}) {
+  for (const char* environment : {"LC_ALL=C", "LANG=ru_RU.UTF-8", "LC_ALL=C.UTF-8", "LANG=en_US.UTF-8"}) {
     SCOPED_TRACE(environment);
     std::string folder = ::testing::TempDir() + "help-examples-XXXXXX";
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
