@@ -395,7 +395,7 @@ void OneProtocolAVariant(ClassVerdicts& result) {
   }
 }
 
-const std::array<std::size_t, 4> Counts(const std::vector<FileVerdict>& verdicts) {
+std::array<std::size_t, 4> Counts(const std::vector<FileVerdict>& verdicts) {
   std::array<std::size_t, 4> counts{};
   for (const FileVerdict& v : verdicts) ++counts[static_cast<std::size_t>(v.kind)];
   return counts;
