@@ -365,3 +365,35 @@ TEST(AssignCliTest, LinksAreRefusedAndOtherFilesStay) {
 
 }  // namespace
 }  // namespace twoport
+
+namespace twoport {
+namespace {
+
+// On a file system without hard links or the rename exchange (FAT on a USB
+// stick) --overwrite gives the same folder: the other files copied, the old
+// set put aside and removed.
+TEST(AssignCliTest, AFileSystemWithoutLinksOrExchangeGetsTheSameFolder) {
+#ifndef TWOPORT_NO_EXCHANGE_SHIM
+  GTEST_SKIP() << "no shim in a cross build";
+#else
+  const std::string folder = TempFolder("assign-fat");
+  const std::string names = folder + "/names.txt", out = folder + "/class";
+  cli::WriteFile(names, "Иванов\nПетрова\n");
+  ASSERT_EQ(RunTool({"--names", names, "--assign", out}).status, 0);
+  cli::WriteFile(out + "/ivanov.csv", "a protocol handed in\n");
+  const std::string petrova = cli::Slurp(out + "/Петрова.twoport-variant");
+  cli::WriteFile(names, "Петрова\nСидоров\n");
+  const Result result = RunTool({"--names", names, "--assign", out, "--overwrite"},
+                                std::string("LC_ALL=C LD_PRELOAD=") + TWOPORT_NO_EXCHANGE_SHIM);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Listing(out), (std::vector<std::string>{"ivanov.csv", "sheet.csv", "Петрова.twoport-variant",
+                                                    "Сидоров.twoport-variant"}));
+  EXPECT_EQ(cli::Slurp(out + "/ivanov.csv"), "a protocol handed in\n");
+  EXPECT_EQ(cli::Slurp(out + "/Петрова.twoport-variant"), petrova);
+  EXPECT_EQ(Listing(folder), (std::vector<std::string>{"class", "names.txt"})) << "neither set left beside";
+  std::system(("rm -r " + cli::ShellQuote(folder)).c_str());
+#endif
+}
+
+}  // namespace
+}  // namespace twoport

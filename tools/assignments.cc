@@ -36,6 +36,9 @@ constexpr std::int32_t kKeyVoltage = 100;
 constexpr std::uint64_t kDefaultSeed = 1;
 constexpr char kSheetName[] = "sheet.csv";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// The largest file of the class folder copied into a new set where the
+// file system has no hard links.
+constexpr std::size_t kMaxCarriedBytes = 64 * 1024 * 1024;
 // A list of 10,000 names of 100 bytes each, and room to spare.
 constexpr std::size_t kMaxNamesBytes = 4 * 1024 * 1024;
 
@@ -261,10 +264,17 @@ std::optional<std::string> SwapInSet(const std::string& folder, bool exists, con
       moved.push_back(name);
       continue;
     }
-    if (::link(from.c_str(), (fresh + "/" + name).c_str()) != 0)
+    if (::link(from.c_str(), (fresh + "/" + name).c_str()) == 0) continue;
+    // A file system without hard links (FAT on a USB stick): a copy.
+    const int refused = errno;
+    std::string bytes;
+    const bool copied = (refused == EPERM || refused == EOPNOTSUPP || refused == EMLINK) &&
+                        ReadWholeFile(from, kMaxCarriedBytes + 1, bytes) == 0 && bytes.size() <= kMaxCarriedBytes &&
+                        WriteWholeFile(fresh + "/" + name, bytes) == 0;
+    if (!copied)
       return abandon(
           from + ": " +
-          Substituted(Translated("twoport::Readings", "не переносится в новый набор: %1"), {std::strerror(errno)}));
+          Substituted(Translated("twoport::Readings", "не переносится в новый набор: %1"), {std::strerror(refused)}));
   }
   SyncFolder(fresh);
   if (!exists) {
@@ -274,10 +284,29 @@ std::optional<std::string> SwapInSet(const std::string& folder, bool exists, con
     SyncFolder(parent);
     return std::nullopt;
   }
-  if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0)
-    return abandon(
-        folder + ": " +
-        Substituted(Translated("twoport::Readings", "новый набор не ставится на место: %1"), {std::strerror(errno)}));
+  if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0) {
+    const int refused = errno;
+    const auto not_in_place = [&](int error) {
+      return abandon(
+          folder + ": " +
+          Substituted(Translated("twoport::Readings", "новый набор не ставится на место: %1"), {std::strerror(error)}));
+    };
+    if (refused != EINVAL && refused != ENOSYS && refused != EOPNOTSUPP) return not_in_place(refused);
+    // A file system without the exchange: the old set put aside, the new one
+    // renamed in, the old one back should that fail.
+    std::string aside = parent + "/." + base + ".old-XXXXXX";
+    if (::mkdtemp(aside.data()) == nullptr || ::rmdir(aside.c_str()) != 0 ||
+        ::rename(folder.c_str(), aside.c_str()) != 0)
+      return not_in_place(errno);
+    if (::rename(fresh.c_str(), folder.c_str()) != 0) {
+      const int failed = errno;
+      if (::rename(aside.c_str(), folder.c_str()) == 0) return not_in_place(failed);
+      return Substituted(Translated("twoport::Readings",
+                                    "%1: новый набор не ставится на место (%2), а прежний остался в %3, новый — в %4"),
+                         {folder, std::strerror(failed), aside, fresh});
+    }
+    fresh = aside;
+  }
   SyncFolder(parent);
   // `fresh` now holds the old set.
   for (const std::string& name : moved)

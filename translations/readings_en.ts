@@ -727,6 +727,10 @@
         <source>в каталоге нет протоколов (*.csv)</source>
         <translation>the folder holds no protocols (*.csv)</translation>
     </message>
+    <message>
+        <source>%1: новый набор не ставится на место (%2), а прежний остался в %3, новый — в %4</source>
+        <translation>%1: the new set cannot be put in place (%2), and the earlier one stayed in %3, the new one in %4</translation>
+    </message>
 </context>
 <context>
     <name>twoport::ReadingsHelp</name>
