@@ -383,8 +383,10 @@ TEST(AssignCliTest, AFileSystemWithoutLinksOrExchangeGetsTheSameFolder) {
   cli::WriteFile(out + "/ivanov.csv", "a protocol handed in\n");
   const std::string petrova = cli::Slurp(out + "/Петрова.twoport-variant");
   cli::WriteFile(names, "Петрова\nСидоров\n");
-  const Result result = RunTool({"--names", names, "--assign", out, "--overwrite"},
-                                std::string("LC_ALL=C LD_PRELOAD=") + TWOPORT_NO_EXCHANGE_SHIM);
+  const Result result =
+      RunTool({"--names", names, "--assign", out, "--overwrite"},
+              // Under AddressSanitizer its runtime need not come first.
+              std::string("LC_ALL=C ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=") + TWOPORT_NO_EXCHANGE_SHIM);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(Listing(out), (std::vector<std::string>{"ivanov.csv", "sheet.csv", "Петрова.twoport-variant",
                                                     "Сидоров.twoport-variant"}));
