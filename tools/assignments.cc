@@ -364,7 +364,8 @@ std::vector<Student> ReadNames(std::string_view text, const std::string& file) {
       if (std::any_of(text_of->begin(), text_of->end(), IsControl))
         fail(line, Translated("twoport::Readings", "ожидалось имя и группа без управляющих символов"));
     const auto same = std::find_if(students.begin(), students.end(), [&](const Student& other) {
-      return other.name == student.name && other.group == student.group;
+      // One person however the name is typed (NFC, blanks, ё): as the class check compares them.
+      return NameKey(other.name) == NameKey(student.name) && GroupKey(other.group) == GroupKey(student.group);
     });
     if (same != students.end())
       fail(line,

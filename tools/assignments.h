@@ -45,7 +45,8 @@ class NamesFileError : public std::runtime_error {
 // blanks around each do not count; empty lines are
 // skipped. Throws NamesFileError for a text that is not UTF-8, a name with
 // a control character, a group without a name, the same name twice in one
-// group, no names at all, or more than kMaxVariants of them.
+// group (compared as tools/person-names.h compares them: "Семёнова" and
+// "Семенова" are one), no names at all, or more than kMaxVariants of them.
 std::vector<Student> ReadNames(std::string_view text, const std::string& file);
 // The same for the file at `path`; a missing, unreadable or too large file
 // is a NamesFileError too.
