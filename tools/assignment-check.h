@@ -4,10 +4,14 @@
 //
 //   ReadAssignmentSheet("class/sheet.csv")
 //     -> {{.student = "Иванов Иван", .group = "ЭТ-21", .variant = 1, .fields = {"17", "0,37", "47", "90"}}, …}
-//   AssignmentReasons(sheet, {.student = "Иванов Иван", .group = "ЭТ-21"}, records)
-//     -> {} when every row has R1 17, L1 0,37, R 47, C1 90;
-//        {"значения элементов строки №1 (R1 = 54, L1 = 0,3, R = 86, C1 = 200) — варианта 2
-//          (Петрова Анна), а выдан вариант 1: R1 = 17, L1 = 0,37, R = 47, C1 = 90"} for another's
+//   MatchSheet(sheet, {.student = "Иванов Иван", .group = "ЭТ-21"}, records)
+//     -> {.row = 0, .reasons = {}} when every row has R1 17, L1 0,37, R 47, C1 90;
+//        {.row = 0, .reasons = {{"other_values", "значения элементов строки №1 (R1 = 54, …) — варианта 2,
+//          выданного студенту «Петрова Анна» (ЭТ-21); студенту «Иванов Иван» (ЭТ-21) выдан вариант 1: …"}}}
+//        for another's;
+//   MatchSheet(sheet, {.student = "Ивaнов Иван" (a Latin a), .variant = "1"}, records of variant 1)
+//     -> {.row = 0, .notes = {{"name_differs", "в заголовке «Ивaнов Иван», в листе заданий у варианта 1
+//          «Иванов Иван» (с 3-го знака: U+0061 вместо U+0430)"}}}
 #pragma once
 
 #include <array>
