@@ -3,7 +3,8 @@
 // values in this order for each attempt: R1, L1, R, C1.
 //
 //   DrawVariants(3, 1, 100, ',')
-//     -> three sets, the first R1 "54", L1 "0,3", R "86", C1 "200"; each with
+//     -> three sets, the first R1 "13", L1 "0,25", R "29", C1 "90" (the seed's
+//        first draw, 54, 0,3, 86, 200, has A 2,03 % off and is drawn again); each with
 //        the readings of 1хх, 1кз, 2хх, 2кз without C0 at 100 V and A, B, C, D
 //   DrawVariants(1, 1, 0, ',') -> throws VariantsError: at 0 V no C0 test
 //        tells a sign
@@ -84,11 +85,12 @@ std::optional<Variant> VariantOfFields(const std::array<std::string, kFieldCount
                                        std::int32_t voltage, char separator);
 
 // text: a heading with the seed and U1, then a block a variant:
-//         Вариант 1: R1 = 54 Ом, L1 = 0,3 Гн, R = 86 Ом, C1 = 200 мкФ
-//           1хх: U1 = 100 В, I1 = 0,59 А, U2 = 50,94 В, I2 = 0 А, P = 49,18 Вт
+//         Вариант 1: R1 = 13 Ом, L1 = 0,25 Гн, R = 29 Ом, C1 = 90 мкФ
+//           1хх: U1 = 100 В, I1 = 1,12 А, U2 = 32,57 В, I2 = 0 А, P = 52,98 Вт
 //           …
-//           A = 1,628 + j1,095 (по показаниям 1,653 + j1,064)
-//           наибольшее отклонение A, B, C, D по показаниям при 100 В: 1,91 %
+//           A = 1,448 + j2,707 (по показаниям 1,448 + j2,721)
+//           …
+//           наибольшее отклонение A, B, C, D по показаниям при 100 В: 0,4453 %
 // csv:  n,R1,L1,R,C1,1хх_U1,…,2кз_P,A_re,A_im,…,D_im,A_measured_re,…,D_measured_im,worst_percent
 //       one row a variant, the exact coefficients at full precision, the
 //       measured ones and the worst deviation with 4 digits, with the separator;
