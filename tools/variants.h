@@ -94,7 +94,7 @@ std::optional<Variant> VariantOfFields(const std::array<std::string, kFieldCount
 // csv:  n,R1,L1,R,C1,1хх_U1,…,2кз_P,A_re,A_im,…,D_im,A_measured_re,…,D_measured_im,worst_percent
 //       one row a variant, the exact coefficients at full precision, the
 //       measured ones and the worst deviation with 4 digits, with the separator;
-// json: {"seed": 1, "u1": 100, "c0": false, "variants": [{"n": 1, "elements": {"R1": "54", …},
+// json: {"seed": 1, "u1": 100, "c0": false, "variants": [{"n": 1, "elements": {"R1": "13", …},
 //        "tests": [{"test": "1хх", "U1": "100", …}, …], "exact": {"A": {"re": …, "im": …}, …},
 //        "measured": {…} (4 digits), "worst_percent": 1.91}, …]}. The exact coefficients are formed in
 //        real arithmetic, so every compiler and library prints the same sheet.
