@@ -273,7 +273,7 @@ class BenchWindowTest : public QObject {
       at += QPoint(0, 12);
       QTest::mouseMove(track, at);
     }
-    const int moved = reports.count();
+    const auto moved = reports.count();
     QVERIFY(track->value() > 0);
     QCOMPARE(moved, 5);
     QTest::mouseRelease(track, Qt::LeftButton, Qt::NoModifier, at);

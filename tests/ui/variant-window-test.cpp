@@ -79,6 +79,7 @@ class VariantWindowTest : public QObject {
     const QList<QAction*> file_menu = Child<QMenu>(&window(), "N1")->actions();
     QVERIFY(file_menu.contains(open));
     QCOMPARE(file_menu.last(), Child<QAction>(&window(), "N3"));
+    // NOLINTNEXTLINE(performance-no-automatic-move): a captured reference, copied for each question
     program_->variants->SetFileChooser([&] { return file; });
     open->trigger();
 
@@ -409,7 +410,7 @@ class VariantWindowTest : public QObject {
       qFatal("twoport-readings --assign failed: %s", tool.readAllStandardError().constData());
     }
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.twoport-variant")})) {
-      const QString path = QDir(folder).filePath(name);
+      QString path = QDir(folder).filePath(name);
       if (FileValues(path)[QStringLiteral("student")] == QStringLiteral("Иванов Иван")) return path;
     }
     qFatal("no variant file of Иванов Иван");

@@ -243,6 +243,7 @@ void Paint(QPainter& painter, const QRect& area, const Content& content, TextCac
   writer.Draw(QRectF(o.x() + 6, grid_area.top() - line, margin, line), Qt::AlignLeft, QStringLiteral("+j"));
 
   std::vector<Segment> lines;
+  lines.reserve(arrows.size());
   for (const Arrow& a : arrows) {
     lines.push_back({At(layout, a.from, a.voltage), At(layout, a.to, a.voltage)});
   }
