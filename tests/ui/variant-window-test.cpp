@@ -129,11 +129,11 @@ class VariantWindowTest : public QObject {
     QVERIFY(program_->variants->OpenFile(file));
     auto* l1 = Child<QLineEdit>(&window(), "l1in");
     l1->setText(QStringLiteral("0.45"));
-    QTest::qWait(kRememberDelayMilliseconds + 200);
-    {
+    const auto remembered = [] {
       const QSettings settings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kSettingsApplication));
-      QCOMPARE(settings.value(QStringLiteral("fields/L1")).toString(), QStringLiteral("0.45"));
-    }
+      return settings.value(QStringLiteral("fields/L1")).toString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(remembered(), QStringLiteral("0.45"), 10 * kRememberDelayMilliseconds);
     const QString title = window().windowTitle();
     const QString r1 = Child<QLineEdit>(&window(), "r1in")->text();
 
