@@ -1,13 +1,12 @@
 // The order of the file writer's system calls, seen by a shim: this
-// program defines write, fsync, fdatasync, fchmod, close and rename itself,
-// so the writer's calls (a static library linked in) land here, are
-// written down for the files of the test's folder, and go on to the C
-// library's own. A writer that renamed before the data were on the disk,
+// program is linked with --wrap for write, fsync, fdatasync, fchmod, close
+// and rename, so the writer's calls (a static library linked in) land
+// here, are written down for the files of the test's folder, and go on to
+// the C library's own. A writer that renamed before the data were on the disk,
 // or never synced them, would leave an empty or a cut file after a crash
 // while every other test passed.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,52 +43,52 @@ void Note(const std::string& call, const std::string& path, const std::string& t
   calls.push_back(line);
 }
 
-template <class F>
-F Real(const char* name) {
-  return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
-
 }  // namespace
 
+// The linker's --wrap sends the calls to `name` to __wrap_name, and
+// __real_name to the C library's: the names are the linker's.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 
-ssize_t write(int fd, const void* data, size_t size) {
-  static const auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
+ssize_t __real_write(int fd, const void* data, size_t size);
+int __real_fsync(int fd);
+int __real_fdatasync(int fd);
+int __real_fchmod(int fd, mode_t mode);
+int __real_close(int fd);
+int __real_rename(const char* from, const char* to);
+
+ssize_t __wrap_write(int fd, const void* data, size_t size) {
   Note("write", PathOf(fd));
-  return real(fd, data, size);
+  return __real_write(fd, data, size);
 }
 
-int fsync(int fd) {
-  static const auto real = Real<int (*)(int)>("fsync");
+int __wrap_fsync(int fd) {
   Note("fsync", PathOf(fd));
-  return real(fd);
+  return __real_fsync(fd);
 }
 
-int fdatasync(int fd) {
-  static const auto real = Real<int (*)(int)>("fdatasync");
+int __wrap_fdatasync(int fd) {
   Note("fdatasync", PathOf(fd));
-  return real(fd);
+  return __real_fdatasync(fd);
 }
 
-int fchmod(int fd, mode_t mode) {
-  static const auto real = Real<int (*)(int, mode_t)>("fchmod");
+int __wrap_fchmod(int fd, mode_t mode) {
   Note("fchmod", PathOf(fd));
-  return real(fd, mode);
+  return __real_fchmod(fd, mode);
 }
 
-int close(int fd) {
-  static const auto real = Real<int (*)(int)>("close");
+int __wrap_close(int fd) {
   Note("close", PathOf(fd));
-  return real(fd);
+  return __real_close(fd);
 }
 
-int rename(const char* from, const char* to) {
-  static const auto real = Real<int (*)(const char*, const char*)>("rename");
+int __wrap_rename(const char* from, const char* to) {
   Note("rename", from, to);
-  return real(from, to);
+  return __real_rename(from, to);
 }
 
 }  // extern "C"
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 
