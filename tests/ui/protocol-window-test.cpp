@@ -679,7 +679,7 @@ class ProtocolWindowTest : public QObject {
     RecordRows({kFourTests[0]});
     ProtocolWindow* protocol = OpenProtocolWindow();
     const QString path = dir_->filePath(QStringLiteral("asked.csv"));
-    // NOLINTNEXTLINE(performance-no-automatic-move): a captured reference, copied for each question
+    // NOLINTNEXTLINE(performance-no-automatic-move): a captured reference, copied at each call
     protocol->SetFileChooser([&](ProtocolWindow::FileQuestion, const QString&) { return path; });
     const QString recovery = book_->recovery_path();
     QVERIFY(book_->FlushRecovery());
@@ -895,7 +895,7 @@ class ProtocolWindowTest : public QObject {
     const std::vector<ProtocolRecord> rows = RecordRows({kFourTests[0]});
     ProtocolWindow* protocol = OpenProtocolWindow();
     const QString saved = dir_->filePath(QStringLiteral("saved.csv"));
-    // NOLINTNEXTLINE(performance-no-automatic-move): a captured reference, copied for each question
+    // NOLINTNEXTLINE(performance-no-automatic-move): a captured reference, copied at each call
     protocol->SetFileChooser([&](ProtocolWindow::FileQuestion, const QString&) { return saved; });
     QVERIFY(book_->FlushRecovery());
     const QString recovery = book_->recovery_path();

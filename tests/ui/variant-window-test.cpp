@@ -79,7 +79,7 @@ class VariantWindowTest : public QObject {
     const QList<QAction*> file_menu = Child<QMenu>(&window(), "N1")->actions();
     QVERIFY(file_menu.contains(open));
     QCOMPARE(file_menu.last(), Child<QAction>(&window(), "N3"));
-    // NOLINTNEXTLINE(performance-no-automatic-move): a captured reference, copied for each question
+    // NOLINTNEXTLINE(performance-no-automatic-move): a captured reference, copied at each call
     program_->variants->SetFileChooser([&] { return file; });
     open->trigger();
 
