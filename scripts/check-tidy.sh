@@ -7,8 +7,9 @@
 #   scripts/check-tidy.sh                 the dev build's sources
 #   scripts/check-tidy.sh -p DIR          the sources of DIR/compile_commands.json
 #   scripts/check-tidy.sh -p DIR REGEX…   only the files that match
-# Outside the compile commands, so not checked: fuzz/ (built only with the
-# sanitizers) and web/ (emscripten's bindings).
+#   scripts/check-tidy.sh -p build/asan "$PWD/fuzz/"   the fuzz targets, which
+#                                         only the sanitizer build compiles
+# Not checked: web/ (emscripten's bindings, in no host build's commands).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/dev
@@ -22,7 +23,7 @@ command -v "$tidy_runner" >/dev/null || { echo "check-tidy: $tidy_runner is miss
 [ -f "$build/compile_commands.json" ] || { echo "check-tidy: no $build/compile_commands.json: configure and build first"; exit 2; }
 
 # The tree's files, and nothing generated under build/ or installed.
-tree="^$root/(bench|exercise|ui|tools|tests|benchmarks|Project1\.cpp)"
+tree="^$root/(bench|exercise|ui|tools|tests|benchmarks|fuzz|Project1\.cpp)"
 if [ $# -eq 0 ]; then set -- "$tree"; fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
