@@ -46,5 +46,7 @@ if [ $status -ne 0 ]; then
   echo "tidy: clang-tidy failed (status $status)"
   exit 1
 fi
-files=$(grep -c '"file"' "$build/compile_commands.json" || true)
-echo "tidy: no warnings, .clang-tidy's checks over the tree's files of $files compile commands ($((SECONDS - start)) s)"
+pattern=$(IFS='|'; echo "$*")
+files=$(grep -oE '"file": "[^"]+"' "$build/compile_commands.json" | sed 's/^"file": "//; s/"$//' | sort -u |
+  grep -cE "$pattern" || true)
+echo "tidy: no warnings in $files files and the tree's headers they include ($((SECONDS - start)) s)"
