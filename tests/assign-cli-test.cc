@@ -242,17 +242,22 @@ TEST(AssignCliTest, BadListsAndCommandLinesAreRefused) {
 }
 
 TEST(AssignmentsTest, FileNamesAreSafeAndUnique) {
-  const std::vector<Student> students = {{"Иванов Иван", ""},
-                                         {"../x", ""},
-                                         {"Ivanov", ""},
-                                         {"IVANOV", ""},
-                                         {".hidden", ""},
-                                         {"a/b\\c:d*e?f\"g<h>i|j", ""},
-                                         {"\x1b[2J", ""},
-                                         {"...", ""},
-                                         {"Иванов  Иван", "другая"},
-                                         {std::string(100, 'x'), ""},
-                                         {std::string(39, 'x') + "Ж" + std::string(50, 'x'), ""}};
+  const std::vector<std::pair<std::string, std::string>> listed = {
+      {"Иванов Иван", ""},
+      {"../x", ""},
+      {"Ivanov", ""},
+      {"IVANOV", ""},
+      {".hidden", ""},
+      {"a/b\\c:d*e?f\"g<h>i|j", ""},
+      {"\x1b[2J", ""},
+      {"...", ""},
+      {"Иванов  Иван", "другая"},
+      {std::string(100, 'x'), ""},
+      {std::string(39, 'x') + "Ж" + std::string(50, 'x'), ""}};
+  std::vector<Student> students;
+  students.reserve(listed.size());
+  for (const auto& [name, group] : listed)
+    students.push_back({.name = name, .group = group, .id_number = {}, .email = {}});
   const std::vector<std::string> expected = {
       "Иванов_Иван.twoport-variant", "x.twoport-variant", "Ivanov.twoport-variant", "IVANOV-2.twoport-variant",
       "hidden.twoport-variant", "a_b_c_d_e_f_g_h_i_j.twoport-variant", "[2J.twoport-variant", "student.twoport-variant",

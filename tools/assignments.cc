@@ -38,7 +38,7 @@ constexpr char kSheetName[] = "sheet.csv";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // The largest file of the class folder copied into a new set where the
 // file system has no hard links.
-constexpr std::size_t kMaxCarriedBytes = 64 * 1024 * 1024;
+constexpr std::size_t kMaxCarriedBytes = std::size_t{64} * 1024 * 1024;
 // A list of 10,000 names of 100 bytes each, and room to spare.
 constexpr std::size_t kMaxNamesBytes = std::size_t{4} * 1024 * 1024;
 
@@ -146,7 +146,8 @@ std::string SheetCsv(const std::vector<Student>& students, const std::vector<std
 // The first line of the earlier sheet, without its line end.
 std::string EarlierHeader(const std::string& path) {
   std::string bytes;
-  ReadWholeFile(path, 64 * 1024, bytes);
+  constexpr std::size_t kLookedAt = std::size_t{64} * 1024;  // the header line and more
+  ReadWholeFile(path, kLookedAt, bytes);
   if (bytes.starts_with(kBom)) bytes.erase(0, kBom.size());
   const std::size_t end = bytes.find_first_of("\r\n");
   return bytes.substr(0, end);

@@ -292,6 +292,7 @@ void CheckOne(FileVerdict& v, const std::vector<Assignment>* sheet) {
   const std::vector<ElementSet> sets = ElementSets(v.records);
   if (sets.size() > 1) {
     std::vector<std::string> named;
+    named.reserve(sets.size());
     for (const ElementSet& set : sets)
       named.push_back(Substituted(Translated("twoport::Readings", "%1 (строк %2)"),
                                   {FieldsText(v.records[set.first]), std::to_string(set.count)}));
