@@ -470,8 +470,7 @@ std::int32_t Position(const FieldText& field, Column column) {
   return static_cast<std::int32_t>(*value);
 }
 
-// `in_order`: n must be the row's place; else any row number will do.
-ProtocolRecord RecordFrom(const Row& row, std::size_t n, bool in_order) {
+ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
   if (row.count == 1 && !row.fields[0].quoted && row.fields[0].text.empty())
     Fail(row.end_line, 0,
          Substituted(Translated("twoport::ProtocolFile", "ожидалась строка измерения %1, найдена пустая строка"),
@@ -489,11 +488,12 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n, bool in_order) {
   // n has as many digits as the row limit at most.
   constexpr std::size_t kRowDigits = 6;
   static_assert(kMaxProtocolRows < 1000000);
+  // Any order and gaps: a spreadsheet sorts rows, a student deletes one.
   const std::optional<std::size_t> number = Canonical(f[kN].text, kRowDigits);
-  if (in_order ? number != n : !number || *number == 0)
+  if (!number || *number == 0 || *number > kMaxProtocolRows)
     Fail(f[kN].line, kN + 1,
-         Substituted(Translated("twoport::ProtocolFile", "ожидалось %1 (строки нумеруются по порядку с 1), найдено %2"),
-                     {std::to_string(n), Shown(f[kN].text)}));
+         Substituted(Translated("twoport::ProtocolFile", "ожидался номер строки, целое число от 1 до %1, найдено %2"),
+                     {std::to_string(kMaxProtocolRows), Shown(f[kN].text)}));
 
   ProtocolRecord record;
   if (f[kConnection].text == kDirect) {
@@ -705,7 +705,7 @@ void AppendNumber(std::string& out, std::size_t value) {
 
 // The reader of both: with `skipped` null the first fault throws; else a
 // line that does not read is named there, and reading goes on at the line
-// after the one it began on (a row's number then need only be a number).
+// after the one it began on.
 ProtocolDocument ReadDocument(std::string_view text, std::vector<SkippedLine>* skipped) {
   if (text.size() > kMaxProtocolBytes)
     Fail(0, 0,
@@ -767,7 +767,7 @@ ProtocolDocument ReadDocument(std::string_view text, std::vector<SkippedLine>* s
                       {std::to_string(kMaxProtocolRows)}));
     salvaging([&] {
       ReadRow(scanner, row);
-      records.push_back(RecordFrom(row, records.size() + 1, skipped == nullptr));
+      records.push_back(RecordFrom(row, records.size() + 1));
     });
   }
   return document;

@@ -169,6 +169,7 @@ class ProtocolRecoveryTest : public QObject {
     const QString recovery = QString::fromUtf8(said).trimmed().section(QLatin1Char(' '), 1);
     QCOMPARE(recovery, QDir(folder).filePath(QStringLiteral("recovery.csv")));
     std::vector<ProtocolRecord> expected;
+    expected.reserve(kFourTests.size());
     for (const BenchSetting& setting : kFourTests) expected.push_back(ExpectedRecord(setting));
     QCOMPARE(Raw(recovery), QByteArray::fromStdString(twoport::WriteProtocol(kHeader, expected, kSigns)));
 
@@ -418,6 +419,7 @@ class ProtocolRecoveryTest : public QObject {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     std::vector<ProtocolRecord> rows;
+    rows.reserve(10);
     for (int i = 0; i < 10; ++i) rows.push_back(ExpectedRecord(kFourTests[std::size_t(i) % kFourTests.size()]));
     QByteArray text = QByteArray::fromStdString(twoport::WriteProtocol(rows));
     // Line 7 is row 6: damaged in place, rows 7 to 10 after it.

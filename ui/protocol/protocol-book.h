@@ -178,7 +178,8 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   // Why a file could not be read (errno, or twoport::kNotARegularFile).
   //   ENOENT -> "такого файла нет"   EISDIR -> "это папка"
   static QString WhyNotRead(int error);
-  // Writes the protocol atomically (twoport::WriteWholeFile), every row in the separator
+  // Writes the protocol atomically (ui/common/whole-file.h: a file beside it,
+  // synced, then renamed over it), every row in the separator
   // in force (twoport::DecimalSeparator), or throws ProtocolError with
   // SaveFailedMessage: the file there before stays whole, the rows stay.
   void Save(const QString& path);
