@@ -133,8 +133,9 @@ inline constexpr std::size_t kBytesPerCharacter = 4;
 inline constexpr std::size_t kCellFrame = 3;
 inline constexpr std::size_t kRowDigits = 6;  // of kMaxProtocolRows
 static_assert(kMaxProtocolRows < 1000000);
-// n, "reverse", four flags, two positions, the separator quoted, 18 commas, CRLF.
-inline constexpr std::size_t kRowFrame = kRowDigits + 7 + 4 + 2 * 3 + 3 + 18 + 2;
+// n, "reverse", four flags, two positions of three digits, the separator
+// quoted, 18 commas, CRLF.
+inline constexpr std::size_t kRowFrame = kRowDigits + 7 + 4 + std::size_t{2} * 3 + 3 + 18 + 2;
 inline constexpr std::size_t kRow = kRowFrame + kFieldCount * (kMaxFieldCharacters + kCellFrame) +
                                     kReadingCount * (kMaxReadingCharacters + kCellFrame) +
                                     kBytesPerCharacter * kMaxNoteCharacters + kCellFrame;

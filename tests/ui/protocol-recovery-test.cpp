@@ -256,7 +256,7 @@ class ProtocolRecoveryTest : public QObject {
       QElapsedTimer answered;
       answered.start();
       PressRecord(*bench);  // returns once the window has handled the key
-      slowest_ms = std::max(slowest_ms, answered.nsecsElapsed() / 1e6);
+      slowest_ms = std::max(slowest_ms, double(answered.nsecsElapsed()) / 1e6);
       expected.push_back(ExpectedRecord(setting));
       QCOMPARE(book.records().size(), expected.size());
     }
@@ -423,9 +423,9 @@ class ProtocolRecoveryTest : public QObject {
     for (int i = 0; i < 10; ++i) rows.push_back(ExpectedRecord(kFourTests[std::size_t(i) % kFourTests.size()]));
     QByteArray text = QByteArray::fromStdString(twoport::WriteProtocol(rows));
     // Line 7 is row 6: damaged in place, rows 7 to 10 after it.
-    int start = 0;
+    qsizetype start = 0;
     for (int line = 1; line < 7; ++line) start = text.indexOf('\n', start) + 1;
-    const int end = text.indexOf('\n', start) + 1;
+    const qsizetype end = text.indexOf('\n', start) + 1;
     text.replace(start, end - start, damage);
     const QString path = folder.filePath(RecoveryFileName(1));
     QVERIFY(Write(path, text));

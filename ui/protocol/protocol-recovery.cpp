@@ -220,7 +220,7 @@ int MakeFolders(const QString& folder) {
 // a full disk is said at start, with its own reason.
 std::optional<QString> WhyNotWritable(const QString& folder) {
   const QString probe = QDir(folder).filePath(QStringLiteral(".write-test"));
-  const auto why = WriteWholeFile(probe, "twoport-bench\n");
+  std::optional<QString> why = WriteWholeFile(probe, "twoport-bench\n");
   QFile::remove(probe);
   return why;
 }
