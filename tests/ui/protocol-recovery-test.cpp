@@ -375,6 +375,29 @@ class ProtocolRecoveryTest : public QObject {
     QCOMPARE(Raw(lock_path), lock);
   }
 
+  // A copy this program can take wins over one it cannot: after a crash the
+  // program's own copy (with the rows it took over, and more) comes back,
+  // and the other is named.
+  void aCopyTakenWinsOverOneLocked() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString first = folder.filePath(RecoveryFileName(1));
+    const QString second = folder.filePath(RecoveryFileName(2));
+    const std::vector<ProtocolRecord> theirs{ExpectedRecord(kFourTests[0])};
+    const std::vector<ProtocolRecord> ours{ExpectedRecord(kFourTests[0]), ExpectedRecord(kFourTests[1])};
+    QVERIFY(Write(first, QByteArray::fromStdString(twoport::WriteProtocol(theirs))));
+    QVERIFY(Write(first + QString::fromLatin1(kLockSuffix), QByteArray("4242\ntwoport-bench\nsome-other-host\n")));
+    QVERIFY(Write(second, QByteArray::fromStdString(twoport::WriteProtocol(ours))));
+    ProtocolRecovery recovery(folder.path());
+    QCOMPARE(recovery.path(), second);
+    QVERIFY(recovery.restored());
+    QCOMPARE(recovery.restored()->records, ours);
+    QCOMPARE(recovery.warnings().size(), 1);
+    QVERIFY2(recovery.warnings()[0].startsWith(
+                 QStringLiteral("ещё одна резервная копия, «%1», хранит строки (1)").arg(first)),
+             qPrintable(recovery.warnings()[0]));
+  }
+
   // A lock whose pid lives but is no bench (a pid used again) holds nothing:
   // the copy is taken over.
   void lockOfAnotherProgramIsTakenOver() {

@@ -366,20 +366,23 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
                      .arg(rows.written.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
   };
   // Rows of a copy read without its lock: offered as any copy's, the copy
-  // itself never written.
+  // itself never written, unless a copy this program takes holds rows too.
+  struct Adoptable {
+    QString path;
+    Restored rows;
+    QString warning, why;
+  };
+  std::optional<Adoptable> adoptable;
   const auto adopt = [&](const QString& path, Inspection found, const QString& why) {
     if (found.content != Content::kRows && found.content != Content::kDamaged) {
       if (!found.warning.isEmpty()) warnings_ << found.warning;
       return;
     }
-    if (restored_) {
+    if (adoptable) {
       another(path, *found.restored);
       return;
     }
-    if (!found.warning.isEmpty()) warnings_ << found.warning;
-    warnings_ << why;
-    restored_ = std::move(found.restored);
-    adopted = true;
+    adoptable = Adoptable{path, std::move(*found.restored), found.warning, why};
   };
   bool permission = false;
   for (int n = 1; n <= kMaxRecoveryFiles; ++n) {
@@ -438,6 +441,14 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
     }
     path_ = path;
     lock_ = std::move(lock);  // lets go of the lock taken before, if any
+  }
+  if (adoptable && restored_) {
+    another(adoptable->path, adoptable->rows);
+  } else if (adoptable) {
+    if (!adoptable->warning.isEmpty()) warnings_ << adoptable->warning;
+    warnings_ << adoptable->why;
+    restored_ = std::move(adoptable->rows);
+    adopted = true;
   }
   if (path_.isEmpty()) {
     if (unwritable) {
