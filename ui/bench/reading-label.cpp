@@ -81,17 +81,22 @@ QSize ReadingLabel::SizeFor(const QString& text) {
 }
 
 QString ReadingLabel::ShapeOf(const QString& text) {
+  // A character alone is as wide as itself: the initial "0" measures nothing.
+  if (text.size() < 2) return text;
   if (digits_ == Digits::kUnknown) {
+    // Every digit as wide as "0", and every pair of digits, side by side in
+    // "000102…99", as wide as the digits apart: no pair kerns, unless some
+    // kerned closer and others as much wider, which no font does.
     const QFontMetricsF metrics(font());
-    const qreal zero = metrics.horizontalAdvance(QStringLiteral("0"));
+    const qreal zero = metrics.horizontalAdvance(QChar(u'0'));
+    QString pairs;
     digits_ = Digits::kInterchangeable;
-    for (char16_t a = u'0'; a <= u'9' && digits_ == Digits::kInterchangeable; ++a) {
-      if (metrics.horizontalAdvance(QString(QChar(a))) != zero) digits_ = Digits::kDistinct;
-      for (char16_t b = u'0'; b <= u'9' && digits_ == Digits::kInterchangeable; ++b) {
-        if (metrics.horizontalAdvance(Pair(a, b)) != 2 * zero) digits_ = Digits::kDistinct;
-      }
+    for (char16_t a = u'0'; a <= u'9'; ++a) {
+      if (metrics.horizontalAdvance(QChar(a)) != zero) digits_ = Digits::kDistinct;
+      for (char16_t b = u'0'; b <= u'9'; ++b) pairs += Pair(a, b);
     }
-    for (int d = 0; d < 10; ++d) like_[d] = QChar(u'0');
+    if (metrics.horizontalAdvance(pairs) != qreal(pairs.size()) * zero) digits_ = Digits::kDistinct;
+    like_.fill(QChar(u'0'));
   }
   if (digits_ == Digits::kDistinct) return text;
   // Only a digit's neighbours were measured: two other characters side by

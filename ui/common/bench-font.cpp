@@ -1,5 +1,7 @@
 #include "ui/common/bench-font.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFontDatabase>
 #include <QString>
 
@@ -23,3 +25,7 @@ QFont BenchFont() {
   font.setPixelSize(kBenchFontPixelSize);
   return font;
 }
+
+FontsLoading::FontsLoading() : thread_([] { FcInit(); }) {}
+
+FontsLoading::~FontsLoading() { thread_.join(); }
