@@ -4,12 +4,10 @@
 #include <utility>
 
 #include "ui/app/start-up.h"
-#include "ui/common/bench-font.h"
 
 int main(int argc, char* argv[]) {
   BenchStart start;
   if (const std::optional<int> status = ReadCommandLine(argc, argv, start)) return *status;
-  const FontsLoading fonts;
   // Qt sees the program's name alone: its own options are not the program's.
   int qt_argc = 1;
   QApplication application(qt_argc, argv);

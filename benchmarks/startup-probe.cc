@@ -4,12 +4,10 @@
 
 #include "benchmarks/first-frame.h"
 #include "ui/app/start-up.h"
-#include "ui/common/bench-font.h"
 
 int main(int argc, char* argv[]) {
   const double main_entry = probe::RealtimeSeconds();
   const double launched = probe::LaunchTime(argc, argv, main_entry);
-  const FontsLoading fonts;
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
   PrepareApplication();

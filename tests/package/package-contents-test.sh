@@ -83,7 +83,7 @@ expect_field Section '^(education|science)$'
 expect_field Description '^[a-z].+'
 # Found by dpkg-shlibdeps: the Qt libraries and the C library, with versions.
 expect_field Depends '(^|, )libqt6widgets6 \(>= 6'
-expect_field Depends '(^|, )libqt6svg6 \(>= 6'
+expect_field Depends '(^|, )libqt6svgwidgets6 \(>= 6'
 expect_field Depends '(^|, )libc6 \(>= '
 # Named by the package: Qt's own texts in the user's language.
 expect_field Depends '(^|, )qt6-translations-l10n(,|$)'

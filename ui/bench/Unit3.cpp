@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QString>
 #include <QStringList>
+#include <QSvgWidget>
 #include <limits>
 
 #include "bench/decimal-separator.h"
@@ -27,7 +28,6 @@
 #include "ui/bench/accessible-silence.h"
 #include "ui/bench/bench-error-box.h"
 #include "ui/bench/reading-label.h"
-#include "ui/bench/schematic-picture.h"
 #include "ui/bench/source-lamp.h"
 #include "ui/bench/track-bar.h"
 #include "ui/common/announcer.h"
@@ -317,8 +317,9 @@ void TForm3::BuildControls(QWidget* client) {
          "четырехполюсник R1, L1, R2, C1, амперметр A2, вольтметр V2 и реостат Rн"));
   // A vector picture, so it stays sharp at any screen scale; the parent
   // clips what lies outside Image1.
-  auto* schematic = new SchematicPicture(Utf8(kSchematic), kSchematicSize, image);
+  auto* schematic = new QSvgWidget(Utf8(kSchematic), image);
   schematic->setObjectName(QStringLiteral("schematic"));
+  schematic->setGeometry(QRect(QPoint(0, 0), kSchematicSize));
 
   // Built after Image1, so the switch boxes lie over the schematic.
   for (std::size_t i = 0; i < boxes_.size(); ++i) {

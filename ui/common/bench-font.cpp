@@ -1,7 +1,5 @@
 #include "ui/common/bench-font.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QFontDatabase>
 #include <QString>
 
@@ -25,7 +23,3 @@ QFont BenchFont() {
   font.setPixelSize(kBenchFontPixelSize);
   return font;
 }
-
-FontsLoading::FontsLoading() : thread_([] { FcInit(); }) {}
-
-FontsLoading::~FontsLoading() { thread_.join(); }
