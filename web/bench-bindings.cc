@@ -326,6 +326,7 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
   // The limits the page words its refusals with, defined once in C++.
   constant("maxProtocolRows", static_cast<double>(twoport::kMaxProtocolRows));
   constant("maxFieldCharacters", static_cast<double>(twoport::kMaxFieldCharacters));
+  constant("maxSliderPosition", static_cast<double>(twoport::kMaxSliderPosition));
   class_<WebBench>("WebBench")
       .constructor<std::string>()
       .function("setSeparator", &WebBench::setSeparator)

@@ -9,7 +9,6 @@ const kStore = {
   language: "twoport-language", separator: "twoport-separator", protocol: "twoport-protocol",
   variant: "twoport-variant", variantName: "twoport-variant-name",
 };
-const kMaxPosition = 180;
 const kPageStep = 2;
 const kReadingIds = ["Label7", "Label11", "Label12", "Label13", "Label14"];
 const kReadingNames = ["U1, В", "I1, А", "U2, В", "I2, А", "P, Вт"];
@@ -37,6 +36,8 @@ function store(key, value) {
 }
 
 const model = await loadBenchModel();
+// The sliders' range, as the model defines it.
+const kMaxPosition = model.maxSliderPosition;
 const entries = await (await fetch("translations-en.json")).json();
 
 let language = stored(kStore.language) || browserLanguage();
