@@ -46,6 +46,7 @@
 #include "ui/common/procedure-help.h"
 #include "ui/common/translations.h"
 #include "ui/protocol/protocol-book.h"
+#include "ui/protocol/protocol-header-form.h"
 #include "ui/protocol/protocol-models.h"
 #include "ui/protocol/protocol-window.h"
 
@@ -320,6 +321,27 @@ class ProtocolWindowTest : public QObject {
     QCOMPARE(book_->records()[0].note, std::string());
     QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(QString::fromStdString(book_->records()[0].note), QStringLiteral("повтор, \"C0\""));
+  }
+
+  // A note and the header's values hold what a row and a header line of the
+  // file hold: 100 characters; a longer text keeps its first 100.
+  void notesAndHeaderHoldTheirLimit() {
+    RecordRows({kFourTests[0]});
+    ProtocolWindow* protocol = OpenProtocolWindow();
+    QTableView* view = protocol->measurements();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->maxLength(), 100);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    for (std::size_t i = 0; i < 5; ++i) QCOMPARE(protocol->header_form()->field(i)->maxLength(), 100);
+    const std::string cyrillic = QString(150, QChar(u'ж')).toStdString();
+    book_->SetNote(0, cyrillic);
+    QCOMPARE(QString::fromStdString(book_->records()[0].note), QString(100, QChar(u'ж')));
+    book_->SetHeader({.student = cyrillic});
+    QCOMPARE(QString::fromStdString(book_->header().student), QString(100, QChar(u'ж')));
   }
 
   void rowsWithOtherElementsAreMarked() {

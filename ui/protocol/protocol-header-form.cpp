@@ -45,6 +45,7 @@ ProtocolHeaderForm::ProtocolHeaderForm(ProtocolBook& book, QWidget* parent) : QW
     form->setContentsMargins(0, 0, 0, 0);
     auto* field = new QLineEdit(this);
     field->setObjectName(QString::fromLatin1(kHeaderFields[i].name));
+    field->setMaxLength(int(twoport::kMaxHeaderCharacters));
     field->setAccessibleName(Translated(kHeaderFields[i].label));
     field->setAccessibleDescription(Translated(kHeaderFields[i].description));
     auto* label = new QLabel(Translated(kHeaderFields[i].label) + QLatin1Char(':'), this);

@@ -36,6 +36,7 @@
 #include "bench/bench.h"
 #include "exercise/derivation.h"
 #include "exercise/load-characteristic.h"
+#include "exercise/protocol-file.h"
 #include "ui/common/announcer.h"
 #include "ui/common/deferred-command.h"
 #include "ui/common/procedure-help.h"
@@ -157,6 +158,8 @@ void ProtocolWindow::BuildViews() {
   measurement_model_ = new MeasurementModel(book_, this);
   measurements_ = MakeView(splitter, QStringLiteral("measurements"));
   measurements_->setModel(measurement_model_);
+  // The note, the one cell edited, holds what a row of the file holds.
+  static_cast<TextCellDelegate*>(measurements_->itemDelegate())->SetEditorMaxLength(int(twoport::kMaxNoteCharacters));
   measurements_->setAccessibleName(tr("Таблица 1. Измерения"));
   measurements_->setAccessibleDescription(
       tr("Записанные строки. Delete удаляет выделенные, Ctrl+Z возвращает, F2 правит примечание"));
