@@ -18,6 +18,7 @@
 
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
+#include "exercise/results-policy.h"
 
 namespace twoport {
 
@@ -26,6 +27,10 @@ struct Assignment {
   std::string group;  // empty when the list gave none
   std::int32_t variant = 0;
   std::array<std::string, kFieldCount> fields;  // R1, L1, R, C1 as the sheet writes them
+  // Who computes the tables and the tolerance, from the columns results and
+  // tolerance (a sheet written before them: shown, the default tolerance).
+  ResultsPolicy results = ResultsPolicy::kShown;
+  Tolerance tolerance{};
 };
 
 // The sheet's rows in its order. Its first line names the columns

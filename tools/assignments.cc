@@ -93,8 +93,10 @@ std::optional<std::vector<std::string>> VariantFilesIn(const std::string& folder
 }
 
 // The --variants CSV of the draws with the student's columns before each row.
+// The policy of the calculation goes last, beside the columns of the draws.
 std::string SheetCsv(const std::vector<Student>& students, const std::vector<std::string>& files,
-                     const std::vector<Variant>& variants, std::uint64_t seed, std::int32_t voltage, bool hidden) {
+                     const std::vector<Variant>& variants, std::uint64_t seed, std::int32_t voltage, bool hidden,
+                     ResultsPolicy results, const Tolerance& tolerance) {
   std::ostringstream drawn;
   WriteVariants(variants, seed, voltage, DecimalSeparator(), OutputFormat::kCsv, drawn);
   const std::string lines = drawn.str();
@@ -111,6 +113,8 @@ std::string SheetCsv(const std::vector<Student>& students, const std::vector<std
                (hidden ? "hidden," : "shown,");
     }
     sheet += line;
+    sheet += row == 0 ? std::string(",results,tolerance")
+                      : "," + std::string(ResultsPolicyName(results)) + "," + CsvField(ToleranceText(tolerance));
     sheet += "\r\n";
     start = end + 2;
   }
@@ -256,7 +260,9 @@ int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& e
                            .number = static_cast<std::int32_t>(variants[i].n),
                            .seed = seed,
                            .values = {},
-                           .hidden = options.hidden};
+                           .hidden = options.hidden,
+                           .results = options.results.value_or(ResultsPolicy::kShown),
+                           .tolerance = options.tolerance.value_or(Tolerance{})};
     for (std::size_t f = 0; f < kFieldCount; ++f)
       variant.values[f] = VariantValue(variants[i].fields[f], DecimalSeparator());
     if (const auto failed = WriteOutputFile(folder + "/" + files[i], WriteVariant(variant))) {
@@ -265,7 +271,9 @@ int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& e
     }
   }
   if (const auto failed = WriteOutputFile(folder + "/" + kSheetName,
-                                          SheetCsv(students, files, variants, seed, voltage, options.hidden))) {
+                                          SheetCsv(students, files, variants, seed, voltage, options.hidden,
+                                                   options.results.value_or(ResultsPolicy::kShown),
+                                                   options.tolerance.value_or(Tolerance{})))) {
     err << kProgram << *failed << "\n";
     return kExitFile;
   }

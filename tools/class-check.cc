@@ -150,6 +150,7 @@ void WriteText(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
   for (const FileVerdict& v : verdicts) {
     if (v.kind == FileVerdictKind::kUnreadable || v.kind == FileVerdictKind::kSkipped) continue;
     WriteVerdictsText(v.path, v.header, v.rows, out, v.signs);
+    if (v.calculation) WriteCalculationText(*v.calculation, out);
     out << "\n";
   }
   const auto counts = Counts(verdicts);
@@ -163,16 +164,17 @@ void WriteText(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
     if (const std::string who = Who(v.header); !who.empty()) out << " — " << EscapedControls(who);
     out << ": " << VerdictText(v.kind);
     if (!v.reasons.empty()) out << ": " << EscapedControls(JoinedReasons(v));
+    if (v.calculation) out << "; " << EscapedControls(CalculationSummary(v.calculation->check));
     out << "\n";
   }
 }
 
 void WriteCsv(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
-  out << "file,student,group,variant,verdict,rows,reasons\r\n";
+  out << "file,student,group,variant,verdict,rows,reasons," << kCalculationCsvColumns << "\r\n";
   for (const FileVerdict& v : verdicts)
     out << CsvField(v.path) << "," << CsvField(v.header.student) << "," << CsvField(v.header.group) << ","
         << CsvField(v.header.variant) << "," << VerdictWord(v.kind) << "," << v.records.size() << ","
-        << CsvField(JoinedReasons(v)) << "\r\n";
+        << CsvField(JoinedReasons(v)) << "," << CalculationCsvCells(v.calculation) << "\r\n";
 }
 
 void WriteJson(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
@@ -185,12 +187,12 @@ void WriteJson(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
     for (std::size_t r = 0; r < v.reasons.size(); ++r) out << (r ? ", " : "") << JsonString(v.reasons[r]);
     out << "], \"rows\": ";
     if (v.kind == FileVerdictKind::kUnreadable || v.kind == FileVerdictKind::kSkipped) {
-      out << "null}";
+      out << "null, \"calculation\": null}";
       continue;
     }
     out << "[";
     for (std::size_t r = 0; r < v.rows.size(); ++r) out << (r ? ",\n      " : "\n      ") << RowJson(v.rows[r]);
-    out << (v.rows.empty() ? "]}" : "\n    ]}");
+    out << (v.rows.empty() ? "]" : "\n    ]") << ", \"calculation\": " << CalculationJson(v.calculation) << "}";
   }
   const auto counts = Counts(verdicts);
   out << (verdicts.empty() ? "]" : "\n  ]") << ",\n  \"accepted\": " << counts[0] << ", \"not_accepted\": " << counts[1]
@@ -214,7 +216,8 @@ std::vector<ClassFile> ProtocolPaths(const std::vector<std::string>& paths) {
   return files;
 }
 
-std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet) {
+std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet,
+                                    std::optional<double> require_calculation) {
   std::vector<FileVerdict> verdicts;
   // For each verdict, the sheet's row its header names, when checked against one.
   std::vector<std::optional<std::size_t>> assigned;
@@ -234,11 +237,16 @@ std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const s
       verdicts.push_back(std::move(v));
       continue;
     }
+    StudentCalculation student;
     try {
       ProtocolDocument document = ReadProtocolDocumentFile(path);
       v.header = std::move(document.header);
       v.signs = document.signs;
       v.records = std::move(document.records);
+      student = std::move(document.calculation);
+      if (!document.calculation_problem.empty())
+        v.reasons.push_back(Substituted(Translated("twoport::Readings", "раздел расчёта повреждён: %1"),
+                                        {document.calculation_problem}));
     } catch (const ProtocolReadError& error) {
       v.kind = FileVerdictKind::kUnreadable;
       // The message begins with the file's name, which the summary shows apart.
@@ -257,6 +265,12 @@ std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const s
       assigned.back() = AssignedRow(*sheet, v.header, why);
       for (std::string& reason : AssignmentReasons(*sheet, v.header, v.records)) v.reasons.push_back(std::move(reason));
     }
+    std::optional<std::pair<ResultsPolicy, Tolerance>> policy;
+    if (assigned.back()) policy.emplace((*sheet)[*assigned.back()].results, (*sheet)[*assigned.back()].tolerance);
+    v.calculation = FileCalculationOf(Derive(v.records, v.signs), student, policy);
+    if (require_calculation)
+      if (auto shortfall = CalculationShortfall(v.calculation, *require_calculation))
+        v.reasons.push_back(std::move(*shortfall));
     verdicts.push_back(std::move(v));
   }
 

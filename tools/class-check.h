@@ -27,6 +27,7 @@
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 #include "tools/assignment-check.h"
+#include "tools/calculation-output.h"
 #include "tools/protocol-check.h"
 #include "tools/readings-options.h"
 
@@ -47,6 +48,9 @@ struct FileVerdict {
   // text): the rows not the bench's own, the tests missing, the copies; for
   // an unreadable file why (the line and column of a malformed one).
   std::vector<std::string> reasons;
+  // The student's own calculation, checked; nothing for a protocol of the
+  // bench's own calculation (tools/calculation-output.h).
+  std::optional<FileCalculation> calculation{};
 };
 
 // A file to check, and whether it was found in a folder given.
@@ -66,8 +70,12 @@ std::vector<ClassFile> ProtocolPaths(const std::vector<std::string>& paths);
 // skipped. With `sheet` each protocol is checked against the assignments
 // too (AssignmentReasons), and two protocols whose headers name one row of
 // the sheet are both named.
+// With `require_calculation` a protocol whose student cells are right in
+// fewer than that percent of the counted ones is not accepted, with the
+// count as its reason (CalculationShortfall).
 std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files,
-                                    const std::vector<Assignment>* sheet = nullptr);
+                                    const std::vector<Assignment>* sheet = nullptr,
+                                    std::optional<double> require_calculation = std::nullopt);
 
 // 0 when every file is accepted, 1 when some file is unreadable (the
 // others still checked), else 3 (kExitNotTheBench).
@@ -76,10 +84,11 @@ int ClassExitStatus(const std::vector<FileVerdict>& verdicts);
 // text: each read file's rows (WriteVerdictsText), then the summary, a line
 //       a file as in the header comment;
 // csv:  file,student,group,variant,verdict,rows,reasons with verdict
-//       accepted, not_accepted or unreadable and the reasons joined by "; ";
+//       accepted, not_accepted or unreadable and the reasons joined by "; ",
+//       then kCalculationCsvColumns;
 // json: {"files": [{"file": …, "header": HeaderJson, "signs_by_hand": HandSignsJson
 //        (only when a sign was set), "verdict": "accepted", "reasons": […],
-//        "rows": [RowJson, …] or null}], "accepted": 1, "not_accepted": 1, "unreadable": 1,
+//        "rows": [RowJson, …] or null, "calculation": CalculationJson}], "accepted": 1, "not_accepted": 1, "unreadable": 1,
 //        "skipped": 0}
 // A skipped file has a line (a row, an object) of its own, verdict
 // "пропущен" (skipped), and counts in "пропущено" alone.
