@@ -8,8 +8,6 @@
 namespace twoport {
 namespace {
 
-std::string Text(const char* marked) { return Translated("twoport::Calculation", marked); }
-
 Known<Complex> AsComplex(const Known<double>& v) {
   if (!v.known()) return Known<Complex>::Unknown(v.reason);
   return Known<Complex>::Of(Complex(*v.value, 0));
@@ -48,8 +46,7 @@ bool Right(const StudentCell& cell, Complex student, const Tolerance& t) {
   const double modulus = std::abs(reference);
   if (std::abs(std::abs(student) - modulus) > t.modulus_percent / 100 * modulus) return false;
   if (std::abs(student) == 0) return true;
-  return AngleApart(std::arg(student) * kDegreesPerRadian, std::arg(reference) * kDegreesPerRadian) <=
-         t.angle_degrees;
+  return AngleApart(std::arg(student) * kDegreesPerRadian, std::arg(reference) * kDegreesPerRadian) <= t.angle_degrees;
 }
 
 // A reference that no tolerance can be taken of.
@@ -226,26 +223,30 @@ CalculationCheck CheckCalculation(const Derivation& d, const StudentCalculation&
 }
 
 std::string CalculationSummary(const CalculationCheck& check) {
-  std::string text = Substituted(Text("расчёт: %1 из %2 верно"),
+  std::string text = Substituted(Translated("twoport::Calculation", "расчёт: %1 из %2 верно"),
                                  {std::to_string(check.right), std::to_string(check.counted())});
   if (!check.wrong_names.empty()) {
     std::string names;
     for (std::size_t i = 0; i < check.wrong_names.size() && i < kShownWrongNames; ++i)
       names += (i == 0 ? "" : ", ") + check.wrong_names[i];
     if (check.wrong_names.size() > kShownWrongNames) names += ", …";
-    text += "; " + Substituted(Text("неверно: %1"), {names});
+    text += "; " + Substituted(Translated("twoport::Calculation", "неверно: %1"), {names});
   }
-  if (check.empty > 0) text += "; " + Substituted(Text("не заполнено: %1"), {std::to_string(check.empty)});
+  if (check.empty > 0)
+    text += "; " + Substituted(Translated("twoport::Calculation", "не заполнено: %1"), {std::to_string(check.empty)});
   if (check.uncounted > 0)
-    text += "; " + Substituted(Text("не считаются: %1"), {std::to_string(check.uncounted)});
+    text +=
+        "; " + Substituted(Translated("twoport::Calculation", "не считаются: %1"), {std::to_string(check.uncounted)});
   return text;
 }
 
 std::string TableCountText(const TableCount& count) {
-  std::string text = Substituted(Text("таблица %1: верно %2, неверно %3, не заполнено %4"),
-                                 {std::to_string(count.table), std::to_string(count.right),
-                                  std::to_string(count.wrong), std::to_string(count.empty)});
-  if (count.uncounted > 0) text += Substituted(Text(", не считаются %1"), {std::to_string(count.uncounted)});
+  std::string text =
+      Substituted(Translated("twoport::Calculation", "таблица %1: верно %2, неверно %3, не заполнено %4"),
+                  {std::to_string(count.table), std::to_string(count.right), std::to_string(count.wrong),
+                   std::to_string(count.empty)});
+  if (count.uncounted > 0)
+    text += Substituted(Translated("twoport::Calculation", ", не считаются %1"), {std::to_string(count.uncounted)});
   return text;
 }
 
@@ -260,9 +261,9 @@ std::string ReferenceText(const StudentCell& cell, char separator) {
 std::string MarkText(Mark mark) {
   switch (mark) {
     case Mark::kRight:
-      return Text("верно");
+      return Translated("twoport::Calculation", "верно");
     case Mark::kWrong:
-      return Text("неверно");
+      return Translated("twoport::Calculation", "неверно");
     default:
       return {};
   }

@@ -73,7 +73,7 @@ struct TableCount {
 };
 
 struct CalculationCheck {
-  std::vector<CellMark> cells;     // StudentCells' order
+  std::vector<CellMark> cells;         // StudentCells' order
   std::array<TableCount, 4> tables{};  // 2, 3, 4, 5
   std::size_t right = 0, wrong = 0, empty = 0, uncounted = 0;
   std::vector<std::string> wrong_names;  // in the cells' order

@@ -8,8 +8,6 @@
 namespace twoport {
 namespace {
 
-std::string Text(const char* marked) { return Translated("twoport::ProtocolFile", marked); }
-
 std::string Line(std::size_t line) {
   return Substituted(Translated("twoport::ProtocolFile", "строка %1: "), {std::to_string(line)});
 }
@@ -51,13 +49,16 @@ ReadCalculation ReadCalculationLines(std::string_view version, std::size_t versi
   ReadCalculation read;
   const auto number = Whole<int>(version);
   if (!number || *number < 1) {
-    read.problem = Line(version_line) + Substituted(Text("ожидался номер версии раздела расчёта, найдено %1"),
-                                                    {Shown(version)});
+    read.problem = Line(version_line) +
+                   Substituted(Translated("twoport::ProtocolFile", "ожидался номер версии раздела расчёта, найдено %1"),
+                               {Shown(version)});
     return read;
   }
   if (*number > kCalculationVersion) {
-    read.problem = Line(version_line) + Substituted(Text("раздел расчёта версии %1, а программа читает версии до %2"),
-                                                    {std::to_string(*number), std::to_string(kCalculationVersion)});
+    read.problem =
+        Line(version_line) +
+        Substituted(Translated("twoport::ProtocolFile", "раздел расчёта версии %1, а программа читает версии до %2"),
+                    {std::to_string(*number), std::to_string(kCalculationVersion)});
     return read;
   }
   StudentCalculation& c = read.calculation;
@@ -73,45 +74,56 @@ ReadCalculation ReadCalculationLines(std::string_view version, std::size_t versi
     const std::string& key = line.cells[0];
     const std::string value = used > 1 ? line.cells[1] : std::string();
     if (!seen.insert(key).second) {
-      fault(line.line, Substituted(Text("ожидалась одна строка «%1» в разделе расчёта, найдена вторая"), {key}));
+      fault(line.line, Substituted(Translated("twoport::ProtocolFile",
+                                              "ожидалась одна строка «%1» в разделе расчёта, найдена вторая"),
+                                   {key}));
       continue;
     }
     if (key == kResultsKey || key == kToleranceKey || key == kChecksKey) {
       if (used > 2) {
-        fault(line.line, Substituted(Text("ожидалось «%1» и одно значение, найдено больше полей"), {key}));
+        fault(line.line,
+              Substituted(Translated("twoport::ProtocolFile", "ожидалось «%1» и одно значение, найдено больше полей"),
+                          {key}));
         continue;
       }
       if (key == kResultsKey) {
         if (const auto policy = ResultsPolicyOf(value)) {
           c.results = *policy;
         } else {
-          fault(line.line, Substituted(Text("ожидалось shown, check или hidden, найдено %1"), {Shown(value)}));
+          fault(line.line,
+                Substituted(Translated("twoport::ProtocolFile", "ожидалось shown, check или hidden, найдено %1"),
+                            {Shown(value)}));
         }
       } else if (key == kToleranceKey) {
         if (const auto tolerance = ToleranceOf(value)) {
           c.tolerance = *tolerance;
         } else {
-          fault(line.line, Substituted(Text("ожидался допуск вида «1 %, 1°», найдено %1"), {Shown(value)}));
+          fault(line.line,
+                Substituted(Translated("twoport::ProtocolFile", "ожидался допуск вида «1 %, 1°», найдено %1"),
+                            {Shown(value)}));
         }
       } else if (const auto checks = Whole<std::uint32_t>(value)) {
         c.checks = *checks;
       } else {
-        fault(line.line, Substituted(Text("ожидалось число проверок, найдено %1"), {Shown(value)}));
+        fault(line.line,
+              Substituted(Translated("twoport::ProtocolFile", "ожидалось число проверок, найдено %1"), {Shown(value)}));
       }
       continue;
     }
     if (used > 3 || (used == 3 && line.cells[2] != kCheckedValue)) {
-      fault(line.line, Substituted(Text("ожидалось имя ячейки, её текст и, может быть, %1, найдено больше"),
+      fault(line.line, Substituted(Translated("twoport::ProtocolFile",
+                                              "ожидалось имя ячейки, её текст и, может быть, %1, найдено больше"),
                                    {std::string(kCheckedValue)}));
       continue;
     }
     if (HasControl(key) || HasControl(value) || key.empty()) {
-      fault(line.line, Text("ожидались имя ячейки и её текст без управляющих символов"));
+      fault(line.line, Translated("twoport::ProtocolFile", "ожидались имя ячейки и её текст без управляющих символов"));
       continue;
     }
     if (value.empty()) continue;  // an emptied cell
     if (c.texts.size() == kMaxCalculationCells) {
-      fault(line.line, Substituted(Text("в разделе расчёта больше %1 ячеек"), {std::to_string(kMaxCalculationCells)}));
+      fault(line.line, Substituted(Translated("twoport::ProtocolFile", "в разделе расчёта больше %1 ячеек"),
+                                   {std::to_string(kMaxCalculationCells)}));
       break;
     }
     c.texts[key] = value;

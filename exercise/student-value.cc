@@ -25,8 +25,6 @@ constexpr char kUpperPlus = '\x0C';        // ⁺
 constexpr char kFirstUpperDigit = '\x01';  // ⁰ … ⁹ as 0x01 … 0x0A
 static_assert(kFirstUpperDigit + 9 < kUpperMinus);
 
-std::string Text(const char* marked) { return Translated("twoport::StudentValue", marked); }
-
 // The code point at `i` of valid UTF-8 and its length.
 char32_t CodePoint(std::string_view text, std::size_t i, std::size_t& length) {
   const auto c = static_cast<unsigned char>(text[i]);
@@ -201,7 +199,8 @@ std::optional<double> TakeNumber(std::string_view& text) {
       start = i;
       while (i < text.size() && IsDigit(text[i])) plain += text[i++];
     } else {
-      if (i < text.size() && (text[i] == kUpperMinus || text[i] == kUpperPlus)) plain += text[i++] == kUpperMinus ? '-' : '+';
+      if (i < text.size() && (text[i] == kUpperMinus || text[i] == kUpperPlus))
+        plain += text[i++] == kUpperMinus ? '-' : '+';
       start = i;
       while (i < text.size() && IsUpperDigit(text[i])) plain += char('0' + (text[i++] - kFirstUpperDigit));
     }
@@ -274,8 +273,9 @@ std::optional<Complex> Polar(std::string_view text, bool& empty_angle) {
 }
 
 Known<Complex> Refuse(const std::string& why, Quantity quantity, Shape shape, char separator) {
-  return Known<Complex>::Unknown(why + "; " +
-                                 Substituted(Text("пример: %1"), {ValueExample(quantity, shape, separator)}));
+  return Known<Complex>::Unknown(
+      why + "; " +
+      Substituted(Translated("twoport::StudentValue", "пример: %1"), {ValueExample(quantity, shape, separator)}));
 }
 
 }  // namespace
@@ -287,16 +287,17 @@ std::string ValueExample(Quantity quantity, Shape shape, char separator) {
   };
   const std::string unit = UnitShown(quantity);
   const std::string spaced = unit.empty() ? std::string() : " " + unit;
-  if (quantity == Quantity::kSign) return Text("L или C");
+  if (quantity == Quantity::kSign) return Translated("twoport::StudentValue", "L или C");
   if (shape == Shape::kComplex)
-    return Substituted(Text("%1 или %2"), {with("2.141∠41.82°") + spaced, with("1.596 + j1.428") + spaced});
+    return Substituted(Translated("twoport::StudentValue", "%1 или %2"),
+                       {with("2.141∠41.82°") + spaced, with("1.596 + j1.428") + spaced});
   switch (quantity) {
     case Quantity::kDegree:
       return with("41.82°");
     case Quantity::kPhase:
-      return Substituted(Text("%1 или %2"), {with("1.2") + spaced, with("68.75°")});
+      return Substituted(Translated("twoport::StudentValue", "%1 или %2"), {with("1.2") + spaced, with("68.75°")});
     case Quantity::kAttenuation:
-      return Substituted(Text("%1 или %2"),
+      return Substituted(Translated("twoport::StudentValue", "%1 или %2"),
                          {with("0.82") + spaced, with("7.12 ") + Translated("twoport::Unit", kDecibel)});
     case Quantity::kSiemens:
       return with("4.969E-5") + spaced;
@@ -310,17 +311,19 @@ std::string ValueExample(Quantity quantity, Shape shape, char separator) {
 
 Known<Complex> ReadStudentValue(std::string_view text, Quantity quantity, Shape shape, char separator) {
   if (text.size() > kMaxStudentTextBytes)
-    return Refuse(Substituted(Text("текст длиннее %1 байт"), {std::to_string(kMaxStudentTextBytes)}), quantity, shape,
-                  separator);
-  if (!IsUtf8(text) || HasControl(text)) return Refuse(Text("не значение"), quantity, shape, separator);
+    return Refuse(Substituted(Translated("twoport::StudentValue", "текст длиннее %1 байт"),
+                              {std::to_string(kMaxStudentTextBytes)}),
+                  quantity, shape, separator);
+  if (!IsUtf8(text) || HasControl(text))
+    return Refuse(Translated("twoport::StudentValue", "не значение"), quantity, shape, separator);
   std::string normal = Normalized(text);
-  if (normal.empty()) return Known<Complex>::Unknown(Text(kEmptyValue));
+  if (normal.empty()) return Known<Complex>::Unknown(Translated("twoport::StudentValue", kEmptyValue));
 
   if (quantity == Quantity::kSign) {
     if (normal == "L" || normal == "l") return Known<Complex>::Of(1);
     // The Latin C and the Cyrillic С look alike.
     if (normal == "C" || normal == "c" || normal == "С" || normal == "с") return Known<Complex>::Of(-1);
-    return Refuse(Text("ожидалось L или C"), quantity, shape, separator);
+    return Refuse(Translated("twoport::StudentValue", "ожидалось L или C"), quantity, shape, separator);
   }
 
   // The unit: the longest word at the end.
@@ -339,9 +342,12 @@ Known<Complex> ReadStudentValue(std::string_view text, Quantity quantity, Shape 
     if (fitting == nullptr) {
       const std::string shown = unit->word.front() == kDegreeMark ? std::string(kDegree) : std::string(unit->word);
       const std::string wanted = UnitShown(quantity);
-      return Refuse(wanted.empty() ? Substituted(Text("единица «%1» не подходит: здесь величина без единицы"), {shown})
-                                   : Substituted(Text("единица «%1» не подходит: здесь %2"), {shown, wanted}),
-                    quantity, shape, separator);
+      return Refuse(
+          wanted.empty()
+              ? Substituted(Translated("twoport::StudentValue", "единица «%1» не подходит: здесь величина без единицы"),
+                            {shown})
+              : Substituted(Translated("twoport::StudentValue", "единица «%1» не подходит: здесь %2"), {shown, wanted}),
+          quantity, shape, separator);
     }
     factor = fitting->factor;
     normal.resize(normal.size() - unit->word.size());
@@ -352,19 +358,20 @@ Known<Complex> ReadStudentValue(std::string_view text, Quantity quantity, Shape 
   std::optional<Complex> value;
   if (shape == Shape::kReal) {
     if (body.find(kAngleMark) != std::string_view::npos || body.find_first_of("jJ") != std::string_view::npos)
-      return Refuse(Text("здесь действительное число, без j и ∠"), quantity, shape, separator);
+      return Refuse(Translated("twoport::StudentValue", "здесь действительное число, без j и ∠"), quantity, shape,
+                    separator);
     if (const auto real = WholeReal(body)) value = Complex(*real, 0);
   } else if (body.find(kAngleMark) != std::string_view::npos) {
     bool empty_angle = false;
     if (std::count(body.begin(), body.end(), kAngleMark) == 1) value = Polar(body, empty_angle);
-    if (empty_angle) return Refuse(Text("после ∠ нет угла"), quantity, shape, separator);
+    if (empty_angle) return Refuse(Translated("twoport::StudentValue", "после ∠ нет угла"), quantity, shape, separator);
   } else {
     value = Rectangular(body);
   }
-  if (!value) return Refuse(Text("не значение"), quantity, shape, separator);
+  if (!value) return Refuse(Translated("twoport::StudentValue", "не значение"), quantity, shape, separator);
   *value *= factor;
   if (!Finite(*value) || std::abs(*value) > kMaxStudentMagnitude)
-    return Refuse(Text("число вне разумных пределов"), quantity, shape, separator);
+    return Refuse(Translated("twoport::StudentValue", "число вне разумных пределов"), quantity, shape, separator);
   return Known<Complex>::Of(*value);
 }
 

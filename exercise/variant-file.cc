@@ -214,10 +214,10 @@ class Reader {
           variant.tolerance = *tolerance;
           return;
         }
-        Fail(line_, Substituted(Translated("twoport::VariantFile",
-                                           "ожидался допуск вида «1 %, 1°», больше нуля и не больше «%1», найдено %2"),
-                                {ToleranceText({kMaxModulusTolerancePercent, kMaxAngleToleranceDegrees}),
-                                 Quoted(value)}));
+        Fail(line_,
+             Substituted(Translated("twoport::VariantFile",
+                                    "ожидался допуск вида «1 %, 1°», больше нуля и не больше «%1», найдено %2"),
+                         {ToleranceText({kMaxModulusTolerancePercent, kMaxAngleToleranceDegrees}), Quoted(value)}));
       default:
         if (const std::optional<std::string> fault = ValueFault(value)) {
           std::string expected = Substituted(

@@ -21,8 +21,8 @@ struct ValueCase {
   const char* text;
   Quantity quantity;
   Shape shape;
-  double re, im;          // the value expected, in the quantity's base
-  const char* refusal;    // nullptr when taken; else a part of the reason
+  double re, im;        // the value expected, in the quantity's base
+  const char* refusal;  // nullptr when taken; else a part of the reason
 };
 
 // Every form the student may write, and texts that are no value of the cell.
@@ -104,8 +104,7 @@ TEST(StudentValueTest, ReadsTheFormsPeopleWriteAndNothingElse) {
 TEST(StudentValueTest, ARefusalGivesAnExampleInTheCellsOwnForm) {
   EXPECT_EQ(ReadStudentValue("abc", Quantity::kOhm, Shape::kComplex, ',').reason,
             "не значение; пример: 2,141∠41,82° Ом или 1,596 + j1,428 Ом");
-  EXPECT_EQ(ReadStudentValue("abc", Quantity::kSiemens, Shape::kReal, '.').reason,
-            "не значение; пример: 4.969E-5 См");
+  EXPECT_EQ(ReadStudentValue("abc", Quantity::kSiemens, Shape::kReal, '.').reason, "не значение; пример: 4.969E-5 См");
   EXPECT_EQ(ReadStudentValue("   ", Quantity::kOhm, Shape::kReal).reason, kEmptyValue);
   EXPECT_EQ(ValueExample(Quantity::kSign, Shape::kReal, ','), "L или C");
 }
@@ -130,12 +129,15 @@ const MarkCase kMarkCases[] = {
     {"modulus 1.1 % over", Quantity::kOhm, Shape::kReal, 100, "101,1", Mark::kWrong},
     {"modulus 1.1 % under", Quantity::kOhm, Shape::kReal, 100, "98,9", Mark::kWrong},
     {"the sign of a real", Quantity::kOhm, Shape::kReal, -62.8, "62,8", Mark::kWrong},
-    {"polar right", Quantity::kOhm, Shape::kComplex, std::polar(76.79, 4.86 * kPi / 180), "76,8∠5,5°",
-     Mark::kRight},
+    {"polar right", Quantity::kOhm, Shape::kComplex, std::polar(76.79, 4.86 * kPi / 180), "76,8∠5,5°", Mark::kRight},
     {"angle 1.1° off", Quantity::kOhm, Shape::kComplex, std::polar(76.79, 4.86 * kPi / 180), "76,79∠5,96°",
      Mark::kWrong},
     {"rectangular right", Quantity::kRatio, Shape::kComplex, {1.591, 1.427}, "1,59 + j1,43", Mark::kRight},
-    {"rectangular, modulus 1.2 % off", Quantity::kRatio, Shape::kComplex, {1.591, 1.427}, "1,61 + j1,445",
+    {"rectangular, modulus 1.2 % off",
+     Quantity::kRatio,
+     Shape::kComplex,
+     {1.591, 1.427},
+     "1,61 + j1,445",
      Mark::kWrong},
     {"angles across 180°", Quantity::kRatio, Shape::kComplex, std::polar(2.0, 179.6 * kPi / 180), "2∠-179,8",
      Mark::kRight},
@@ -294,8 +296,7 @@ TEST(CalculationSectionTest, ADamagedSectionKeepsTheRowsAndNamesItsLine) {
 }
 
 TEST(VariantResultsTest, TheKeysReadAndWriteAndOldFilesAreShown) {
-  const std::string old_file =
-      "twoport-variant 1\nstudent = А\nvariant = 1\nR1 = 26\nL1 = 0.2\nR = 44\nC1 = 90\n";
+  const std::string old_file = "twoport-variant 1\nstudent = А\nvariant = 1\nR1 = 26\nL1 = 0.2\nR = 44\nC1 = 90\n";
   const StudentVariant old_variant = ReadVariant(old_file, "a");
   EXPECT_EQ(old_variant.results, ResultsPolicy::kShown);
   EXPECT_EQ(old_variant.tolerance, Tolerance{});
@@ -313,8 +314,9 @@ TEST(VariantResultsTest, TheKeysReadAndWriteAndOldFilesAreShown) {
             "a: строка 8: ожидался допуск вида «1 %, 1°», больше нуля и не больше «50 %, 45°», найдено «1,5 %, 1°»"},
            {"tolerance = 0 %, 1°",
             "a: строка 8: ожидался допуск вида «1 %, 1°», больше нуля и не больше «50 %, 45°», найдено «0 %, 1°»"},
-           {"tolerance = 1 %", "a: строка 8: ожидался допуск вида «1 %, 1°», больше нуля и не больше «50 %, 45°», "
-                               "найдено «1 %»"}}) {
+           {"tolerance = 1 %",
+            "a: строка 8: ожидался допуск вида «1 %, 1°», больше нуля и не больше «50 %, 45°», "
+            "найдено «1 %»"}}) {
     SCOPED_TRACE(line);
     try {
       ReadVariant(old_file + line + "\n", "a");

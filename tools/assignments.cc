@@ -93,10 +93,11 @@ std::optional<std::vector<std::string>> VariantFilesIn(const std::string& folder
 }
 
 // The --variants CSV of the draws with the student's columns before each row.
-// The policy of the calculation goes last, beside the columns of the draws.
+// The policy of the calculation goes last, beside the columns of the draws,
+// when one was given: a sheet of the bench's own calculation is as before.
 std::string SheetCsv(const std::vector<Student>& students, const std::vector<std::string>& files,
                      const std::vector<Variant>& variants, std::uint64_t seed, std::int32_t voltage, bool hidden,
-                     ResultsPolicy results, const Tolerance& tolerance) {
+                     std::optional<std::pair<ResultsPolicy, Tolerance>> calculation) {
   std::ostringstream drawn;
   WriteVariants(variants, seed, voltage, DecimalSeparator(), OutputFormat::kCsv, drawn);
   const std::string lines = drawn.str();
@@ -113,8 +114,10 @@ std::string SheetCsv(const std::vector<Student>& students, const std::vector<std
                (hidden ? "hidden," : "shown,");
     }
     sheet += line;
-    sheet += row == 0 ? std::string(",results,tolerance")
-                      : "," + std::string(ResultsPolicyName(results)) + "," + CsvField(ToleranceText(tolerance));
+    if (calculation)
+      sheet += row == 0 ? std::string(",results,tolerance")
+                        : "," + std::string(ResultsPolicyName(calculation->first)) + "," +
+                              CsvField(ToleranceText(calculation->second));
     sheet += "\r\n";
     start = end + 2;
   }
@@ -270,10 +273,13 @@ int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& e
       return kExitFile;
     }
   }
-  if (const auto failed = WriteOutputFile(folder + "/" + kSheetName,
-                                          SheetCsv(students, files, variants, seed, voltage, options.hidden,
-                                                   options.results.value_or(ResultsPolicy::kShown),
-                                                   options.tolerance.value_or(Tolerance{})))) {
+  if (const auto failed =
+          WriteOutputFile(folder + "/" + kSheetName,
+                          SheetCsv(students, files, variants, seed, voltage, options.hidden,
+                                   options.results || options.tolerance
+                                       ? std::optional(std::pair(options.results.value_or(ResultsPolicy::kShown),
+                                                                 options.tolerance.value_or(Tolerance{})))
+                                       : std::nullopt))) {
     err << kProgram << *failed << "\n";
     return kExitFile;
   }

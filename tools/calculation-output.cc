@@ -23,14 +23,14 @@ std::optional<FileCalculation> FileCalculationOf(const Derivation& derivation, c
 
 std::optional<std::string> CalculationShortfall(const std::optional<FileCalculation>& calculation, double percent) {
   if (!calculation)
-    return Substituted(Translated("twoport::Readings", "расчёта студента в протоколе нет, а нужно не меньше %1 % верно"),
-                       {FormatNumber(percent, '.')});
+    return Substituted(
+        Translated("twoport::Readings", "расчёта студента в протоколе нет, а нужно не меньше %1 % верно"),
+        {FormatNumber(percent, '.')});
   if (calculation->check.percent_right() >= percent) return std::nullopt;
-  return Substituted(Translated("twoport::Readings", "%1 верно, а нужно не меньше %2 %"),
-                     {Substituted(Translated("twoport::Calculation", "расчёт: %1 из %2"),
-                                  {std::to_string(calculation->check.right),
-                                   std::to_string(calculation->check.counted())}),
-                      FormatNumber(percent, '.')});
+  return Substituted(
+      Translated("twoport::Readings", "в расчёте верно %1 из %2 ячеек (%3 %), а нужно не меньше %4 %"),
+      {std::to_string(calculation->check.right), std::to_string(calculation->check.counted()),
+       FormatNumber(calculation->check.percent_right(), '.'), FormatNumber(percent, '.')});
 }
 
 void WriteCalculationText(const FileCalculation& calculation, std::ostream& out) {
@@ -57,8 +57,8 @@ std::string CalculationJson(const std::optional<FileCalculation>& calculation) {
   std::snprintf(percent, sizeof percent, "%.2f", c.percent_right());
   std::string json = "{\"results\": " + JsonString(std::string(ResultsPolicyName(calculation->results))) +
                      ", \"tolerance\": " + JsonString(ToleranceText(calculation->tolerance)) +
-                     ", \"checks\": " + std::to_string(calculation->checks) + ", \"right\": " +
-                     std::to_string(c.right) + ", \"wrong\": " + std::to_string(c.wrong) +
+                     ", \"checks\": " + std::to_string(calculation->checks) +
+                     ", \"right\": " + std::to_string(c.right) + ", \"wrong\": " + std::to_string(c.wrong) +
                      ", \"empty\": " + std::to_string(c.empty) + ", \"uncounted\": " + std::to_string(c.uncounted) +
                      ", \"percent_right\": " + percent + ", \"tables\": [";
   for (std::size_t i = 0; i < c.tables.size(); ++i) {

@@ -36,7 +36,7 @@ struct FileCalculation {
 std::optional<FileCalculation> FileCalculationOf(const Derivation& derivation, const StudentCalculation& student,
                                                  const std::optional<std::pair<ResultsPolicy, Tolerance>>& assigned);
 
-// "расчёт: 38 из 42 верно, а нужно не меньше 95 %": the reason under
+// "в расчёте верно 38 из 42 ячеек (90,48 %), а нужно не меньше 95 %": the reason under
 // --require-calculation; nothing when the calculation passes.
 std::optional<std::string> CalculationShortfall(const std::optional<FileCalculation>& calculation, double percent);
 

@@ -170,11 +170,20 @@ void WriteText(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
 }
 
 void WriteCsv(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
-  out << "file,student,group,variant,verdict,rows,reasons," << kCalculationCsvColumns << "\r\n";
-  for (const FileVerdict& v : verdicts)
+  // The calculation's columns only where some student computed: a class of
+  // the bench's own calculation gets the sheet it always got.
+  const bool calculation =
+      std::any_of(verdicts.begin(), verdicts.end(), [](const FileVerdict& v) { return v.calculation.has_value(); });
+  out << "file,student,group,variant,verdict,rows,reasons";
+  if (calculation) out << "," << kCalculationCsvColumns;
+  out << "\r\n";
+  for (const FileVerdict& v : verdicts) {
     out << CsvField(v.path) << "," << CsvField(v.header.student) << "," << CsvField(v.header.group) << ","
         << CsvField(v.header.variant) << "," << VerdictWord(v.kind) << "," << v.records.size() << ","
-        << CsvField(JoinedReasons(v)) << "," << CalculationCsvCells(v.calculation) << "\r\n";
+        << CsvField(JoinedReasons(v));
+    if (calculation) out << "," << CalculationCsvCells(v.calculation);
+    out << "\r\n";
+  }
 }
 
 void WriteJson(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
@@ -187,12 +196,14 @@ void WriteJson(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
     for (std::size_t r = 0; r < v.reasons.size(); ++r) out << (r ? ", " : "") << JsonString(v.reasons[r]);
     out << "], \"rows\": ";
     if (v.kind == FileVerdictKind::kUnreadable || v.kind == FileVerdictKind::kSkipped) {
-      out << "null, \"calculation\": null}";
+      out << "null}";
       continue;
     }
     out << "[";
     for (std::size_t r = 0; r < v.rows.size(); ++r) out << (r ? ",\n      " : "\n      ") << RowJson(v.rows[r]);
-    out << (v.rows.empty() ? "]" : "\n    ]") << ", \"calculation\": " << CalculationJson(v.calculation) << "}";
+    out << (v.rows.empty() ? "]" : "\n    ]");
+    if (v.calculation) out << ", \"calculation\": " << CalculationJson(v.calculation);
+    out << "}";
   }
   const auto counts = Counts(verdicts);
   out << (verdicts.empty() ? "]" : "\n  ]") << ",\n  \"accepted\": " << counts[0] << ", \"not_accepted\": " << counts[1]

@@ -73,8 +73,7 @@ std::vector<ClassFile> ProtocolPaths(const std::vector<std::string>& paths);
 // With `require_calculation` a protocol whose student cells are right in
 // fewer than that percent of the counted ones is not accepted, with the
 // count as its reason (CalculationShortfall).
-std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files,
-                                    const std::vector<Assignment>* sheet = nullptr,
+std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet = nullptr,
                                     std::optional<double> require_calculation = std::nullopt);
 
 // 0 when every file is accepted, 1 when some file is unreadable (the
@@ -85,10 +84,11 @@ int ClassExitStatus(const std::vector<FileVerdict>& verdicts);
 //       a file as in the header comment;
 // csv:  file,student,group,variant,verdict,rows,reasons with verdict
 //       accepted, not_accepted or unreadable and the reasons joined by "; ",
-//       then kCalculationCsvColumns;
+//       then kCalculationCsvColumns when any file has a calculation;
 // json: {"files": [{"file": …, "header": HeaderJson, "signs_by_hand": HandSignsJson
 //        (only when a sign was set), "verdict": "accepted", "reasons": […],
-//        "rows": [RowJson, …] or null, "calculation": CalculationJson}], "accepted": 1, "not_accepted": 1, "unreadable": 1,
+//        "rows": [RowJson, …] or null, "calculation": CalculationJson (only
+//        with one)}], "accepted": 1, "not_accepted": 1, "unreadable": 1,
 //        "skipped": 0}
 // A skipped file has a line (a row, an object) of its own, verdict
 // "пропущен" (skipped), and counts in "пропущено" alone.

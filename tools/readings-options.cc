@@ -439,19 +439,19 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       const std::string policy = value();
       options.results = ResultsPolicyOf(policy);
       if (!options.results)
-        throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"),
-                                     {"--results", Translated("twoport::Readings", "shown, check или hidden"),
-                                      EscapedControls(policy)}));
+        throw UsageError(Substituted(
+            Translated("twoport::Readings", "%1 принимает %2, а не «%3»"),
+            {"--results", Translated("twoport::Readings", "shown, check или hidden"), EscapedControls(policy)}));
     } else if (name == "--tolerance") {
       const std::string tolerance = value();
       options.tolerance = ToleranceOf(tolerance);
       if (!options.tolerance)
-        throw UsageError(Substituted(
-            Translated("twoport::Readings", "%1 принимает %2, а не «%3»"),
-            {"--tolerance",
-             Substituted(Translated("twoport::Readings", "допуск вида «1 %, 1°», не больше «%1»"),
-                         {ToleranceText({kMaxModulusTolerancePercent, kMaxAngleToleranceDegrees})}),
-             EscapedControls(tolerance)}));
+        throw UsageError(
+            Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"),
+                        {"--tolerance",
+                         Substituted(Translated("twoport::Readings", "допуск вида «1 %, 1°», не больше «%1»"),
+                                     {ToleranceText({kMaxModulusTolerancePercent, kMaxAngleToleranceDegrees})}),
+                         EscapedControls(tolerance)}));
     } else if (name == "--require-calculation") {
       const std::string percent = value();
       double p = -1;
@@ -461,8 +461,7 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
                                      {"--require-calculation", Translated("twoport::Readings", "процент от 0 до 100"),
                                       EscapedControls(percent)}));
       options.require_calculation = p;
-    }
-    else if (name == "--power") {
+    } else if (name == "--power") {
       const std::string power = value();
       if (power != "on" && power != "off")
         throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"),

@@ -39,19 +39,19 @@ struct ReadingsOptions {
   // The protocols to check, files and folders: every --verify PATH and
   // every argument that is not an option (all after "--").
   std::vector<std::string> verify_paths;
-  bool protocol_file = false;              // --format protocol: the key's rows as the window saves them
-  ProtocolHeader header;                   // --student, --group, --variant, --date: the reference protocol's
-  std::optional<std::string> assignments;  // --verify against the teacher's sheet.csv
-  std::optional<std::int32_t> variants;    // how many element sets to draw
-  std::optional<std::uint64_t> seed;       // of the variants
-  std::optional<std::string> names_file;   // --assign: the students, one a line
-  std::optional<std::string> assign_dir;   // a variant file a student and sheet.csv
-  bool overwrite = false;                  // --assign may replace older variant files
-  bool hidden = false;                     // --assign: the variants hide their values
-  std::optional<ResultsPolicy> results;    // --assign --results: who computes the derived tables
-  std::optional<Tolerance> tolerance;      // --assign --tolerance "1 %, 1°"
+  bool protocol_file = false;                 // --format protocol: the key's rows as the window saves them
+  ProtocolHeader header;                      // --student, --group, --variant, --date: the reference protocol's
+  std::optional<std::string> assignments;     // --verify against the teacher's sheet.csv
+  std::optional<std::int32_t> variants;       // how many element sets to draw
+  std::optional<std::uint64_t> seed;          // of the variants
+  std::optional<std::string> names_file;      // --assign: the students, one a line
+  std::optional<std::string> assign_dir;      // a variant file a student and sheet.csv
+  bool overwrite = false;                     // --assign may replace older variant files
+  bool hidden = false;                        // --assign: the variants hide their values
+  std::optional<ResultsPolicy> results;       // --assign --results: who computes the derived tables
+  std::optional<Tolerance> tolerance;         // --assign --tolerance "1 %, 1°"
   std::optional<double> require_calculation;  // --verify: the percent of the student's cells right
-  bool format_given = false;               // --format was on the command line
+  bool format_given = false;                  // --format was on the command line
   OutputFormat format = OutputFormat::kText;
   bool phasors = false;  // print each state's phasors too
   bool help = false;

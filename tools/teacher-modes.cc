@@ -67,7 +67,8 @@ int RunVerify(const ReadingsOptions& options, std::ostream& out, std::ostream& e
       return kExitCannotRead;
     }
   }
-  const std::vector<FileVerdict> verdicts = CheckClass(ProtocolPaths(options.verify_paths), sheet ? &*sheet : nullptr, options.require_calculation);
+  const std::vector<FileVerdict> verdicts =
+      CheckClass(ProtocolPaths(options.verify_paths), sheet ? &*sheet : nullptr, options.require_calculation);
   for (const FileVerdict& v : verdicts)
     if (v.kind == FileVerdictKind::kUnreadable)
       err << kProgram << EscapedControls(v.path) << ": " << v.reasons.front() << "\n";
