@@ -27,10 +27,9 @@ std::optional<std::string> CalculationShortfall(const std::optional<FileCalculat
         Translated("twoport::Readings", "расчёта студента в протоколе нет, а нужно не меньше %1 % верно"),
         {FormatNumber(percent, '.')});
   if (calculation->check.percent_right() >= percent) return std::nullopt;
-  return Substituted(
-      Translated("twoport::Readings", "в расчёте верно %1 из %2 ячеек (%3 %), а нужно не меньше %4 %"),
-      {std::to_string(calculation->check.right), std::to_string(calculation->check.counted()),
-       FormatNumber(calculation->check.percent_right(), '.'), FormatNumber(percent, '.')});
+  return Substituted(Translated("twoport::Readings", "в расчёте верно %1 из %2 ячеек (%3 %), а нужно не меньше %4 %"),
+                     {std::to_string(calculation->check.right), std::to_string(calculation->check.counted()),
+                      FormatNumber(calculation->check.percent_right(), '.'), FormatNumber(percent, '.')});
 }
 
 void WriteCalculationText(const FileCalculation& calculation, std::ostream& out) {
