@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -262,6 +263,39 @@ class CalculationWindowTest : public QObject {
     QVERIFY2(text.contains(QStringLiteral("расчёт: 1 из 59 верно; неверно: B;")), qPrintable(text));
   }
 
+  // A file whose section is damaged opens its rows and names the line; the
+  // recovery copy brings the calculation back at the next start.
+  void damagedSectionAndRecovery() {
+    const QString variant = Assign(QStringLiteral("check"));
+    Start(variant);
+    RecordRows(window(), std::vector<BenchSetting>(kFourTests.begin(), kFourTests.end()));
+    ProtocolWindow* protocol = Protocol();
+    Type(*protocol, "B", QStringLiteral("1 + j2 Ом"));
+    const QString saved = dir_.filePath(QStringLiteral("damaged.csv"));
+    QVERIFY(protocol->SaveFile(saved));
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("z 1хх,1,checked,extra\r\n");
+    file.close();
+    program_->protocol.Clear();
+    protocol->OpenFile(saved);
+    QCOMPARE(program_->protocol.records().size(), std::size_t(8));
+    QCOMPARE(program_->protocol.calculation().texts.at("B"), std::string("1 + j2 Ом"));
+    QVERIFY(!program_->protocol.calculation().texts.contains("z 1хх"));
+    // The header's five lines, the column line, eight rows, then the
+    // section's calculation, results, tolerance, checks and B: line 20.
+    QVERIFY2(protocol->notice()->isVisibleTo(protocol) &&
+                 protocol->notice()->text().contains(QStringLiteral("строка 20: ожидалось имя ячейки")),
+             qPrintable(protocol->notice()->text()));
+
+    // Typed and not saved: the next start restores it from the recovery copy.
+    Type(*protocol, "Zc1", QStringLiteral("75∠42°"));
+    QVERIFY(program_->protocol.FlushRecovery());
+    Start(variant);
+    QCOMPARE(program_->protocol.calculation().texts.at("Zc1"), std::string("75∠42°"));
+    QCOMPARE(program_->protocol.calculation().texts.at("B"), std::string("1 + j2 Ом"));
+  }
+
  private:
   // The first student's variant file of an --assign with --results.
   QString Assign(const QString& results) {
@@ -285,6 +319,7 @@ class CalculationWindowTest : public QObject {
     BenchStart start;
     start.variant = twoport::ReadVariantFile(variant.toStdString());
     start.variant_file = variant.toStdString();
+    program_.reset();  // the one before lets its recovery copy go
     program_ = std::make_unique<BenchProgram>(std::move(start));
     program_->window.show();
     if (!QTest::qWaitForWindowActive(&program_->window)) qFatal("the bench window never became active");
