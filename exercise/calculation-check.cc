@@ -317,6 +317,17 @@ StudentTable StudentTableOf(StudentTableKind kind, const Derivation& d, const St
   return student;
 }
 
+std::array<LoadCharacteristic, 2> StudentsLoadCharacteristics(std::span<const ProtocolRecord> records,
+                                                              const Derivation& d) {
+  std::array<LoadCharacteristic, 2> both = LoadCharacteristics(records, d, ElementColumns::kHidden);
+  for (LoadCharacteristic& side : both) {
+    const std::string why = Translated("twoport::Calculation", kCurvesAreTheStudents);
+    side.from_tests.points = Known<std::vector<PredictedLoadPoint>>::Unknown(why);
+    side.from_elements.points = Known<std::vector<PredictedLoadPoint>>::Unknown(why);
+  }
+  return both;
+}
+
 bool MarkShown(const StudentCalculation& calculation, const CellMark& cell) {
   return calculation.results == ResultsPolicy::kCheck && (cell.mark == Mark::kRight || cell.mark == Mark::kWrong) &&
          calculation.checked.contains(cell.cell.name);

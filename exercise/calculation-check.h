@@ -23,10 +23,12 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "exercise/derivation-tables.h"
+#include "exercise/load-characteristic.h"
 #include "exercise/protocol-derivation.h"
 #include "exercise/student-calculation.h"
 #include "exercise/student-value.h"
@@ -113,6 +115,16 @@ struct StudentTable {
 };
 StudentTable StudentTableOf(StudentTableKind kind, const Derivation& d, const StudentCalculation& calculation,
                             char separator);
+
+// The load characteristic as the student's own calculation leaves it: the
+// measured points alone. Both curves would show the calculated readings of
+// table 5 (the one from the tests' A, B, C, D, and the one from the
+// elements, which lies within a fraction of a per cent of it); each is
+// unknown with kCurvesAreTheStudents.
+inline constexpr char kCurvesAreTheStudents[] =
+    TWOPORT_TRANSLATABLE("twoport::Calculation", "расчёт — часть работы студента");
+std::array<LoadCharacteristic, 2> StudentsLoadCharacteristics(std::span<const ProtocolRecord> records,
+                                                              const Derivation& d);
 
 // Whether a cell's mark may be shown to the student: under check, a right or
 // wrong cell whose text the last check marked.

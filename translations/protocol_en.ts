@@ -796,6 +796,10 @@
         <source>неверно</source>
         <translation>wrong</translation>
     </message>
+    <message>
+        <source>расчёт — часть работы студента</source>
+        <translation>the calculation is the student&apos;s work</translation>
+    </message>
 </context>
 <context>
     <name>twoport::Derivation</name>

@@ -234,6 +234,9 @@ class CalculationWindowTest : public QObject {
     QCOMPARE(report.count(QStringLiteral("— верно")), qsizetype(right));
     QVERIFY2(report.contains(QStringLiteral("проверок: 2")), qPrintable(report));
     QVERIFY(report.contains(QString::fromStdString(typed.at("z 1хх"))));
+    // The chart draws no curve of the program's: it would give table 5 away.
+    QVERIFY2(report.contains(QStringLiteral("по A, B, C, D из опытов: расчёт — часть работы студента")),
+             qPrintable(report));
   }
 
   // Under hidden the student fills the cells and sees no mark: no check,

@@ -366,9 +366,12 @@ int PrintReport(const ReportContent& content, QPagedPaintDevice& device) {
   }
   for (int i = 1; i < html.size(); ++i) text_part(html[i]);
   const char separator = twoport::DecimalSeparator();
-  const auto characteristics = twoport::LoadCharacteristics(
-      content.records, content.derivation,
-      content.elements_hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown);
+  const auto characteristics =
+      content.calculation.results != twoport::ResultsPolicy::kShown
+          ? twoport::StudentsLoadCharacteristics(content.records, content.derivation)
+          : twoport::LoadCharacteristics(
+                content.records, content.derivation,
+                content.elements_hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown);
   picture_part(QCoreApplication::translate("ProtocolReport", "Нагрузочная характеристика"), kChartMillimetres,
                [characteristics, separator](QPainter& p, const QRectF& place) {
                  PaintLoadChart(p, place, characteristics, separator);

@@ -436,10 +436,11 @@ void ProtocolWindow::ShowTables() {
                          view->model()->rowCount() * view->verticalHeader()->defaultSectionSize() +
                          2 * view->frameWidth());
   }
-  load_chart_->Show(
-      twoport::LoadCharacteristics(book_.records(), derivation,
+  load_chart_->Show(students ? twoport::StudentsLoadCharacteristics(book_.records(), derivation)
+                             : twoport::LoadCharacteristics(
+                                   book_.records(), derivation,
                                    hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown),
-      separator);
+                    separator);
   TellReplacedRows();
   FitDerivedColumns(tabs_->currentIndex());
   FitMeasurementColumns();
