@@ -114,7 +114,7 @@ class CalculationWindowTest : public QObject {
         for (int c = 0; c < model->columnCount(); ++c) {
           const QModelIndex index = model->index(r, c);
           const QString shown = index.data(Qt::DisplayRole).toString();
-          if (const StudentCellView* cell = model->student_cell(index)) {
+          if (model->student_cell(index) != nullptr) {
             QVERIFY2(shown.isEmpty(), qPrintable(shown));
             QVERIFY(model->flags(index) & Qt::ItemIsEditable);
           } else {
