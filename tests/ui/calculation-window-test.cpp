@@ -180,11 +180,12 @@ class CalculationWindowTest : public QObject {
     QCOMPARE(program_->protocol.calculation().checks, 2u);
     QCOMPARE(Shown(*protocol, "A"), QString::fromStdString(typed.at("A")) + QStringLiteral(" — верно"));
 
-    // The recovery copy carries the calculation.
+    // The recovery copy carries the calculation (its policy comes from the
+    // variant at the next start).
     QVERIFY(program_->protocol.FlushRecovery());
     QFile recovery(program_->protocol.recovery_path());
     QVERIFY(recovery.open(QIODevice::ReadOnly));
-    QVERIFY(recovery.readAll().contains("\r\ncalculation,1\r\nresults,check\r\n"));
+    QVERIFY(recovery.readAll().contains("\r\ncalculation,1\r\nresults,shown\r\ntolerance,\"1 %, 1°\"\r\nchecks,2\r\n"));
 
     const QString saved = dir_.filePath(QStringLiteral("ivanov.csv"));
     QVERIFY(protocol->SaveFile(saved));

@@ -340,6 +340,16 @@ void ProtocolBook::ReplaceCellText(const std::string& cell, const std::string& t
   calculation_.checked.erase(cell);
 }
 
+// The policy comes from the variant at the next start, not from the copy:
+// without texts or checks the copy has no section, and a recorded row still
+// goes on its end.
+twoport::StudentCalculation ProtocolBook::RecoveryCalculation() const {
+  twoport::StudentCalculation copy = calculation_;
+  copy.results = twoport::ResultsPolicy::kShown;
+  copy.tolerance = {};
+  return copy;
+}
+
 void ProtocolBook::CheckCalculation() {
   calculation_.checked.clear();
   for (const auto& [cell, text] : calculation_.texts) calculation_.checked.insert(cell);
@@ -454,7 +464,7 @@ void ProtocolBook::ReplaceNote(std::size_t row, const std::string& note) {
 
 void ProtocolBook::ReplaceHeader(const twoport::ProtocolHeader& header) {
   header_ = header;
-  if (recovery_) recovery_->Write(records_, header_, signs_, calculation_);
+  if (recovery_) recovery_->Write(records_, header_, signs_, RecoveryCalculation());
   emit headerChanged();
   emit stateChanged();
 }
@@ -465,7 +475,7 @@ void ProtocolBook::Changed() {
     if (change_ == Change::kAppended) {
       recovery_->Append(records_.back());
     } else {
-      recovery_->Write(records_, header_, signs_, calculation_);
+      recovery_->Write(records_, header_, signs_, RecoveryCalculation());
     }
   }
   change_ = Change::kNone;

@@ -209,6 +209,7 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void ReplaceSigns(const twoport::HandSigns& signs);
   void ReplaceHeader(const twoport::ProtocolHeader& header);
   void ReplaceCellText(const std::string& cell, const std::string& text);
+  twoport::StudentCalculation RecoveryCalculation() const;
   void Changed();
   void Recalculated(const twoport::Recalculation& recalculation) noexcept override;
 
