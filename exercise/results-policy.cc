@@ -1,7 +1,9 @@
 #include "exercise/results-policy.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "exercise/derived-text.h"
+#include "exercise/plain-text.h"
 
 namespace twoport {
 namespace {
@@ -16,19 +18,14 @@ std::string WithoutBlanks(std::string_view text) {
   return out;
 }
 
-// A plain decimal with ".", nothing before or after it.
+// A plain decimal with ".", nothing before or after it, no exponent.
 std::optional<double> Decimal(std::string_view text) {
-  if (text.empty() || !(text.front() >= '0' && text.front() <= '9')) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  if (text.empty() || !(text.front() >= '0' && text.front() <= '9') ||
+      text.find_first_of("eE") != std::string_view::npos)
+    return std::nullopt;
+  const std::optional<double> value = CNotationDouble(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
-}
-
-std::string Shortest(double value) {
-  char digits[32];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-  return std::string(digits, result.ptr);
 }
 
 }  // namespace
@@ -66,7 +63,7 @@ std::optional<Tolerance> ToleranceOf(std::string_view text) {
 }
 
 std::string ToleranceText(const Tolerance& tolerance) {
-  return Shortest(tolerance.modulus_percent) + " %, " + Shortest(tolerance.angle_degrees) + "°";
+  return FormatNumber(tolerance.modulus_percent, '.') + " %, " + FormatNumber(tolerance.angle_degrees, '.') + "°";
 }
 
 }  // namespace twoport

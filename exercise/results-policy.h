@@ -40,8 +40,9 @@ struct Tolerance {
 // (0, kMaxModulusTolerancePercent], A in (0, kMaxAngleToleranceDegrees].
 // Nothing for any other text.
 std::optional<Tolerance> ToleranceOf(std::string_view text);
-// The form ToleranceOf reads: ToleranceOf(ToleranceText(t)) == t for the
-// tolerances it takes (the shortest text that reads back).
+// The form ToleranceOf reads, each number to 4 significant digits (as the
+// derived values are written): ToleranceOf(ToleranceText(t)) == t for the
+// tolerances it takes that have no more digits.
 std::string ToleranceText(const Tolerance& tolerance);
 
 }  // namespace twoport

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -206,16 +205,10 @@ std::optional<double> TakeNumber(std::string_view& text) {
     }
     if (i == start) return std::nullopt;
   }
-  double value = 0;
-  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  // Too large or too small for a double: out of reason either way.
-  if (error == std::errc::result_out_of_range) {
-    value = std::numeric_limits<double>::infinity();
-  } else if (error != std::errc() || end != plain.data() + plain.size()) {
-    return std::nullopt;
-  }
+  const std::optional<double> value = CNotationDouble(plain);
+  if (!value) return std::nullopt;
   text.remove_prefix(i);
-  return value;
+  return *value;
 }
 
 // A signed real of the grammar, the whole text.

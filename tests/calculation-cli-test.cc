@@ -48,6 +48,9 @@ TEST(CalculationCliTest, VerifyCountsTheStudentsCells) {
                           "\"right\": 2, \"wrong\": 1, \"empty\": 70, \"uncounted\": 0, \"percent_right\": 2.74"),
             std::string::npos)
       << json.out;
+  // JSON's numbers keep the point under a locale of the comma.
+  const Result russian = RunTool({"--verify", path, "--format", "json"}, "LC_ALL=ru_RU.UTF-8");
+  EXPECT_NE(russian.out.find("\"percent_right\": 2.74,"), std::string::npos) << russian.out.substr(0, 600);
   EXPECT_NE(json.out.find("{\"name\": \"z 1хх\", \"table\": 2, \"text\": \"94,3 Ом\", \"reference\": \"94.34\", "
                           "\"mark\": \"right\", \"why\": \"\"}"),
             std::string::npos);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <complex>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "exercise/calculation-check.h"
 #include "exercise/derivation.h"
+#include "exercise/plain-text.h"
 #include "exercise/protocol-file.h"
 #include "exercise/student-value.h"
 #include "exercise/variant-file.h"
@@ -107,6 +109,19 @@ TEST(StudentValueTest, ARefusalGivesAnExampleInTheCellsOwnForm) {
   EXPECT_EQ(ReadStudentValue("abc", Quantity::kSiemens, Shape::kReal, '.').reason, "не значение; пример: 4.969E-5 См");
   EXPECT_EQ(ReadStudentValue("   ", Quantity::kOhm, Shape::kReal).reason, kEmptyValue);
   EXPECT_EQ(ValueExample(Quantity::kSign, Shape::kReal, ','), "L или C");
+}
+
+// The windows make the user's locale current, whose decimal mark may be ",":
+// the reader and the tolerance's text do not follow it.
+TEST(StudentValueTest, TheProcesssLocaleChangesNothing) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "no ru_RU.UTF-8 locale";
+  EXPECT_EQ(ReadStudentValue("1.5", Quantity::kOhm, Shape::kReal).value, Complex(1.5));
+  EXPECT_EQ(ReadStudentValue("2,5E-1", Quantity::kOhm, Shape::kReal).value, Complex(0.25));
+  EXPECT_EQ(ToleranceText({2.5, 0.5}), "2.5 %, 0.5°");
+  EXPECT_EQ(ToleranceOf("2.5 %, 0.5°"), (Tolerance{2.5, 0.5}));
+  EXPECT_EQ(CNotationDouble("1e-4000"), HUGE_VAL);
+  std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 StudentCell Cell(Quantity quantity, Shape shape, Complex reference) {

@@ -1,7 +1,5 @@
 #include "tools/calculation-output.h"
 
-#include <cstdio>
-
 #include "bench/translation.h"
 #include "exercise/protocol-file.h"
 #include "tools/readings-output.h"
@@ -52,8 +50,8 @@ std::string CalculationCsvCells(const std::optional<FileCalculation>& calculatio
 std::string CalculationJson(const std::optional<FileCalculation>& calculation) {
   if (!calculation) return "null";
   const CalculationCheck& c = calculation->check;
-  char percent[32];
-  std::snprintf(percent, sizeof percent, "%.2f", c.percent_right());
+  // The point whatever the locale: JSON's number.
+  const std::string percent = FormatNumber(c.percent_right(), '.');
   std::string json = "{\"results\": " + JsonString(std::string(ResultsPolicyName(calculation->results))) +
                      ", \"tolerance\": " + JsonString(ToleranceText(calculation->tolerance)) +
                      ", \"checks\": " + std::to_string(calculation->checks) +
