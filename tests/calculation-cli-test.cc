@@ -36,11 +36,14 @@ TEST(CalculationCliTest, VerifyCountsTheStudentsCells) {
   EXPECT_NE(text.out.find(": принят; расчёт: 2 из 73 верно; неверно: B; не заполнено: 70\n"), std::string::npos);
 
   const Result csv = RunTool({"--verify", path, "--format", "csv"});
-  EXPECT_NE(csv.out.find("file,student,group,variant,verdict,rows,reasons,calculation_right,calculation_wrong,"
-                         "calculation_empty,calculation_uncounted,calculation_wrong_cells,table2_right,"),
-            std::string::npos)
+  EXPECT_NE(
+      csv.out.find(
+          "file,student,group,variant,verdict,rows,reasons,codes,copy_group,notes,calculation_right,calculation_wrong,"
+          "calculation_empty,calculation_uncounted,calculation_wrong_cells,table2_right,"),
+      std::string::npos)
       << csv.out;
-  EXPECT_NE(csv.out.find(",Иванов Иван,,,accepted,10,,2,1,70,0,B,1,0,26,1,1,15,0,0,15,0,0,14\r\n"), std::string::npos)
+  EXPECT_NE(csv.out.find(",Иванов Иван,,,accepted,10,,,,,2,1,70,0,B,1,0,26,1,1,15,0,0,15,0,0,14\r\n"),
+            std::string::npos)
       << csv.out;
 
   const Result json = RunTool({"--verify", path, "--format", "json"});
@@ -62,7 +65,8 @@ TEST(CalculationCliTest, VerifyCountsTheStudentsCells) {
   const std::string plain = TempPath("plain") + ".csv";
   WriteFile(plain, RunTool({"--protocol", "--format", "protocol"}).out);
   const Result old = RunTool({"--verify", plain, "--format", "csv"});
-  EXPECT_EQ(old.out.substr(0, old.out.find("\r\n")), "file,student,group,variant,verdict,rows,reasons");
+  EXPECT_EQ(old.out.substr(0, old.out.find("\r\n")),
+            "file,student,group,variant,verdict,rows,reasons,codes,copy_group,notes");
   EXPECT_EQ(RunTool({"--verify", plain, "--format", "json"}).out.find("calculation"), std::string::npos);
 }
 
@@ -106,7 +110,7 @@ TEST(CalculationCliTest, AssignWritesThePolicyIntoTheVariantsAndTheSheet) {
   EXPECT_NE(variant.find("\nvalues = shown\nresults = check\ntolerance = 2 %, 0.5°\n"), std::string::npos) << variant;
   const std::string sheet = Slurp(folder + "/sheet.csv");
   const std::string first = sheet.substr(0, sheet.find("\r\n"));
-  EXPECT_TRUE(first.ends_with(",D_measured_im,results,tolerance")) << first;
+  EXPECT_TRUE(first.ends_with(",worst_percent,results,tolerance")) << first;
   const std::string row = sheet.substr(first.size() + 2, sheet.find("\r\n", first.size() + 2) - first.size() - 2);
   EXPECT_TRUE(row.ends_with(",check,\"2 %, 0.5°\"")) << row;
 }
