@@ -361,6 +361,30 @@ cannot be read or is not one (standard error names the file and the line);
         <source>%1 Ом</source>
         <translation>%1 Ω</translation>
     </message>
+    <message>
+        <source>Источник включён. %1</source>
+        <translation>Source on. %1</translation>
+    </message>
+    <message>
+        <source>Источник выключен. %1</source>
+        <translation>Source off. %1</translation>
+    </message>
+    <message>
+        <source>Задать напряжение ЛАТР…</source>
+        <translation>Set Autotransformer Voltage…</translation>
+    </message>
+    <message>
+        <source>Задать сопротивление Rн…</source>
+        <translation>Set Load Resistance RL…</translation>
+    </message>
+    <message>
+        <source>Напряжение ЛАТР, В, от 0 до 180:</source>
+        <translation>Autotransformer voltage, V, from 0 to 180:</translation>
+    </message>
+    <message>
+        <source>Сопротивление Rн, Ом, от 0 до 180:</source>
+        <translation>Load resistance RL, Ω, from 0 to 180:</translation>
+    </message>
 </context>
 <context>
     <name>VariantCommands</name>

@@ -262,10 +262,6 @@
         <translation>Laboratory procedure</translation>
     </message>
     <message>
-        <source>Записана строка %1: %2, %3</source>
-        <translation>Row %1 recorded: %2, %3</translation>
-    </message>
-    <message>
         <source>с C0</source>
         <translation>with C0</translation>
     </message>
@@ -276,6 +272,14 @@
     <message>
         <source>Резервная копия протокола</source>
         <translation>The protocol’s backup copy</translation>
+    </message>
+    <message>
+        <source>%1 включение</source>
+        <translation>%1 connection</translation>
+    </message>
+    <message>
+        <source>Записана строка %1: %2</source>
+        <translation>Row %1 recorded: %2</translation>
     </message>
 </context>
 <context>
@@ -732,6 +736,30 @@
     <message>
         <source>Характеристика записана: %1</source>
         <translation>Characteristic written: %1</translation>
+    </message>
+    <message>
+        <source>Знак φ опыта %1 снят</source>
+        <translation>Sign of φ of %1 cleared</translation>
+    </message>
+    <message>
+        <source>Знак φ опыта %1 задан вручную: индуктивный</source>
+        <translation>Sign of φ of %1 set by hand: inductive</translation>
+    </message>
+    <message>
+        <source>Знак φ опыта %1 задан вручную: ёмкостный</source>
+        <translation>Sign of φ of %1 set by hand: capacitive</translation>
+    </message>
+    <message>
+        <source>Протокол сохранён: %1</source>
+        <translation>Protocol saved: %1</translation>
+    </message>
+    <message>
+        <source>Удалена строка %1</source>
+        <translation>Row %1 deleted</translation>
+    </message>
+    <message>
+        <source>Удалены строки %1</source>
+        <translation>Rows %1 deleted</translation>
     </message>
 </context>
 <context>

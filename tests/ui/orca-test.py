@@ -56,6 +56,10 @@ AddVoice "en" "MALE1" "silent"
 DefaultVoice "silent"
 """
 
+class Stop(Exception):
+    """A step the rest depends on failed: the keyboard is lost."""
+
+
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\{.*\})?$")
 
 
@@ -153,7 +157,10 @@ def main():
         bench_env = dict(env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         bench = subprocess.Popen([program], env=bench_env, cwd=root)
         children.append(bench)
-        exercise(ear, env, bench, root, variant)
+        try:
+            exercise(ear, env, bench, root, variant)
+        except Stop:
+            check(False, "the exercise stopped: the keyboard reaches no control")
         if failures:
             with open(os.path.join(root, "orca-stderr.txt")) as f:
                 print("--- Orca's own output:\n" + f.read()[-3000:])
@@ -201,15 +208,17 @@ def exercise(ear, env, bench, root, variant):
             if ear.wait_for(lambda u: u.startswith(name), timeout=3):
                 return True
         check(False, "%s reached with %s: heard %r" % (name, key, ear.since()[-6:]))
-        return False
+        raise Stop()
 
-    def heard(what, predicate, timeout=STEP_TIMEOUT):
+    def heard(what, predicate, timeout=STEP_TIMEOUT, essential=False):
         ok = ear.wait_for(predicate, timeout)
         check(ok, "%s: heard %r" % (what, ear.since()[-6:]))
+        if essential and not ok:
+            raise Stop()
         return ok
 
     # The first focus: Orca speaks the window and its first control.
-    heard("the bench window's first control", lambda u: "Короткое замыкание Rн" in u, timeout=20)
+    heard("the bench window's first control", lambda u: "Короткое замыкание Rн" in u, timeout=20, essential=True)
 
     # «Открыть вариант…»: the file dialog, the path typed, then the bench
     # window has the keyboard again and Tab moves in it.
@@ -224,7 +233,7 @@ def exercise(ear, env, bench, root, variant):
           or "Короткое замыкание Rн" in u)
     ear.next_step()
     keys("Tab")
-    heard("Tab after Open moves to the load switch", lambda u: "Нагрузка" in u)
+    heard("Tab after Open moves to the load switch", lambda u: "Нагрузка" in u, essential=True)
 
     # ON at 0 V.
     focus_on("Включить источник", "shift+Tab")
