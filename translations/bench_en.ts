@@ -29,9 +29,9 @@
 и строка); 2 — командная строка, которую программа не может понять.
 </source>
         <translation>Usage: twoport-bench [OPTION]... [FILE]
-Opens the virtual laboratory bench of the exercise «Исследование
-четырехполюсника»: a passive T-shaped two-port at 314 rad/s with its meters,
-the protocol of measurements and the phasor diagram.
+Opens the virtual laboratory bench of the exercise “Two-Port Network Study”:
+a passive T-shaped two-port at 314 rad/s with its meters, the protocol of
+measurements and the phasor diagram.
 
   --variant FILE     open the student&apos;s variant FILE (NAME.twoport-variant, as
                      twoport-readings --names LIST --assign DIR writes them):
@@ -371,11 +371,11 @@ cannot be read or is not one (standard error names the file and the line);
     </message>
     <message>
         <source>Задать напряжение ЛАТР…</source>
-        <translation>Set Autotransformer Voltage…</translation>
+        <translation>Set autotransformer voltage…</translation>
     </message>
     <message>
         <source>Задать сопротивление Rн…</source>
-        <translation>Set Load Resistance RL…</translation>
+        <translation>Set load resistance RL…</translation>
     </message>
     <message>
         <source>Напряжение ЛАТР, В, от 0 до 180:</source>
@@ -390,11 +390,11 @@ cannot be read or is not one (standard error names the file and the line);
     <name>VariantCommands</name>
     <message>
         <source>Открыть вариант…</source>
-        <translation>Open Variant…</translation>
+        <translation>Open variant…</translation>
     </message>
     <message>
         <source>Открыть вариант</source>
-        <translation>Open Variant</translation>
+        <translation>Open variant</translation>
     </message>
     <message>
         <source>Вариант (*%1);;Все файлы (*)</source>
@@ -414,11 +414,11 @@ cannot be read or is not one (standard error names the file and the line);
     </message>
     <message>
         <source>Новый протокол</source>
-        <translation>New Protocol</translation>
+        <translation>New protocol</translation>
     </message>
     <message>
         <source>Оставить строки</source>
-        <translation>Keep Rows</translation>
+        <translation>Keep rows</translation>
     </message>
     <message>
         <source>Отмена</source>

@@ -42,10 +42,6 @@
         <translation>, U1 = %1 %2</translation>
     </message>
     <message>
-        <source>измерено (точек: %1)</source>
-        <translation>measured (%1 points)</translation>
-    </message>
-    <message>
         <source>по A, B, C, D из опытов</source>
         <translation>from A, B, C, D of the tests</translation>
     </message>
@@ -72,6 +68,13 @@
     <message>
         <source>Нагрузочной характеристики ещё нет: запишите опыт под нагрузкой (нагрузка включена, короткое замыкание выключено, без C0) при пяти или более положениях реостата Rн</source>
         <translation>No load characteristic yet: record the test under load (load on, short circuit off, without C0) at five or more positions of the rheostat RL</translation>
+    </message>
+    <message numerus="yes">
+        <source>измерено (точек: %n)</source>
+        <translation>
+            <numerusform>measured (%n point)</numerusform>
+            <numerusform>measured (%n points)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -687,11 +690,11 @@
     </message>
     <message>
         <source>Сохранить характеристику (SVG)…</source>
-        <translation>Save Characteristic (SVG)…</translation>
+        <translation>Save characteristic (SVG)…</translation>
     </message>
     <message>
         <source>Сохранить характеристику (PNG)…</source>
-        <translation>Save Characteristic (PNG)…</translation>
+        <translation>Save characteristic (PNG)…</translation>
     </message>
     <message>
         <source>Выход</source>
@@ -723,7 +726,7 @@
     </message>
     <message>
         <source>Сохранить характеристику</source>
-        <translation>Save Characteristic</translation>
+        <translation>Save characteristic</translation>
     </message>
     <message>
         <source>выйти из программы</source>

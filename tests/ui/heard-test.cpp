@@ -59,7 +59,9 @@ class HeardTest : public QObject {
     for (int i = 0; i < 5; ++i) QTest::keyClick(track, Qt::Key_PageDown);
     QCOMPARE(Notices(window_.get()).size(), 1);  // nothing before it settles
     QTRY_COMPARE(Notices(window_.get()).size(), 2);
-    QVERIFY2(Notices(window_.get()).back().startsWith(QStringLiteral("U1, В: 10; I1, А: 0.11; U2, В: 4.68; I2, А: 0; P, Вт: 0.79")),
+    QVERIFY2(Notices(window_.get())
+                 .back()
+                 .startsWith(QStringLiteral("U1, В: 10; I1, А: 0.11; U2, В: 4.68; I2, А: 0; P, Вт: 0.79")),
              qPrintable(Notices(window_.get()).back()));
     QTest::qWait(Announcer::kSettleMilliseconds + 200);
     QCOMPARE(Notices(window_.get()).size(), 2);

@@ -361,7 +361,7 @@ void TForm3::BuildControls(QWidget* client) {
     track->setToolTip(Tr(kTracks[i].hint));
     track->SetValueFormat(i == 0 ? TForm3::tr("%1 В") : TForm3::tr("%1 Ом"));
     track->setValue(initial_positions[i]);  // events are bound later: no report
-    track->installEventFilter(this);  // a digit or Enter opens the typed entry
+    track->installEventFilter(this);        // a digit or Enter opens the typed entry
     tracks_[i] = track;
   }
 

@@ -161,7 +161,7 @@ class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport:
   QMenu* work_menu_ = nullptr;
   Announcer* announcer_ = nullptr;
   bool readings_current_ = true;
-  bool power_announced_ = false;  // the source as the last readings said it
+  bool power_announced_ = false;   // the source as the last readings said it
   bool readings_changed_ = false;  // by WriteText since the last recalculation
   bool blocked_ = false;
   struct ControlState {

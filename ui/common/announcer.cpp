@@ -51,6 +51,11 @@ void Announcer::Say(const QString& text) {
   notice->setAttribute(Qt::WA_TransparentForMouseEvents);
   notice->show();
   QTimer::singleShot(kNoticeMilliseconds, notice, &QObject::deleteLater);
+  notices_.emplace_back(notice);
+  while (notices_.size() > kNoticesKept) {
+    if (notices_.front()) delete notices_.front().data();
+    notices_.pop_front();
+  }
 }
 
 void Announcer::SayWhenSettled(const QString& text) {

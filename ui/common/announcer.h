@@ -20,8 +20,10 @@
 //   // kSettleMilliseconds later, once: "U1, В: 12; …"
 #pragma once
 
+#include <deque>
 #include <optional>
 
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -33,8 +35,11 @@ class Announcer : public QWidget {
   // A drag or a held key gives a recalculation per step; their readings are
   // said once the steps have paused this long.
   static constexpr int kSettleMilliseconds = 400;
-  // How long a notification stays for a screen reader to read its name.
+  // How long a notification stays for a screen reader to read its name, and
+  // how many stay at most: a screen reader asks for the name as the showing
+  // event comes, and a burst of announcements keeps no more than these.
   static constexpr int kNoticeMilliseconds = 20000;
+  static constexpr int kNoticesKept = 8;
 
   explicit Announcer(QWidget* parent);
 
@@ -50,6 +55,7 @@ class Announcer : public QWidget {
  private:
   QTimer settle_;
   std::optional<QString> waiting_;
+  std::deque<QPointer<QWidget>> notices_;  // oldest first
 };
 
 // Has the announcer of `window`, or of the nearest window it belongs to

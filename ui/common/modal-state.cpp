@@ -12,8 +12,8 @@ namespace {
 class DialogInterface : public QAccessibleWidget {
  public:
   explicit DialogInterface(QWidget* dialog)
-      : QAccessibleWidget(dialog,
-                          qobject_cast<QMessageBox*>(dialog) != nullptr ? QAccessible::AlertMessage : QAccessible::Dialog) {}
+      : QAccessibleWidget(
+            dialog, qobject_cast<QMessageBox*>(dialog) != nullptr ? QAccessible::AlertMessage : QAccessible::Dialog) {}
 
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();

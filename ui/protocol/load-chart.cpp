@@ -197,7 +197,7 @@ void DrawLegend(QPainter& painter, const QRectF& room, const LoadCharacteristicP
       int style;  // 0 marks, 1 solid, 2 dashed
       std::string reason;
     } entries[] = {
-        {QCoreApplication::translate("LoadChart", "измерено (точек: %1)").arg(side.measured.size()), 0, {}},
+        {QCoreApplication::translate("LoadChart", "измерено (точек: %n)", nullptr, int(side.measured.size())), 0, {}},
         {QCoreApplication::translate("LoadChart", "по A, B, C, D из опытов"), 1, side.from_tests.points.reason},
         {QCoreApplication::translate("LoadChart", "по параметрам элементов"), 2, side.from_elements.points.reason},
     };

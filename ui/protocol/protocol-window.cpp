@@ -277,10 +277,13 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   connect(redo, &QAction::triggered, &stack, &QUndoStack::redo);
   connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
   connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-  connect(&stack, &QUndoStack::undoTextChanged, undo,
-          [undo](const QString& step) { undo->setToolTip(tr("Отменить: %1").arg(step)); });
-  connect(&stack, &QUndoStack::redoTextChanged, redo,
-          [redo](const QString& step) { redo->setToolTip(tr("Повторить: %1").arg(step)); });
+  // With nothing to undo, the command's name alone, not "Отменить: ".
+  connect(&stack, &QUndoStack::undoTextChanged, undo, [undo](const QString& step) {
+    undo->setToolTip(step.isEmpty() ? tr("Отменить") : tr("Отменить: %1").arg(step));
+  });
+  connect(&stack, &QUndoStack::redoTextChanged, redo, [redo](const QString& step) {
+    redo->setToolTip(step.isEmpty() ? tr("Повторить") : tr("Повторить: %1").arg(step));
+  });
 
   // Delete and F2 act on the measurements only, not on a derived table.
   for (QAction* own : {remove, note}) {
