@@ -76,6 +76,10 @@
             <numerusform>measured (%n points)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Rн</source>
+        <translation>RL</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementModel</name>
@@ -763,6 +767,14 @@
     <message>
         <source>Удалены строки %1</source>
         <translation>Rows %1 deleted</translation>
+    </message>
+</context>
+<context>
+    <name>Schematic</name>
+    <message>
+        <source>н</source>
+        <comment>the load rheostat Rн: RL in English</comment>
+        <translation>L</translation>
     </message>
 </context>
 <context>

@@ -39,6 +39,7 @@
 #include "ui/common/deferred-command.h"
 #include "ui/common/dialog-focus.h"
 #include "ui/common/run-handler.h"
+#include "ui/common/schematic-picture.h"
 #include "ui/diagram/phasor-diagram.h"
 
 TForm3* Form3 = nullptr;
@@ -64,7 +65,6 @@ constexpr QRgb kGreenLamp = qRgb(0, 255, 0);
 constexpr QRgb kRedLamp = qRgb(255, 0, 0);
 constexpr QRgb kStaleReading = qRgb(128, 128, 128);  // the readings' greyed text
 
-const char kSchematic[] = ":/twoport-bench/schematic.svg";
 constexpr QRect kImage1(176, 40, 577, 217);
 // The picture is drawn at its natural size; Image1 cuts off its bottom two
 // rows and leaves a strip of window background at its right.
@@ -325,7 +325,8 @@ void TForm3::BuildControls(QWidget* client) {
          "четырехполюсник R1, L1, R2, C1, амперметр A2, вольтметр V2 и реостат Rн"));
   // A vector picture, so it stays sharp at any screen scale; the parent
   // clips what lies outside Image1.
-  auto* schematic = new QSvgWidget(Utf8(kSchematic), image);
+  auto* schematic = new QSvgWidget(image);
+  schematic->load(SchematicSvg());
   schematic->setObjectName(QStringLiteral("schematic"));
   schematic->setGeometry(QRect(QPoint(0, 0), kSchematicSize));
 

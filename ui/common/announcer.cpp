@@ -42,20 +42,22 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
 void Announcer::Say(const QString& text) {
   Flush();
   setAccessibleName(text);
-  // Shown after its name is set: the showing event is what Orca speaks.
-  auto* notice = new Notice(this);
-  notice->setObjectName(QStringLiteral("announcement"));
-  notice->setAccessibleName(text);
-  notice->setGeometry(0, 0, 1, 1);
-  notice->setFocusPolicy(Qt::NoFocus);
-  notice->setAttribute(Qt::WA_TransparentForMouseEvents);
-  notice->show();
-  QTimer::singleShot(kNoticeMilliseconds, notice, &QObject::deleteLater);
-  notices_.emplace_back(notice);
-  while (notices_.size() > kNoticesKept) {
-    if (notices_.front()) delete notices_.front().data();
-    notices_.pop_front();
+  // A ring of notifications: a screen reader that asks for a name a moment
+  // after the event still finds the text of that announcement.
+  if (notices_.size() < std::size_t(kNoticesKept)) {
+    auto* notice = new Notice(this);
+    notice->setObjectName(QStringLiteral("announcement"));
+    notice->setGeometry(0, 0, 1, 1);
+    notice->setFocusPolicy(Qt::NoFocus);
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notices_.push_back(notice);
   }
+  QWidget* notice = notices_[next_notice_];
+  next_notice_ = (next_notice_ + 1) % std::size_t(kNoticesKept);
+  notice->hide();
+  notice->setAccessibleName(text);
+  // Shown after its name is set: the showing event is what Orca speaks.
+  notice->show();
 }
 
 void Announcer::SayWhenSettled(const QString& text) {

@@ -9,7 +9,7 @@
 // without the focus, so each announcement also shows a new child with the
 // role of a notification and the text as its name: Orca speaks a
 // notification as it appears (object:state-changed:showing), whatever has
-// the focus. Each child lives a few seconds, long enough to be read.
+// the focus. A few children are shown in turn, each with its own text.
 //
 // Neither draws anything, takes input or the focus; they lie in one pixel
 // of the window's background, so the window looks as before.
@@ -20,10 +20,10 @@
 //   // kSettleMilliseconds later, once: "U1, В: 12; …"
 #pragma once
 
-#include <deque>
+#include <cstddef>
 #include <optional>
+#include <vector>
 
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -35,10 +35,8 @@ class Announcer : public QWidget {
   // A drag or a held key gives a recalculation per step; their readings are
   // said once the steps have paused this long.
   static constexpr int kSettleMilliseconds = 400;
-  // How long a notification stays for a screen reader to read its name, and
-  // how many stay at most: a screen reader asks for the name as the showing
-  // event comes, and a burst of announcements keeps no more than these.
-  static constexpr int kNoticeMilliseconds = 20000;
+  // The notifications, used in turn: a screen reader asks for the name as
+  // the showing event comes, long before this many more announcements.
   static constexpr int kNoticesKept = 8;
 
   explicit Announcer(QWidget* parent);
@@ -55,7 +53,8 @@ class Announcer : public QWidget {
  private:
   QTimer settle_;
   std::optional<QString> waiting_;
-  std::deque<QPointer<QWidget>> notices_;  // oldest first
+  std::vector<QWidget*> notices_;  // children, up to kNoticesKept
+  std::size_t next_notice_ = 0;
 };
 
 // Has the announcer of `window`, or of the nearest window it belongs to

@@ -25,6 +25,7 @@
 #include "exercise/load-characteristic.h"
 #include "exercise/one-separator.h"
 #include "ui/common/application-title.h"
+#include "ui/common/schematic-picture.h"
 #include "ui/common/whole-file.h"
 #include "ui/diagram/phasor-diagram.h"
 #include "ui/protocol/load-chart.h"
@@ -332,7 +333,7 @@ int PrintReport(const ReportContent& content, QPagedPaintDevice& device) {
     Part schematic;
     schematic.height = mm(kSchematicMillimetres);
     schematic.picture = [](QPainter& p, const QRectF& place) {
-      QSvgRenderer renderer(QStringLiteral(":/twoport-bench/schematic.svg"));
+      QSvgRenderer renderer(SchematicSvg());
       QSizeF size = renderer.defaultSize();
       size.scale(place.size(), Qt::KeepAspectRatio);
       renderer.render(&p, QRectF(place.topLeft(), size));
