@@ -89,7 +89,7 @@ cannot be read or is not one (standard error names the file and the line);
     </message>
     <message>
         <source>Так бывает при нулевом входном сопротивлении: R1, L1 и R равны нулю.</source>
-        <translation>This happens when the input impedance is zero: R1, L1 and R are zero.</translation>
+        <translation>This happens when the input impedance is zero: R1, L1 and R2 are zero.</translation>
     </message>
     <message>
         <source>Ёмкость C1 слишком мала: задайте C1 больше.</source>
@@ -97,7 +97,7 @@ cannot be read or is not one (standard error names the file and the line);
     </message>
     <message>
         <source>Так бывает, когда R1, L1 или R слишком велики или ёмкость C1 слишком мала.</source>
-        <translation>This happens when R1, L1 or R is too large or the capacitance C1 too small.</translation>
+        <translation>This happens when R1, L1 or R2 is too large or the capacitance C1 too small.</translation>
     </message>
     <message>
         <source>Значение C1 недопустимо: задайте C1 больше нуля.</source>
@@ -105,7 +105,11 @@ cannot be read or is not one (standard error names the file and the line);
     </message>
     <message>
         <source>Так бывает при нулевом или почти нулевом входном сопротивлении (R1 = 0, L1 = 0, R близко к нулю) или при слишком больших значениях R1, L1, R.</source>
-        <translation>This happens when the input impedance is zero or nearly zero (R1 = 0, L1 = 0, R close to zero) or when R1, L1, R are too large.</translation>
+        <translation>This happens when the input impedance is zero or nearly zero (R1 = 0, L1 = 0, R2 close to zero) or when R1, L1, R2 are too large.</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R2</translation>
     </message>
 </context>
 <context>

@@ -12,7 +12,7 @@
     <name>ElementsNotice</name>
     <message>
         <source>Параметры элементов изменились: строки %1 записаны при других значениях R1, L1, R, C1 и не используются в расчёте таблиц. Новая строка записана; Ctrl+Z отменит её запись.</source>
-        <translation>The element values have changed: rows %1 were recorded with other values of R1, L1, R, C1 and are not used in the tables. The new row is recorded; Ctrl+Z undoes it.</translation>
+        <translation>The element values have changed: rows %1 were recorded with other values of R1, L1, R2, C1 and are not used in the tables. The new row is recorded; Ctrl+Z undoes it.</translation>
     </message>
 </context>
 <context>

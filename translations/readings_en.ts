@@ -353,7 +353,7 @@
     </message>
     <message>
         <source>Элементы (последняя строка протокола): R1 = %1 %2, L1 = %3 %4, R = %5 %2, C1 = %6 %7</source>
-        <translation>Elements (the protocol&apos;s last row): R1 = %1 %2, L1 = %3 %4, R = %5 %2, C1 = %6 %7</translation>
+        <translation>Elements (the protocol&apos;s last row): R1 = %1 %2, L1 = %3 %4, R2 = %5 %2, C1 = %6 %7</translation>
     </message>
     <message>
         <source>Измерения</source>
@@ -397,7 +397,7 @@
     </message>
     <message>
         <source>Отметка</source>
-        <translation>Mark</translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>источник выключен</source>
