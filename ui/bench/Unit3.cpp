@@ -562,7 +562,7 @@ void TForm3::ShowReadingsCurrent(bool current) {
 // and every paint, which halves the pace of a drag: a reading is selectable
 // only while the mouse is on it, or while it holds the focus a click gave.
 bool TForm3::eventFilter(QObject* watched, QEvent* event) {
-  const auto track = std::find(tracks_.begin(), tracks_.end(), watched);
+  auto* const track = std::find(tracks_.begin(), tracks_.end(), watched);
   if (track != tracks_.end() && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
@@ -576,7 +576,7 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  const auto reading = std::find(readings_.begin(), readings_.end(), watched);
+  auto* const reading = std::find(readings_.begin(), readings_.end(), watched);
   if (reading != readings_.end()) {
     QLabel* label = *reading;
     switch (event->type()) {
