@@ -768,6 +768,18 @@
         <source>Удалены строки %1</source>
         <translation>Rows %1 deleted</translation>
     </message>
+    <message>
+        <source>Знак φ задаётся в строке опыта: выберите опыт</source>
+        <translation>The sign of φ is set on a test&apos;s row: choose a test</translation>
+    </message>
+    <message>
+        <source>Знак φ задать нельзя: опыт ещё не измерен</source>
+        <translation>The sign of φ cannot be set: the test has not been measured yet</translation>
+    </message>
+    <message>
+        <source>Знак φ задать нельзя: его определил опыт с C0</source>
+        <translation>The sign of φ cannot be set: the C0 test has told it</translation>
+    </message>
 </context>
 <context>
     <name>Schematic</name>

@@ -328,7 +328,22 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
     own->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     impedances->addAction(own);
   }
-  impedances->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // A menu of three disabled items says nothing to a screen reader: with
+  // none open, the reason is said instead.
+  impedances->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(
+      impedances, &QWidget::customContextMenuRequested, this,
+      [this, impedances, current_test, inductive, capacitive, unset](const QPoint& place) {
+        if (inductive->isEnabled() || capacitive->isEnabled() || unset->isEnabled()) {
+          QMenu::exec({inductive, capacitive, unset}, impedances->viewport()->mapToGlobal(place), nullptr, impedances);
+          return;
+        }
+        const auto test = current_test();
+        const twoport::InputImpedance* in = test ? &book_.derivation().impedances[twoport::TestIndex(*test)] : nullptr;
+        AnnounceNear(this, in == nullptr ? tr("Знак φ задаётся в строке опыта: выберите опыт")
+                           : !in->abs_phi.known() ? tr("Знак φ задать нельзя: опыт ещё не измерен")
+                                                  : tr("Знак φ задать нельзя: его определил опыт с C0"));
+      });
   connect(inductive, &QAction::triggered, this, [set_sign] { set_sign(twoport::Reactance::kInductive); });
   connect(capacitive, &QAction::triggered, this, [set_sign] { set_sign(twoport::Reactance::kCapacitive); });
   connect(unset, &QAction::triggered, this, [set_sign] { set_sign(std::nullopt); });
