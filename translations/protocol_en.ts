@@ -30,14 +30,6 @@
         <translation>Efficiency η against RL</translation>
     </message>
     <message>
-        <source>прямое включение</source>
-        <translation>direct connection</translation>
-    </message>
-    <message>
-        <source>обратное включение</source>
-        <translation>reverse connection</translation>
-    </message>
-    <message>
         <source>, U1 = %1 %2</source>
         <translation>, U1 = %1 %2</translation>
     </message>
@@ -79,6 +71,14 @@
     <message>
         <source>Rн</source>
         <translation>RL</translation>
+    </message>
+    <message>
+        <source>Прямое включение</source>
+        <translation>Direct connection</translation>
+    </message>
+    <message>
+        <source>Обратное включение</source>
+        <translation>Reverse connection</translation>
     </message>
 </context>
 <context>

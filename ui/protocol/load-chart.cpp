@@ -180,8 +180,8 @@ void DrawLegend(QPainter& painter, const QRectF& room, const LoadCharacteristicP
   const double line = metrics.height() * 1.3;
   double top = room.top() + line;
   const double sample = 36;
-  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "прямое включение"),
-                                QCoreApplication::translate("LoadChart", "обратное включение")};
+  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "Прямое включение"),
+                                QCoreApplication::translate("LoadChart", "Обратное включение")};
   for (int s = 0; s < 2; ++s) {
     const LoadCharacteristic& side = both[std::size_t(s)];
     const QColor ink(QString::fromLatin1(kSideInk[s]));
@@ -258,8 +258,8 @@ void PaintLoadChart(QPainter& painter, const QRectF& area, const LoadCharacteris
 QString LoadChartDescription(const LoadCharacteristicPair& characteristics, char separator) {
   if (Empty(characteristics)) return Tr(kNoLoadCharacteristic);
   QStringList lines;
-  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "прямое включение"),
-                                QCoreApplication::translate("LoadChart", "обратное включение")};
+  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "Прямое включение"),
+                                QCoreApplication::translate("LoadChart", "Обратное включение")};
   for (int s = 0; s < 2; ++s) {
     for (const MeasuredLoadPoint& p : characteristics[std::size_t(s)].measured) {
       lines << QCoreApplication::translate("LoadChart", "%1: Rн = %2 %3, I2 = %4 %5, U2 = %6 %7, I1 = %8 %5, η = %9")
