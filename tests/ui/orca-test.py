@@ -296,6 +296,26 @@ def exercise(ear, env, bench, root, variant):
     heard("the save is said", lambda u: "Протокол сохранён" in u)
     check(os.path.exists(protocol), "the protocol file is written")
 
+    # A file that is no protocol, opened from the protocol window: the box,
+    # then the protocol window has the keyboard, so Ctrl+O opens its own
+    # dialog again, not the bench's.
+    ear.next_step()
+    keys("ctrl+o")
+    heard("the protocol's open dialog", lambda u: "Открыть протокол dialog" in u)
+    time.sleep(0.5)
+    typed(variant)
+    ear.next_step()
+    keys("Return")
+    heard("the failed open is spoken as an alert", lambda u: u.startswith("alert "))
+    time.sleep(0.5)
+    ear.next_step()
+    keys("Return")
+    heard("after the box, the protocol window speaks", lambda u: u.startswith("Протокол измерений"))
+    ear.next_step()
+    keys("ctrl+o")
+    heard("Ctrl+O opens the protocol's dialog again", lambda u: "Открыть протокол dialog" in u)
+    keys("Escape")
+
 
 if __name__ == "__main__":
     sys.exit(main())
