@@ -743,6 +743,13 @@ TEST(TeacherCliTest, DeriveAndVerifyPrintTheSignsSetByHand) {
   EXPECT_EQ(english.out.substr(0, english_start.size()), english_start) << english.err;
   EXPECT_NE(english.out.find("RL, Ω  Note\n"), std::string::npos) << english.out;
   EXPECT_NE(english.out.find(", R2 = 44 Ω,"), std::string::npos) << english.out;
+  // A minus as the window's English tables write it; Russian keeps the hyphen.
+  EXPECT_NE(english.out.find("∠−"), std::string::npos) << english.out;
+  EXPECT_NE(english.out.find(" − j"), std::string::npos) << english.out;
+  EXPECT_EQ(english.out.find("∠-"), std::string::npos) << english.out;
+  const Result russian = RunTool({"--derive", path});
+  EXPECT_NE(russian.out.find("∠-"), std::string::npos) << russian.out;
+  EXPECT_EQ(russian.out.find("−4"), std::string::npos) << russian.out;
   EXPECT_EQ(english.out.find("Mark"), std::string::npos) << english.out;
   // Without the sign the same rows say nothing of one.
   const std::string unsigned_path = SaveProtocol(WriteProtocol(records));

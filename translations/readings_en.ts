@@ -731,6 +731,11 @@
         <source>%1: новый набор не ставится на место (%2), а прежний остался в %3, новый — в %4</source>
         <translation>%1: the new set cannot be put in place (%2), and the earlier one stayed in %3, the new one in %4</translation>
     </message>
+    <message>
+        <source>-</source>
+        <extracomment>the minus sign of a number in a table printed for a person</extracomment>
+        <translation>−</translation>
+    </message>
 </context>
 <context>
     <name>twoport::ReadingsHelp</name>
