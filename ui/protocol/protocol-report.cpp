@@ -26,6 +26,7 @@
 #include "exercise/load-characteristic.h"
 #include "exercise/one-separator.h"
 #include "ui/common/application-title.h"
+#include "ui/common/schematic-picture.h"
 #include "ui/common/whole-file.h"
 #include "ui/diagram/phasor-diagram.h"
 #include "ui/protocol/load-chart.h"
@@ -370,7 +371,7 @@ void AddPictureWithHeading(std::vector<Part>& parts, const PageFrame& frame, con
 }
 
 void PaintSchematic(QPainter& painter, const QRectF& place) {
-  QSvgRenderer renderer(QStringLiteral(":/twoport-bench/schematic.svg"));
+  QSvgRenderer renderer(SchematicSvg());
   QSizeF size = renderer.defaultSize();
   size.scale(place.size(), Qt::KeepAspectRatio);
   renderer.render(&painter, QRectF(place.topLeft(), size));
