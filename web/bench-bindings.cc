@@ -9,6 +9,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -72,14 +73,22 @@ val PhasorValue(const Phasor& p) {
 
 class WebBench {
  public:
-  explicit WebBench(const std::string& separator) {
-    bench_.bench().UseSeparator(SeparatorOf(separator));
-    bench_.field_text = InitialFieldTexts(SeparatorOf(separator));
+  explicit WebBench(const std::string& separator) : separator_(SeparatorOf(separator)) {
+    bench_.bench().UseSeparator(separator_);
+    bench_.field_text = InitialFieldTexts(separator_);
   }
 
+  // The fields' texts follow: a number typed under the old separator reads
+  // the same under the new one ("0,2" -> "0.2").
   void setSeparator(const std::string& separator) {
-    bench_.bench().UseSeparator(SeparatorOf(separator));
-    if (hidden_) bench_.field_text = FieldTextsOf(*hidden_, SeparatorOf(separator));
+    const char old_separator = separator_;
+    separator_ = SeparatorOf(separator);
+    bench_.bench().UseSeparator(separator_);
+    if (hidden_) {
+      bench_.field_text = FieldTextsOf(*hidden_, separator_);
+      return;
+    }
+    for (std::string& text : bench_.field_text) std::replace(text.begin(), text.end(), old_separator, separator_);
   }
   std::string field(int i) const { return bench_.field_text.at(i); }
   // A hidden variant's values stay what the file gave, whatever the page shows.
@@ -88,35 +97,39 @@ class WebBench {
   }
   bool hidden() const { return hidden_.has_value(); }
 
-  // Reads a variant file; the fields take its values under `separator`,
-  // kept here alone when the variant is hidden. Gives {error: ""} and the
-  // variant (student, group, variant, hidden, fields: the texts to show,
-  // none for a hidden one), or {error: the box's text, naming the file and
-  // the line}, and nothing changes.
-  val openVariant(const std::string& text, const std::string& file_name, const std::string& separator) {
+  // Reads a variant file, to be put in force by applyVariant: gives
+  // {error: ""} and the variant (student, group, variant, hidden, fields:
+  // the texts to show under `separator`, none for a hidden one), or
+  // {error: the box's text, naming the file and the line}, and nothing changes.
+  val readVariant(const std::string& text, const std::string& file_name, const std::string& separator) {
     val result = val::object();
-    StudentVariant variant;
     try {
-      variant = ReadVariant(text, file_name);
+      pending_ = ReadVariant(text, file_name);
     } catch (const VariantFileError& fault) {
+      pending_.reset();
       result.set("error", ErrorBoxText(fault));
       return result;
     }
-    const auto texts = FieldTextsOf(variant, SeparatorOf(separator));
-    bench_.field_text = texts;
-    if (variant.hidden) {
-      hidden_ = variant;
-    } else {
-      hidden_.reset();
-    }
+    const StudentVariant& variant = *pending_;
     result.set("error", std::string());
     result.set("student", variant.student);
     result.set("group", variant.group);
     result.set("variant", std::to_string(variant.number));
     result.set("hidden", variant.hidden);
-    result.set("fields", variant.hidden ? val::array() : Strings(texts));
+    result.set("fields", variant.hidden ? val::array() : Strings(FieldTextsOf(variant, SeparatorOf(separator))));
     return result;
   }
+  // The fields take the variant read last, kept here alone when it is hidden.
+  void applyVariant() {
+    if (!pending_) return;
+    bench_.field_text = FieldTextsOf(*pending_, separator_);
+    if (pending_->hidden) {
+      hidden_ = pending_;
+    } else {
+      hidden_.reset();
+    }
+  }
+  const std::optional<StudentVariant>& pending() const { return pending_; }
   void setChecked(int i, bool checked) { bench_.checked.at(i) = checked; }
   void setPosition(int i, int position) { bench_.position.at(i) = position; }
   int position(int i) const { return bench_.position.at(i); }
@@ -177,7 +190,9 @@ class WebBench {
 
  private:
   MemoryBench bench_;
-  std::optional<StudentVariant> hidden_;  // the variant whose values the page does not show
+  char separator_;
+  std::optional<StudentVariant> hidden_;   // the variant whose values the page does not show
+  std::optional<StudentVariant> pending_;  // read, not yet in force
 };
 
 val CellsOf(const TextTable& table) {
@@ -199,41 +214,70 @@ val CellsOf(const TextTable& table) {
   return v;
 }
 
-// The measurement protocol: its rows, its file and what is derived from it.
+// The measurement protocol: its rows, its file, what is derived from it and
+// its undo history. Every change goes through Apply as one step the page
+// can undo and redo, as the desktop's book does.
+//
+//   p.record(bench) -> "" (row 1);  p.undo() -> 0 rows;  p.redo() -> row 1 again
 class WebProtocol {
  public:
-  // The row of the bench's last recalculation; "" when recorded, else why
-  // not: "nothing", "source-off", "zero-voltage", "full", or
-  // "failed" (the page words it).
+  // The row of the bench's last recalculation; "" when recorded, else the
+  // refusal as the student reads it (RecordRefusalText).
   std::string record(const WebBench& web) {
     const MemoryBench& bench = web.bench();
     const Recalculation* last = bench.recalculated() ? &bench.last_recalculation() : nullptr;
     if (const auto refusal = RecordRefusalOf(last, records_.size())) {
-      switch (*refusal) {
-        case RecordRefusal::kNothingYet:
-          return "nothing";
-        case RecordRefusal::kFailed:
-          return "failed";
-        case RecordRefusal::kSourceOff:
-          return "source-off";
-        case RecordRefusal::kZeroVoltage:
-          return "zero-voltage";
-        case RecordRefusal::kFull:
-          return "full";
-      }
+      return RecordRefusalText(*refusal, last != nullptr && last->error ? *last->error : "");
     }
-    records_.push_back(RecordOf(*last));
+    Step step{.kind = Step::kInsert, .name = Translated("ProtocolBook", "запись показаний")};
+    step.rows.push_back({records_.size(), RecordOf(*last)});
+    Apply(std::move(step));
     return "";
   }
 
   int size() const { return static_cast<int>(records_.size()); }
-  void remove(int row) {
-    if (row >= 0 && row < size()) records_.erase(records_.begin() + row);
+
+  // The rows (numbered from 1) recorded with other element values than the
+  // variant the bench read last, as the desktop asks about them.
+  val rowsRecordedOtherwise(const WebBench& web) const {
+    val rows = val::array();
+    if (!web.pending()) return rows;
+    for (std::size_t row = 0; row < records_.size(); ++row) {
+      if (!RecordedWith(records_[row], *web.pending())) rows.call<void>("push", static_cast<int>(row + 1));
+    }
+    return rows;
   }
-  // A new protocol: no rows, the header as it was.
-  void clear() { records_.clear(); }
+
+  // Removes the rows (any order, each once), as one step.
+  void remove(val rows) {
+    std::vector<std::size_t> picked;
+    const auto count = rows["length"].as<unsigned>();
+    for (unsigned i = 0; i < count; ++i) {
+      const int row = rows[i].as<int>();
+      if (row >= 0 && row < size()) picked.push_back(static_cast<std::size_t>(row));
+    }
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    if (picked.empty()) return;
+    Step step{.kind = Step::kRemove,
+              .name = picked.size() == 1 ? Translated("ProtocolBook", "удаление строки")
+                                         : Translated("ProtocolBook", "удаление строк")};
+    for (const std::size_t row : picked) step.rows.push_back({row, records_[row]});
+    Apply(std::move(step));
+  }
+
+  // A new protocol: no rows, no signs, the header as it was; one step.
+  void clear() {
+    if (records_.empty() && signs_ == HandSigns{}) return;
+    ReplaceBy(ProtocolDocument{.header = header_}, Translated("ProtocolWindow", "Новый протокол"));
+  }
+
   void setNote(int row, const std::string& note) {
-    if (row >= 0 && row < size()) records_[row].note = note;
+    if (row < 0 || row >= size() || records_[row].note == note) return;
+    Step step{.kind = Step::kNote, .name = Translated("ProtocolBook", "примечание")};
+    step.rows.push_back({static_cast<std::size_t>(row), records_[row]});
+    step.rows.back().record.note = note;
+    Apply(std::move(step));
   }
 
   // One row's texts as the measurement table shows them.
@@ -258,44 +302,84 @@ class WebProtocol {
     return v;
   }
   void setHeader(const std::string& key, const std::string& value) {
-    std::string* const members[] = {&header_.student, &header_.group, &header_.variant, &header_.date,
-                                    &header_.program};  // in kProtocolHeaderKeys order
+    ProtocolHeader header = header_;
+    std::string* const members[] = {&header.student, &header.group, &header.variant, &header.date,
+                                    &header.program};  // in kProtocolHeaderKeys order
     static_assert(std::size(members) == kProtocolHeaderKeys.size());
     for (std::size_t k = 0; k < kProtocolHeaderKeys.size(); ++k) {
       if (kProtocolHeaderKeys[k] == key) *members[k] = value;
     }
+    SetHeader(std::move(header));
   }
   // A variant's student, group and number, the date of the work and this
   // program, as the window's header takes them.
   void useVariant(const std::string& student, const std::string& group, const std::string& variant,
                   const std::string& date) {
-    header_ = {.student = student,
+    SetHeader({.student = student,
                .group = group,
                .variant = variant,
                .date = date,
-               .program = std::string("twoport-bench ") + kVersion};
+               .program = std::string("twoport-bench ") + kVersion});
   }
 
-  std::string file() const { return WriteProtocol(header_, records_); }
+  // The sign of φ set by hand for test 0..3 (1хх, 1кз, 2хх, 2кз):
+  // "inductive", "capacitive", or "" to take it away; one step.
+  void setSign(int test, const std::string& sign) {
+    if (test < 0 || test >= static_cast<int>(signs_.size())) return;
+    HandSigns signs = signs_;
+    signs[test] = sign == kInductiveValue    ? std::optional(Reactance::kInductive)
+                  : sign == kCapacitiveValue ? std::optional(Reactance::kCapacitive)
+                                             : std::nullopt;
+    if (signs == signs_) return;
+    Step step{.kind = Step::kSigns, .name = Translated("ProtocolBook", "знак φ, заданный вручную")};
+    step.signs = signs;
+    Apply(std::move(step));
+  }
+  std::string sign(int test) const {
+    if (test < 0 || test >= static_cast<int>(signs_.size()) || !signs_[test]) return "";
+    return std::string(*signs_[test] == Reactance::kInductive ? kInductiveValue : kCapacitiveValue);
+  }
 
-  // Replaces the header and the rows by a file's: "" when read, else the
+  std::string file() const { return WriteProtocol(header_, records_, signs_); }
+
+  // Replaces the protocol by a file's, as one step: "" when read, else the
   // reader's message naming the line; the protocol stays as it was then.
   std::string read(const std::string& text) {
+    try {
+      ReplaceBy(ReadProtocolDocument(text), Translated("ProtocolWindow", "Открыть протокол"));
+      return "";
+    } catch (const ProtocolFileError& fault) {
+      return fault.what();
+    }
+  }
+  // The same at the start or from another tab's store: no step, the history
+  // forgotten.
+  std::string restore(const std::string& text) {
     try {
       ProtocolDocument document = ReadProtocolDocument(text);
       header_ = std::move(document.header);
       records_ = std::move(document.records);
+      signs_ = document.signs;
+      undo_.clear();
+      redo_.clear();
       return "";
     } catch (const ProtocolFileError& fault) {
       return fault.what();
     }
   }
 
+  // Undo and redo: false when there is nothing to; the names of the steps
+  // ("" for none), for "Отменить: %1".
+  bool undo() { return Move(undo_, redo_, &WebProtocol::Unapply); }
+  bool redo() { return Move(redo_, undo_, &WebProtocol::Reapply); }
+  std::string undoName() const { return undo_.empty() ? "" : undo_.back().name; }
+  std::string redoName() const { return redo_.empty() ? "" : redo_.back().name; }
+
   // The derivation: the row marks and the tables (the check under table 2), without what comes
   // from the element values for a hidden variant.
   val derived(bool hidden) const {
     const ElementColumns elements = hidden ? ElementColumns::kHidden : ElementColumns::kShown;
-    const Derivation d = Derive(records_);
+    const Derivation d = Derive(records_, signs_);
     val v = val::object();
     val marks = val::array();
     for (const RowUse& use : d.rows) marks.call<void>("push", use.mark);
@@ -311,9 +395,103 @@ class WebProtocol {
   }
 
  private:
+  // One change, with what it takes to make it and to take it back.
+  struct Step {
+    enum Kind { kInsert, kRemove, kNote, kHeader, kSigns, kReplace } kind;
+    std::string name;
+    // kInsert, kRemove: the rows by their index before the removal (after
+    // the insertion), ascending; kNote: the row with its other note.
+    struct Row {
+      std::size_t index;
+      ProtocolRecord record;
+    };
+    std::vector<Row> rows;
+    ProtocolHeader header;      // kHeader: the other header
+    HandSigns signs{};          // kSigns: the other signs
+    ProtocolDocument document;  // kReplace: the other protocol
+  };
+
+  void SetHeader(ProtocolHeader header) {
+    if (header == header_) return;
+    Step step{.kind = Step::kHeader, .name = Translated("ProtocolBook", "заголовок протокола")};
+    step.header = std::move(header);
+    Apply(std::move(step));
+  }
+  void ReplaceBy(ProtocolDocument document, std::string name) {
+    Step step{.kind = Step::kReplace, .name = std::move(name)};
+    step.document = std::move(document);
+    Apply(std::move(step));
+  }
+
+  void Apply(Step step) {
+    Reapply(step);
+    undo_.push_back(std::move(step));
+    redo_.clear();
+  }
+  bool Move(std::vector<Step>& from, std::vector<Step>& to, void (WebProtocol::*run)(Step&)) {
+    if (from.empty()) return false;
+    Step step = std::move(from.back());
+    from.pop_back();
+    (this->*run)(step);
+    to.push_back(std::move(step));
+    return true;
+  }
+  // Makes the change; the swaps leave in the step what undoes it.
+  void Reapply(Step& step) {
+    switch (step.kind) {
+      case Step::kInsert:
+        for (const Step::Row& row : step.rows) records_.insert(records_.begin() + row.index, row.record);
+        break;
+      case Step::kRemove:
+        for (auto row = step.rows.rbegin(); row != step.rows.rend(); ++row)
+          records_.erase(records_.begin() + row->index);
+        break;
+      default:
+        Swap(step);
+    }
+  }
+  void Unapply(Step& step) {
+    switch (step.kind) {
+      case Step::kInsert:
+        for (auto row = step.rows.rbegin(); row != step.rows.rend(); ++row)
+          records_.erase(records_.begin() + row->index);
+        break;
+      case Step::kRemove:
+        for (const Step::Row& row : step.rows) records_.insert(records_.begin() + row.index, row.record);
+        break;
+      default:
+        Swap(step);
+    }
+  }
+  void Swap(Step& step) {
+    switch (step.kind) {
+      case Step::kNote:
+        std::swap(records_[step.rows[0].index].note, step.rows[0].record.note);
+        break;
+      case Step::kHeader:
+        std::swap(header_, step.header);
+        break;
+      case Step::kSigns:
+        std::swap(signs_, step.signs);
+        break;
+      case Step::kReplace:
+        std::swap(header_, step.document.header);
+        std::swap(records_, step.document.records);
+        std::swap(signs_, step.document.signs);
+        break;
+      default:
+        break;
+    }
+  }
+
   ProtocolHeader header_;
   std::vector<ProtocolRecord> records_;
+  HandSigns signs_{};
+  std::vector<Step> undo_, redo_;
 };
+
+// The most rows one protocol holds (kMaxProtocolRows).
+int ProtocolRowLimit() { return static_cast<int>(kMaxProtocolRows); }
 
 }  // namespace
 }  // namespace twoport
@@ -334,19 +512,29 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("press", &WebBench::press)
       .function("phasors", &WebBench::phasors)
       .function("hidden", &WebBench::hidden)
-      .function("openVariant", &WebBench::openVariant);
+      .function("readVariant", &WebBench::readVariant)
+      .function("applyVariant", &WebBench::applyVariant);
+  function("protocolRowLimit", &twoport::ProtocolRowLimit);
   class_<WebProtocol>("WebProtocol")
       .constructor<>()
       .function("record", &WebProtocol::record)
       .function("size", &WebProtocol::size)
+      .function("rowsRecordedOtherwise", &WebProtocol::rowsRecordedOtherwise)
       .function("remove", &WebProtocol::remove)
       .function("clear", &WebProtocol::clear)
       .function("setNote", &WebProtocol::setNote)
       .function("row", &WebProtocol::row)
       .function("file", &WebProtocol::file)
       .function("read", &WebProtocol::read)
+      .function("restore", &WebProtocol::restore)
       .function("derived", &WebProtocol::derived)
       .function("header", &WebProtocol::header)
       .function("setHeader", &WebProtocol::setHeader)
-      .function("useVariant", &WebProtocol::useVariant);
+      .function("useVariant", &WebProtocol::useVariant)
+      .function("setSign", &WebProtocol::setSign)
+      .function("sign", &WebProtocol::sign)
+      .function("undo", &WebProtocol::undo)
+      .function("redo", &WebProtocol::redo)
+      .function("undoName", &WebProtocol::undoName)
+      .function("redoName", &WebProtocol::redoName);
 }

@@ -9,6 +9,8 @@ of one test, axe-core's accessibility check, and the page's speed.
 """
 import argparse
 import base64
+import functools
+import http.server
 import json
 import os
 import random
@@ -18,6 +20,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 from pathlib import Path
@@ -86,19 +89,45 @@ def state_of(separator="."):
             "c0": False, "reverse": False, "fields": [None] * 4}
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+# The page is served under this policy; /no-wasm/ serves it under one
+# that forbids WebAssembly, so that the model cannot start.
+STRICT_CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'"
+NO_WASM_CSP = "default-src 'self'; script-src 'self'; style-src 'self'"
+
+
+class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".mjs": "text/javascript", ".js": "text/javascript", ".wasm": "application/wasm",
+                      ".webmanifest": "application/manifest+json"}
+
+    def translate_path(self, path):
+        self.no_wasm = path.startswith("/no-wasm/")
+        return super().translate_path(path[len("/no-wasm"):] if self.no_wasm else path)
+
+    def end_headers(self):
+        self.send_header("Content-Security-Policy", NO_WASM_CSP if getattr(self, "no_wasm", False) else STRICT_CSP)
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+# Every violation of the policy, collected from the page's first moment.
+COLLECT_VIOLATIONS = """
+window.cspViolations = [];
+document.addEventListener('securitypolicyviolation',
+  (e) => window.cspViolations.push(e.violatedDirective + ' ' + e.blockedURI + ' ' + e.sourceFile + ':' + e.lineNumber));
+"""
 
 
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.port = free_port()
-        cls.server = subprocess.Popen(
-            [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "-d", ARGS.site, str(cls.port)],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(SiteHandler, directory=ARGS.site))
+        cls.port = cls.server.server_address[1]
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         cls.downloads = tempfile.TemporaryDirectory()
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
@@ -109,22 +138,14 @@ class PageTest(unittest.TestCase):
                                                   "intl.accept_languages": "ru-RU,ru"})
         cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         cls.driver.set_script_timeout(60)
+        cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": COLLECT_VIOLATIONS})
         cls.url = f"http://127.0.0.1:{cls.port}/index.html"
-        deadline = time.time() + 10
-        while True:
-            try:
-                socket.create_connection(("127.0.0.1", cls.port), timeout=1).close()
-                break
-            except OSError:
-                if time.time() > deadline:
-                    raise
-                time.sleep(0.05)
 
     @classmethod
     def tearDownClass(cls):
         cls.driver.quit()
-        cls.server.terminate()
-        cls.server.wait()
+        cls.server.shutdown()
+        cls.server.server_close()
         cls.downloads.cleanup()
 
     def open_page(self, separator=",", language="ru"):
@@ -135,6 +156,11 @@ class PageTest(unittest.TestCase):
             "localStorage.setItem('twoport-language', arguments[1]);", separator, language)
         self.driver.get(self.url)
         WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+
+    def tearDown(self):
+        # Whatever the test did, the page broke no rule of its policy.
+        violations = self.driver.execute_script("return window.cspViolations || []")
+        self.assertEqual(violations, [])
 
     def run_state(self, state):
         return self.driver.execute_async_script(SET_STATE, state)
@@ -539,6 +565,251 @@ class PageTest(unittest.TestCase):
                                        "document.getElementById('Button1').click();")
             self.assertTrue(self.driver.execute_script("return document.getElementById('errorBox').open"))
             self.assertEqual(self.driver.execute_async_script(check), [], language)
+            # Closed again over the stale readings, the topographic diagram shown.
+            self.driver.execute_script("document.getElementById('errorBox').close()")
+            self.assertTrue(self.driver.execute_script(
+                "return document.getElementById('readings').classList.contains('stale')"))
+            self.assertEqual(self.driver.execute_async_script(check), [], language)
+
+    def rows_shown(self):
+        return len(self.driver.find_elements(By.CSS_SELECTOR, "#measurements tbody tr"))
+
+    def record_at(self, u1):
+        self.check_state(dict(state_of(","), u1=u1))
+        self.driver.find_element(By.ID, "recordReadings").click()
+
+    def stored_rows(self):
+        text = self.driver.execute_script("return localStorage.getItem('twoport-protocol') || ''")
+        return sum(1 for line in text.split("\r\n") if re.match(r"^\d+,", line))
+
+    def test_a_second_tab_shows_the_protocol_and_takes_it_over_only_when_asked(self):
+        self.open_page(",")
+        d = self.driver
+        first = d.current_window_handle
+        for u1 in (50, 100):
+            self.record_at(u1)
+        d.switch_to.new_window("tab")
+        second = d.current_window_handle
+        try:
+            d.get(self.url)
+            WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+            notice = d.find_element(By.ID, "noticeText").text
+            self.assertIn("Протокол открыт в другой вкладке", notice)
+            self.assertEqual(self.rows_shown(), 2)
+            # Recording here is refused and writes nothing over the first tab's rows.
+            self.record_at(150)
+            self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
+                             "Протокол открыт в другой вкладке: «Записать показания» работает там.")
+            d.execute_script("document.getElementById('errorBox').close()")
+            d.find_element(By.ID, "newProtocol").click()
+            d.execute_script("document.getElementById('errorBox').close()")
+            self.assertEqual((self.rows_shown(), self.stored_rows()), (2, 2))
+            # The first tab records on; the second sees the row.
+            d.switch_to.window(first)
+            self.record_at(120)
+            d.switch_to.window(second)
+            WebDriverWait(d, 5).until(lambda d: self.rows_shown() == 3)
+            # Taken over: the second tab records, the first one stops and says so.
+            d.find_element(By.ID, "takeOver").click()
+            WebDriverWait(d, 5).until(lambda d: not d.find_element(By.ID, "notice").is_displayed())
+            self.record_at(150)
+            self.assertEqual((self.rows_shown(), self.stored_rows()), (4, 4))
+            d.switch_to.window(first)
+            WebDriverWait(d, 5).until(lambda d: d.find_element(By.ID, "notice").is_displayed())
+            self.assertIn("Протокол взят в другую вкладку", d.find_element(By.ID, "noticeText").text)
+            self.record_at(60)
+            d.execute_script("document.getElementById('errorBox').close()")
+            self.assertEqual(self.stored_rows(), 4)
+        finally:
+            d.switch_to.window(second)
+            d.close()
+            d.switch_to.window(first)
+
+    def test_a_full_storage_is_said_at_once_and_the_rows_saved_as_a_file(self):
+        self.open_page(",")
+        d = self.driver
+        self.record_at(50)
+        # Fill the browser's storage for the page to the last byte it takes.
+        d.execute_script("""
+            let chunk = 'x'.repeat(1 << 20), n = 0;
+            while (chunk.length > 0) {
+              try { localStorage.setItem('filler' + n++, chunk); } catch { chunk = chunk.slice(chunk.length / 2 | 0); }
+              if (chunk.length < 16) break;
+            }""")
+        try:
+            self.record_at(100)
+            self.assertTrue(d.execute_script("return document.getElementById('errorBox').open"))
+            self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
+                             "Протокол не сохранён в браузере: хранилище браузера переполнено (QuotaExceededError). "
+                             "Строки остались на странице; сохраните протокол в файл, чтобы их не потерять.")
+            self.assertEqual(d.switch_to.active_element.get_attribute("id"), "errorBoxSave")
+            self.assertEqual(self.rows_shown(), 2)
+            for old in Path(self.downloads.name).glob("*.csv"):
+                old.unlink()
+            d.switch_to.active_element.send_keys(Keys.ENTER)
+            target = Path(self.downloads.name) / "protocol.csv"
+            WebDriverWait(d, 10).until(lambda d: target.exists() and target.stat().st_size > 0)
+            self.assert_rows_are_the_benchs(target, 2)
+            # The notice stays over the page while the store fails.
+            self.assertIn("хранилище браузера переполнено", d.find_element(By.ID, "noticeText").text)
+        finally:
+            d.execute_script("for (const k of Object.keys(localStorage)) if (k.startsWith('filler')) localStorage.removeItem(k);")
+        # Room again: the next change is stored and the notice goes.
+        self.record_at(150)
+        self.assertEqual(self.stored_rows(), 3)
+        self.assertFalse(d.find_element(By.ID, "notice").is_displayed())
+
+    def shown_protocol(self):
+        return self.driver.execute_script("""
+            const $ = (id) => document.getElementById(id);
+            return {rows: [...document.querySelectorAll('#measurements tbody tr')].map(
+                      r => [r.cells[5].textContent, r.querySelector('input[type=text]').value]),
+                    student: $('headerStudent').value, sign: $('sign1').value};""")
+
+    def test_undo_and_redo_of_each_action(self):
+        self.open_page(",")
+        d = self.driver
+        body = d.find_element(By.TAG_NAME, "body")
+        undo = lambda: ActionChains(d).key_down(Keys.CONTROL).send_keys("z").key_up(Keys.CONTROL).perform()
+        redo = lambda: ActionChains(d).key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys("z").key_up(
+            Keys.SHIFT).key_up(Keys.CONTROL).perform()
+        for u1 in (50, 100, 150):
+            self.record_at(u1)
+        empty = {"rows": [], "student": "", "sign": ""}
+        three = dict(empty, rows=[["50", ""], ["100", ""], ["150", ""]])
+        steps = []  # (what the step does, the protocol shown after it)
+        steps.append(three)
+
+        def after(action, expected):
+            action()
+            d.find_element(By.ID, "kzcheck").click()  # the focus off any text field
+            self.assertEqual(self.shown_protocol(), expected)
+            steps.append(expected)
+
+        after(lambda: (d.find_elements(By.CSS_SELECTOR, "#measurements .pick")[1].click(),
+                       d.find_element(By.ID, "deleteRows").click()),
+              dict(three, rows=[["50", ""], ["150", ""]]))
+        self.assertEqual(d.find_element(By.ID, "protocolStatus").text, "Удалить строки: сделано. Ctrl+Z отменит")
+        after(lambda: d.find_elements(By.CSS_SELECTOR, "#measurements tbody input[type=text]")[0].send_keys(
+                  "первая", Keys.TAB),
+              dict(steps[-1], rows=[["50", "первая"], ["150", ""]]))
+        after(lambda: d.find_element(By.ID, "headerStudent").send_keys("Петрова Анна", Keys.TAB),
+              dict(steps[-1], student="Петрова Анна"))
+        after(lambda: Select(d.find_element(By.ID, "sign1")).select_by_value("capacitive"),
+              dict(steps[-1], sign="capacitive"))
+        after(lambda: d.find_element(By.ID, "newProtocol").click(), dict(steps[-1], rows=[], sign=""))
+        # Back step by step to the three rows recorded, then each one forth again.
+        for expected in reversed(steps[:-1]):
+            undo()
+            self.assertEqual(self.shown_protocol(), expected)
+        for expected in steps[1:]:
+            redo()
+            self.assertEqual(self.shown_protocol(), expected)
+        # Recording undone and redone; the store follows every step.
+        for _ in range(5):
+            undo()
+        self.assertEqual(self.stored_rows(), 3)
+        undo()
+        self.assertEqual(self.shown_protocol()["rows"], [["50", ""], ["100", ""]])
+        self.assertEqual(self.stored_rows(), 2)
+        self.assertEqual(d.find_element(By.ID, "undo").get_attribute("title"), "Отменить: запись показаний")
+        redo()
+        self.assertEqual(self.shown_protocol(), three)
+        # Ctrl+Z in a text field undoes the typing, not the protocol.
+        note = d.find_elements(By.CSS_SELECTOR, "#measurements tbody input[type=text]")[0]
+        note.send_keys("abc")
+        ActionChains(d).key_down(Keys.CONTROL).send_keys("z").key_up(Keys.CONTROL).perform()
+        self.assertEqual(self.rows_shown(), 3)
+        del body
+
+    def test_a_phone_sees_the_whole_bench_and_nothing_panned(self):
+        d = self.driver
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                          {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        try:
+            self.open_page(",")
+            for u1 in (50, 100):
+                self.record_at(u1)
+            d.get(self.url)
+            WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+            got = d.execute_script("""
+                const r = document.getElementById('client').getBoundingClientRect();
+                const widest = Math.max(...[...document.querySelectorAll('body *')].map(e => {
+                  const box = e.closest('.table-box, .diagram-box, .visually-hidden, dialog');
+                  return box && box !== e ? 0 : e.getBoundingClientRect().right; }));
+                return {left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width,
+                        scrollX: window.scrollX, scrollWidth: document.documentElement.scrollWidth,
+                        innerWidth: window.innerWidth, innerHeight: window.innerHeight, widest: widest,
+                        tables: [...document.querySelectorAll('.table-box')].map(b => b.getBoundingClientRect().right)};""")
+            self.assertEqual(got["innerWidth"], 390)
+            self.assertGreaterEqual(got["left"], 0)
+            self.assertLessEqual(got["right"], 390)
+            self.assertLessEqual(got["bottom"], got["innerHeight"])
+            self.assertGreater(got["width"], 370)  # scaled down as one picture, not cut
+            self.assertEqual(got["scrollX"], 0)
+            self.assertLessEqual(got["scrollWidth"], 390)
+            self.assertLessEqual(max(got["tables"]), 390)
+            # The layout is the window's, scaled: the ON button where it belongs.
+            scale = got["width"] / 926
+            button = d.execute_script("const r = document.getElementById('Button1').getBoundingClientRect();"
+                                      "return [r.left, r.top, r.width];")
+            self.assertAlmostEqual(button[0] - got["left"], 575 * scale, delta=1)
+            self.assertAlmostEqual(button[2], 75 * scale, delta=1)
+            # A drag on the scaled slider still reaches the bottom end; a tap pages by 2.
+            slider = d.find_element(By.ID, "U1track")
+            ActionChains(d).move_to_element_with_offset(slider, 0, 25).click().perform()
+            self.assertEqual(slider.get_attribute("aria-valuenow"), "2")
+            self.assertEqual(slider.get_attribute("aria-valuetext"), "2 В")
+            self.check_axe("ru, 390 px")
+        finally:
+            d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def check_axe(self, where):
+        if not self.driver.execute_script("return typeof axe !== 'undefined'"):
+            self.driver.execute_script(Path(ARGS.axe).read_text())
+        check = ("axe.run(document).then(r => arguments[0](r.violations.map("
+                 "v => [v.id, v.help, v.nodes.map(n => n.target.join(' '))])))")
+        self.assertEqual(self.driver.execute_async_script(check), [], where)
+
+    def test_the_strict_policy_holds_and_a_model_that_cannot_start_is_said(self):
+        self.open_page(",")
+        policy = self.driver.execute_async_script(
+            "fetch('index.html').then(r => arguments[0](r.headers.get('Content-Security-Policy')))")
+        self.assertEqual(policy, STRICT_CSP)
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelectorAll('[style]').length - document.querySelectorAll('#client [style], #benchFrame[style], .ticks span, .thumb').length"), 0)
+        self.record_at(100)  # the model ran under the policy
+        self.assertEqual(self.rows_shown(), 1)
+        # Without WebAssembly the page says so in words, not «…».
+        self.driver.get(f"http://127.0.0.1:{self.port}/no-wasm/index.html")
+        WebDriverWait(self.driver, 10).until(
+            lambda d: d.execute_script("return window.benchFailedAt !== undefined"))
+        text = self.driver.find_element(By.ID, "loading").text
+        self.assertTrue(text.startswith("Модель стенда не запустилась: "), text)
+        self.assertIn("Показаний не будет", text)
+        self.assertIn("wasm-eval", " ".join(self.driver.execute_script("return window.cspViolations")))
+        self.driver.execute_script("window.cspViolations = []")
+
+    def test_offline_after_the_first_visit(self):
+        self.open_page(",")
+        d = self.driver
+        d.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+        manifest = d.execute_async_script(
+            "fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json()).then(arguments[0])")
+        self.assertEqual((manifest["start_url"], manifest["display"]), ("index.html", "standalone"))
+        d.get(self.url)  # now under the worker
+        WebDriverWait(d, 10).until(lambda d: d.execute_script("return !!navigator.serviceWorker.controller"))
+        d.execute_cdp_cmd("Network.enable", {})
+        d.execute_cdp_cmd("Network.emulateNetworkConditions",
+                          {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        try:
+            d.get(self.url)
+            WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+            self.record_at(100)
+            self.assertEqual(self.rows_shown(), 1)
+        finally:
+            d.execute_cdp_cmd("Network.emulateNetworkConditions",
+                              {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
     def test_controls_at_the_windows_places_and_sizes(self):
         self.open_page(",")
