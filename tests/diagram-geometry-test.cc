@@ -1,5 +1,5 @@
 // The phasor diagram's geometry on values worked out by hand.
-#include "ui/diagram/phasor-geometry.h"
+#include "diagram/phasor-geometry.h"
 
 #include <string>
 #include <vector>

@@ -21,6 +21,7 @@
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
 #include "bench/translation.h"
+#include "diagram/phasor-geometry.h"
 #include "exercise/derivation.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
@@ -161,6 +162,14 @@ class WebBench {
         hint = ErrorHintText(bench_.last_recalculation());
       }
     }
+    if (bench_.recalculated() && bench_.last_recalculation().succeeded()) {
+      const Recalculation& last = bench_.last_recalculation();
+      shown_ = {.kind = !last.inputs.power_on ? phasor_diagram::Content::Kind::kSourceOff
+                                              : phasor_diagram::Content::Kind::kPhasors,
+                .phasors = last.phasors,
+                .connection = last.inputs.connection};
+    }
+    shown_.stale = bench_.recalculated() && !bench_.last_recalculation().succeeded();
     val result = val::object();
     result.set("labels", Strings(bench_.text));
     val lamps = val::array();
@@ -186,6 +195,67 @@ class WebBench {
     return v;
   }
 
+  // The phasor diagram's geometry (diagram/phasor-geometry.h) in the plot
+  // rectangle, the desktop's for the same bench: {kind: "nothing",
+  // "source-off", "zero" or "phasors", stale, reverse, and with phasors:
+  // arrows [{name, voltage, main, mid, x1, y1, x2, y2}], cell, origin {x, y},
+  // grid {left, top, width, height}, volts and amperes a division (0: none
+  // drawn), phi (degrees, null when none), u1 and i1 (their tips)}.
+  val diagram(bool topographic, double left, double top, double width, double height) const {
+    using phasor_diagram::Content;
+    Content content = shown_;
+    content.form = topographic ? phasor_diagram::Form::kTopographic : phasor_diagram::Form::kFromOrigin;
+    val v = val::object();
+    v.set("stale", content.stale);
+    v.set("reverse", content.connection == Connection::kReverse);
+    if (content.kind != Content::Kind::kPhasors) {
+      v.set("kind", std::string(content.kind == Content::Kind::kNothingYet ? "nothing" : "source-off"));
+      return v;
+    }
+    if (phasor_diagram::AllZero(content.phasors)) {
+      v.set("kind", std::string("zero"));
+      return v;
+    }
+    v.set("kind", std::string("phasors"));
+    const auto arrows = phasor_diagram::Arrows(content);
+    const auto layout = phasor_diagram::Fit(arrows, {left, top, width, height});
+    val list = val::array();
+    for (const auto& a : arrows) {
+      const auto from = phasor_diagram::At(layout, a.from, a.voltage), to = phasor_diagram::At(layout, a.to, a.voltage);
+      val item = val::object();
+      item.set("name", a.name);
+      item.set("voltage", a.voltage);
+      item.set("main", a.main);
+      item.set("mid", a.mid_label);
+      item.set("x1", from.x);
+      item.set("y1", from.y);
+      item.set("x2", to.x);
+      item.set("y2", to.y);
+      list.call<void>("push", item);
+    }
+    v.set("arrows", list);
+    v.set("cell", layout.cell);
+    val origin = val::object();
+    origin.set("x", layout.origin.x);
+    origin.set("y", layout.origin.y);
+    v.set("origin", origin);
+    val grid = val::object();
+    grid.set("left", layout.grid.left);
+    grid.set("top", layout.grid.top);
+    grid.set("width", layout.grid.width);
+    grid.set("height", layout.grid.height);
+    v.set("grid", grid);
+    v.set("volts", static_cast<double>(layout.volts));
+    v.set("amperes", static_cast<double>(layout.amperes));
+    const auto phi = phasor_diagram::Phi1Degrees(content.phasors);
+    v.set("phi", phi ? val(static_cast<double>(*phi)) : val::null());
+    const auto u1 = phasor_diagram::At(layout, content.phasors.U1, true);
+    const auto i1 = phasor_diagram::At(layout, content.phasors.I1, false);
+    v.set("u1", val::array(std::vector<double>{u1.x, u1.y}));
+    v.set("i1", val::array(std::vector<double>{i1.x, i1.y}));
+    return v;
+  }
+
   const MemoryBench& bench() const { return bench_; }
 
  private:
@@ -193,6 +263,7 @@ class WebBench {
   char separator_;
   std::optional<StudentVariant> hidden_;   // the variant whose values the page does not show
   std::optional<StudentVariant> pending_;  // read, not yet in force
+  phasor_diagram::Content shown_;          // what the diagram shows: the last successful recalculation
 };
 
 val CellsOf(const TextTable& table) {
@@ -490,6 +561,31 @@ class WebProtocol {
   std::vector<Step> undo_, redo_;
 };
 
+// Places the diagram's labels where the desktop's painter would
+// (phasor_diagram::Labels): bounds and the arrows' lines in, a rectangle out.
+class DiagramLabels {
+ public:
+  DiagramLabels(double left, double top, double width, double height, val lines)
+      : labels_({left, top, width, height}, Segments(lines)) {}
+  void reserve(double left, double top, double width, double height) { labels_.Reserve({left, top, width, height}); }
+  val place(double width, double height, double x, double y, double angle) {
+    const phasor_diagram::Rect r = labels_.Place({width, height}, {x, y}, angle);
+    return val::array(std::vector<double>{r.left, r.top, r.width, r.height});
+  }
+
+ private:
+  static std::vector<phasor_diagram::Segment> Segments(val lines) {
+    std::vector<phasor_diagram::Segment> segments;
+    const auto count = lines["length"].as<unsigned>();
+    for (unsigned i = 0; i < count; ++i) {
+      val l = lines[i];
+      segments.push_back({{l[0].as<double>(), l[1].as<double>()}, {l[2].as<double>(), l[3].as<double>()}});
+    }
+    return segments;
+  }
+  phasor_diagram::Labels labels_;
+};
+
 // The most rows one protocol holds (kMaxProtocolRows).
 int ProtocolRowLimit() { return static_cast<int>(kMaxProtocolRows); }
 
@@ -511,10 +607,15 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("position", &WebBench::position)
       .function("press", &WebBench::press)
       .function("phasors", &WebBench::phasors)
+      .function("diagram", &WebBench::diagram)
       .function("hidden", &WebBench::hidden)
       .function("readVariant", &WebBench::readVariant)
       .function("applyVariant", &WebBench::applyVariant);
   function("protocolRowLimit", &twoport::ProtocolRowLimit);
+  class_<twoport::DiagramLabels>("DiagramLabels")
+      .constructor<double, double, double, double, val>()
+      .function("reserve", &twoport::DiagramLabels::reserve)
+      .function("place", &twoport::DiagramLabels::place);
   class_<WebProtocol>("WebProtocol")
       .constructor<>()
       .function("record", &WebProtocol::record)

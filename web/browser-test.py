@@ -811,6 +811,25 @@ class PageTest(unittest.TestCase):
             d.execute_cdp_cmd("Network.emulateNetworkConditions",
                               {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
+    def test_the_diagram_is_drawn_from_the_desktops_geometry_and_saved(self):
+        self.open_page(",")
+        d = self.driver
+        self.check_state(dict(state_of(","), u1=100, load=True))
+        texts = lambda: d.execute_script("return [...document.querySelectorAll('#phasorSvg text')].map(t => t.textContent)")
+        shown = texts()
+        # Load closed at 100 V (default elements): the scales the geometry picks,
+        # I1 and Iin on one arrow, φ1 from the model.
+        for text in ("U1", "I1 = Iin", "UL1", "напряжения: 1 дел. = 20 В", "токи: 1 дел. = 0,2 А", "φ1 = 46,16°"):
+            self.assertIn(text, shown)
+        Select(d.find_element(By.ID, "diagramForm")).select_by_value("topographic")
+        self.assertIn("Прямое включение, топографическая диаграмма напряжений", texts())
+        for old in Path(self.downloads.name).glob("*.svg"):
+            old.unlink()
+        d.find_element(By.ID, "saveDiagramSvg").click()
+        target = Path(self.downloads.name) / "векторная-диаграмма.svg"
+        WebDriverWait(d, 10).until(lambda d: target.exists() and target.stat().st_size > 0)
+        self.assertIn("топографическая диаграмма напряжений", target.read_text())
+
     def test_controls_at_the_windows_places_and_sizes(self):
         self.open_page(",")
         places = {  # left, top, width, height in the client area

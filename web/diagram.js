@@ -1,10 +1,15 @@
-// The phasor diagram of the bench's state, from the origin: voltages and
-// currents each on a scale of their own, the longest reaching the edge. The
-// phasors are the model's; only the drawing is done here.
+// The phasor diagram drawn from the desktop's own geometry
+// (diagram/phasor-geometry.h, through WebBench.diagram): the same arrows,
+// scales, grid and label places as the window's for the same bench. Only
+// the SVG elements are made here.
+import { tr } from "./texts.js";
+
 const kSvg = "http://www.w3.org/2000/svg";
-const kVoltages = ["U1", "UR1", "UL1", "UR2", "UC1", "U2"];
-const kCurrents = ["I1", "Iin", "IC0", "IR2", "I2"];
-const kRadius = 200;
+const kWidth = 460, kHeight = 460, kLine = 14;
+// The desktop's inks; the stale one dark enough for a text on white.
+const kVoltageInk = "rgb(0, 90, 170)", kCurrentInk = "rgb(200, 70, 0)", kStaleInk = "rgb(110, 110, 110)";
+const kGridInk = "rgb(225, 225, 225)", kAxisInk = "rgb(90, 90, 90)", kTextInk = "rgb(0, 0, 0)";
+const kMargin = 34;  // room for a label around the grid
 
 function add(parent, name, attributes, text) {
   const element = document.createElementNS(kSvg, name);
@@ -14,33 +19,110 @@ function add(parent, name, attributes, text) {
   return element;
 }
 
-function group(svg, phasors, names, colour) {
-  const longest = Math.max(...names.map((n) => Math.hypot(phasors[n].re, phasors[n].im)));
-  if (!(longest > 0)) return;
-  for (const name of names) {
-    const { re, im } = phasors[name];
-    const length = Math.hypot(re, im);
-    if (!(length > 0)) continue;
-    const x = (re / longest) * kRadius;
-    const y = (-im / longest) * kRadius;
-    add(svg, "line", { x1: 0, y1: 0, x2: x, y2: y, stroke: colour, "stroke-width": 1.5, "marker-end": `url(#arrow-${colour})` });
-    add(svg, "text", { x: x + 4, y: y - 4, fill: colour }, name);
-  }
+let measurer = null;
+function textWidth(text) {
+  measurer = measurer || document.createElement("canvas").getContext("2d");
+  measurer.font = '11px "DejaVu Sans", sans-serif';
+  return measurer.measureText(text).width;
 }
 
-export function drawPhasors(svg, phasors) {
+function arrow(svg, x1, y1, x2, y2, ink, width, dashed) {
+  add(svg, "line", { x1, y1, x2, y2, stroke: ink, "stroke-width": width,
+    ...(dashed ? { "stroke-dasharray": "6 3" } : {}), class: "phasor" });
+  const angle = Math.atan2(y2 - y1, x2 - x1), size = 8;
+  const p = (a) => `${x2 - size * Math.cos(angle + a)},${y2 - size * Math.sin(angle + a)}`;
+  add(svg, "polygon", { points: `${x2},${y2} ${p(0.35)} ${p(-0.35)}`, fill: ink });
+}
+
+// Draws the bench's diagram into `svg`; gives the status line's text.
+export function drawPhasors(svg, model, bench, topographic, separator) {
   svg.replaceChildren();
-  const defs = add(svg, "defs", {});
-  for (const colour of ["blue", "firebrick"]) {
-    const marker = add(defs, "marker", { id: `arrow-${colour}`, viewBox: "0 0 10 10", refX: 10, refY: 5,
-      markerWidth: 7, markerHeight: 7, orient: "auto-start-reverse" });
-    add(marker, "path", { d: "M 0 0 L 10 5 L 0 10 z", fill: colour });
+  svg.setAttribute("viewBox", `0 0 ${kWidth} ${kHeight}`);
+  svg.setAttribute("width", kWidth);
+  svg.setAttribute("height", kHeight);
+  add(svg, "rect", { x: 0, y: 0, width: kWidth, height: kHeight, fill: "#fff" });
+  const room = { left: 6, top: 6, width: kWidth - 12, height: kHeight - 12 };
+  const plot = { left: room.left + kMargin, top: room.top + kLine * 2, width: room.width - 2 * kMargin,
+    height: room.height - kLine * 6 };
+  const d = bench.diagram(topographic, plot.left, plot.top, plot.width, plot.height);
+  const text = (x, y, value, ink = kTextInk, anchor = "start") =>
+    add(svg, "text", { x, y, fill: ink, "text-anchor": anchor }, value);
+  if (d.kind !== "phasors") {
+    const message = {
+      nothing: d.stale ? "Последний пересчёт завершился ошибкой, диаграммы ещё нет: исправьте параметры на стенде"
+        : "Диаграмма появится после пересчёта: включите источник кнопкой ON на стенде",
+      "source-off": "Источник выключен",
+      zero: "Напряжение ЛАТР равно нулю: все напряжения и токи равны нулю",
+    }[d.kind];
+    return tr("phasor_diagram::Window", message);
   }
-  add(svg, "line", { x1: -kRadius - 20, y1: 0, x2: kRadius + 20, y2: 0, stroke: "#999" });
-  add(svg, "line", { x1: 0, y1: -kRadius - 20, x2: 0, y2: kRadius + 20, stroke: "#999" });
-  add(svg, "text", { x: kRadius + 6, y: -4, fill: "#555" }, "+1");
-  add(svg, "text", { x: 4, y: -kRadius - 8, fill: "#555" }, "+j");
-  if (!phasors) return;
-  group(svg, phasors, kVoltages, "blue");
-  group(svg, phasors, kCurrents, "firebrick");
+  const stale = d.stale;
+  const title = `${tr("phasor_diagram::Window", d.reverse ? "Обратное включение, питание со стороны C1" : "Прямое включение")}, `
+    + tr("phasor_diagram::Window", topographic ? "топографическая диаграмма напряжений" : "векторы из начала координат");
+  text(room.left, room.top + 11, title);
+  if (stale) text(room.left, room.top + 11 + kLine, tr("phasor_diagram::Window", "Диаграмма не текущая: последний пересчёт завершился ошибкой"), "rgb(160, 0, 0)");
+  const g = d.grid, o = d.origin;
+  for (let x = g.left; x <= g.left + g.width + 0.5; x += d.cell) add(svg, "rect", { x, y: g.top, width: 1, height: g.height, fill: kGridInk });
+  for (let y = g.top; y <= g.top + g.height + 0.5; y += d.cell) add(svg, "rect", { x: g.left, y, width: g.width, height: 1, fill: kGridInk });
+  arrow(svg, g.left, o.y, g.left + g.width + kMargin * 0.6, o.y, kAxisInk, 1, false);
+  arrow(svg, o.x, g.top + g.height, o.x, g.top - kLine * 0.6, kAxisInk, 1, false);
+  text(g.left + g.width + kMargin, o.y + 2 + 11, "+1", kAxisInk, "end");
+  text(o.x + 6, g.top - kLine + 11, "+j", kAxisInk);
+  const labels = new model.DiagramLabels(room.left + 2, room.top + kLine, room.width - 4, room.height - kLine * 4,
+    d.arrows.map((a) => [a.x1, a.y1, a.x2, a.y2]));
+  labels.reserve(g.left + g.width, o.y + 2, kMargin, kLine);
+  labels.reserve(o.x + 6, g.top - kLine, kMargin, kLine);
+  const ink = (voltage) => (stale ? kStaleInk : voltage ? kVoltageInk : kCurrentInk);
+  for (const a of d.arrows) arrow(svg, a.x1, a.y1, a.x2, a.y2, ink(a.voltage), a.main ? 2.2 : 1.4, !a.voltage);
+  const number = (value) => Number(value.toPrecision(4)).toString().replace(".", separator);
+  if (d.phi !== null) {
+    const r = Math.max(14, Math.min(0.3 * Math.min(Math.hypot(d.u1[0] - o.x, d.u1[1] - o.y), Math.hypot(d.i1[0] - o.x, d.i1[1] - o.y)), 3 * d.cell));
+    const end = (d.phi * Math.PI) / 180;
+    add(svg, "path", { d: `M ${o.x + r} ${o.y} A ${r} ${r} 0 0 ${d.phi > 0 ? 1 : 0} ${o.x + r * Math.cos(end)} ${o.y + r * Math.sin(end)}`,
+      fill: "none", stroke: stale ? kStaleInk : kTextInk });
+    const value = `φ1 = ${number(d.phi)}°`, middle = end / 2;
+    const [x, y] = labels.place(textWidth(value) + 4, kLine, o.x + r * Math.cos(middle), o.y + r * Math.sin(middle), middle);
+    text(x + 2, y + 11, value, stale ? kStaleInk : kTextInk);
+  }
+  for (const a of d.arrows) {
+    const angle = Math.atan2(a.y2 - a.y1, a.x2 - a.x1);
+    const [x, y] = a.mid
+      ? labels.place(textWidth(a.name) + 4, kLine, (a.x1 + a.x2) / 2, (a.y1 + a.y2) / 2, angle - Math.PI / 2)
+      : labels.place(textWidth(a.name) + 4, kLine, a.x2, a.y2, angle);
+    const label = text(x + 2, y + 11, a.name, ink(a.voltage));
+    label.classList.add("phasor-label");
+  }
+  labels.delete();
+  let y = room.top + room.height - kLine * 2 + 11;
+  if (d.volts > 0) text(room.left, y, tr("phasor_diagram::Window", "напряжения: 1 дел. = %1 %2", number(d.volts), tr("phasor_diagram::Window", "В")), ink(true));
+  y += kLine;
+  if (d.amperes > 0) text(room.left, y, tr("phasor_diagram::Window", "токи: 1 дел. = %1 %2", number(d.amperes), tr("phasor_diagram::Window", "А")), ink(false));
+  return stale ? tr("phasor_diagram::Window", "Диаграмма не текущая: последний пересчёт завершился ошибкой") : title;
+}
+
+// The drawing as an SVG file and as a PNG picture of it.
+export function diagramSvgBlob(svg) {
+  const copy = svg.cloneNode(true);
+  copy.setAttribute("xmlns", kSvg);
+  copy.setAttribute("font-family", "DejaVu Sans, sans-serif");
+  copy.setAttribute("font-size", "11");
+  return new Blob([new XMLSerializer().serializeToString(copy)], { type: "image/svg+xml" });
+}
+export function diagramPngBlob(svg) {
+  return new Promise((resolve, reject) => {
+    const image = new Image();
+    const url = URL.createObjectURL(diagramSvgBlob(svg));
+    image.onload = () => {
+      const canvas = document.createElement("canvas");
+      canvas.width = kWidth * 2;
+      canvas.height = kHeight * 2;
+      const context = canvas.getContext("2d");
+      context.scale(2, 2);
+      context.drawImage(image, 0, 0);
+      URL.revokeObjectURL(url);
+      canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error("PNG"))), "image/png");
+    };
+    image.onerror = reject;
+    image.src = url;
+  });
 }

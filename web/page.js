@@ -2,7 +2,7 @@
 // (bench-model.mjs). Nothing here computes a reading or words a model's
 // text: the model gives every label, error box text, hint and table.
 import { browserLanguage, browserSeparator, setTranslations, tr, translatePage } from "./texts.js";
-import { drawPhasors } from "./diagram.js";
+import { diagramPngBlob, diagramSvgBlob, drawPhasors } from "./diagram.js";
 import { ProtocolStore } from "./protocol-store.js";
 
 const kStore = {
@@ -103,8 +103,8 @@ function showResult(result) {
     showErrorBox(result.error, result.hint);
   } else {
     lastError = "";
-    redrawDiagram();
   }
+  redrawDiagram();
 }
 
 // Once a frame however many steps a drag makes: the readings are what must
@@ -115,7 +115,8 @@ function redrawDiagram() {
   diagramPending = true;
   requestAnimationFrame(() => {
     diagramPending = false;
-    drawPhasors($("phasorSvg"), bench.phasors());
+    $("diagramStatus").textContent =
+      drawPhasors($("phasorSvg"), model, bench, $("diagramForm").value === "topographic", separator);
   });
 }
 
@@ -220,6 +221,12 @@ function scaleBench() {
 }
 new ResizeObserver(scaleBench).observe($("benchFrame"));
 scaleBench();
+
+$("diagramForm").addEventListener("change", redrawDiagram);
+$("saveDiagramSvg").addEventListener("click", () =>
+  download(diagramSvgBlob($("phasorSvg")), tr("phasor_diagram::Window", "векторная-диаграмма.svg")));
+$("saveDiagramPng").addEventListener("click", async () =>
+  download(await diagramPngBlob($("phasorSvg")), tr("phasor_diagram::Window", "векторная-диаграмма.png")));
 
 // --- The variant.
 
@@ -626,7 +633,7 @@ document.addEventListener("keydown", (e) => {
 });
 
 // A file the browser downloads.
-export function download(blob, name) {
+function download(blob, name) {
   const link = document.createElement("a");
   link.href = URL.createObjectURL(blob);
   link.download = name;

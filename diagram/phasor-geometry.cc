@@ -1,4 +1,4 @@
-#include "ui/diagram/phasor-geometry.h"
+#include "diagram/phasor-geometry.h"
 
 #include <algorithm>
 #include <cmath>
