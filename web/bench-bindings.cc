@@ -266,23 +266,21 @@ class WebBench {
   phasor_diagram::Content shown_;          // what the diagram shows: the last successful recalculation
 };
 
-val CellsOf(const TextTable& table) {
-  val v = val::object();
-  v.set("title", table.title);
-  v.set("header", Strings(table.header));
-  val rows = val::array();
-  for (const auto& row : table.rows) {
-    val cells = val::array();
-    for (const TextCell& cell : row) {
-      val c = val::object();
-      c.set("text", cell.text);
-      c.set("reason", cell.reason);
-      cells.call<void>("push", c);
-    }
-    rows.call<void>("push", cells);
+// A table row's cells: [{text, reason}, …].
+val CellsOf(const std::vector<TextCell>& row) {
+  val cells = val::array();
+  for (const TextCell& cell : row) {
+    val c = val::object();
+    c.set("text", cell.text);
+    c.set("reason", cell.reason);
+    cells.call<void>("push", c);
   }
-  v.set("rows", rows);
-  return v;
+  return cells;
+}
+
+bool SameCells(const std::vector<TextCell>& a, const std::vector<TextCell>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const TextCell& x, const TextCell& y) { return x.text == y.text && x.reason == y.reason; });
 }
 
 // The measurement protocol: its rows, its file, what is derived from it and
@@ -412,6 +410,9 @@ class WebProtocol {
   }
 
   std::string file() const { return WriteProtocol(header_, records_, signs_); }
+  // Row i's line as file() has it, for a page that keeps the file and
+  // appends the row it recorded.
+  std::string rowLine(int i) const { return ProtocolRowLine(records_.at(i), i + 1); }
 
   // Replaces the protocol by a file's, as one step: "" when read, else the
   // reader's message naming the line; the protocol stays as it was then.
@@ -446,22 +447,57 @@ class WebProtocol {
   std::string undoName() const { return undo_.empty() ? "" : undo_.back().name; }
   std::string redoName() const { return redo_.empty() ? "" : redo_.back().name; }
 
-  // The derivation: the row marks and the tables (the check under table 2), without what comes
-  // from the element values for a hidden variant.
-  val derived(bool hidden) const {
+  // The derivation (the row marks and the tables, the check under table 2
+  // among them), without what comes from the element values for a hidden
+  // variant: what changed since the last call, or all with `whole`, so that
+  // a row recorded at 10,000 rows sends a row, not the tables. Gives
+  // {markCount, marks: [[row, mark], …], tables: [{whole, title, header,
+  // count, rows: [[row, cells], …]}, …]}; a table is whole when it is new
+  // or its title or columns changed, and every row is then in it.
+  val derivedChanges(bool hidden, bool whole) {
     const ElementColumns elements = hidden ? ElementColumns::kHidden : ElementColumns::kShown;
     const Derivation d = Derive(records_, signs_);
+    if (whole || hidden != shown_hidden_) {
+      shown_marks_.clear();
+      shown_tables_.clear();
+    }
+    shown_hidden_ = hidden;
     val v = val::object();
     val marks = val::array();
-    for (const RowUse& use : d.rows) marks.call<void>("push", use.mark);
+    for (std::size_t i = 0; i < d.rows.size(); ++i) {
+      if (i < shown_marks_.size() && shown_marks_[i] == d.rows[i].mark) continue;
+      marks.call<void>("push", val::array(std::vector<val>{val(static_cast<int>(i)), val(d.rows[i].mark)}));
+    }
+    shown_marks_.resize(d.rows.size());
+    for (std::size_t i = 0; i < d.rows.size(); ++i) shown_marks_[i] = d.rows[i].mark;
+    v.set("markCount", static_cast<int>(d.rows.size()));
     v.set("marks", marks);
-    val tables = val::array();
-    tables.call<void>("push", CellsOf(InputImpedanceTable(d, d.separator)));
-    tables.call<void>("push", CellsOf(ImpedanceCheckTable(d, d.separator)));
-    tables.call<void>("push", CellsOf(CoefficientTable(d, d.separator, elements)));
-    tables.call<void>("push", CellsOf(DerivedParameterTable(d, d.separator, elements)));
-    tables.call<void>("push", CellsOf(LoadCheckTable(d, d.separator)));
-    v.set("tables", tables);
+    std::vector<TextTable> tables;
+    tables.push_back(InputImpedanceTable(d, d.separator));
+    tables.push_back(ImpedanceCheckTable(d, d.separator));
+    tables.push_back(CoefficientTable(d, d.separator, elements));
+    tables.push_back(DerivedParameterTable(d, d.separator, elements));
+    tables.push_back(LoadCheckTable(d, d.separator));
+    val list = val::array();
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+      const TextTable& table = tables[k];
+      const TextTable* before = k < shown_tables_.size() ? &shown_tables_[k] : nullptr;
+      const bool new_table = before == nullptr || before->title != table.title || before->header != table.header;
+      val t = val::object();
+      t.set("whole", new_table);
+      t.set("title", table.title);
+      t.set("header", Strings(table.header));
+      t.set("count", static_cast<int>(table.rows.size()));
+      val rows = val::array();
+      for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        if (!new_table && i < before->rows.size() && SameCells(before->rows[i], table.rows[i])) continue;
+        rows.call<void>("push", val::array(std::vector<val>{val(static_cast<int>(i)), CellsOf(table.rows[i])}));
+      }
+      t.set("rows", rows);
+      list.call<void>("push", t);
+    }
+    shown_tables_ = std::move(tables);
+    v.set("tables", list);
     return v;
   }
 
@@ -559,6 +595,10 @@ class WebProtocol {
   std::vector<ProtocolRecord> records_;
   HandSigns signs_{};
   std::vector<Step> undo_, redo_;
+  // What derivedChanges sent last.
+  bool shown_hidden_ = false;
+  std::vector<std::string> shown_marks_;
+  std::vector<TextTable> shown_tables_;
 };
 
 // Places the diagram's labels where the desktop's painter would
@@ -626,9 +666,10 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("setNote", &WebProtocol::setNote)
       .function("row", &WebProtocol::row)
       .function("file", &WebProtocol::file)
+      .function("rowLine", &WebProtocol::rowLine)
       .function("read", &WebProtocol::read)
       .function("restore", &WebProtocol::restore)
-      .function("derived", &WebProtocol::derived)
+      .function("derivedChanges", &WebProtocol::derivedChanges)
       .function("header", &WebProtocol::header)
       .function("setHeader", &WebProtocol::setHeader)
       .function("useVariant", &WebProtocol::useVariant)

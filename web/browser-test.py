@@ -572,7 +572,9 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.driver.execute_async_script(check), [], language)
 
     def rows_shown(self):
-        return len(self.driver.find_elements(By.CSS_SELECTOR, "#measurements tbody tr"))
+        """The rows of table 1 (a long one holds those in sight alone)."""
+        return self.driver.execute_script(
+            "const t = document.getElementById('measurements'); return t ? t.getAttribute('aria-rowcount') - 1 : -1")
 
     def record_at(self, u1):
         self.check_state(dict(state_of(","), u1=u1))
@@ -816,19 +818,62 @@ class PageTest(unittest.TestCase):
         d = self.driver
         self.check_state(dict(state_of(","), u1=100, load=True))
         texts = lambda: d.execute_script("return [...document.querySelectorAll('#phasorSvg text')].map(t => t.textContent)")
+        WebDriverWait(d, 5).until(lambda d: "U1" in texts())
         shown = texts()
         # Load closed at 100 V (default elements): the scales the geometry picks,
         # I1 and Iin on one arrow, φ1 from the model.
         for text in ("U1", "I1 = Iin", "UL1", "напряжения: 1 дел. = 20 В", "токи: 1 дел. = 0,2 А", "φ1 = 46,16°"):
             self.assertIn(text, shown)
         Select(d.find_element(By.ID, "diagramForm")).select_by_value("topographic")
-        self.assertIn("Прямое включение, топографическая диаграмма напряжений", texts())
+        WebDriverWait(d, 5).until(lambda d: "Прямое включение, топографическая диаграмма напряжений" in texts())
         for old in Path(self.downloads.name).glob("*.svg"):
             old.unlink()
         d.find_element(By.ID, "saveDiagramSvg").click()
         target = Path(self.downloads.name) / "векторная-диаграмма.svg"
         WebDriverWait(d, 10).until(lambda d: target.exists() and target.stat().st_size > 0)
         self.assertIn("топографическая диаграмма напряжений", target.read_text())
+
+    def test_recording_speed_at_1000_and_10000_rows(self):
+        """A record, the tables and the store at 1,000 and 10,000 rows of the
+        whole exercise (a fifth of them under load), laid out before the
+        clock stops."""
+        self.open_page(",")
+        d = self.driver
+        self.record_the_exercise()
+        lines = self.download_protocol().read_bytes().decode().split("\r\n")
+        head, rows10 = lines[:-11], lines[-11:-1]
+        medians = {}
+        for rows in (1000, 10000):
+            big = Path(self.downloads.name) / f"rows-{rows}.csv"
+            body = [re.sub(r"^\d+", str(n + 1), rows10[n % 10]) for n in range(rows)]
+            big.write_bytes("\r\n".join(head + body + [""]).encode())
+            d.find_element(By.ID, "openProtocol").send_keys(str(big))
+            WebDriverWait(d, 30).until(lambda d: self.rows_shown() == rows)
+            self.check_state(dict(state_of(","), u1=100, load=True))  # a row under load, a row of table 5 more
+            times = d.execute_script("""
+                const button = document.getElementById('recordReadings'), times = [];
+                const tables = document.getElementById('tables');
+                for (let i = 0; i < 21; ++i) {
+                  const t0 = performance.now();
+                  button.click();
+                  tables.getBoundingClientRect();
+                  tables.lastElementChild.querySelector('tbody tr:last-child').getBoundingClientRect();
+                  times.push(performance.now() - t0);
+                }
+                return times;""")
+            self.assertEqual(self.rows_shown(), rows + 21)
+            self.assertEqual(self.stored_rows(), rows + 21)
+            # What the store holds is the protocol's file as saved.
+            stored = d.execute_script("return localStorage.getItem('twoport-protocol')")
+            self.assertEqual(stored.encode(), self.download_protocol().read_bytes())
+            load_rows = d.execute_script(
+                "return document.querySelector('#tables > :last-child table').getAttribute('aria-rowcount') - 1")
+            self.assertEqual(load_rows, rows // 5 + 21)
+            medians[rows] = statistics.median(times)
+            print(f"\nweb speed: a record at {rows} rows, median {medians[rows]:.2f} ms over {len(times)}",
+                  file=sys.stderr)
+        self.assertLess(medians[1000], 5.0)
+        self.assertLess(medians[10000], 20.0)
 
     def test_controls_at_the_windows_places_and_sizes(self):
         self.open_page(",")

@@ -328,9 +328,12 @@ function ask(text, details, buttons) {
 // a store the browser refuses is said at once.
 
 let storeFailure = null;  // the reason of the last refused store, while it lasts
+// The protocol's file as last made: a row recorded only adds its line.
+let fileText = "";
 
-function saveProtocol() {
-  const fault = protocolStore.save(protocol.file());
+function saveProtocol(appended = false) {
+  fileText = appended && fileText ? fileText + protocol.rowLine(protocol.size() - 1) : protocol.file();
+  const fault = protocolStore.save(fileText);
   if (!fault) {
     if (storeFailure) {
       storeFailure = null;
@@ -369,15 +372,20 @@ function protocolTakenAway() {
   showNotice();
   showProtocol();
 }
+// The protocol as stored, without its history: "" when read, else why not.
+function restoreProtocol(text) {
+  fileText = "";
+  return protocol.restore(text);
+}
 function protocolChangedElsewhere(text) {
-  protocol.restore(text);
+  restoreProtocol(text);
   showProtocol();
 }
 $("takeOver").addEventListener("click", async () => {
   await protocolStore.claim(true);
   // The other tab wrote its last change before it let go.
   const saved = protocolStore.load();
-  if (saved) protocol.restore(saved);
+  if (saved) restoreProtocol(saved);
   protocolLost = false;
   showNotice();
   showProtocol();
@@ -394,7 +402,7 @@ function owning(command) {
 // After every change: stored, shown, and the undo buttons named. `done`
 // names a step that dropped rows, for the status line.
 function protocolChanged(done = "", appended = false) {
-  saveProtocol();
+  saveProtocol(appended);
   showProtocol(appended);
   if (done) $("protocolStatus").textContent = tr("Page", "%1: сделано. Ctrl+Z отменит", done);
 }
@@ -488,14 +496,20 @@ const kMeasurementHeader = ["№", "Опыт", "Включение", "C0", "U1, 
 // A hidden variant's rows hold its values: the table leaves them out.
 const columnShown = (column) => !bench.hidden() || !kElementColumns.includes(column);
 
-function measurementRow(body, i, mark) {
+// The rows picked for «Удалить строки», by index; kept while rows scroll
+// out of the table and back.
+const pickedRows = new Set();
+
+function measurementRow(i, mark) {
   const row = protocol.row(i);
-  const line = body.insertRow();
+  const line = document.createElement("tr");
+  line.setAttribute("aria-rowindex", String(i + 2));
   if (mark) line.className = "marked";
   const pick = document.createElement("input");
   pick.type = "checkbox";
   pick.className = "pick";
   pick.dataset.row = String(i);
+  pick.checked = pickedRows.has(i);
   pick.setAttribute("aria-label", `№ ${i + 1}`);
   line.insertCell().append(pick);
   cell(line, String(i + 1));
@@ -513,9 +527,113 @@ function measurementRow(body, i, mark) {
   note.dataset.row = String(i);
   note.setAttribute("aria-label", `${tr("MeasurementModel", "Примечание")} № ${i + 1}`);
   line.insertCell().append(note);
+  return line;
 }
 
-function measurementTable(marks) {
+// A long table's body. Up to kWholeRows rows it holds them all; beyond,
+// only those in sight in its box and a margin, between two spacers as high
+// as the rows left out, so that 10,000 rows lay out as a hundred. The
+// browser's print gets every row.
+const kWholeRows = 100;
+const kMarginRows = 10;
+let printing = false;
+function showWindow(table, count, makeRow, atEnd = false) {
+  const body = table.tBodies[0];
+  table.setAttribute("aria-rowcount", String(count + 1));
+  // Rows made once and kept while they stay the same; forget() drops a changed one.
+  const cache = table.rowCache || (table.rowCache = new Map());
+  const row = (i) => {
+    let line = cache.get(i);
+    if (!line) {
+      line = makeRow(i);
+      line.dataset.index = String(i);
+      cache.set(i, line);
+    }
+    return line;
+  };
+  let first = 0, last = count;
+  const whole = count <= kWholeRows || printing;
+  if (!whole) {
+    if (!table.rowHeight) {
+      body.replaceChildren(row(0));
+      table.rowHeight = body.rows[0].getBoundingClientRect().height || 22;
+      table.headHeight = table.tHead.offsetTop + table.tHead.offsetHeight;
+      table.boxHeight = table.parentElement.clientHeight;
+    }
+    const shown = Math.ceil(table.boxHeight / table.rowHeight) + 2 * kMarginRows;
+    // At the end, the rows a scroll to the bottom shows, without asking the
+    // browser where the box stands (that would lay the page out at once).
+    first = atEnd ? Math.max(0, count - shown)
+      : Math.max(0, Math.min(count - 1, Math.floor(((table.scrolledTo || 0) - table.headHeight) / table.rowHeight)) - kMarginRows);
+    last = Math.min(count, first + shown);
+  }
+  // The rows in the body now, as few of them moved as can be: those out of
+  // the window leave, changed ones are replaced, the new ones join at the ends.
+  const spacers = [...body.querySelectorAll(":scope > tr.spacer")];
+  if (whole) spacers.forEach((spacer) => spacer.remove());
+  for (const line of [...body.rows]) {
+    if (line.classList.contains("spacer")) continue;
+    const i = Number(line.dataset.index);
+    if (!(i >= first && i < last)) line.remove();
+    else if (cache.get(i) !== line) line.replaceWith(row(i));
+  }
+  const present = [...body.rows].filter((line) => !line.classList.contains("spacer"));
+  const from = present.length ? Number(present[0].dataset.index) : last;
+  const to = present.length ? Number(present[present.length - 1].dataset.index) + 1 : last;
+  const before = [], after = [];
+  for (let i = first; i < Math.min(from, last); ++i) before.push(row(i));
+  for (let i = Math.max(to, first); i < last; ++i) after.push(row(i));
+  if (present.length) {
+    present[0].before(...before);
+    present[present.length - 1].after(...after);
+  } else {
+    body.append(...before, ...after);
+  }
+  if (!whole) {
+    const spacer = (old) => {
+      if (old) return old;
+      const line = document.createElement("tr");
+      line.className = "spacer";
+      line.setAttribute("aria-hidden", "true");
+      line.insertCell().colSpan = table.tHead.rows[0].cells.length;
+      return line;
+    };
+    const top = spacer(spacers[0]), bottom = spacer(spacers[1]);
+    top.cells[0].style.height = `${first * table.rowHeight}px`;
+    bottom.cells[0].style.height = `${(count - last) * table.rowHeight}px`;
+    if (body.firstElementChild !== top) body.prepend(top);
+    if (body.lastElementChild !== bottom) body.append(bottom);
+  }
+  for (const i of cache.keys()) if (i < first - kMarginRows || i >= last + kMarginRows) cache.delete(i);
+}
+const forget = (table, i) => table.rowCache && table.rowCache.delete(i);
+// Each long table follows its box's scrolling; `show` gives its rows again.
+function followScrolling(table, show) {
+  table.showRows = show;
+  table.parentElement.addEventListener("scroll", () => {
+    if (!table.rowHeight) return;
+    // Kept as the box scrolls: asking it while rows change would lay the page out.
+    table.scrolledTo = table.parentElement.scrollTop;
+    table.boxHeight = table.parentElement.clientHeight;
+    requestAnimationFrame(() => show());
+  });
+}
+let rowMarks = [];
+const showMeasurementRows = (table, atEnd = false) =>
+  showWindow(table, protocol.size(), (i) => measurementRow(i, rowMarks[i]), atEnd);
+const tableRows = [];  // the derived tables' rows: the cells of each
+const showDerivedRows = (table, k) => showWindow(table, tableRows[k].length, (i) => derivedRow(tableRows[k][i]));
+
+window.addEventListener("beforeprint", () => {
+  printing = true;
+  for (const table of document.querySelectorAll("#tables table")) table.showRows();
+});
+window.addEventListener("afterprint", () => {
+  printing = false;
+  for (const table of document.querySelectorAll("#tables table")) table.showRows();
+});
+
+function measurementTable() {
   const table = document.createElement("table");
   table.className = "protocol-table";
   table.id = "measurements";
@@ -530,10 +648,14 @@ function measurementTable(marks) {
     const th = cell(head, tr("MeasurementModel", title), "th");  // "C0" has no translation and stays
     th.scope = "col";
   }
-  const body = table.createTBody();
-  for (let i = 0; i < protocol.size(); ++i) measurementRow(body, i, marks[i]);
+  table.createTBody();
   table.addEventListener("change", (e) => {
     const note = e.target;
+    if (note instanceof HTMLInputElement && note.classList.contains("pick")) {
+      if (note.checked) pickedRows.add(Number(note.dataset.row));
+      else pickedRows.delete(Number(note.dataset.row));
+      return;
+    }
     if (!(note instanceof HTMLInputElement) || note.type !== "text") return;
     const i = Number(note.dataset.row);
     if (!owning(tr("ProtocolBook", "примечание"))) {
@@ -546,7 +668,21 @@ function measurementTable(marks) {
   return table;
 }
 
-function derivedTable(table) {
+function derivedRow(cells) {
+  const row = document.createElement("tr");
+  for (const c of cells) {
+    const td = cell(row, c.text);
+    if (c.reason) {
+      td.className = "unknown";
+      td.title = c.reason;
+      td.append(Object.assign(document.createElement("span"), { className: "visually-hidden", textContent: `: ${c.reason}` }));
+    }
+  }
+  return row;
+}
+
+// Table k of the derivation, its rows from tableRows[k], in its box.
+function derivedTable(table, k) {
   const element = document.createElement("table");
   element.className = "protocol-table";
   const caption = document.createElement("caption");
@@ -554,19 +690,10 @@ function derivedTable(table) {
   element.append(caption);
   const head = element.createTHead().insertRow();
   for (const title of table.header) cell(head, title, "th").scope = "col";
-  const body = element.createTBody();
-  for (const cells of table.rows) {
-    const row = body.insertRow();
-    for (const c of cells) {
-      const td = cell(row, c.text);
-      if (c.reason) {
-        td.className = "unknown";
-        td.title = c.reason;
-        td.append(Object.assign(document.createElement("span"), { className: "visually-hidden", textContent: `: ${c.reason}` }));
-      }
-    }
-  }
-  return element;
+  element.createTBody();
+  const box = boxed(element);
+  followScrolling(element, () => showDerivedRows(element, k));
+  return box;
 }
 
 // A table in a box of its own that scrolls, named for the keyboard.
@@ -580,31 +707,49 @@ function boxed(table) {
   return box;
 }
 
-let shownMarks = [];
-// The tables again; with `appended` the measurement table keeps its rows,
-// takes the new one and only the marks that changed.
+// The tables as the protocol stands. With `appended` (a row recorded) the
+// measurement table takes the new row and the tables what changed; else
+// all is made again.
 function showProtocol(appended = false) {
-  const derived = protocol.derived(bench.hidden());
-  const marks = derived.marks;
   const table = $("measurements");
-  if (appended && table && table.tBodies[0].rows.length === protocol.size() - 1) {
-    const body = table.tBodies[0];
-    for (let i = 0; i < marks.length - 1; ++i) {
-      if (marks[i] === shownMarks[i]) continue;
-      const line = body.rows[i];
-      line.className = marks[i] ? "marked" : "";
-      line.cells[2].title = marks[i];
-    }
-    measurementRow(body, marks.length - 1, marks[marks.length - 1]);
-    const derivedBoxes = [...$("tables").children].slice(1);
-    derived.tables.forEach((t, k) => derivedBoxes[k].replaceWith(boxed(derivedTable(t))));
-  } else {
+  const patch = appended && table && rowMarks.length === protocol.size() - 1;
+  const changes = protocol.derivedChanges(bench.hidden(), !patch);
+  rowMarks.length = changes.markCount;
+  if (!patch) rowMarks.fill("");
+  for (const [i, mark] of changes.marks) rowMarks[i] = mark;
+  changes.tables.forEach((t, k) => {
+    if (t.whole || !tableRows[k]) tableRows[k] = [];
+    tableRows[k].length = t.count;
+    for (const [i, cells] of t.rows) tableRows[k][i] = cells;
+  });
+  if (!patch) {
     showHeader();
-    $("tables").replaceChildren(boxed(measurementTable(marks)), ...derived.tables.map((t) => boxed(derivedTable(t))));
+    pickedRows.clear();
+    const measurements = measurementTable();
+    const box = boxed(measurements);
+    $("tables").replaceChildren(box, ...changes.tables.map((t, k) => derivedTable(t, k)));
+    followScrolling(measurements, () => showMeasurementRows(measurements));
+    for (const element of $("tables").querySelectorAll("table")) element.showRows();
+  } else {
+    for (const [i] of changes.marks) forget(table, i);
+    // The new row in sight, as the desktop's table scrolls to it.
+    showMeasurementRows(table, true);
+    if (protocol.size() > kWholeRows) requestAnimationFrame(() => (table.parentElement.scrollTop = 1e9));
+    const boxes = [...$("tables").children].slice(1);
+    changes.tables.forEach((t, k) => {
+      const element = boxes[k].querySelector("table");
+      if (t.whole) {
+        const box = derivedTable(t, k);
+        boxes[k].replaceWith(box);
+        box.querySelector("table").showRows();
+      } else if (t.rows.length > 0 || t.count !== element.tBodies[0].rows.length) {
+        for (const [i] of t.rows) forget(element, i);
+        showDerivedRows(element, k);
+      }
+    });
   }
-  shownMarks = marks;
   showUndo();
-  window.dispatchEvent(new CustomEvent("protocolshown", { detail: { protocol, derived } }));
+  window.dispatchEvent(new CustomEvent("protocolshown", { detail: { protocol } }));
 }
 
 function record() {
@@ -673,7 +818,7 @@ $("openProtocol").addEventListener("change", async (e) => {
 
 $("deleteRows").addEventListener("click", () => {
   if (!owning(tr("ProtocolWindow", "Удалить строки"))) return;
-  const rows = [...document.querySelectorAll("#measurements .pick:checked")].map((pick) => Number(pick.dataset.row));
+  const rows = [...pickedRows];
   if (rows.length === 0) return;
   protocol.remove(rows);
   protocolChanged(tr("ProtocolWindow", "Удалить строки"));
@@ -711,7 +856,7 @@ if (savedVariant && (await openVariant(savedVariant, stored(kStore.variantName) 
 await protocolStore.claim();
 const saved = protocolStore.load();
 if (saved) {
-  const problem = protocol.restore(saved);
+  const problem = restoreProtocol(saved);
   if (problem) $("protocolStatus").textContent = problem;
 }
 applyLanguage();
