@@ -23,6 +23,7 @@
 #include "bench/translation.h"
 #include "diagram/phasor-geometry.h"
 #include "exercise/derivation.h"
+#include "exercise/measurement-table.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 #include "exercise/variant-file.h"
@@ -349,19 +350,22 @@ class WebProtocol {
     Apply(std::move(step));
   }
 
-  // One row's texts as the measurement table shows them.
-  val row(int i) const {
-    const ProtocolRecord& r = records_.at(i);
-    val v = val::object();
-    v.set("test", TestName(r));
-    v.set("connection", ConnectionName(r.connection));
-    v.set("c0", r.c0);
-    v.set("labels", Strings(r.labels));
-    v.set("rn", LoadResistanceText(r));
-    v.set("fields", Strings(r.fields));
-    v.set("note", r.note);
-    return v;
+  // Table 1's column titles, the element columns left out for a hidden
+  // variant; the note is the last.
+  val measurementHeader(bool hidden) const {
+    val titles = val::array();
+    for (const MeasurementColumn column : Columns(hidden)) titles.call<void>("push", MeasurementHeaderText(column));
+    return titles;
   }
+  // Row i of table 1 as its cells' texts under `separator`, in the
+  // columns of measurementHeader.
+  val measurementRow(int i, bool hidden, const std::string& separator) const {
+    val cells = val::array();
+    for (const MeasurementColumn column : Columns(hidden))
+      cells.call<void>("push", MeasurementCellText(records_.at(i), i, column, SeparatorOf(separator)));
+    return cells;
+  }
+  std::string note(int i) const { return records_.at(i).note; }
 
   // The header's values by kProtocolHeaderKeys: {student, group, variant, date, program}.
   val header() const {
@@ -449,14 +453,16 @@ class WebProtocol {
 
   // The derivation (the row marks and the tables, the check under table 2
   // among them), without what comes from the element values for a hidden
-  // variant: what changed since the last call, or all with `whole`, so that
+  // variant, its numbers under `separator_text` whatever the rows were
+  // recorded under: what changed since the last call, or all with `whole`, so that
   // a row recorded at 10,000 rows sends a row, not the tables. Gives
   // {markCount, marks: [[row, mark], …], tables: [{whole, title, header,
   // count, rows: [[row, cells], …]}, …]}; a table is whole when it is new
   // or its title or columns changed, and every row is then in it.
-  val derivedChanges(bool hidden, bool whole) {
+  val derivedChanges(bool hidden, bool whole, const std::string& separator_text) {
     const ElementColumns elements = hidden ? ElementColumns::kHidden : ElementColumns::kShown;
     const Derivation d = Derive(records_, signs_);
+    const char separator = SeparatorOf(separator_text);
     if (whole || hidden != shown_hidden_) {
       shown_marks_.clear();
       shown_tables_.clear();
@@ -473,11 +479,11 @@ class WebProtocol {
     v.set("markCount", static_cast<int>(d.rows.size()));
     v.set("marks", marks);
     std::vector<TextTable> tables;
-    tables.push_back(InputImpedanceTable(d, d.separator));
-    tables.push_back(ImpedanceCheckTable(d, d.separator));
-    tables.push_back(CoefficientTable(d, d.separator, elements));
-    tables.push_back(DerivedParameterTable(d, d.separator, elements));
-    tables.push_back(LoadCheckTable(d, d.separator));
+    tables.push_back(InputImpedanceTable(d, separator));
+    tables.push_back(ImpedanceCheckTable(d, separator));
+    tables.push_back(CoefficientTable(d, separator, elements));
+    tables.push_back(DerivedParameterTable(d, separator, elements));
+    tables.push_back(LoadCheckTable(d, separator));
     val list = val::array();
     for (std::size_t k = 0; k < tables.size(); ++k) {
       const TextTable& table = tables[k];
@@ -502,6 +508,15 @@ class WebProtocol {
   }
 
  private:
+  static std::vector<MeasurementColumn> Columns(bool hidden) {
+    std::vector<MeasurementColumn> columns;
+    for (int c = 0; c < kMeasurementColumnCount; ++c) {
+      const auto column = static_cast<MeasurementColumn>(c);
+      if (!hidden || !IsElementColumn(column)) columns.push_back(column);
+    }
+    return columns;
+  }
+
   // One change, with what it takes to make it and to take it back.
   struct Step {
     enum Kind { kInsert, kRemove, kNote, kHeader, kSigns, kReplace } kind;
@@ -664,7 +679,9 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("remove", &WebProtocol::remove)
       .function("clear", &WebProtocol::clear)
       .function("setNote", &WebProtocol::setNote)
-      .function("row", &WebProtocol::row)
+      .function("measurementHeader", &WebProtocol::measurementHeader)
+      .function("measurementRow", &WebProtocol::measurementRow)
+      .function("note", &WebProtocol::note)
       .function("file", &WebProtocol::file)
       .function("rowLine", &WebProtocol::rowLine)
       .function("read", &WebProtocol::read)

@@ -19,7 +19,6 @@ const kSwitchIds = ["kzcheck", "hhcheck", "c0check", "obratnoecheck"];  // in th
 const kSliderIds = ["U1track", "rntrack"];
 const kSliderUnits = ["В", "Ом"];  // what a position of each slider is: volts, ohms
 const kHeaderIds = ["headerStudent", "headerGroup", "headerVariant", "headerDate"];
-const kElementColumns = [10, 11, 12, 13];  // R1, L1, R, C1 in kMeasurementHeader
 const kFourTests = ["1хх", "1кз", "2хх", "2кз"];
 
 const $ = (id) => document.getElementById(id);
@@ -490,18 +489,15 @@ function cell(row, text, tag = "td") {
   return element;
 }
 
-const kMeasurementHeader = ["№", "Опыт", "Включение", "C0", "U1, В", "I1, А", "P, Вт", "U2, В", "I2, А", "Rн, Ом",
-  "R1, Ом", "L1, Гн", "R, Ом", "C1, мкФ", "Примечание"];
-
-// A hidden variant's rows hold its values: the table leaves them out.
-const columnShown = (column) => !bench.hidden() || !kElementColumns.includes(column);
+let measurementTitles = [];  // table 1's columns as the model names them
 
 // The rows picked for «Удалить строки», by index; kept while rows scroll
 // out of the table and back.
 const pickedRows = new Set();
 
+// Row i of table 1: its pick, the model's texts, the note to edit.
 function measurementRow(i, mark) {
-  const row = protocol.row(i);
+  const texts = protocol.measurementRow(i, bench.hidden(), separator);
   const line = document.createElement("tr");
   line.setAttribute("aria-rowindex", String(i + 2));
   if (mark) line.className = "marked";
@@ -512,20 +508,13 @@ function measurementRow(i, mark) {
   pick.checked = pickedRows.has(i);
   pick.setAttribute("aria-label", `№ ${i + 1}`);
   line.insertCell().append(pick);
-  cell(line, String(i + 1));
-  const test = cell(line, row.test);
-  if (mark) test.title = mark;
-  cell(line, row.connection);
-  cell(line, tr("MeasurementModel", row.c0 ? "да" : "нет"));
-  const labels = row.labels;  // U1, I1, U2, I2, P; the table shows U1, I1, P, U2, I2
-  for (const k of [0, 1, 4, 2, 3]) cell(line, labels[k]);
-  cell(line, row.rn);
-  if (columnShown(kElementColumns[0])) for (const field of row.fields) cell(line, field);
+  for (let c = 0; c < texts.length - 1; ++c) cell(line, texts[c]);
+  if (mark) line.cells[2].title = mark;
   const note = document.createElement("input");
   note.type = "text";
-  note.value = row.note;
+  note.value = texts[texts.length - 1];
   note.dataset.row = String(i);
-  note.setAttribute("aria-label", `${tr("MeasurementModel", "Примечание")} № ${i + 1}`);
+  note.setAttribute("aria-label", `${measurementTitles[measurementTitles.length - 1]} № ${i + 1}`);
   line.insertCell().append(note);
   return line;
 }
@@ -643,11 +632,8 @@ function measurementTable() {
   const head = table.createTHead().insertRow();
   cell(head, "", "th").append(Object.assign(document.createElement("span"), {
     className: "visually-hidden", textContent: tr("ProtocolWindow", "Удалить строки") }));
-  for (const [column, title] of kMeasurementHeader.entries()) {
-    if (!columnShown(column)) continue;
-    const th = cell(head, tr("MeasurementModel", title), "th");  // "C0" has no translation and stays
-    th.scope = "col";
-  }
+  measurementTitles = protocol.measurementHeader(bench.hidden());
+  for (const title of measurementTitles) cell(head, title, "th").scope = "col";
   table.createTBody();
   table.addEventListener("change", (e) => {
     const note = e.target;
@@ -659,7 +645,7 @@ function measurementTable() {
     if (!(note instanceof HTMLInputElement) || note.type !== "text") return;
     const i = Number(note.dataset.row);
     if (!owning(tr("ProtocolBook", "примечание"))) {
-      note.value = protocol.row(i).note;
+      note.value = protocol.note(i);
       return;
     }
     protocol.setNote(i, note.value);
@@ -713,7 +699,7 @@ function boxed(table) {
 function showProtocol(appended = false) {
   const table = $("measurements");
   const patch = appended && table && rowMarks.length === protocol.size() - 1;
-  const changes = protocol.derivedChanges(bench.hidden(), !patch);
+  const changes = protocol.derivedChanges(bench.hidden(), !patch, separator);
   rowMarks.length = changes.markCount;
   if (!patch) rowMarks.fill("");
   for (const [i, mark] of changes.marks) rowMarks[i] = mark;
@@ -844,6 +830,8 @@ $("separator").addEventListener("change", (e) => {
   syncControls();
   bench.setSeparator(separator);
   if (!bench.hidden()) kFieldIds.forEach((id, i) => ($(id).value = bench.field(i)));
+  showProtocol();
+  redrawDiagram();
 });
 
 // --- Start: the window's initial state, no recalculation yet.

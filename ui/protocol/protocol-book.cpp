@@ -20,8 +20,6 @@ using twoport::ProtocolRecord;
 
 constexpr std::size_t kBytesPerMebibyte = 1024 * 1024;
 
-QString Utf8(const std::string& text) { return QString::fromStdString(text); }
-
 }  // namespace
 
 QString RecoveryNotWrittenMessage(const QString& why) {
