@@ -33,6 +33,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 ARGS = None
+MODEL_TEXTS = None  # the model's own texts, from the native build's model-texts
 READING_IDS = ["Label7", "Label11", "Label12", "Label13", "Label14"]
 READING_KEYS = ["U1", "I1", "U2", "I2", "P"]
 
@@ -328,19 +329,46 @@ class PageTest(unittest.TestCase):
         rows = d.execute_script("""return [...document.querySelectorAll('#measurements tbody tr')].map(
             r => [r.cells[1].textContent, r.cells[5].textContent, r.querySelector('input[type=text]').value]);""")
         self.assertEqual(rows, [["1", "50", ""], ["2", "150", "150 В, «проверка», a,b"]])
-        # Every recalculation refused for recording: the source off, a failed one.
-        self.check_state(dict(state_of(","), u1=100, power=False))
-        d.find_element(By.ID, "recordReadings").click()
-        self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
-                         "Источник выключен: показания не записаны. Включите источник кнопкой ON")
-        d.execute_script("document.getElementById('errorBox').close()")
-        self.check_state(dict(state_of(","), u1=100, fields=["abc", None, None, None]))
-        d.find_element(By.ID, "recordReadings").click()
-        self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
-                         "Последний пересчёт остановлен ошибкой «'abc' is not a valid floating point value.»: "
-                         "показания не записаны. Исправьте параметры и пересчитайте, затем запишите показания")
-        d.execute_script("document.getElementById('errorBox').close()")
         self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")), 2)
+
+    def refused_with(self, refusal, error=""):
+        """Recording refused with the model's own text (model-texts, the C++'s)."""
+        d = self.driver
+        d.find_element(By.ID, "recordReadings").click()
+        self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
+                         MODEL_TEXTS["refusals"][refusal].replace("%1", error))
+        d.execute_script("document.getElementById('errorBox').close()")
+
+    def test_every_refusal_of_recording_in_the_models_words(self):
+        self.open_page(",")
+        d = self.driver
+        self.refused_with("nothing")
+        self.check_state(dict(state_of(","), u1=0))
+        self.refused_with("zero-voltage")
+        self.check_state(dict(state_of(","), u1=100, power=False))
+        self.refused_with("source-off")
+        self.check_state(dict(state_of(","), u1=100, fields=["abc", None, None, None]))
+        self.refused_with("failed", "'abc' is not a valid floating point value.")
+        self.assertEqual(self.rows_shown(), 0)
+        # Table 1's columns are the model's, the pick column before them.
+        self.check_state(dict(state_of(","), u1=100))
+        d.find_element(By.ID, "recordReadings").click()
+        self.assertEqual(self.table_headers()[0][1:], MODEL_TEXTS["measurementHeader"])
+        # A protocol of the most rows a file holds: it does not fit the
+        # browser's storage (said), and one row more is refused.
+        limit = MODEL_TEXTS["rowLimit"]
+        row = self.download_protocol().read_bytes().decode().split("\r\n")[-2]
+        full = Path(self.downloads.name) / "full.csv"
+        body = "\r\n".join(re.sub(r"^\d+", str(n + 1), row) for n in range(limit))
+        full.write_bytes(("n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P,note"
+                          "\r\n" + body + "\r\n").encode())
+        d.find_element(By.ID, "openProtocol").send_keys(str(full))
+        WebDriverWait(d, 60).until(lambda d: self.rows_shown() == limit)
+        if d.execute_script("return document.getElementById('errorBox').open"):
+            self.assertIn("Протокол не сохранён в браузере", d.find_element(By.ID, "errorBoxText").text)
+            d.execute_script("document.getElementById('errorBox').close()")
+        self.refused_with("full")
+        self.assertEqual(self.rows_shown(), limit)
 
     def test_a_file_the_page_cannot_read_is_named_with_its_line(self):
         self.open_page(",")
@@ -972,5 +1000,8 @@ if __name__ == "__main__":
     parser.add_argument("--site", required=True)
     parser.add_argument("--readings", required=True)
     parser.add_argument("--axe", required=True)
+    parser.add_argument("--model-texts", help="the native build's tests/model-texts (default: beside --readings)")
     ARGS, rest = parser.parse_known_args()
+    texts_tool = ARGS.model_texts or str(Path(ARGS.readings).resolve().parent.parent / "tests" / "model-texts")
+    MODEL_TEXTS = json.loads(subprocess.run([texts_tool], capture_output=True, text=True, check=True).stdout)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
