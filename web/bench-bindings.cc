@@ -19,6 +19,7 @@
 
 #include "bench/error-hint.h"
 #include "bench/errors.h"
+#include "bench/format-general.h"
 #include "bench/memory-bench.h"
 #include "bench/translation.h"
 #include "diagram/phasor-geometry.h"
@@ -33,6 +34,9 @@ namespace twoport {
 namespace {
 
 using emscripten::val;
+
+// The diagram's numbers: significant digits, as the desktop's table and drawing.
+inline constexpr int kDiagramDigits = 4;
 
 // The English texts of the translations' files, by context and source.
 std::map<std::pair<std::string, std::string>, std::string>& Translations() {
@@ -202,7 +206,10 @@ class WebBench {
   // arrows [{name, voltage, main, mid, x1, y1, x2, y2}], cell, origin {x, y},
   // grid {left, top, width, height}, volts and amperes a division (0: none
   // drawn), phi (degrees, null when none), u1 and i1 (their tips)}.
-  val diagram(bool topographic, double left, double top, double width, double height) const {
+  val diagram(bool topographic, double left, double top, double width, double height,
+              const std::string& separator_text) const {
+    const char separator = SeparatorOf(separator_text);
+    const auto number = [separator](long double value) { return FormatGeneral(value, kDiagramDigits, separator); };
     using phasor_diagram::Content;
     Content content = shown_;
     content.form = topographic ? phasor_diagram::Form::kTopographic : phasor_diagram::Form::kFromOrigin;
@@ -248,8 +255,25 @@ class WebBench {
     v.set("grid", grid);
     v.set("volts", static_cast<double>(layout.volts));
     v.set("amperes", static_cast<double>(layout.amperes));
+    v.set("voltsText", number(layout.volts));
+    v.set("amperesText", number(layout.amperes));
     const auto phi = phasor_diagram::Phi1Degrees(content.phasors);
     v.set("phi", phi ? val(static_cast<double>(*phi)) : val::null());
+    v.set("phiText", phi ? number(*phi) : std::string());
+    // The table beside the drawing: name, modulus, angle in degrees, Re, Im.
+    val rows = val::array();
+    for (const phasor_diagram::Quantity& q : phasor_diagram::kQuantities) {
+      const Phasor z = content.phasors.*q.member;
+      val row = val::array();
+      row.call<void>("push", std::string(q.name));
+      row.call<void>("push", number(std::abs(z)));
+      row.call<void>("push", z == Phasor() ? std::string("—") : number(phasor_diagram::Degrees(std::arg(z))));
+      row.call<void>("push", number(z.real()));
+      row.call<void>("push", number(z.imag()));
+      row.call<void>("push", q.voltage);
+      rows.call<void>("push", row);
+    }
+    v.set("table", rows);
     const auto u1 = phasor_diagram::At(layout, content.phasors.U1, true);
     const auto i1 = phasor_diagram::At(layout, content.phasors.I1, false);
     v.set("u1", val::array(std::vector<double>{u1.x, u1.y}));

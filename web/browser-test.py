@@ -9,9 +9,11 @@ of one test, axe-core's accessibility check, and the page's speed.
 """
 import argparse
 import base64
+import cmath
 import functools
 import http.server
 import json
+import math
 import os
 import random
 import re
@@ -852,6 +854,20 @@ class PageTest(unittest.TestCase):
         # I1 and Iin on one arrow, φ1 from the model.
         for text in ("U1", "I1 = Iin", "UL1", "напряжения: 1 дел. = 20 В", "токи: 1 дел. = 0,2 А", "φ1 = 46,16°"):
             self.assertIn(text, shown)
+        # The table beside it: every phasor of twoport-readings to its 4 digits.
+        run = subprocess.run([ARGS.readings, "--format", "json", "--separator", ",", "--u1", "100", "--load",
+                              "--phasors"], capture_output=True, text=True, check=True)
+        phasors = json.loads(run.stdout)[0]["phasors"]
+        table = d.execute_script("return [...document.querySelectorAll('#phasorTable tbody tr')].map("
+                                 "r => [...r.cells].map(c => c.textContent))")
+        self.assertEqual([row[0] for row in table], list(phasors))
+        number = lambda text: float(text.split()[0].replace(",", "."))
+        for name, modulus, angle, re_text, im_text in table:
+            z = complex(float(phasors[name]["re"]), float(phasors[name]["im"]))
+            for shown, exact in ((modulus, abs(z)), (re_text, z.real), (im_text, z.imag)):
+                self.assertAlmostEqual(number(shown), exact, delta=abs(exact) * 5e-4 + 1e-12, msg=name)
+            if z:
+                self.assertAlmostEqual(number(angle), math.degrees(cmath.phase(z)), delta=0.05, msg=name)
         Select(d.find_element(By.ID, "diagramForm")).select_by_value("topographic")
         WebDriverWait(d, 5).until(lambda d: "Прямое включение, топографическая диаграмма напряжений" in texts())
         for old in Path(self.downloads.name).glob("*.svg"):

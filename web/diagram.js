@@ -44,7 +44,8 @@ export function drawPhasors(svg, model, bench, topographic, separator) {
   const room = { left: 6, top: 6, width: kWidth - 12, height: kHeight - 12 };
   const plot = { left: room.left + kMargin, top: room.top + kLine * 2, width: room.width - 2 * kMargin,
     height: room.height - kLine * 6 };
-  const d = bench.diagram(topographic, plot.left, plot.top, plot.width, plot.height);
+  const d = bench.diagram(topographic, plot.left, plot.top, plot.width, plot.height, separator);
+  lastTable = d.kind === "phasors" ? d.table : null;
   const text = (x, y, value, ink = kTextInk, anchor = "start") =>
     add(svg, "text", { x, y, fill: ink, "text-anchor": anchor }, value);
   if (d.kind !== "phasors") {
@@ -74,13 +75,12 @@ export function drawPhasors(svg, model, bench, topographic, separator) {
   labels.reserve(o.x + 6, g.top - kLine, kMargin, kLine);
   const ink = (voltage) => (stale ? kStaleInk : voltage ? kVoltageInk : kCurrentInk);
   for (const a of d.arrows) arrow(svg, a.x1, a.y1, a.x2, a.y2, ink(a.voltage), a.main ? 2.2 : 1.4, !a.voltage);
-  const number = (value) => Number(value.toPrecision(4)).toString().replace(".", separator);
   if (d.phi !== null) {
     const r = Math.max(14, Math.min(0.3 * Math.min(Math.hypot(d.u1[0] - o.x, d.u1[1] - o.y), Math.hypot(d.i1[0] - o.x, d.i1[1] - o.y)), 3 * d.cell));
     const end = (d.phi * Math.PI) / 180;
     add(svg, "path", { d: `M ${o.x + r} ${o.y} A ${r} ${r} 0 0 ${d.phi > 0 ? 1 : 0} ${o.x + r * Math.cos(end)} ${o.y + r * Math.sin(end)}`,
       fill: "none", stroke: stale ? kStaleInk : kTextInk });
-    const value = `φ1 = ${number(d.phi)}°`, middle = end / 2;
+    const value = `φ1 = ${d.phiText}°`, middle = end / 2;
     const [x, y] = labels.place(textWidth(value) + 4, kLine, o.x + r * Math.cos(middle), o.y + r * Math.sin(middle), middle);
     text(x + 2, y + 11, value, stale ? kStaleInk : kTextInk);
   }
@@ -94,10 +94,39 @@ export function drawPhasors(svg, model, bench, topographic, separator) {
   }
   labels.delete();
   let y = room.top + room.height - kLine * 2 + 11;
-  if (d.volts > 0) text(room.left, y, tr("phasor_diagram::Window", "напряжения: 1 дел. = %1 %2", number(d.volts), tr("phasor_diagram::Window", "В")), ink(true));
+  if (d.volts > 0) text(room.left, y, tr("phasor_diagram::Window", "напряжения: 1 дел. = %1 %2", d.voltsText, tr("phasor_diagram::Window", "В")), ink(true));
   y += kLine;
-  if (d.amperes > 0) text(room.left, y, tr("phasor_diagram::Window", "токи: 1 дел. = %1 %2", number(d.amperes), tr("phasor_diagram::Window", "А")), ink(false));
+  if (d.amperes > 0) text(room.left, y, tr("phasor_diagram::Window", "токи: 1 дел. = %1 %2", d.amperesText, tr("phasor_diagram::Window", "А")), ink(false));
   return stale ? tr("phasor_diagram::Window", "Диаграмма не текущая: последний пересчёт завершился ошибкой") : title;
+}
+
+let lastTable = null;  // the phasors of the drawing last made, as the table shows them
+
+// The table beside the drawing, as the desktop's: name, modulus with its
+// unit, angle, Re, Im; nothing before the first phasors.
+export function phasorTable() {
+  const table = document.createElement("table");
+  table.className = "protocol-table";
+  table.id = "phasorTable";
+  const caption = document.createElement("caption");
+  caption.textContent = tr("phasor_diagram::Window", "Векторы: модуль, угол, Re, Im");
+  table.append(caption);
+  const head = table.createTHead().insertRow();
+  for (const title of [tr("phasor_diagram::TableModel", "Вектор"), tr("phasor_diagram::TableModel", "Модуль"),
+    tr("phasor_diagram::TableModel", "Угол, °"), "Re", "Im"]) {
+    const th = document.createElement("th");
+    th.scope = "col";
+    th.textContent = title;
+    head.append(th);
+  }
+  const body = table.createTBody();
+  for (const [name, modulus, angle, re, im, voltage] of lastTable || []) {
+    const row = body.insertRow();
+    row.className = voltage ? "voltage" : "current";
+    const unit = tr("phasor_diagram::Window", voltage ? "В" : "А");
+    for (const text of [name, `${modulus} ${unit}`, angle, re, im]) row.insertCell().textContent = text;
+  }
+  return table;
 }
 
 // The drawing as an SVG file and as a PNG picture of it.

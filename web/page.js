@@ -2,7 +2,7 @@
 // (bench-model.mjs). Nothing here computes a reading or words a model's
 // text: the model gives every label, error box text, hint and table.
 import { browserLanguage, browserSeparator, setTranslations, tr, translatePage } from "./texts.js";
-import { diagramPngBlob, diagramSvgBlob, drawPhasors } from "./diagram.js";
+import { diagramPngBlob, diagramSvgBlob, drawPhasors, phasorTable } from "./diagram.js";
 import { ProtocolStore } from "./protocol-store.js";
 
 const kStore = {
@@ -116,6 +116,7 @@ function redrawDiagram() {
     diagramPending = false;
     $("diagramStatus").textContent =
       drawPhasors($("phasorSvg"), model, bench, $("diagramForm").value === "topographic", separator);
+    $("phasorTableBox").replaceChildren(phasorTable());
   });
 }
 
