@@ -297,13 +297,27 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(len(rows), 2)  # the check: its header and its one row
             else:
                 self.assertGreater(len(rows), 2, table["title"])
-        # The browser's print gives the report: the tables, not the bench.
+        # The browser's print gives the report: the title block and the
+        # schematic, the tables each on one page, the diagram, numbered pages.
+        self.driver.find_element(By.ID, "headerStudent").send_keys("Петрова Анна", Keys.TAB)
         report = Path(self.downloads.name) / "report.pdf"
         report.write_bytes(base64.b64decode(self.driver.print_page()))
-        text = subprocess.run(["pdftotext", str(report), "-"], capture_output=True, text=True, check=True).stdout
-        self.assertIn("Таблица 1. Измерения", text)
-        self.assertIn("Входные сопротивления", text)
-        self.assertNotIn("параметры четырехполюсника", text)
+        info = subprocess.run(["pdfinfo", str(report)], capture_output=True, text=True, check=True).stdout
+        pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+        self.assertGreaterEqual(pages, 3)
+        texts = [subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), "-layout", str(report), "-"],
+                                capture_output=True, text=True, check=True).stdout for n in range(1, pages + 1)]
+        for n, text in enumerate(texts, 1):
+            self.assertIn(f"Страница {n} из {pages}", text)
+            self.assertNotIn("параметры четырехполюсника", text)  # the bench is not printed
+        self.assertRegex(texts[0], r"Студент:\s+Петрова Анна")
+        for words in ("Исследование четырехполюсника", "Оценка преподавателя:", "Подпись преподавателя:", "A1", "V2"):
+            self.assertIn(words, texts[0])
+        whole = "\n".join(texts)
+        self.assertLess(whole.index("Таблица 1. Измерения"), whole.index("Векторная диаграмма"))
+        # Each derived table on one page: its title and its last row together.
+        for title, last in (("Входные сопротивления", "2кз"), ("Проверка под нагрузкой", "Rн = 100 Ом, обратное")):
+            self.assertEqual([last in t for t in texts if title in t], [True], title)
         # Kept when the tab is closed and opened again.
         self.driver.get(self.url)
         WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))

@@ -441,6 +441,12 @@ document.addEventListener("keydown", (e) => {
 function showHeader() {
   const header = protocol.header();
   for (const id of kHeaderIds) $(id).value = header[$(id).dataset.key];
+  // The report's title block: a value not given leaves a line to write on.
+  for (const place of document.querySelectorAll("[data-report]")) {
+    const value = header[place.dataset.report];
+    place.textContent = value || (place.dataset.report === "date" ? isoToday() : "____________________");
+    if (place.dataset.report === "program") place.parentElement.hidden = !value;
+  }
   for (const [test, select] of signSelects.entries()) select.value = protocol.sign(test);
 }
 for (const id of kHeaderIds) {
