@@ -537,6 +537,42 @@ class PageTest(unittest.TestCase):
         WebDriverWait(d, 5).until(lambda d: not d.find_element(By.ID, "r1in").get_attribute("readonly"))
         self.assertEqual(d.find_element(By.ID, "l1in").get_attribute("value"), "0.3")
 
+    def test_a_variant_over_rows_of_other_values_asks_first(self):
+        self.open_page(",")
+        d = self.driver
+        self.record_at(100)
+        path = self.write_variant("other.twoport-variant", self.VARIANT)
+        question = lambda: d.execute_script("return document.getElementById('question').open")
+        answer = lambda key: d.execute_script(
+            "document.querySelector('#questionButtons button[value=\"' + arguments[0] + '\"]').click()", key)
+        # Cancelled: nothing changes.
+        self.open_variant(path)
+        WebDriverWait(d, 5).until(lambda d: question())
+        self.assertEqual(d.find_element(By.ID, "questionText").text,
+                         "В протоколе есть строки, записанные при других параметрах элементов: 1.")
+        self.assertEqual([b.text for b in d.find_elements(By.CSS_SELECTOR, "#questionButtons button")],
+                         ["Новый протокол", "Оставить строки", "Отмена"])
+        answer("cancel")
+        self.assertEqual((d.find_element(By.ID, "r1in").get_attribute("value"), self.rows_shown()), ("26", 1))
+        self.assertEqual(self.header_shown(), ["", "", "", ""])
+        # The rows kept: the fields and the header take the variant's.
+        self.open_variant(path)
+        WebDriverWait(d, 5).until(lambda d: question())
+        answer("keep")
+        WebDriverWait(d, 5).until(lambda d: d.find_element(By.ID, "r1in").get_attribute("value") == "54")
+        self.assertEqual((self.rows_shown(), self.header_shown()[0]), (1, "Иванов Иван"))
+        # A new protocol for the variant, undone with Ctrl+Z.
+        self.check_state(dict(state_of(","), u1=100, fields=["26", "0,2", "44", "90"]))
+        d.find_element(By.ID, "recordReadings").click()
+        self.open_variant(path)
+        WebDriverWait(d, 5).until(lambda d: question())
+        self.assertEqual(d.find_element(By.ID, "questionText").text,
+                         "В протоколе есть строки, записанные при других параметрах элементов: 1, 2.")
+        answer("new")
+        WebDriverWait(d, 5).until(lambda d: self.rows_shown() == 0)
+        d.find_element(By.ID, "undo").click()
+        self.assertEqual(self.rows_shown(), 2)
+
     def test_a_bad_variant_file_is_named_with_its_line(self):
         self.open_page(",")
         d = self.driver
