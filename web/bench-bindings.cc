@@ -274,6 +274,10 @@ class WebBench {
       rows.call<void>("push", row);
     }
     v.set("table", rows);
+    val zero = val::array();
+    for (const phasor_diagram::Quantity& q : phasor_diagram::kQuantities)
+      if (content.phasors.*q.member == Phasor()) zero.call<void>("push", std::string(q.name));
+    v.set("zero", zero);
     const auto u1 = phasor_diagram::At(layout, content.phasors.U1, true);
     const auto i1 = phasor_diagram::At(layout, content.phasors.I1, false);
     v.set("u1", val::array(std::vector<double>{u1.x, u1.y}));

@@ -36,6 +36,9 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 ARGS = None
 MODEL_TEXTS = None  # the model's own texts, from the native build's model-texts
+# The inks of the desktop's diagram (ui/diagram/phasor-painter.h) and the page's.
+AXIS_INK = "#5a5a5a"
+PAGE_INKS = {"rgb(0, 90, 170)": "#005aaa", "rgb(200, 70, 0)": "#c84600", "rgb(110, 110, 110)": "stale"}
 READING_IDS = ["Label7", "Label11", "Label12", "Label13", "Label14"]
 READING_KEYS = ["U1", "I1", "U2", "I2", "P"]
 
@@ -969,6 +972,94 @@ class PageTest(unittest.TestCase):
         self.assertLess(medians[1000], 5.0)
         self.assertLess(medians[10000], 20.0)
 
+    def desktop_arrows(self, options):
+        """The arrows of the desktop's own SVG (tests/ui/diagram-svg, the
+        window's painter) for the state: per ink, (from, tip) in divisions
+        from the origin; and its texts."""
+        run = subprocess.run([ARGS.diagram_svg, *options], capture_output=True, check=True,
+                             env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        svg = run.stdout.decode()
+        groups = re.findall(r'<g ([^>]*)>(.*?)</g>', svg, re.S)
+        arrows, line, grid_x, texts = {}, None, set(), re.findall(r"<text[^>]*>([^<]*)</text>", svg, re.S)
+        axis_tips = []
+        for attributes, body in groups:
+            stroke = re.search(r'stroke="(#[0-9a-f]{6})"', attributes)
+            fill = re.search(r'fill="(#[0-9a-f]{6})"', attributes)
+            polyline = re.search(r'points="([-\d.]+),([-\d.]+) ([-\d.]+),([-\d.]+) "', body)
+            head = re.search(r'd="M([-\d.]+),([-\d.]+) L', body)
+            rect = re.search(r'<rect x="([-\d.]+)" y="[-\d.]+" width="1"', body)
+            if polyline and stroke:
+                line = (stroke.group(1), float(polyline.group(1)), float(polyline.group(2)))
+            elif head and fill and line and line[0] == fill.group(1):
+                arrows.setdefault(line[0], []).append((line[1], line[2], float(head.group(1)), float(head.group(2))))
+                line = None
+            elif rect:
+                grid_x.add(float(rect.group(1)))
+        xs = sorted(grid_x)
+        cell = min(b - a for a, b in zip(xs, xs[1:]))
+        axes = arrows.pop(AXIS_INK)
+        origin = (axes[1][2], axes[0][3])  # the vertical axis's tip x, the horizontal one's tip y
+        return self.in_divisions(arrows, origin, cell), [t.strip() for t in texts]
+
+    @staticmethod
+    def in_divisions(arrows, origin, cell):
+        ox, oy = origin
+        # Two phasors on one arrow are drawn twice; the SVG keeps one.
+        return {ink: sorted({tuple(round(v, 2) for v in ((x1 - ox) / cell, (y1 - oy) / cell, (x2 - ox) / cell,
+                                                        (y2 - oy) / cell)) for x1, y1, x2, y2 in lines})
+                for ink, lines in arrows.items()}
+
+    def page_arrows(self):
+        got = self.driver.execute_script("""
+            const svg = document.getElementById('phasorSvg');
+            return {cell: Number(svg.dataset.cell), origin: svg.dataset.origin.split(',').map(Number),
+                    texts: [...svg.querySelectorAll('text')].map(t => t.textContent),
+                    lines: [...svg.querySelectorAll('line.phasor')].map(l => [l.getAttribute('stroke'),
+                      ...['x1', 'y1', 'x2', 'y2'].map(a => Number(l.getAttribute(a)))])};""")
+        arrows = {}
+        for ink, *points in got["lines"]:
+            arrows.setdefault(PAGE_INKS[ink], []).append(points)
+        return self.in_divisions(arrows, got["origin"], got["cell"]), got["texts"]
+
+    def test_the_diagrams_geometry_is_the_desktops(self):
+        if not ARGS.diagram_svg or not Path(ARGS.diagram_svg).exists():
+            self.skipTest("no tests/ui/diagram-svg in the native build")
+        self.open_page(",")
+        d = self.driver
+        # Not the reverse connection with the load open: the model computes
+        # its phasors in long double, 80 bits natively and 128 in WebAssembly,
+        # and there UR1 and UL1, exactly 0 natively, come out a few 1e-17 V
+        # on the page: arrows of no length on one side, none on the other.
+        cases = [dict(load=True), dict(load=True, reverse=True), dict(load=True, short=True, c0=True),
+                 dict(load=True, rn=30), dict(load=True, short=True, reverse=True)]
+        for switches in cases:
+            for topographic in (False, True):
+                with self.subTest(switches=switches, topographic=topographic):
+                    state = dict(state_of(","), u1=100, **switches)
+                    self.check_state(state)
+                    Select(d.find_element(By.ID, "diagramForm")).select_by_value(
+                        "topographic" if topographic else "origin")
+                    options = ["--u1", "100", "--rn", str(state["rn"])] + [f"--{k}" for k in ("load", "short", "c0", "reverse")
+                                                                         if state[k]]
+                    desktop, desktop_texts = self.desktop_arrows(options + (["--topographic"] if topographic else []))
+                    WebDriverWait(d, 5).until(lambda d: d.execute_script(
+                        "return document.getElementById('phasorSvg').dataset.form") == ("topographic" if topographic else "origin"))
+                    page, page_texts = self.page_arrows()
+                    # The same scales and φ1; every phasor named (the wasm model's last bits may keep two
+                    # phasors apart that the native one puts on one arrow, "UR2 = UC1").
+                    for text in desktop_texts:
+                        if text.startswith(("напряжения:", "токи:", "φ1")):
+                            self.assertIn(text, page_texts)
+                        elif re.fullmatch(r"[UI]\w*( = \w+)*", text):
+                            for name in text.split(" = "):
+                                self.assertIn(name, " ".join(page_texts).replace("=", " ").split())
+                    self.assertEqual(set(page), set(desktop))
+                    for ink in desktop:
+                        self.assertEqual(len(page[ink]), len(desktop[ink]), (ink, page[ink], desktop[ink]))
+                        for mine, theirs in zip(page[ink], desktop[ink]):
+                            for a, b in zip(mine, theirs):
+                                self.assertAlmostEqual(a, b, delta=0.03, msg=(ink, mine, theirs))
+
     def test_controls_at_the_windows_places_and_sizes(self):
         self.open_page(",")
         places = {  # left, top, width, height in the client area
@@ -1067,7 +1158,9 @@ if __name__ == "__main__":
     parser.add_argument("--readings", required=True)
     parser.add_argument("--axe", required=True)
     parser.add_argument("--model-texts", help="the native build's tests/model-texts (default: beside --readings)")
+    parser.add_argument("--diagram-svg", help="the native build's tests/ui/diagram-svg (default: beside --readings)")
     ARGS, rest = parser.parse_known_args()
     texts_tool = ARGS.model_texts or str(Path(ARGS.readings).resolve().parent.parent / "tests" / "model-texts")
+    ARGS.diagram_svg = ARGS.diagram_svg or str(Path(ARGS.readings).resolve().parent.parent / "tests" / "ui" / "diagram-svg")
     MODEL_TEXTS = json.loads(subprocess.run([texts_tool], capture_output=True, text=True, check=True).stdout)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -5,11 +5,12 @@
 import { tr } from "./texts.js";
 
 const kSvg = "http://www.w3.org/2000/svg";
-const kWidth = 460, kHeight = 460, kLine = 14;
+const kWidth = 460, kHeight = 460;
+const kFont = '11px "DejaVu Sans", sans-serif';
+const kPad = 8, kLabelGap = 3;  // as the desktop's painter
 // The desktop's inks; the stale one dark enough for a text on white.
 const kVoltageInk = "rgb(0, 90, 170)", kCurrentInk = "rgb(200, 70, 0)", kStaleInk = "rgb(110, 110, 110)";
 const kGridInk = "rgb(225, 225, 225)", kAxisInk = "rgb(90, 90, 90)", kTextInk = "rgb(0, 0, 0)";
-const kMargin = 34;  // room for a label around the grid
 
 function add(parent, name, attributes, text) {
   const element = document.createElementNS(kSvg, name);
@@ -22,13 +23,25 @@ function add(parent, name, attributes, text) {
 let measurer = null;
 function textWidth(text) {
   measurer = measurer || document.createElement("canvas").getContext("2d");
-  measurer.font = '11px "DejaVu Sans", sans-serif';
+  measurer.font = kFont;
   return measurer.measureText(text).width;
 }
+// A line of text, px, rounded up as the desktop's painter takes it.
+function lineHeight() {
+  textWidth("");
+  const m = measurer.measureText("Hg");
+  return Math.ceil(m.fontBoundingBoxAscent + m.fontBoundingBoxDescent);
+}
 
-function arrow(svg, x1, y1, x2, y2, ink, width, dashed) {
+// An arrow from (x1, y1) to its tip (x2, y2); `kind` "phasor" or "axis".
+function arrow(svg, x1, y1, x2, y2, ink, width, dashed, kind = "phasor") {
+  // Shorter than half a pixel: a dot, as the desktop draws it.
+  if (Math.hypot(x2 - x1, y2 - y1) < 0.5) {
+    add(svg, "circle", { cx: x2, cy: y2, r: width, fill: ink, class: "dot" });
+    return;
+  }
   add(svg, "line", { x1, y1, x2, y2, stroke: ink, "stroke-width": width,
-    ...(dashed ? { "stroke-dasharray": "6 3" } : {}), class: "phasor" });
+    ...(dashed ? { "stroke-dasharray": "6 3" } : {}), class: kind });
   const angle = Math.atan2(y2 - y1, x2 - x1), size = 8;
   const p = (a) => `${x2 - size * Math.cos(angle + a)},${y2 - size * Math.sin(angle + a)}`;
   add(svg, "polygon", { points: `${x2},${y2} ${p(0.35)} ${p(-0.35)}`, fill: ink });
@@ -40,10 +53,23 @@ export function drawPhasors(svg, model, bench, topographic, separator) {
   svg.setAttribute("viewBox", `0 0 ${kWidth} ${kHeight}`);
   svg.setAttribute("width", kWidth);
   svg.setAttribute("height", kHeight);
+  svg.dataset.form = topographic ? "topographic" : "origin";
   add(svg, "rect", { x: 0, y: 0, width: kWidth, height: kHeight, fill: "#fff" });
-  const room = { left: 6, top: 6, width: kWidth - 12, height: kHeight - 12 };
-  const plot = { left: room.left + kMargin, top: room.top + kLine * 2, width: room.width - 2 * kMargin,
-    height: room.height - kLine * 6 };
+  // The room as the desktop's painter (ui/diagram/phasor-painter.cpp)
+  // divides it: the pad, the banner of a stale drawing, the title, the
+  // foot's lines, a label's room around the grid.
+  const kLine = lineHeight();
+  const room = { left: kPad, top: kPad, width: kWidth - 2 * kPad, height: kHeight - 2 * kPad };
+  const first = bench.diagram(topographic, 0, 0, kWidth, kHeight, separator);
+  const bannerTop = room.top;
+  if (first.stale) room.top += kLine + 4 + 4;
+  const titleTop = room.top;
+  room.top += kLine + 4;
+  const footLines = 2 + (first.kind === "phasors" && first.zero.length > 0 ? 1 : 0);
+  const footTop = kHeight - kPad - footLines * kLine;
+  const kMargin = textWidth("UR2 = U2") / 2 + kLabelGap;
+  const plot = { left: room.left + kMargin, top: room.top + kLine, width: room.width - 2 * kMargin,
+    height: footTop - room.top - 4 - 2 * kLine };
   const d = bench.diagram(topographic, plot.left, plot.top, plot.width, plot.height, separator);
   lastTable = d.kind === "phasors" ? d.table : null;
   const text = (x, y, value, ink = kTextInk, anchor = "start") =>
@@ -60,16 +86,19 @@ export function drawPhasors(svg, model, bench, topographic, separator) {
   const stale = d.stale;
   const title = `${tr("phasor_diagram::Window", d.reverse ? "Обратное включение, питание со стороны C1" : "Прямое включение")}, `
     + tr("phasor_diagram::Window", topographic ? "топографическая диаграмма напряжений" : "векторы из начала координат");
-  text(room.left, room.top + 11, title);
-  if (stale) text(room.left, room.top + 11 + kLine, tr("phasor_diagram::Window", "Диаграмма не текущая: последний пересчёт завершился ошибкой"), "rgb(160, 0, 0)");
+  const baseline = kLine - 3;
+  text(room.left, titleTop + baseline, title);
+  if (stale) text(room.left + 4, bannerTop + 2 + baseline, tr("phasor_diagram::Window", "Диаграмма не текущая: последний пересчёт завершился ошибкой"), "rgb(160, 0, 0)");
   const g = d.grid, o = d.origin;
+  svg.dataset.cell = d.cell;
+  svg.dataset.origin = `${o.x},${o.y}`;
   for (let x = g.left; x <= g.left + g.width + 0.5; x += d.cell) add(svg, "rect", { x, y: g.top, width: 1, height: g.height, fill: kGridInk });
   for (let y = g.top; y <= g.top + g.height + 0.5; y += d.cell) add(svg, "rect", { x: g.left, y, width: g.width, height: 1, fill: kGridInk });
-  arrow(svg, g.left, o.y, g.left + g.width + kMargin * 0.6, o.y, kAxisInk, 1, false);
-  arrow(svg, o.x, g.top + g.height, o.x, g.top - kLine * 0.6, kAxisInk, 1, false);
-  text(g.left + g.width + kMargin, o.y + 2 + 11, "+1", kAxisInk, "end");
-  text(o.x + 6, g.top - kLine + 11, "+j", kAxisInk);
-  const labels = new model.DiagramLabels(room.left + 2, room.top + kLine, room.width - 4, room.height - kLine * 4,
+  arrow(svg, g.left, o.y, g.left + g.width + kMargin * 0.6, o.y, kAxisInk, 1, false, "axis");
+  arrow(svg, o.x, g.top + g.height, o.x, g.top - kLine * 0.6, kAxisInk, 1, false, "axis");
+  text(g.left + g.width + kMargin, o.y + 2 + baseline, "+1", kAxisInk, "end");
+  text(o.x + 6, g.top - kLine + baseline, "+j", kAxisInk);
+  const labels = new model.DiagramLabels(room.left, room.top, room.width, footTop - room.top,
     d.arrows.map((a) => [a.x1, a.y1, a.x2, a.y2]));
   labels.reserve(g.left + g.width, o.y + 2, kMargin, kLine);
   labels.reserve(o.x + 6, g.top - kLine, kMargin, kLine);
@@ -82,21 +111,23 @@ export function drawPhasors(svg, model, bench, topographic, separator) {
       fill: "none", stroke: stale ? kStaleInk : kTextInk });
     const value = `φ1 = ${d.phiText}°`, middle = end / 2;
     const [x, y] = labels.place(textWidth(value) + 4, kLine, o.x + r * Math.cos(middle), o.y + r * Math.sin(middle), middle);
-    text(x + 2, y + 11, value, stale ? kStaleInk : kTextInk);
+    text(x + 2, y + baseline, value, stale ? kStaleInk : kTextInk);
   }
   for (const a of d.arrows) {
     const angle = Math.atan2(a.y2 - a.y1, a.x2 - a.x1);
     const [x, y] = a.mid
       ? labels.place(textWidth(a.name) + 4, kLine, (a.x1 + a.x2) / 2, (a.y1 + a.y2) / 2, angle - Math.PI / 2)
       : labels.place(textWidth(a.name) + 4, kLine, a.x2, a.y2, angle);
-    const label = text(x + 2, y + 11, a.name, ink(a.voltage));
+    const label = text(x + 2, y + baseline, a.name, ink(a.voltage));
     label.classList.add("phasor-label");
   }
   labels.delete();
-  let y = room.top + room.height - kLine * 2 + 11;
+  let y = footTop + baseline;
   if (d.volts > 0) text(room.left, y, tr("phasor_diagram::Window", "напряжения: 1 дел. = %1 %2", d.voltsText, tr("phasor_diagram::Window", "В")), ink(true));
   y += kLine;
   if (d.amperes > 0) text(room.left, y, tr("phasor_diagram::Window", "токи: 1 дел. = %1 %2", d.amperesText, tr("phasor_diagram::Window", "А")), ink(false));
+  y += kLine;
+  if (d.zero.length > 0) text(room.left, y, tr("phasor_diagram::Window", "равны нулю: %1", d.zero.join(", ")));
   return stale ? tr("phasor_diagram::Window", "Диаграмма не текущая: последний пересчёт завершился ошибкой") : title;
 }
 
