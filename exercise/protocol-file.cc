@@ -84,7 +84,7 @@ constexpr ByteSet kSemicolonBytes(";\"\r\n");
 constexpr ByteSet kTabBytes("\t\"\r\n");
 // The prefix spreadsheets take as "this cell is text".
 constexpr char kTextMark = '\'';
-constexpr std::size_t kMebibyte = 1024 * 1024;
+constexpr std::size_t kMebibyte = std::size_t{1024} * 1024;
 static_assert(kMaxProtocolBytes % kMebibyte == 0, "the size limit is told in whole MiB");
 // A text quoted in a message is cut after this many characters.
 constexpr std::size_t kShownCharacters = 40;
@@ -441,10 +441,12 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
   // n has as many digits as the row limit at most.
   constexpr std::size_t kRowDigits = 6;
   static_assert(kMaxProtocolRows < 1000000);
-  if (Canonical(f[kN].text, kRowDigits) != n)
+  // Any order and gaps: a spreadsheet sorts rows, a student deletes one.
+  const std::optional<std::size_t> number = Canonical(f[kN].text, kRowDigits);
+  if (!number || *number == 0 || *number > kMaxProtocolRows)
     Fail(f[kN].line, kN + 1,
-         Substituted(Translated("twoport::ProtocolFile", "ожидалось %1 (строки нумеруются по порядку с 1), найдено %2"),
-                     {std::to_string(n), Shown(f[kN].text)}));
+         Substituted(Translated("twoport::ProtocolFile", "ожидался номер строки, целое число от 1 до %1, найдено %2"),
+                     {std::to_string(kMaxProtocolRows), Shown(f[kN].text)}));
 
   ProtocolRecord record;
   if (f[kConnection].text == kDirect) {
