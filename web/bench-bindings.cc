@@ -24,6 +24,8 @@
 #include "bench/translation.h"
 #include "diagram/phasor-geometry.h"
 #include "exercise/derivation.h"
+#include "exercise/derived-text.h"
+#include "exercise/load-characteristic.h"
 #include "exercise/measurement-table.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
@@ -535,6 +537,43 @@ class WebProtocol {
     return v;
   }
 
+  // The load characteristic of both connections, direct first
+  // (LoadCharacteristics): [{U1, measured: [[Rн, U2, I2, I1, η or null], …],
+  // fromTests, fromElements: {points: [[Rн, U2, I2, I1, η], …] or null, reason}}, …].
+  val loadCharacteristic(bool hidden) const {
+    const Derivation d = Derive(records_, signs_);
+    const auto both = LoadCharacteristics(records_, d, hidden ? ElementColumns::kHidden : ElementColumns::kShown);
+    const auto curve = [](const LoadCurve& c) {
+      val v = val::object();
+      v.set("reason", c.points.reason);
+      if (!c.points.known()) {
+        v.set("points", val::null());
+        return v;
+      }
+      val points = val::array();
+      for (const PredictedLoadPoint& p : *c.points.value)
+        points.call<void>("push", val::array(std::vector<double>{p.rheostat, p.U2, p.I2, p.I1, p.efficiency}));
+      v.set("points", points);
+      return v;
+    };
+    val sides = val::array();
+    for (const LoadCharacteristic& side : both) {
+      val v = val::object();
+      v.set("U1", side.U1);
+      val measured = val::array();
+      for (const MeasuredLoadPoint& p : side.measured) {
+        val point = val::array(std::vector<double>{static_cast<double>(p.rheostat), p.U2, p.I2, p.I1});
+        point.call<void>("push", p.efficiency.known() ? val(*p.efficiency.value) : val::null());
+        measured.call<void>("push", point);
+      }
+      v.set("measured", measured);
+      v.set("fromTests", curve(side.from_tests));
+      v.set("fromElements", curve(side.from_elements));
+      sides.call<void>("push", v);
+    }
+    return sides;
+  }
+
  private:
   static std::vector<MeasurementColumn> Columns(bool hidden) {
     std::vector<MeasurementColumn> columns;
@@ -669,6 +708,12 @@ class DiagramLabels {
   phasor_diagram::Labels labels_;
 };
 
+// A chart's numbers and steps, as the desktop's charts write and choose them.
+std::string ChartNumber(double value, const std::string& separator) {
+  return FormatNumber(value, SeparatorOf(separator));
+}
+double ChartStep(double value) { return static_cast<double>(phasor_diagram::ScaleStepAtLeast(value)); }
+
 // The most rows one protocol holds (kMaxProtocolRows).
 int ProtocolRowLimit() { return static_cast<int>(kMaxProtocolRows); }
 
@@ -695,6 +740,8 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("readVariant", &WebBench::readVariant)
       .function("applyVariant", &WebBench::applyVariant);
   function("protocolRowLimit", &twoport::ProtocolRowLimit);
+  function("chartNumber", &twoport::ChartNumber);
+  function("chartStep", &twoport::ChartStep);
   class_<twoport::DiagramLabels>("DiagramLabels")
       .constructor<double, double, double, double, val>()
       .function("reserve", &twoport::DiagramLabels::reserve)
@@ -715,6 +762,7 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("read", &WebProtocol::read)
       .function("restore", &WebProtocol::restore)
       .function("derivedChanges", &WebProtocol::derivedChanges)
+      .function("loadCharacteristic", &WebProtocol::loadCharacteristic)
       .function("header", &WebProtocol::header)
       .function("setHeader", &WebProtocol::setHeader)
       .function("useVariant", &WebProtocol::useVariant)

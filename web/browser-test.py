@@ -300,6 +300,13 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(len(rows), 2)  # the check: its header and its one row
             else:
                 self.assertGreater(len(rows), 2, table["title"])
+        # The load characteristic: the rows under load as marks, both curves of each side.
+        WebDriverWait(self.driver, 5).until(lambda d: d.execute_script(
+            "return document.querySelectorAll('#loadSvg .measured').length") == 3 * 2)  # U2(I2), I1(I2), η(Rн)
+        self.assertEqual(self.driver.execute_script(
+            "return [...document.querySelectorAll('#loadSvg polyline')].map(p => p.getAttribute('class'))"),
+            ["from-tests", "from-elements"] * 6)
+        self.assertIn("прямое включение, U1 = 100 В", self.driver.find_element(By.ID, "loadSvg").text)
         # The browser's print gives the report: the title block and the
         # schematic, the tables each on one page, the diagram, numbered pages.
         self.driver.find_element(By.ID, "headerStudent").send_keys("Петрова Анна", Keys.TAB)
@@ -317,7 +324,8 @@ class PageTest(unittest.TestCase):
         for words in ("Исследование четырехполюсника", "Оценка преподавателя:", "Подпись преподавателя:", "A1", "V2"):
             self.assertIn(words, texts[0])
         whole = "\n".join(texts)
-        self.assertLess(whole.index("Таблица 1. Измерения"), whole.index("Векторная диаграмма"))
+        self.assertLess(whole.index("Таблица 1. Измерения"), whole.index("U2 от I2"))
+        self.assertLess(whole.index("U2 от I2"), whole.index("Векторная диаграмма"))
         # Each derived table on one page: its title and its last row together.
         for title, last in (("Входные сопротивления", "2кз"), ("Проверка под нагрузкой", "Rн = 100 Ом, обратное")):
             self.assertEqual([last in t for t in texts if title in t], [True], title)

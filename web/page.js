@@ -3,6 +3,7 @@
 // text: the model gives every label, error box text, hint and table.
 import { browserLanguage, browserSeparator, setTranslations, tr, translatePage } from "./texts.js";
 import { diagramPngBlob, diagramSvgBlob, drawPhasors, phasorTable } from "./diagram.js";
+import { drawLoadChart } from "./load-chart.js";
 import { ProtocolStore } from "./protocol-store.js";
 
 const kStore = {
@@ -742,7 +743,20 @@ function showProtocol(appended = false) {
     });
   }
   showUndo();
+  redrawLoadChart();
   window.dispatchEvent(new CustomEvent("protocolshown", { detail: { protocol } }));
+}
+
+// The load characteristic after the recording's frame, once however many
+// changes came: it reads every row under load again.
+let chartPending = false;
+function redrawLoadChart() {
+  if (chartPending) return;
+  chartPending = true;
+  setTimeout(() => {
+    chartPending = false;
+    $("loadStatus").textContent = drawLoadChart($("loadSvg"), model, protocol, bench.hidden(), separator);
+  }, 0);
 }
 
 function record() {
@@ -822,6 +836,8 @@ $("newProtocol").addEventListener("click", () => {
   protocolChanged(tr("ProtocolWindow", "Новый протокол"));
 });
 $("print").addEventListener("click", () => window.print());
+$("saveChartSvg").addEventListener("click", () =>
+  download(diagramSvgBlob($("loadSvg")), tr("ProtocolWindow", "характеристика.%1", "svg")));
 
 // --- Language and separator, chosen on the page and kept.
 
