@@ -302,7 +302,8 @@ class PageTest(unittest.TestCase):
                 self.assertGreater(len(rows), 2, table["title"])
         # The load characteristic: the rows under load as marks, both curves of each side.
         WebDriverWait(self.driver, 5).until(lambda d: d.execute_script(
-            "return document.querySelectorAll('#loadSvg .measured').length") == 3 * 2)  # U2(I2), I1(I2), η(Rн)
+            "return [...document.querySelectorAll('#loadSvg .measured')].reduce((n, p) => n + Number(p.dataset.points), 0)")
+            == 3 * 2)  # a row under load of each side in U2(I2), I1(I2), η(Rн)
         self.assertEqual(self.driver.execute_script(
             "return [...document.querySelectorAll('#loadSvg polyline')].map(p => p.getAttribute('class'))"),
             ["from-tests", "from-elements"] * 6)
@@ -975,8 +976,14 @@ class PageTest(unittest.TestCase):
                 "return document.querySelector('#tables > :last-child table').getAttribute('aria-rowcount') - 1")
             self.assertEqual(load_rows, rows // 5 + 21)
             medians[rows] = statistics.median(times)
-            print(f"\nweb speed: a record at {rows} rows, median {medians[rows]:.2f} ms over {len(times)}",
-                  file=sys.stderr)
+            # The load characteristic follows in a task of its own after a record.
+            chart = d.execute_async_script("""
+                const done = arguments[0];
+                document.getElementById('recordReadings').click();
+                const t0 = performance.now();
+                setTimeout(() => setTimeout(() => done(performance.now() - t0), 0), 0);""")
+            print(f"\nweb speed: a record at {rows} rows, median {medians[rows]:.2f} ms over {len(times)}; "
+                  f"the load characteristic after it {chart:.1f} ms", file=sys.stderr)
         self.assertLess(medians[1000], 5.0)
         self.assertLess(medians[10000], 20.0)
 

@@ -84,12 +84,18 @@ export function drawLoadChart(svg, model, protocol, hidden, separator) {
         add(svg, "polyline", { points, fill: "none", stroke: kSideInk[s], "stroke-width": 1.5,
           ...(dashed ? { "stroke-dasharray": "5 3" } : {}), class: dashed ? "from-elements" : "from-tests" });
       }
+      // The marks of a side as one path, however many rows: direct circles,
+      // reverse squares, told apart without the colour too.
+      const marks = [];
       for (const p of side.measured) {
         if (p[yi] === null) continue;
-        const [px, py] = at(p[xi], p[yi]);
-        // Direct a circle, reverse a square: told apart without the colour too.
-        if (s === 0) add(svg, "circle", { cx: px, cy: py, r: 3.5, fill: "none", stroke: kSideInk[s], class: "measured" });
-        else add(svg, "rect", { x: px - 3.5, y: py - 3.5, width: 7, height: 7, fill: "none", stroke: kSideInk[s], class: "measured" });
+        const [px, py] = at(p[xi], p[yi]).map((v) => v.toFixed(1));
+        marks.push(s === 0 ? `M${px - 3.5},${py}a3.5,3.5 0 1,0 7,0a3.5,3.5 0 1,0 -7,0`
+          : `M${px - 3.5},${py - 3.5}h7v7h-7z`);
+      }
+      if (marks.length > 0) {
+        const path = add(svg, "path", { d: marks.join(""), fill: "none", stroke: kSideInk[s], class: "measured" });
+        path.dataset.points = String(marks.length);
       }
     });
   });
