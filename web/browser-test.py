@@ -585,6 +585,25 @@ class PageTest(unittest.TestCase):
         d.find_element(By.ID, "undo").click()
         self.assertEqual(self.rows_shown(), 2)
 
+    def test_a_changed_separator_converts_the_fields_and_the_tables(self):
+        self.open_page(",")
+        d = self.driver
+        fields = ("r1in", "l1in", "rin", "c1in")
+        self.check_state(dict(state_of(","), u1=100, fields=[None, "0,25", None, None]))
+        d.find_element(By.ID, "recordReadings").click()
+        Select(d.find_element(By.ID, "separator")).select_by_value(".")
+        self.assertEqual([d.find_element(By.ID, i).get_attribute("value") for i in fields], ["26", "0.25", "44", "90"])
+        # The next press reads them, as the command line does under ".".
+        d.find_element(By.ID, "Button1").click()
+        labels, _ = expected(dict(state_of("."), u1=100, fields=["26", "0.25", "44", "90"]))
+        self.assertEqual([d.find_element(By.ID, i).text for i in READING_IDS], labels)
+        self.assertFalse(d.execute_script("return document.getElementById('errorBox').open"))
+        # Table 1 shows the row recorded under "," in the separator now in force.
+        self.assertEqual(d.execute_script(
+            "return document.querySelector('#measurements tbody tr').cells[12].textContent"), "0.25")
+        Select(d.find_element(By.ID, "separator")).select_by_value(",")
+        self.assertEqual(d.find_element(By.ID, "l1in").get_attribute("value"), "0,25")
+
     def test_a_bad_variant_file_is_named_with_its_line(self):
         self.open_page(",")
         d = self.driver
