@@ -79,6 +79,90 @@ val PhasorValue(const Phasor& p) {
   return v;
 }
 
+// The phasor diagram's geometry (diagram/phasor-geometry.h) in the plot
+// rectangle, the desktop's for the same content: {kind: "nothing",
+// "source-off", "zero" or "phasors", stale, reverse, and with phasors:
+// arrows [{name, voltage, main, mid, x1, y1, x2, y2}], cell, origin {x, y},
+// grid {left, top, width, height}, volts and amperes a division (0: none
+// drawn), phi (degrees, null when none), u1 and i1 (their tips)}.
+val DiagramValue(phasor_diagram::Content content, bool topographic, const phasor_diagram::Rect& plot,
+                 const std::string& separator_text) {
+  const char separator = SeparatorOf(separator_text);
+  const auto number = [separator](long double value) { return FormatGeneral(value, kDiagramDigits, separator); };
+  using phasor_diagram::Content;
+  content.form = topographic ? phasor_diagram::Form::kTopographic : phasor_diagram::Form::kFromOrigin;
+  val v = val::object();
+  v.set("stale", content.stale);
+  v.set("reverse", content.connection == Connection::kReverse);
+  if (content.kind != Content::Kind::kPhasors) {
+    v.set("kind", std::string(content.kind == Content::Kind::kNothingYet ? "nothing" : "source-off"));
+    return v;
+  }
+  if (phasor_diagram::AllZero(content.phasors)) {
+    v.set("kind", std::string("zero"));
+    return v;
+  }
+  v.set("kind", std::string("phasors"));
+  const auto arrows = phasor_diagram::Arrows(content);
+  const auto layout = phasor_diagram::Fit(arrows, plot);
+  val list = val::array();
+  for (const auto& a : arrows) {
+    const auto from = phasor_diagram::At(layout, a.from, a.voltage), to = phasor_diagram::At(layout, a.to, a.voltage);
+    val item = val::object();
+    item.set("name", a.name);
+    item.set("voltage", a.voltage);
+    item.set("main", a.main);
+    item.set("mid", a.mid_label);
+    item.set("x1", from.x);
+    item.set("y1", from.y);
+    item.set("x2", to.x);
+    item.set("y2", to.y);
+    list.call<void>("push", item);
+  }
+  v.set("arrows", list);
+  v.set("cell", layout.cell);
+  val origin = val::object();
+  origin.set("x", layout.origin.x);
+  origin.set("y", layout.origin.y);
+  v.set("origin", origin);
+  val grid = val::object();
+  grid.set("left", layout.grid.left);
+  grid.set("top", layout.grid.top);
+  grid.set("width", layout.grid.width);
+  grid.set("height", layout.grid.height);
+  v.set("grid", grid);
+  v.set("volts", static_cast<double>(layout.volts));
+  v.set("amperes", static_cast<double>(layout.amperes));
+  v.set("voltsText", number(layout.volts));
+  v.set("amperesText", number(layout.amperes));
+  const auto phi = phasor_diagram::Phi1Degrees(content.phasors);
+  v.set("phi", phi ? val(static_cast<double>(*phi)) : val::null());
+  v.set("phiText", phi ? number(*phi) : std::string());
+  // The table beside the drawing: name, modulus, angle in degrees, Re, Im.
+  val rows = val::array();
+  for (const phasor_diagram::Quantity& q : phasor_diagram::kQuantities) {
+    const Phasor z = content.phasors.*q.member;
+    val row = val::array();
+    row.call<void>("push", std::string(q.name));
+    row.call<void>("push", number(std::abs(z)));
+    row.call<void>("push", z == Phasor() ? std::string("—") : number(phasor_diagram::Degrees(std::arg(z))));
+    row.call<void>("push", number(z.real()));
+    row.call<void>("push", number(z.imag()));
+    row.call<void>("push", q.voltage);
+    rows.call<void>("push", row);
+  }
+  v.set("table", rows);
+  val zero = val::array();
+  for (const phasor_diagram::Quantity& q : phasor_diagram::kQuantities)
+    if (content.phasors.*q.member == Phasor()) zero.call<void>("push", std::string(q.name));
+  v.set("zero", zero);
+  const auto u1 = phasor_diagram::At(layout, content.phasors.U1, true);
+  const auto i1 = phasor_diagram::At(layout, content.phasors.I1, false);
+  v.set("u1", val::array(std::vector<double>{u1.x, u1.y}));
+  v.set("i1", val::array(std::vector<double>{i1.x, i1.y}));
+  return v;
+}
+
 class WebBench {
  public:
   explicit WebBench(const std::string& separator) : separator_(SeparatorOf(separator)) {
@@ -202,89 +286,11 @@ class WebBench {
     return v;
   }
 
-  // The phasor diagram's geometry (diagram/phasor-geometry.h) in the plot
-  // rectangle, the desktop's for the same bench: {kind: "nothing",
-  // "source-off", "zero" or "phasors", stale, reverse, and with phasors:
-  // arrows [{name, voltage, main, mid, x1, y1, x2, y2}], cell, origin {x, y},
-  // grid {left, top, width, height}, volts and amperes a division (0: none
-  // drawn), phi (degrees, null when none), u1 and i1 (their tips)}.
+  // The phasor diagram of the bench's last successful recalculation
+  // (DiagramValue), stale after a failed one.
   val diagram(bool topographic, double left, double top, double width, double height,
               const std::string& separator_text) const {
-    const char separator = SeparatorOf(separator_text);
-    const auto number = [separator](long double value) { return FormatGeneral(value, kDiagramDigits, separator); };
-    using phasor_diagram::Content;
-    Content content = shown_;
-    content.form = topographic ? phasor_diagram::Form::kTopographic : phasor_diagram::Form::kFromOrigin;
-    val v = val::object();
-    v.set("stale", content.stale);
-    v.set("reverse", content.connection == Connection::kReverse);
-    if (content.kind != Content::Kind::kPhasors) {
-      v.set("kind", std::string(content.kind == Content::Kind::kNothingYet ? "nothing" : "source-off"));
-      return v;
-    }
-    if (phasor_diagram::AllZero(content.phasors)) {
-      v.set("kind", std::string("zero"));
-      return v;
-    }
-    v.set("kind", std::string("phasors"));
-    const auto arrows = phasor_diagram::Arrows(content);
-    const auto layout = phasor_diagram::Fit(arrows, {left, top, width, height});
-    val list = val::array();
-    for (const auto& a : arrows) {
-      const auto from = phasor_diagram::At(layout, a.from, a.voltage), to = phasor_diagram::At(layout, a.to, a.voltage);
-      val item = val::object();
-      item.set("name", a.name);
-      item.set("voltage", a.voltage);
-      item.set("main", a.main);
-      item.set("mid", a.mid_label);
-      item.set("x1", from.x);
-      item.set("y1", from.y);
-      item.set("x2", to.x);
-      item.set("y2", to.y);
-      list.call<void>("push", item);
-    }
-    v.set("arrows", list);
-    v.set("cell", layout.cell);
-    val origin = val::object();
-    origin.set("x", layout.origin.x);
-    origin.set("y", layout.origin.y);
-    v.set("origin", origin);
-    val grid = val::object();
-    grid.set("left", layout.grid.left);
-    grid.set("top", layout.grid.top);
-    grid.set("width", layout.grid.width);
-    grid.set("height", layout.grid.height);
-    v.set("grid", grid);
-    v.set("volts", static_cast<double>(layout.volts));
-    v.set("amperes", static_cast<double>(layout.amperes));
-    v.set("voltsText", number(layout.volts));
-    v.set("amperesText", number(layout.amperes));
-    const auto phi = phasor_diagram::Phi1Degrees(content.phasors);
-    v.set("phi", phi ? val(static_cast<double>(*phi)) : val::null());
-    v.set("phiText", phi ? number(*phi) : std::string());
-    // The table beside the drawing: name, modulus, angle in degrees, Re, Im.
-    val rows = val::array();
-    for (const phasor_diagram::Quantity& q : phasor_diagram::kQuantities) {
-      const Phasor z = content.phasors.*q.member;
-      val row = val::array();
-      row.call<void>("push", std::string(q.name));
-      row.call<void>("push", number(std::abs(z)));
-      row.call<void>("push", z == Phasor() ? std::string("—") : number(phasor_diagram::Degrees(std::arg(z))));
-      row.call<void>("push", number(z.real()));
-      row.call<void>("push", number(z.imag()));
-      row.call<void>("push", q.voltage);
-      rows.call<void>("push", row);
-    }
-    v.set("table", rows);
-    val zero = val::array();
-    for (const phasor_diagram::Quantity& q : phasor_diagram::kQuantities)
-      if (content.phasors.*q.member == Phasor()) zero.call<void>("push", std::string(q.name));
-    v.set("zero", zero);
-    const auto u1 = phasor_diagram::At(layout, content.phasors.U1, true);
-    const auto i1 = phasor_diagram::At(layout, content.phasors.I1, false);
-    v.set("u1", val::array(std::vector<double>{u1.x, u1.y}));
-    v.set("i1", val::array(std::vector<double>{i1.x, i1.y}));
-    return v;
+    return DiagramValue(shown_, topographic, {left, top, width, height}, separator_text);
   }
 
   const MemoryBench& bench() const { return bench_; }
@@ -537,6 +543,32 @@ class WebProtocol {
     return v;
   }
 
+  // The rows whose diagrams the report shows (DiagramRowsOf), each as
+  // [row, "Векторная диаграмма: 1хх, строка 1"].
+  val reportDiagrams() const {
+    val list = val::array();
+    for (const std::size_t row : DiagramRowsOf(records_, Derive(records_, signs_))) {
+      const std::string caption = Substituted(Translated("ProtocolReport", "Векторная диаграмма: %1, строка %2"),
+                                              {TestName(records_[row]), std::to_string(row + 1)});
+      list.call<void>("push", val::array(std::vector<val>{val(static_cast<int>(row)), val(caption)}));
+    }
+    return list;
+  }
+  // Row i's diagram, its phasors the bench model's again for the row's
+  // recorded state, as the desktop's report draws it.
+  val rowDiagram(int i, bool topographic, double left, double top, double width, double height,
+                 const std::string& separator) const {
+    const ProtocolRecord& record = records_.at(i);
+    phasor_diagram::Content content{.connection = record.connection};
+    if (!record.power_on) {
+      content.kind = phasor_diagram::Content::Kind::kSourceOff;
+    } else if (const Recalculation again = RunState(StateOf(record)); again.succeeded()) {
+      content.kind = phasor_diagram::Content::Kind::kPhasors;
+      content.phasors = again.phasors;
+    }
+    return DiagramValue(content, topographic, {left, top, width, height}, separator);
+  }
+
   // The load characteristic of both connections, direct first
   // (LoadCharacteristics): [{U1, measured: [[Rн, U2, I2, I1, η or null], …],
   // fromTests, fromElements: {points: [[Rн, U2, I2, I1, η], …] or null, reason}}, …].
@@ -763,6 +795,8 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("restore", &WebProtocol::restore)
       .function("derivedChanges", &WebProtocol::derivedChanges)
       .function("loadCharacteristic", &WebProtocol::loadCharacteristic)
+      .function("reportDiagrams", &WebProtocol::reportDiagrams)
+      .function("rowDiagram", &WebProtocol::rowDiagram)
       .function("header", &WebProtocol::header)
       .function("setHeader", &WebProtocol::setHeader)
       .function("useVariant", &WebProtocol::useVariant)

@@ -327,6 +327,10 @@ class PageTest(unittest.TestCase):
         whole = "\n".join(texts)
         self.assertLess(whole.index("Таблица 1. Измерения"), whole.index("U2 от I2"))
         self.assertLess(whole.index("U2 от I2"), whole.index("Векторная диаграмма"))
+        # The diagram of each test's row and of the newest row under load each way.
+        captions = re.findall(r"Векторная диаграмма: (.+?), строка (\d+)", whole)
+        self.assertEqual(captions, [("1хх", "1"), ("1кз", "3"), ("2хх", "6"), ("2кз", "8"),
+                                    ("Rн = 100 Ом", "5"), ("Rн = 100 Ом", "10")])
         # Each derived table on one page: its title and its last row together.
         for title, last in (("Входные сопротивления", "2кз"), ("Проверка под нагрузкой", "Rн = 100 Ом, обратное")):
             self.assertEqual([last in t for t in texts if title in t], [True], title)

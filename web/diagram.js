@@ -47,8 +47,10 @@ function arrow(svg, x1, y1, x2, y2, ink, width, dashed, kind = "phasor") {
   add(svg, "polygon", { points: `${x2},${y2} ${p(0.35)} ${p(-0.35)}`, fill: ink });
 }
 
-// Draws the bench's diagram into `svg`; gives the status line's text.
-export function drawPhasors(svg, model, bench, topographic, separator) {
+// Draws a diagram into `svg`: `diagramOf(topographic, left, top, width,
+// height, separator)` gives its geometry for the plot (WebBench.diagram for
+// the bench, WebProtocol.rowDiagram for a row); gives the status line's text.
+export function drawPhasors(svg, model, diagramOf, topographic, separator) {
   svg.replaceChildren();
   svg.setAttribute("viewBox", `0 0 ${kWidth} ${kHeight}`);
   svg.setAttribute("width", kWidth);
@@ -60,7 +62,7 @@ export function drawPhasors(svg, model, bench, topographic, separator) {
   // foot's lines, a label's room around the grid.
   const kLine = lineHeight();
   const room = { left: kPad, top: kPad, width: kWidth - 2 * kPad, height: kHeight - 2 * kPad };
-  const first = bench.diagram(topographic, 0, 0, kWidth, kHeight, separator);
+  const first = diagramOf(topographic, 0, 0, kWidth, kHeight, separator);
   const bannerTop = room.top;
   if (first.stale) room.top += kLine + 4 + 4;
   const titleTop = room.top;
@@ -70,8 +72,8 @@ export function drawPhasors(svg, model, bench, topographic, separator) {
   const kMargin = textWidth("UR2 = U2") / 2 + kLabelGap;
   const plot = { left: room.left + kMargin, top: room.top + kLine, width: room.width - 2 * kMargin,
     height: footTop - room.top - 4 - 2 * kLine };
-  const d = bench.diagram(topographic, plot.left, plot.top, plot.width, plot.height, separator);
-  lastTable = d.kind === "phasors" ? d.table : null;
+  const d = diagramOf(topographic, plot.left, plot.top, plot.width, plot.height, separator);
+  svg.phasorRows = d.kind === "phasors" ? d.table : null;
   const text = (x, y, value, ink = kTextInk, anchor = "start") =>
     add(svg, "text", { x, y, fill: ink, "text-anchor": anchor }, value);
   if (d.kind !== "phasors") {
@@ -131,11 +133,9 @@ export function drawPhasors(svg, model, bench, topographic, separator) {
   return stale ? tr("phasor_diagram::Window", "Диаграмма не текущая: последний пересчёт завершился ошибкой") : title;
 }
 
-let lastTable = null;  // the phasors of the drawing last made, as the table shows them
-
-// The table beside the drawing, as the desktop's: name, modulus with its
-// unit, angle, Re, Im; nothing before the first phasors.
-export function phasorTable() {
+// The table beside the drawing in `svg`, as the desktop's: name, modulus
+// with its unit, angle, Re, Im; nothing before the first phasors.
+export function phasorTable(svg) {
   const table = document.createElement("table");
   table.className = "protocol-table";
   table.id = "phasorTable";
@@ -151,7 +151,7 @@ export function phasorTable() {
     head.append(th);
   }
   const body = table.createTBody();
-  for (const [name, modulus, angle, re, im, voltage] of lastTable || []) {
+  for (const [name, modulus, angle, re, im, voltage] of svg.phasorRows || []) {
     const row = body.insertRow();
     row.className = voltage ? "voltage" : "current";
     const unit = tr("phasor_diagram::Window", voltage ? "В" : "А");

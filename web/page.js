@@ -115,9 +115,9 @@ function redrawDiagram() {
   diagramPending = true;
   requestAnimationFrame(() => {
     diagramPending = false;
-    $("diagramStatus").textContent =
-      drawPhasors($("phasorSvg"), model, bench, $("diagramForm").value === "topographic", separator);
-    $("phasorTableBox").replaceChildren(phasorTable());
+    $("diagramStatus").textContent = drawPhasors($("phasorSvg"), model, (...plot) => bench.diagram(...plot),
+      $("diagramForm").value === "topographic", separator);
+    $("phasorTableBox").replaceChildren(phasorTable($("phasorSvg")));
   });
 }
 
@@ -756,7 +756,25 @@ function redrawLoadChart() {
   setTimeout(() => {
     chartPending = false;
     $("loadStatus").textContent = drawLoadChart($("loadSvg"), model, protocol, bench.hidden(), separator);
+    showReportDiagrams();
   }, 0);
+}
+
+// The report's diagrams, printed alone: each test's row and the newest rows
+// under load, as the desktop's report shows them.
+function showReportDiagrams() {
+  const figures = protocol.reportDiagrams().map(([row, caption]) => {
+    const figure = document.createElement("figure");
+    const title = document.createElement("figcaption");
+    title.textContent = caption;
+    const svg = document.createElementNS("http://www.w3.org/2000/svg", "svg");
+    svg.setAttribute("role", "img");
+    svg.setAttribute("aria-label", caption);
+    drawPhasors(svg, model, (...plot) => protocol.rowDiagram(row, ...plot), false, separator);
+    figure.append(title, svg);
+    return figure;
+  });
+  $("reportDiagrams").replaceChildren(...figures);
 }
 
 function record() {
