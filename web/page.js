@@ -882,7 +882,11 @@ const savedVariant = stored(kStore.variant);
 if (savedVariant && (await openVariant(savedVariant, stored(kStore.variantName) || "", true))) {
   store(kStore.variant, "");
 }
-await protocolStore.claim();
+// A reload may find the lock of the page it replaces not yet let go: once more after a moment.
+if (!(await protocolStore.claim())) {
+  await new Promise((resolve) => setTimeout(resolve, 250));
+  await protocolStore.claim();
+}
 const saved = protocolStore.load();
 if (saved) {
   const problem = restoreProtocol(saved);
@@ -893,5 +897,8 @@ $("loading").textContent = "";
 window.scrollTo(0, 0);
 $("kzcheck").focus({ preventScroll: true });
 window.benchReadyAt = performance.now();
+// For a part of the page kept in files of its own (a class server's client):
+// the model and the two objects the page works on.
+window.dispatchEvent(new CustomEvent("benchready", { detail: { model, bench, protocol } }));
 // Installable and working offline after this visit.
 if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
