@@ -608,6 +608,33 @@ class PageTest(unittest.TestCase):
         Select(d.find_element(By.ID, "separator")).select_by_value(",")
         self.assertEqual(d.find_element(By.ID, "l1in").get_attribute("value"), "0,25")
 
+    def test_in_english_the_page_says_nothing_in_russian(self):
+        self.open_page(".", "en")
+        d = self.driver
+        self.record_the_exercise_in(".")
+        d.find_element(By.ID, "deleteRows").click()  # nothing picked: no change, no box
+        russian = d.execute_script("""
+            const out = [];
+            const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+            while (walker.nextNode()) {
+              const t = walker.currentNode.textContent;
+              if (/[А-Яа-яЁё]/.test(t)) out.push(t.trim());
+            }
+            for (const e of document.querySelectorAll('[aria-label], [title]'))
+              for (const a of ['aria-label', 'title'])
+                if (/[А-Яа-яЁё]/.test(e.getAttribute(a) || '')) out.push(e.getAttribute(a));
+            return out;""")
+        # The two lists name themselves in both languages; the chart's axis is
+        # the desktop's "Rн" in English too.
+        self.assertEqual(sorted(set(russian)), ["Rн, Ω", "Разделитель / Separator", "Русский", "Язык / Language"])
+
+    def record_the_exercise_in(self, separator):
+        for reverse in (False, True):
+            for switches in (dict(), dict(c0=True), dict(load=True, short=True), dict(load=True)):
+                state = dict(state_of(separator), u1=100, reverse=reverse, **switches)
+                self.check_state(state)
+                self.driver.find_element(By.ID, "recordReadings").click()
+
     def test_a_bad_variant_file_is_named_with_its_line(self):
         self.open_page(",")
         d = self.driver
