@@ -988,6 +988,14 @@ class PageTest(unittest.TestCase):
         target = Path(self.downloads.name) / "векторная-диаграмма.svg"
         WebDriverWait(d, 10).until(lambda d: target.exists() and target.stat().st_size > 0)
         self.assertIn("топографическая диаграмма напряжений", target.read_text())
+        # The PNG: the drawing at twice its size, not blank (the policy lets no blob: image in).
+        d.find_element(By.ID, "saveDiagramPng").click()
+        png = Path(self.downloads.name) / "векторная-диаграмма.png"
+        WebDriverWait(d, 10).until(lambda d: png.exists() and png.stat().st_size > 0)
+        data = png.read_bytes()
+        self.assertEqual(data[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual((int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")), (920, 920))
+        self.assertGreater(len(data), 20000)  # lines and texts, not one white field
 
     def test_recording_speed_at_1000_and_10000_rows(self):
         """A record, the tables and the store at 1,000 and 10,000 rows of the

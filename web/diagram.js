@@ -168,21 +168,84 @@ export function diagramSvgBlob(svg) {
   copy.setAttribute("font-size", "11");
   return new Blob([new XMLSerializer().serializeToString(copy)], { type: "image/svg+xml" });
 }
-export function diagramPngBlob(svg) {
-  return new Promise((resolve, reject) => {
-    const image = new Image();
-    const url = URL.createObjectURL(diagramSvgBlob(svg));
-    image.onload = () => {
-      const canvas = document.createElement("canvas");
-      canvas.width = kWidth * 2;
-      canvas.height = kHeight * 2;
-      const context = canvas.getContext("2d");
-      context.scale(2, 2);
-      context.drawImage(image, 0, 0);
-      URL.revokeObjectURL(url);
-      canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error("PNG"))), "image/png");
-    };
-    image.onerror = reject;
-    image.src = url;
-  });
+// The PNG is painted from the drawing's own elements: an SVG loaded as an
+// image would come from a blob: address, which the page's policy refuses.
+export function diagramPngBlob(svg, scale = 2) {
+  const [, , width, height] = svg.getAttribute("viewBox").split(" ").map(Number);
+  const canvas = document.createElement("canvas");
+  canvas.width = width * scale;
+  canvas.height = height * scale;
+  const c = canvas.getContext("2d");
+  c.scale(scale, scale);
+  const attr = (e, name, fallback = 0) => (e.hasAttribute(name) ? e.getAttribute(name) : fallback);
+  const number = (e, name) => Number(attr(e, name));
+  const stroke = (e) => {
+    const ink = attr(e, "stroke", "none");
+    if (ink === "none") return;
+    c.strokeStyle = ink;
+    c.lineWidth = Number(attr(e, "stroke-width", 1));
+    c.setLineDash(e.hasAttribute("stroke-dasharray") ? e.getAttribute("stroke-dasharray").split(/[ ,]+/).map(Number) : []);
+    c.stroke();
+  };
+  const fill = (e) => {
+    const ink = attr(e, "fill", "black");
+    if (ink === "none") return;
+    c.fillStyle = ink;
+    c.fill();
+  };
+  c.font = kFont;
+  for (const e of svg.querySelectorAll("*")) {
+    c.beginPath();
+    switch (e.localName) {
+      case "rect":
+        c.rect(number(e, "x"), number(e, "y"), number(e, "width"), number(e, "height"));
+        fill(e);
+        stroke(e);
+        break;
+      case "line":
+        c.moveTo(number(e, "x1"), number(e, "y1"));
+        c.lineTo(number(e, "x2"), number(e, "y2"));
+        stroke(e);
+        break;
+      case "polygon":
+      case "polyline": {
+        const points = e.getAttribute("points").trim().split(/\s+/).map((p) => p.split(",").map(Number));
+        points.forEach(([x, y], i) => (i === 0 ? c.moveTo(x, y) : c.lineTo(x, y)));
+        if (e.localName === "polygon") {
+          c.closePath();
+          fill(e);
+        }
+        stroke(e);
+        break;
+      }
+      case "circle":
+        c.arc(number(e, "cx"), number(e, "cy"), number(e, "r"), 0, 2 * Math.PI);
+        fill(e);
+        stroke(e);
+        break;
+      case "path": {
+        const path = new Path2D(e.getAttribute("d"));
+        if (attr(e, "fill", "black") !== "none") {
+          c.fillStyle = attr(e, "fill", "black");
+          c.fill(path);
+        }
+        if (attr(e, "stroke", "none") !== "none") {
+          c.strokeStyle = e.getAttribute("stroke");
+          c.lineWidth = Number(attr(e, "stroke-width", 1));
+          c.setLineDash([]);
+          c.stroke(path);
+        }
+        break;
+      }
+      case "text":
+        c.fillStyle = attr(e, "fill", "black");
+        c.textAlign = { middle: "center", end: "right" }[attr(e, "text-anchor", "start")] || "left";
+        c.fillText(e.textContent, number(e, "x"), number(e, "y"));
+        break;
+      default:
+        break;
+    }
+  }
+  return new Promise((resolve, reject) =>
+    canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error("PNG"))), "image/png"));
 }
