@@ -568,6 +568,7 @@ class PageTest(unittest.TestCase):
                          "В протоколе есть строки, записанные при других параметрах элементов: 1.")
         self.assertEqual([b.text for b in d.find_elements(By.CSS_SELECTOR, "#questionButtons button")],
                          ["Новый протокол", "Оставить строки", "Отмена"])
+        self.check_axe("the variant's question")
         answer("cancel")
         self.assertEqual((d.find_element(By.ID, "r1in").get_attribute("value"), self.rows_shown()), ("26", 1))
         self.assertEqual(self.header_shown(), ["", "", "", ""])
@@ -739,6 +740,7 @@ class PageTest(unittest.TestCase):
             WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
             notice = d.find_element(By.ID, "noticeText").text
             self.assertIn("Протокол открыт в другой вкладке", notice)
+            self.check_axe("the second tab's notice")
             self.assertEqual(self.rows_shown(), 2)
             # Recording here is refused and writes nothing over the first tab's rows.
             self.record_at(150)
@@ -788,6 +790,7 @@ class PageTest(unittest.TestCase):
                              "Строки остались на странице; сохраните протокол в файл, чтобы их не потерять.")
             self.assertEqual(d.switch_to.active_element.get_attribute("id"), "errorBoxSave")
             self.assertEqual(self.rows_shown(), 2)
+            self.check_axe("the refused store's box")
             for old in Path(self.downloads.name).glob("*.csv"):
                 old.unlink()
             d.switch_to.active_element.send_keys(Keys.ENTER)
@@ -982,6 +985,7 @@ class PageTest(unittest.TestCase):
                 self.assertAlmostEqual(number(angle), math.degrees(cmath.phase(z)), delta=0.05, msg=name)
         Select(d.find_element(By.ID, "diagramForm")).select_by_value("topographic")
         WebDriverWait(d, 5).until(lambda d: "Прямое включение, топографическая диаграмма напряжений" in texts())
+        self.check_axe("the topographic diagram")
         for old in Path(self.downloads.name).glob("*.svg"):
             old.unlink()
         d.find_element(By.ID, "saveDiagramSvg").click()
