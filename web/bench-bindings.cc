@@ -449,10 +449,19 @@ class WebProtocol {
     return std::string(*signs_[test] == Reactance::kInductive ? kInductiveValue : kCapacitiveValue);
   }
 
-  std::string file() const { return WriteProtocol(header_, records_, signs_); }
-  // Row i's line as file() has it, for a page that keeps the file and
-  // appends the row it recorded.
+  // The file, the student's calculation read with it kept after the rows
+  // (the page does not edit it; it is not lost).
+  std::string file() const { return WriteProtocol(header_, records_, signs_, calculation_); }
+  // Row i's line as file() has it, and what follows the rows (the
+  // calculation's section, "" without one), for a page that keeps the file
+  // and puts the row it recorded before that.
   std::string rowLine(int i) const { return ProtocolRowLine(records_.at(i), i + 1); }
+  std::string fileTail() const {
+    if (calculation_ == StudentCalculation{}) return "";
+    // A file of no rows is its column line and then the section.
+    const std::string bare = WriteProtocol({}, {}, {}, calculation_);
+    return bare.substr(bare.find('\n') + 1);
+  }
 
   // Replaces the protocol by a file's, as one step: "" when read, else the
   // reader's message naming the line; the protocol stays as it was then.
@@ -472,6 +481,7 @@ class WebProtocol {
       header_ = std::move(document.header);
       records_ = std::move(document.records);
       signs_ = document.signs;
+      calculation_ = std::move(document.calculation);
       undo_.clear();
       redo_.clear();
       return "";
@@ -699,6 +709,7 @@ class WebProtocol {
         std::swap(header_, step.document.header);
         std::swap(records_, step.document.records);
         std::swap(signs_, step.document.signs);
+        std::swap(calculation_, step.document.calculation);
         break;
       default:
         break;
@@ -708,6 +719,7 @@ class WebProtocol {
   ProtocolHeader header_;
   std::vector<ProtocolRecord> records_;
   HandSigns signs_{};
+  StudentCalculation calculation_{};  // read with a file, written back with it
   std::vector<Step> undo_, redo_;
   // What derivedChanges sent last.
   bool shown_hidden_ = false;
@@ -791,6 +803,7 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("note", &WebProtocol::note)
       .function("file", &WebProtocol::file)
       .function("rowLine", &WebProtocol::rowLine)
+      .function("fileTail", &WebProtocol::fileTail)
       .function("read", &WebProtocol::read)
       .function("restore", &WebProtocol::restore)
       .function("derivedChanges", &WebProtocol::derivedChanges)

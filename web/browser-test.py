@@ -402,6 +402,26 @@ class PageTest(unittest.TestCase):
         self.refused_with("full")
         self.assertEqual(self.rows_shown(), limit)
 
+    def test_the_students_calculation_in_a_file_is_kept(self):
+        self.open_page(",")
+        d = self.driver
+        self.record_at(100)
+        section = 'calculation,1\r\nresults,check\r\ntolerance,"1 %, 1°"\r\nchecks,2\r\nz 1хх,"94,34",checked\r\n'
+        path = Path(self.downloads.name) / "with-calculation.csv"
+        path.write_bytes(self.download_protocol().read_bytes() + section.encode())
+        d.find_element(By.ID, "openProtocol").send_keys(str(path))
+        WebDriverWait(d, 5).until(lambda d: self.rows_shown() == 1)
+        # A row recorded goes before the section; the store and the saved file keep it whole.
+        self.record_at(120)
+        stored = d.execute_script("return localStorage.getItem('twoport-protocol')")
+        self.assertTrue(stored.endswith("\r\n" + section), stored[-300:])
+        self.assertEqual(stored.encode(), self.download_protocol().read_bytes())
+        self.assertEqual(self.stored_rows(), 2)
+        d.get(self.url)
+        WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+        self.assertEqual(self.rows_shown(), 2)
+        self.assertTrue(self.download_protocol().read_bytes().endswith(section.encode()))
+
     def test_a_file_the_page_cannot_read_is_named_with_its_line(self):
         self.open_page(",")
         bad = Path(self.downloads.name) / "bad.csv"

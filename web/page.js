@@ -329,11 +329,19 @@ function ask(text, details, buttons) {
 // a store the browser refuses is said at once.
 
 let storeFailure = null;  // the reason of the last refused store, while it lasts
-// The protocol's file as last made: a row recorded only adds its line.
-let fileText = "";
+// The protocol's file as last made, and its part before what follows the
+// rows: a row recorded only adds its line there.
+let fileText = "", rowsText = "";
 
 function saveProtocol(appended = false) {
-  fileText = appended && fileText ? fileText + protocol.rowLine(protocol.size() - 1) : protocol.file();
+  const tail = protocol.fileTail();
+  if (appended && fileText) {
+    rowsText += protocol.rowLine(protocol.size() - 1);
+    fileText = rowsText + tail;
+  } else {
+    fileText = protocol.file();
+    rowsText = fileText.slice(0, fileText.length - tail.length);
+  }
   const fault = protocolStore.save(fileText);
   if (!fault) {
     if (storeFailure) {
@@ -375,7 +383,7 @@ function protocolTakenAway() {
 }
 // The protocol as stored, without its history: "" when read, else why not.
 function restoreProtocol(text) {
-  fileText = "";
+  fileText = rowsText = "";
   return protocol.restore(text);
 }
 function protocolChangedElsewhere(text) {
