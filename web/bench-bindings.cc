@@ -758,9 +758,6 @@ std::string ChartNumber(double value, const std::string& separator) {
 }
 double ChartStep(double value) { return static_cast<double>(phasor_diagram::ScaleStepAtLeast(value)); }
 
-// The most rows one protocol holds (kMaxProtocolRows).
-int ProtocolRowLimit() { return static_cast<int>(kMaxProtocolRows); }
-
 }  // namespace
 }  // namespace twoport
 
@@ -783,7 +780,6 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("hidden", &WebBench::hidden)
       .function("readVariant", &WebBench::readVariant)
       .function("applyVariant", &WebBench::applyVariant);
-  function("protocolRowLimit", &twoport::ProtocolRowLimit);
   function("chartNumber", &twoport::ChartNumber);
   function("chartStep", &twoport::ChartStep);
   class_<twoport::DiagramLabels>("DiagramLabels")
