@@ -1,8 +1,12 @@
 #include "exercise/plain-text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <locale>
+#include <sstream>
+#include <string>
 
 namespace twoport {
 
@@ -73,6 +77,40 @@ std::string_view CutToCharacters(std::string_view text, std::size_t most) {
     if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && characters++ == most) break;
   }
   return text.substr(0, end);
+}
+
+std::optional<double> CNotationDouble(std::string_view text) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = 0, digits = 0;
+  bool nonzero = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  for (bool point = false; i < text.size() && (digit(text[i]) || (text[i] == '.' && !point)); ++i) {
+    if (text[i] == '.') {
+      point = true;
+      continue;
+    }
+    ++digits;
+    nonzero = nonzero || text[i] != '0';
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && digit(text[i])) ++i;
+    if (i == start) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  // The classic locale: "." whatever LC_NUMERIC says. std::from_chars would
+  // do, but the page's compiler has none for floating point.
+  std::istringstream in{std::string(text)};
+  in.imbue(std::locale::classic());
+  double value = 0;
+  in >> value;
+  // The text is a decimal: a failure is its range, too large or too small;
+  // so is a zero read from digits that are not all zeros.
+  if (in.fail() || (value == 0 && nonzero)) return text.starts_with('-') ? -HUGE_VAL : HUGE_VAL;
+  return value;
 }
 
 }  // namespace twoport

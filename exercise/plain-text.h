@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace twoport {
@@ -42,5 +43,13 @@ std::size_t CharacterCount(std::string_view text);
 
 // The first `most` characters of a valid UTF-8 text, never a sequence cut.
 std::string_view CutToCharacters(std::string_view text, std::size_t most);
+
+// A decimal in C notation — a sign, digits with one ".", an exponent — read
+// whatever the process's locale (the windows set the user's, whose decimal
+// mark may be ","); ±infinity for one beyond a double's range either way
+// (1e4000, 1e-4000), nothing for any other text:
+//   CNotationDouble("-1.5e3") -> -1500    CNotationDouble("1e4000") -> inf
+//   CNotationDouble("1,5"), CNotationDouble(" 1"), CNotationDouble("inf") -> nothing
+std::optional<double> CNotationDouble(std::string_view text);
 
 }  // namespace twoport

@@ -24,9 +24,8 @@ LiveDerivation::LiveDerivation() { Reset({}); }
 
 void LiveDerivation::Reset(std::span<const ProtocolRecord> records, const HandSigns& signs) {
   signs_ = signs;
-  elements_.clear();
+  elements_ = ElementsOfEach(records);
   elements_.reserve(RoomFor(records.size()));
-  for (const ProtocolRecord& record : records) elements_.push_back(ElementsOf(record));
   Select(records);
 }
 
@@ -106,6 +105,24 @@ void LiveDerivation::Finish(std::span<const ProtocolRecord> records, bool all_lo
     const std::size_t i = load_rows_.back();
     d_.load_checks.push_back(LoadCheckOf(i, records[i], d_.rows[i].same_elements, measured));
   }
+}
+
+std::vector<std::size_t> DiagramRowsOf(std::span<const ProtocolRecord> records, const Derivation& derivation) {
+  std::vector<std::size_t> rows;
+  for (const InputImpedance& test : derivation.impedances) {
+    if (test.row) rows.push_back(*test.row);
+  }
+  for (const Connection connection : {Connection::kDirect, Connection::kReverse}) {
+    for (std::size_t i = records.size(); i-- > 0;) {
+      const ProtocolRecord& r = records[i];
+      if (TestOf(r) == TestKind::kUnderLoad && r.connection == connection &&
+          (i >= derivation.rows.size() || derivation.rows[i].same_elements)) {
+        rows.push_back(i);
+        break;
+      }
+    }
+  }
+  return rows;
 }
 
 }  // namespace twoport

@@ -78,4 +78,11 @@ class LiveDerivation {
   std::optional<std::vector<std::size_t>> changed_rows_;
 };
 
+// The rows whose phasor diagrams the report shows, in this order: each
+// test's row without C0 the tables use (kFourTests order), then the
+// newest row under load of each connection, direct first, recorded with the
+// newest row's element values.
+//   the ten rows of the exercise, one under load each way -> 0, 2, 5, 7, 4, 9
+std::vector<std::size_t> DiagramRowsOf(std::span<const ProtocolRecord> records, const Derivation& derivation);
+
 }  // namespace twoport

@@ -56,6 +56,8 @@ constexpr std::string_view kDirect = "direct";
 constexpr std::string_view kReverse = "reverse";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
+// Row n of the file, its line end included (defined at the end).
+void AppendRow(std::string& out, const ProtocolRecord& record, std::size_t n);
 
 // A set of bytes, looked up in one step: find_first_of would search the set
 // for every byte of the text.
@@ -686,6 +688,31 @@ char FileDelimiter(std::string_view text) {
   return ',';
 }
 
+// The student's section, from its first line `first` to the end; a line
+// the scanner cannot read ends it, named as the section's problem.
+void ReadCalculationSection(Scanner& scanner, const Row& first, ProtocolDocument& document) {
+  const std::size_t version_line = first.fields[0].line;
+  const std::string version = first.count > 1 ? std::string(CellValue(first.fields[1])) : std::string();
+  std::vector<SectionLine> lines;
+  std::string fault;
+  Row row;
+  try {
+    while (!scanner.AtEnd() && !scanner.OnlyBlankLinesLeft()) {
+      ReadRow(scanner, row);
+      SectionLine line{row.fields[0].line, {}};
+      for (std::size_t i = 0; i < std::min(row.count, kColumnCount); ++i)
+        line.cells.emplace_back(i == 1 ? Unmarked(Trimmed(row.fields[i].text)) : CellValue(row.fields[i]));
+      if (row.count > kColumnCount) line.cells.emplace_back("?");
+      lines.push_back(std::move(line));
+    }
+  } catch (const ProtocolFileError& error) {
+    fault = error.what();
+  }
+  ReadCalculation read = ReadCalculationLines(version, version_line, lines);
+  document.calculation = std::move(read.calculation);
+  document.calculation_problem = read.problem.empty() ? fault : read.problem;
+}
+
 // memchr goes through a large text many bytes at a time; std::count a byte
 // at a time.
 std::size_t CountLineFeeds(std::string_view text) {
@@ -760,15 +787,23 @@ ProtocolDocument ReadDocument(std::string_view text, std::vector<SkippedLine>* s
   std::vector<ProtocolRecord>& records = document.records;
   records.reserve(most_rows);
   while (!scanner.AtEnd() && !scanner.OnlyBlankLinesLeft()) {
-    if (records.size() == kMaxProtocolRows)
-      Fail(
-          scanner.line(), 0,
-          Substituted(Translated("twoport::ProtocolFile", "в протоколе больше %1 измерений, такой файл не открывается"),
-                      {std::to_string(kMaxProtocolRows)}));
+    const std::size_t line = scanner.line();
+    bool calculation = false;
     salvaging([&] {
       ReadRow(scanner, row);
+      if (row.count >= 1 && CellValue(row.fields[0]) == kCalculationKey) {
+        ReadCalculationSection(scanner, row, document);
+        calculation = true;
+        return;
+      }
+      if (records.size() == kMaxProtocolRows)
+        Fail(line, 0,
+             Substituted(
+                 Translated("twoport::ProtocolFile", "в протоколе больше %1 измерений, такой файл не открывается"),
+                 {std::to_string(kMaxProtocolRows)}));
       records.push_back(RecordFrom(row, records.size() + 1));
     });
+    if (calculation) break;
   }
   return document;
 }
@@ -851,7 +886,7 @@ std::string WriteProtocol(const std::vector<ProtocolRecord>& records) {
 }
 
 std::string WriteProtocol(const ProtocolHeader& header, const std::vector<ProtocolRecord>& records,
-                          const HandSigns& signs) {
+                          const HandSigns& signs, const StudentCalculation& calculation) {
   for (std::size_t k = 0; k < kHeaderMembers.size(); ++k) {
     const std::string& value = header.*kHeaderMembers[k];
     if (FirstInvalidUtf8(value) != std::string_view::npos || CharacterCount(value) > kMaxHeaderCharacters)
@@ -893,32 +928,15 @@ std::string WriteProtocol(const ProtocolHeader& header, const std::vector<Protoc
   }
   out += kProtocolHeader;
   out += kLineEnd;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const ProtocolRecord& record = records[i];
-    const auto flag = [&out](bool value) { out += value ? "1," : "0,"; };
-    AppendNumber(out, i + 1);
-    out += ',';
-    out += record.connection == Connection::kDirect ? kDirect : kReverse;
-    out += ',';
-    flag(record.c0);
-    flag(record.load);
-    flag(record.short_circuit);
-    AppendNumber(out, static_cast<std::size_t>(record.voltage));
-    out += ',';
-    AppendNumber(out, static_cast<std::size_t>(record.rheostat));
-    out += ',';
-    flag(record.power_on);
-    AppendField(out, std::string_view(&record.separator, 1));
-    for (const std::string& text : record.fields) {
-      out += ',';
-      AppendField(out, text);
+  for (std::size_t i = 0; i < records.size(); ++i) AppendRow(out, records[i], i + 1);
+  for (const std::vector<std::string>& line : CalculationLines(calculation)) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (!IsUtf8(line[i]) || HasControl(line[i]))
+        throw std::invalid_argument("calculation cell '" + line[0] +
+                                    "': a text with control bytes or not UTF-8; the file could not be read back");
+      if (i > 0) out += ',';
+      AppendField(out, line[i]);
     }
-    for (const std::string& text : record.labels) {
-      out += ',';
-      AppendField(out, text);
-    }
-    out += ',';
-    AppendField(out, record.note);
     out += kLineEnd;
   }
   return out;
@@ -933,5 +951,44 @@ SalvagedProtocol SalvageProtocol(std::string_view text) {
   salvaged.document = ReadDocument(text, &salvaged.skipped);
   return salvaged;
 }
+
+std::string ProtocolRowLine(const ProtocolRecord& record, std::size_t n) {
+  CheckWritable(record, n);
+  std::string out;
+  AppendRow(out, record, n);
+  return out;
+}
+
+namespace {
+
+void AppendRow(std::string& out, const ProtocolRecord& record, std::size_t n) {
+  const auto flag = [&out](bool value) { out += value ? "1," : "0,"; };
+  AppendNumber(out, n);
+  out += ',';
+  out += record.connection == Connection::kDirect ? kDirect : kReverse;
+  out += ',';
+  flag(record.c0);
+  flag(record.load);
+  flag(record.short_circuit);
+  AppendNumber(out, static_cast<std::size_t>(record.voltage));
+  out += ',';
+  AppendNumber(out, static_cast<std::size_t>(record.rheostat));
+  out += ',';
+  flag(record.power_on);
+  AppendField(out, std::string_view(&record.separator, 1));
+  for (const std::string& text : record.fields) {
+    out += ',';
+    AppendField(out, text);
+  }
+  for (const std::string& text : record.labels) {
+    out += ',';
+    AppendField(out, text);
+  }
+  out += ',';
+  AppendField(out, record.note);
+  out += kLineEnd;
+}
+
+}  // namespace
 
 }  // namespace twoport

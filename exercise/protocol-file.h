@@ -22,7 +22,12 @@
 //   program,twoport-bench 0.1.3
 //   n,connection,c0,…
 //
-// After them, the signs of φ the student set by hand (HandSigns), a line a
+// After the rows, the student's own calculation when there is one
+// (exercise/student-calculation.h): a section that begins with the line
+// "calculation,1". A section that does not read leaves the rows whole and
+// names its first wrong line (ProtocolDocument::calculation_problem).
+//
+// After the header, the signs of φ the student set by hand (HandSigns), a line a
 // test that has one, in the order 1хх, 1кз, 2хх, 2кз:
 //
 //   sign-1кз,inductive
@@ -73,6 +78,7 @@
 #include "bench/format-reading.h"
 #include "bench/parse-parameter.h"
 #include "exercise/protocol-record.h"
+#include "exercise/student-calculation.h"
 #include "exercise/whole-file.h"
 
 namespace twoport {
@@ -108,11 +114,16 @@ inline constexpr std::array<std::string_view, 4> kHandSignKeys = {"sign-1хх", 
 inline constexpr std::string_view kInductiveValue = "inductive";
 inline constexpr std::string_view kCapacitiveValue = "capacitive";
 
-// A whole protocol file: its header, the signs set by hand and its rows.
+// A whole protocol file: its header, the signs set by hand, its rows and
+// the student's calculation.
 struct ProtocolDocument {
   ProtocolHeader header;
   std::vector<ProtocolRecord> records;
   HandSigns signs{};
+  StudentCalculation calculation{};
+  // The first line of the calculation's section that did not read
+  // ("строка 24: …"), empty when all did; the rows read all the same.
+  std::string calculation_problem{};
 
   bool operator==(const ProtocolDocument&) const = default;
 };
@@ -193,7 +204,13 @@ std::string WriteProtocol(const std::vector<ProtocolRecord>& records);
 // With signs, their lines after the header's:
 //   WriteProtocol({}, {}, {{}, Reactance::kInductive, {}, {}}) -> "sign-1кз,inductive\r\nn,connection,…,note\r\n"
 std::string WriteProtocol(const ProtocolHeader& header, const std::vector<ProtocolRecord>& records,
-                          const HandSigns& signs = {});
+                          const HandSigns& signs = {}, const StudentCalculation& calculation = {});
+
+// Row n (from 1) of the file as WriteProtocol writes it, its CRLF included,
+// for a writer that appends a row to a file it holds; the same
+// precondition and std::invalid_argument.
+//   ProtocolRowLine(record, 3) -> "3,direct,0,1,0,100,100,1,\",\",26,\"0,2\",…,\r\n"
+std::string ProtocolRowLine(const ProtocolRecord& record, std::size_t n);
 
 // Checks the whole text before it gives anything. Throws ProtocolFileError
 // for a text that is not a protocol, one over kMaxProtocolBytes or with

@@ -71,11 +71,20 @@ RowUse UseOf(const ProtocolRecord& record, const Known<Elements>& own, const Kno
   return use;
 }
 
-RowSelection SelectRows(std::span<const ProtocolRecord> records, const Known<Elements>& elements) {
+std::vector<Known<Elements>> ElementsOfEach(std::span<const ProtocolRecord> records) {
   std::vector<Known<Elements>> own;
   own.reserve(records.size());
-  for (const ProtocolRecord& record : records) own.push_back(ElementsOf(record));
-  return SelectRows(records, own, elements);
+  // Most rows hold the newest row's texts: those are read once.
+  const Known<Elements> newest = records.empty() ? Known<Elements>() : ElementsOf(records.back());
+  for (const ProtocolRecord& record : records) {
+    const bool same_texts = record.separator == records.back().separator && record.fields == records.back().fields;
+    own.push_back(same_texts ? newest : ElementsOf(record));
+  }
+  return own;
+}
+
+RowSelection SelectRows(std::span<const ProtocolRecord> records, const Known<Elements>& elements) {
+  return SelectRows(records, ElementsOfEach(records), elements);
 }
 
 RowSelection SelectRows(std::span<const ProtocolRecord> records, std::span<const Known<Elements>> own,

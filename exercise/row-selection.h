@@ -85,6 +85,10 @@ RowSelection SelectRows(std::span<const ProtocolRecord> records, const Known<Ele
 RowSelection SelectRows(std::span<const ProtocolRecord> records, std::span<const Known<Elements>> own,
                         const Known<Elements>& elements);
 
+// ElementsOf each record, in order; a row of the newest row's texts is not
+// read again.
+std::vector<Known<Elements>> ElementsOfEach(std::span<const ProtocolRecord> records);
+
 // Whether two sets of element values are the same, value for value.
 bool SameElements(const Elements& a, const Elements& b);
 

@@ -30,6 +30,10 @@
 //   values   optional, "shown" (default) or "hidden": whether the bench shows
 //            the element values to the student. A hidden variant's file is
 //            no secret: the values stand in it for anyone to read.
+//   results  optional, "shown" (default), "check" or "hidden": who computes
+//            the derived tables (exercise/results-policy.h)
+//   tolerance  optional, "1 %, 1°" by default: how near the student's value
+//            must come to the reference (ToleranceOf)
 // No value holds a control character. A text over kMaxVariantFileBytes is
 // refused.
 #pragma once
@@ -43,6 +47,8 @@
 
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
+#include "exercise/protocol-record.h"
+#include "exercise/results-policy.h"
 #include "exercise/whole-file.h"
 
 namespace twoport {
@@ -61,6 +67,8 @@ struct StudentVariant {
   // R1, L1, R, C1 with "." as the separator: {"54", "0.3", "86", "200"}.
   std::array<std::string, kFieldCount> values;
   bool hidden = false;  // the bench shows no element values
+  ResultsPolicy results = ResultsPolicy::kShown;
+  Tolerance tolerance{};
 
   bool operator==(const StudentVariant&) const = default;
 };
@@ -73,6 +81,10 @@ std::array<std::string, kFieldCount> FieldTextsOf(const StudentVariant& variant,
 // The file's form of a field text typed under `separator`:
 //   VariantValue("0,3", ',') -> "0.3"    VariantValue("0.3", '.') -> "0.3"
 std::string VariantValue(std::string_view field_text, char separator);
+
+// Whether the row was recorded with the variant's element values.
+//   fields "54", "0,3", "86", "200" under ',', values {"54", "0.3", "86", "200"} -> true
+bool RecordedWith(const ProtocolRecord& record, const StudentVariant& variant);
 
 // A variant file that cannot be read, in the family of the bench's errors.
 // Message() is one line in the translation in force (bench/translation.h),
@@ -96,7 +108,8 @@ class VariantFileError : public Exception {
 };
 
 // The file, in the form above, "values" always written, "group" and "seed"
-// when there are. ReadVariant(WriteVariant(v), name) == v. Throws
+// when there are, "results" and "tolerance" both when either is not the
+// default. ReadVariant(WriteVariant(v), name) == v. Throws
 // std::invalid_argument for a variant the reader would refuse (an empty
 // student, a number below 1, a value that is not a number, a control
 // character), rather than write a file that cannot be opened.

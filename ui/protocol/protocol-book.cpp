@@ -27,17 +27,6 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-QString FailedRecalculationMessage(const std::string& error_box_text) {
-  return ProtocolBook::tr(
-             "Последний пересчёт остановлен ошибкой «%1»: показания не записаны. "
-             "Исправьте параметры и пересчитайте, затем запишите показания")
-      .arg(Utf8(error_box_text));
-}
-
-QString ProtocolFullMessage() {
-  return ProtocolBook::tr("В протоколе уже %1 строк: больше в один файл не входит").arg(twoport::kMaxProtocolRows);
-}
-
 QString RecoveryNotWrittenMessage(const QString& why) {
   return ProtocolBook::tr("Показания записаны в протокол, но не в резервную копию: %1. Сохраните протокол в файл")
       .arg(why);
@@ -78,6 +67,7 @@ class ProtocolCommand : public QUndoCommand {
   void ReplaceSigns(const twoport::HandSigns& signs) { book_.ReplaceSigns(signs); }
   const twoport::HandSigns& signs() const { return book_.signs_; }
   void ReplaceHeader(const twoport::ProtocolHeader& header) { book_.ReplaceHeader(header); }
+  void ReplaceCellText(const std::string& cell, const std::string& text) { book_.ReplaceCellText(cell, text); }
   void Changed() { book_.Changed(); }
   std::size_t size() const { return book_.records_.size(); }
 
@@ -183,6 +173,26 @@ class HeaderCommand : public ProtocolCommand {
   twoport::ProtocolHeader before_, after_;
 };
 
+class CellTextCommand : public ProtocolCommand {
+ public:
+  CellTextCommand(ProtocolBook& book, std::string cell, std::string before, std::string after)
+      : ProtocolCommand(book, ProtocolBook::tr("расчёт: %1").arg(QString::fromStdString(cell))),
+        cell_(std::move(cell)),
+        before_(std::move(before)),
+        after_(std::move(after)) {}
+  void redo() override {
+    ReplaceCellText(cell_, after_);
+    Changed();
+  }
+  void undo() override {
+    ReplaceCellText(cell_, before_);
+    Changed();
+  }
+
+ private:
+  std::string cell_, before_, after_;
+};
+
 }  // namespace
 
 QString ProtocolBook::DefaultRecoveryFolder() {
@@ -211,6 +221,9 @@ ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent) : QO
       signs_ = restored->signs;
       restored_from_ = restored->written;
       file_name_ = restored->file_name;
+      calculation_.texts = restored->calculation.texts;
+      calculation_.checked = restored->calculation.checked;
+      calculation_.checks = restored->calculation.checks;
       modified_base_ = true;  // no file holds them
       derivation_.Reset(records_, signs_);
     }
@@ -236,7 +249,7 @@ char ProtocolBook::separator() const { return twoport::DecimalSeparator(); }
 // The bench keeps the recalculation; a row copies it only when recorded.
 void ProtocolBook::Recalculated(const twoport::Recalculation&) noexcept { told_ = true; }
 
-bool ProtocolBook::modified() const { return modified_base_ || !undo_.isClean(); }
+bool ProtocolBook::modified() const { return modified_base_ || checked_unsaved_ || !undo_.isClean(); }
 
 QString ProtocolBook::recovery_path() const { return recovery_ ? recovery_->path() : QString(); }
 
@@ -254,18 +267,7 @@ void ProtocolBook::Record() {
   const twoport::Bench* bench = observed();
   const twoport::Recalculation* last = told_ && bench != nullptr ? &bench->last_recalculation() : nullptr;
   if (const auto refusal = twoport::RecordRefusalOf(last, records_.size())) {
-    switch (*refusal) {
-      case twoport::RecordRefusal::kNothingYet:
-        throw ProtocolError(tr(kNothingToRecord).toStdString());
-      case twoport::RecordRefusal::kFailed:
-        throw ProtocolError(FailedRecalculationMessage(*last->error).toStdString());
-      case twoport::RecordRefusal::kSourceOff:
-        throw ProtocolError(tr(kSourceOffNotRecorded).toStdString());
-      case twoport::RecordRefusal::kZeroVoltage:
-        throw ProtocolError(tr(kZeroVoltageNotRecorded).toStdString());
-      case twoport::RecordRefusal::kFull:
-        throw ProtocolError(ProtocolFullMessage().toStdString());
-    }
+    throw ProtocolError(twoport::RecordRefusalText(*refusal, last != nullptr && last->error ? *last->error : ""));
   }
   undo_.push(new RecordCommand(*this, twoport::RecordOf(*last)));
   if (recovery_ && !recovery_->path().isEmpty()) ++unsaid_recordings_;
@@ -312,10 +314,62 @@ void ProtocolBook::SetElementsHidden(bool hidden) {
   emit changed();
 }
 
+void ProtocolBook::SetResults(twoport::ResultsPolicy results, twoport::Tolerance tolerance) {
+  if (results == calculation_.results && tolerance == calculation_.tolerance) return;
+  calculation_.results = results;
+  calculation_.tolerance = tolerance;
+  change_ = Change::kOther;
+  emit headerChanged();
+  Changed();
+}
+
+void ProtocolBook::SetCellText(const std::string& cell, std::string text) {
+  const auto found = calculation_.texts.find(cell);
+  const std::string before = found == calculation_.texts.end() ? std::string() : found->second;
+  if (before == text) return;
+  undo_.push(new CellTextCommand(*this, cell, before, std::move(text)));
+}
+
+void ProtocolBook::ReplaceCellText(const std::string& cell, const std::string& text) {
+  change_ = Change::kOther;
+  if (text.empty()) {
+    calculation_.texts.erase(cell);
+  } else {
+    calculation_.texts[cell] = text;
+  }
+  // A text changed since the check is not what the check marked.
+  calculation_.checked.erase(cell);
+}
+
+// The policy comes from the variant at the next start, not from the copy:
+// without texts or checks the copy has no section, and a recorded row still
+// goes on its end.
+twoport::StudentCalculation ProtocolBook::RecoveryCalculation() const {
+  twoport::StudentCalculation copy = calculation_;
+  copy.results = twoport::ResultsPolicy::kShown;
+  copy.tolerance = {};
+  return copy;
+}
+
+void ProtocolBook::CheckCalculation() {
+  calculation_.checked.clear();
+  for (const auto& [cell, text] : calculation_.texts) calculation_.checked.insert(cell);
+  ++calculation_.checks;
+  checked_unsaved_ = true;
+  change_ = Change::kOther;
+  Changed();
+  emit stateChanged();
+}
+
 void ProtocolBook::Clear(twoport::ProtocolHeader header) {
   emit aboutToBeReplaced();
   records_.clear();
   signs_ = {};
+  calculation_.texts.clear();
+  calculation_.checked.clear();
+  calculation_.checks = 0;
+  calculation_problem_.clear();
+  checked_unsaved_ = false;
   header_ = std::move(header);
   undo_.clear();
   file_name_.clear();
@@ -377,6 +431,12 @@ void ProtocolBook::Open(const QString& path, const std::function<void(const QStr
   records_ = std::move(document.records);
   signs_ = document.signs;
   header_ = std::move(document.header);
+  // The policy stays the variant's: a file does not set who computes.
+  calculation_.texts = std::move(document.calculation.texts);
+  calculation_.checked = std::move(document.calculation.checked);
+  calculation_.checks = document.calculation.checks;
+  calculation_problem_ = document.calculation_problem;
+  checked_unsaved_ = false;
   undo_.clear();
   // Read only: saving asks for a new file.
   file_name_ = damaged ? QString() : QFileInfo(path).absoluteFilePath();
@@ -396,12 +456,13 @@ void ProtocolBook::Save(const QString& path) {
                                          [separator](const ProtocolRecord& r) { return r.separator == separator; });
   if (const auto why = WriteWholeFile(
           path, twoport::WriteProtocol(header_, one_separator ? records_ : twoport::WithSeparator(records_, separator),
-                                       signs_))) {
+                                       signs_, calculation_))) {
     throw ProtocolError(SaveFailedMessage(path, *why).toStdString());
   }
   file_name_ = QFileInfo(path).absoluteFilePath();
   if (recovery_) recovery_->SetFileName(file_name_);
   modified_base_ = false;
+  checked_unsaved_ = false;
   undo_.setClean();
   emit stateChanged();
 }
@@ -430,7 +491,7 @@ void ProtocolBook::ReplaceNote(std::size_t row, const std::string& note) {
 
 void ProtocolBook::ReplaceHeader(const twoport::ProtocolHeader& header) {
   header_ = header;
-  if (recovery_) recovery_->Write(records_, header_, signs_);
+  if (recovery_) recovery_->Write(records_, header_, signs_, RecoveryCalculation());
   emit headerChanged();
   emit stateChanged();
 }
@@ -441,7 +502,7 @@ void ProtocolBook::Changed() {
     if (change_ == Change::kAppended) {
       recovery_->Append(records_.back());
     } else {
-      recovery_->Write(records_, header_, signs_);
+      recovery_->Write(records_, header_, signs_, RecoveryCalculation());
     }
   }
   // A row appended costs that row's work, however long the protocol.

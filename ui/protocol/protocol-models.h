@@ -16,43 +16,28 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractTableModel>
 #include <QString>
 
+#include "exercise/calculation-check.h"
 #include "exercise/derivation.h"
+#include "exercise/measurement-table.h"
 #include "exercise/protocol-record.h"
 
 class ProtocolBook;
 
 inline constexpr char kUsedRow[] = QT_TRANSLATE_NOOP("MeasurementModel", "строка используется в таблицах");
 
-// The columns of the measurements, in table order.
-enum class MeasurementColumn {
-  kNumber,
-  kTest,
-  kConnection,
-  kC0,
-  kU1,
-  kI1,
-  kP,
-  kU2,
-  kI2,
-  kRn,
-  kR1,
-  kL1,
-  kR2,
-  kC1,
-  kNote
-};
-inline constexpr int kMeasurementColumnCount = 15;
-
-// R1, L1, R, C1: what a hidden variant does not show.
-inline bool IsElementColumn(MeasurementColumn column) {
-  return column >= MeasurementColumn::kR1 && column <= MeasurementColumn::kC1;
-}
+// The columns of the measurements, in table order (exercise/measurement-table.h).
+using twoport::IsElementColumn;
+using twoport::kMeasurementColumnCount;
+using twoport::MeasurementColumn;
 
 //   MeasurementHeader(MeasurementColumn::kU1) -> "U1, В"
 QString MeasurementHeader(MeasurementColumn column);
@@ -95,6 +80,19 @@ class MeasurementModel : public QAbstractTableModel {
   bool marks_whole_ = true;         // every row is to be looked at, not only those that changed
 };
 
+// A cell of a derived table that the student fills (exercise/calculation-check.h).
+struct StudentCellView {
+  std::string name;  // "B"
+  twoport::Quantity quantity = twoport::Quantity::kRatio;
+  twoport::Shape shape = twoport::Shape::kReal;
+  std::string text;  // as typed
+  twoport::Mark mark = twoport::Mark::kEmpty;
+  bool mark_shown = false;  // the policy lets the student see it (MarkShown)
+};
+
+// "76,8∠5,5° Ом — верно": the student's text with the mark the policy shows.
+QString StudentCellText(const StudentCellView& cell);
+
 class TextTableModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -104,6 +102,15 @@ class TextTableModel : public QAbstractTableModel {
   void SetTable(twoport::TextTable table);
   const twoport::TextTable& table() const { return table_; }
 
+  // The student's cells by row and column, editable; an edit goes to
+  // `edit` with the text typed. None: the table is the program's alone.
+  // Set before SetTable, whose texts show them.
+  using CellEdit = std::function<void(const StudentCellView& cell, const QString& text)>;
+  void SetStudentCells(std::map<std::pair<int, int>, StudentCellView> cells, CellEdit edit);
+  const StudentCellView* student_cell(const QModelIndex& index) const;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -111,4 +118,6 @@ class TextTableModel : public QAbstractTableModel {
 
  private:
   twoport::TextTable table_;
+  std::map<std::pair<int, int>, StudentCellView> student_;
+  CellEdit edit_;
 };
