@@ -766,9 +766,7 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
   using twoport::WebBench;
   using twoport::WebProtocol;
   function("useTranslations", &twoport::UseTranslations);
-  // The limits the page words its refusals with, defined once in C++.
-  constant("maxProtocolRows", static_cast<double>(twoport::kMaxProtocolRows));
-  constant("maxFieldCharacters", static_cast<double>(twoport::kMaxFieldCharacters));
+  // The sliders' range, defined once in C++, for the page's sliders.
   constant("maxSliderPosition", static_cast<double>(twoport::kMaxSliderPosition));
   class_<WebBench>("WebBench")
       .constructor<std::string>()
