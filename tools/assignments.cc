@@ -195,6 +195,18 @@ std::vector<std::string> VariantFileNames(const std::vector<Student>& students) 
   return names;
 }
 
+StudentVariant AssignedVariant(const Student& student, const Variant& variant, std::uint64_t seed, bool hidden) {
+  StudentVariant assigned{.student = student.name,
+                          .group = student.group,
+                          .number = static_cast<std::int32_t>(variant.n),
+                          .seed = seed,
+                          .values = {},
+                          .hidden = hidden};
+  for (std::size_t f = 0; f < kFieldCount; ++f)
+    assigned.values[f] = VariantValue(variant.fields[f], DecimalSeparator());
+  return assigned;
+}
+
 int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& err) {
   std::vector<Student> students;
   try {
@@ -251,14 +263,7 @@ int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& e
   }
   const std::vector<std::string> files = VariantFileNames(students);
   for (std::size_t i = 0; i < students.size(); ++i) {
-    StudentVariant variant{.student = students[i].name,
-                           .group = students[i].group,
-                           .number = static_cast<std::int32_t>(variants[i].n),
-                           .seed = seed,
-                           .values = {},
-                           .hidden = options.hidden};
-    for (std::size_t f = 0; f < kFieldCount; ++f)
-      variant.values[f] = VariantValue(variants[i].fields[f], DecimalSeparator());
+    const StudentVariant variant = AssignedVariant(students[i], variants[i], seed, options.hidden);
     if (const auto failed = WriteOutputFile(folder + "/" + files[i], WriteVariant(variant))) {
       err << kProgram << *failed << "\n";
       return kExitFile;

@@ -16,7 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "exercise/variant-file.h"
 #include "tools/readings-options.h"
+#include "tools/variants.h"
 
 namespace twoport {
 
@@ -57,6 +59,11 @@ std::vector<Student> ReadNamesFile(const std::string& path);
 //         "IVANOV-2.twoport-variant"}  (the case of Latin letters only is folded)
 inline constexpr std::size_t kMaxFileStemBytes = 80;
 std::vector<std::string> VariantFileNames(const std::vector<Student>& students);
+
+// The variant file's content --assign hands `student` for the drawn `variant`:
+//   AssignedVariant({"Иванов Иван", "ЭТ-21"}, DrawVariants(1, 2024, 100, '.')[0], 2024, false)
+//     -> student "Иванов Иван", group "ЭТ-21", variant 1, seed 2024, its R1, L1, R, C1 with ".", shown
+StudentVariant AssignedVariant(const Student& student, const Variant& variant, std::uint64_t seed, bool hidden);
 
 // --assign: reads --names, draws as many variants (--variants, when given,
 // must be that number), writes a variant file a student and sheet.csv into
