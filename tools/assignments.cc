@@ -139,7 +139,9 @@ std::vector<Student> ReadNames(std::string_view text, const std::string& file) {
     if (!IsUtf8(content))
       fail(line, Translated("twoport::Readings", "ожидался текст в UTF-8, найдена неверная последовательность байтов"));
     if (Trimmed(content).empty()) continue;
-    const std::size_t split = content.find_first_of("\t;");
+    // A line with a tab splits there, so that a name may hold a ";".
+    const std::size_t tab = content.find('\t');
+    const std::size_t split = tab != std::string_view::npos ? tab : content.find(';');
     Student student{
         .name = std::string(Trimmed(content.substr(0, split))),
         .group = split == std::string_view::npos ? std::string() : std::string(Trimmed(content.substr(split + 1)))};

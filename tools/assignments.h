@@ -38,7 +38,9 @@ class NamesFileError : public std::runtime_error {
 };
 
 // The students of a names file's text, in its order: one a line, UTF-8 (a
-// BOM allowed), LF or CRLF; an optional group after the first tab or ";";
+// BOM allowed), LF or CRLF; an optional group after the first tab, or in a
+// line without a tab after the first ";" (so "a; b\tЭТ-21" is the student
+// "a; b" of ЭТ-21);
 // blanks around the name and the group do not count; empty lines are
 // skipped. Throws NamesFileError for a text that is not UTF-8, a name with
 // a control character, a group without a name, the same name twice in one
