@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "bench/errors.h"
+#include "bench/initial-state.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 #include "exercise/variant-file.h"
@@ -154,6 +155,7 @@ std::vector<Route> ClassServer::ClassRoutes() {
       {"POST", "/api/recalculate", Access::kStudent, Changes::kNo, bind(&ClassServer::Recalculate)},
       {"POST", "/api/rows", Access::kStudent, Changes::kYes, bind(&ClassServer::RecordRow)},
       {"GET", "/api/rows", Access::kStudent, Changes::kNo, bind(&ClassServer::ListRows)},
+      {"GET", "/api/protocol", Access::kStudent, Changes::kNo, bind(&ClassServer::Protocol)},
       {"PUT", "/api/calculation", Access::kStudent, Changes::kYes, bind(&ClassServer::SaveCalculation)},
       {"GET", "/api/calculation", Access::kStudent, Changes::kNo, bind(&ClassServer::GetCalculation)},
       {"POST", "/api/handin", Access::kStudent, Changes::kYes, bind(&ClassServer::HandIn)},
@@ -289,18 +291,42 @@ void ClassServer::GetCalculation(Call& call) {
   call.reply = {{"calculation", text ? json::parse(*text, nullptr, false) : json()}};
 }
 
-void ClassServer::HandIn(Call& call) {
-  const ClassStudent student = CallingStudent(call);
+std::vector<ProtocolRecord> ClassServer::RecordsOf(const ClassStudent& student) {
   std::vector<ProtocolRecord> records;
   for (const StoredRow& row : store_.Rows(student.id)) {
     auto one = ReadProtocol(row.record);
     records.insert(records.end(), one.begin(), one.end());
   }
-  const ProtocolHeader header{.student = student.name,
-                              .group = student.group,
-                              .variant = std::to_string(student.variant),
-                              .date = Today(),
-                              .program = std::string("twoport-class ") + kVersion};
+  return records;
+}
+
+namespace {
+
+ProtocolHeader HeaderOf(const ClassStudent& student) {
+  return {.student = student.name,
+          .group = student.group,
+          .variant = std::to_string(student.variant),
+          .date = Today(),
+          .program = std::string("twoport-class ") + kVersion};
+}
+
+}  // namespace
+
+void ClassServer::Protocol(Call& call) {
+  const ClassStudent student = CallingStudent(call);
+  std::vector<ProtocolRecord> records = RecordsOf(student);
+  // The page's copy of a hidden variant's protocol, without its values:
+  // the window's initial ones stand in, as in the variant the page opens
+  // (web/class.js), for a reader that takes only values the bench takes.
+  if (student.hidden)
+    for (ProtocolRecord& record : records) record.fields = InitialFieldTexts(record.separator);
+  call.reply = {{"file", WriteProtocol(HeaderOf(student), records)}, {"rows", records.size()}};
+}
+
+void ClassServer::HandIn(Call& call) {
+  const ClassStudent student = CallingStudent(call);
+  const std::vector<ProtocolRecord> records = RecordsOf(student);
+  const ProtocolHeader header = HeaderOf(student);
   // The class check reads files: the server's own rows go into one of its
   // own, checked against the student's assignment as the teacher's sheet
   // would give it.
@@ -399,7 +425,10 @@ int ClassServer::Run() {
   const int threads = options_.threads;
   http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   http.set_payload_max_length(kMaxBodyBytes);
+  // An answer is one small write: no waiting for the client's acknowledgement.
+  http.set_tcp_nodelay(true);
   http.set_keep_alive_timeout(2);
+  http.set_keep_alive_max_count(1000);
   http.set_read_timeout(10);
   http.set_write_timeout(10);
   http.set_file_extension_and_mimetype_mapping("mjs", "text/javascript");

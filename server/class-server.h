@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "exercise/protocol-record.h"
 #include "server/class-store.h"
 #include "server/guess-throttle.h"
 #include "server/routes.h"
@@ -50,6 +51,7 @@ class ClassServer {
   void Recalculate(Call& call);
   void RecordRow(Call& call);
   void ListRows(Call& call);
+  void Protocol(Call& call);
   void SaveCalculation(Call& call);
   void GetCalculation(Call& call);
   void HandIn(Call& call);
@@ -59,6 +61,7 @@ class ClassServer {
   void TeacherRows(Call& call);
 
   ClassStudent CallingStudent(const Call& call);
+  std::vector<ProtocolRecord> RecordsOf(const ClassStudent& student);
   void StartSession(Call& call, Role role, std::optional<std::int64_t> student_id, const char* cookie);
 
   ClassStore& store_;

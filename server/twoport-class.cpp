@@ -220,7 +220,7 @@ int Serve(const Arguments& a) {
     throw UsageError("--tls-cert and --tls-key go together");
   if (const auto threads = Option(a, "--threads")) options.threads = std::max(4, std::stoi(*threads));
   const std::string where = DatabaseOf(a);
-  auto database = OpenDatabase(where, DatabaseMode::kOpen, 16);
+  auto database = OpenDatabase(where, DatabaseMode::kOpen, 32);
   ClassStore store(*database);
   store.Prepare();
   if (!store.HasClass()) throw std::runtime_error(where + ": holds no class (run twoport-class init first)");

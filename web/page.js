@@ -4,6 +4,7 @@
 import loadBenchModel from "./bench-model.mjs";
 import { browserLanguage, browserSeparator, setTranslations, tr, translatePage } from "./texts.js";
 import { drawPhasors } from "./diagram.js";
+import { classroom } from "./class.js";
 
 const kStore = {
   language: "twoport-language", separator: "twoport-separator", protocol: "twoport-protocol",
@@ -99,9 +100,22 @@ function redrawDiagram() {
   });
 }
 
+// The controls as they stand, for a class server (web/class.js).
+function controlsOf(event) {
+  return { event, fields: kFieldIds.map((id) => $(id).value), switches: kSwitchIds.map((id) => $(id).checked),
+    sliders: [...positions], separator };
+}
+
 // One handler of the window: the controls as they stand, then the event.
+// A hidden variant on a class server is recalculated there.
 function press(event) {
   syncControls();
+  if (classroom.remote) {
+    const shown = kReadingIds.map((id) => $(id).textContent);
+    classroom.recalculate(controlsOf(event), shown).then((result) => result && showResult(result));
+    return;
+  }
+  if (classroom.active) classroom.state(controlsOf(event));
   showResult(bench.press(event));
 }
 
@@ -342,18 +356,36 @@ function showProtocol() {
   holder.replaceChildren(measurementTable(derived.marks), ...derived.tables.map(derivedTable));
 }
 
-function record() {
-  syncControls();
-  const refusal = protocol.record(bench);
-  const messages = {
+const refusalMessages = {
     nothing: () => tr("ProtocolBook", "Показаний ещё нет: соберите схему опыта, включите источник кнопкой ON, затем запишите показания"),
     "source-off": () => tr("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON"),
     "zero-voltage": () => tr("ProtocolBook", "Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1"),
     failed: () => tr("ProtocolBook", "Последний пересчёт остановлен ошибкой «%1»: показания не записаны. Исправьте параметры и пересчитайте, затем запишите показания", lastError),
     full: () => tr("ProtocolBook", "В протоколе уже %1 строк: больше в один файл не входит", 100000),
-  };
+};
+
+// On a class server the server records the row from the controls and
+// keeps the protocol; the page shows the server's.
+async function recordInClass() {
+  const result = await classroom.record(controlsOf(null));
+  if (result.refusal) {
+    showErrorBox((refusalMessages[result.refusal] || refusalMessages.failed)(), "");
+    return;
+  }
+  if (result.offline) return;
+  if (result.file && !protocol.read(result.file)) showProtocol();
+  $("protocolStatus").textContent = `${tr("ProtocolCommands", "Записать показания")}: № ${result.number}`;
+}
+
+function record() {
+  syncControls();
+  if (classroom.active) {
+    recordInClass();
+    return;
+  }
+  const refusal = protocol.record(bench);
   if (refusal) {
-    showErrorBox(messages[refusal](), "");
+    showErrorBox(refusalMessages[refusal](), "");
     return;
   }
   saveProtocol();
@@ -428,14 +460,21 @@ $("separator").addEventListener("change", (e) => {
 // --- Start: the window's initial state, no recalculation yet.
 
 kFieldIds.forEach((id, i) => ($(id).value = bench.field(i)));
-const savedVariant = stored(kStore.variant);
-if (savedVariant && openVariant(savedVariant, stored(kStore.variantName) || "", true)) {
-  store(kStore.variant, "");
-}
-const saved = stored(kStore.protocol);
-if (saved) {
-  const problem = protocol.read(saved);
-  if (problem) $("protocolStatus").textContent = problem;
+const classVariant = await classroom.start();
+if (classVariant) {
+  openVariant(classVariant, "class.twoport-variant", true);
+  const file = await classroom.protocol();
+  if (file) protocol.read(file);
+} else {
+  const savedVariant = stored(kStore.variant);
+  if (savedVariant && openVariant(savedVariant, stored(kStore.variantName) || "", true)) {
+    store(kStore.variant, "");
+  }
+  const saved = stored(kStore.protocol);
+  if (saved) {
+    const problem = protocol.read(saved);
+    if (problem) $("protocolStatus").textContent = problem;
+  }
 }
 applyLanguage();
 drawPhasors($("phasorSvg"), null);
