@@ -449,11 +449,20 @@ int ClassServer::Run() {
   });
 
   for (Route& route : ClassRoutes()) {
-    auto handle = [this, route, tls](const httplib::Request& request, httplib::Response& response) {
+    auto handle = [this, route, tls, behind_proxy = options_.behind_proxy](const httplib::Request& request,
+                                                                          httplib::Response& response) {
       Call call;
       call.method = request.method;
       call.path = request.path;
       call.address = request.remote_addr;
+      // Behind a proxy on this machine every peer is the proxy: the address
+      // it puts last is the client's (for slowing guesses per address).
+      if (behind_proxy && request.has_header("X-Forwarded-For")) {
+        const std::string forwarded = request.get_header_value("X-Forwarded-For");
+        const auto comma = forwarded.rfind(',');
+        call.address = forwarded.substr(comma == std::string::npos ? 0 : comma + 1);
+        call.address.erase(0, call.address.find_first_not_of(' '));
+      }
       call.tls = tls;
       for (std::size_t i = 1; i < request.matches.size(); ++i) call.matches.push_back(request.matches[i].str());
       response.set_header("Cache-Control", "no-store");

@@ -39,12 +39,45 @@ constexpr std::int32_t kKeyVoltage = 100;
 constexpr std::size_t kMinPasswordBytes = 8;
 
 constexpr char kUsage[] =
-    "usage: twoport-class init DIR --names FILE [--seed S] [--hidden] [--password-file FILE]\n"
-    "                          [--database postgresql://…] [--address URL]\n"
-    "       twoport-class serve DIR [--listen HOST:PORT] [--site FOLDER] [--database postgresql://…]\n"
-    "                          [--tls-cert FILE --tls-key FILE] [--threads N]\n"
-    "       twoport-class handout DIR [--address URL]\n"
-    "       twoport-class backup DIR FILE\n";
+    "Usage: twoport-class init DIR --names FILE [OPTION]...\n"
+    "  or:  twoport-class serve DIR [OPTION]...\n"
+    "  or:  twoport-class handout DIR [--address URL]\n"
+    "  or:  twoport-class backup DIR FILE\n";
+
+constexpr char kHelp[] =
+    "A class of the two-port bench on a server. The students sign in on the bench page with a\n"
+    "personal code; the server keeps their variants (a hidden variant's values never leave it),\n"
+    "recalculates a hidden variant's readings, records every row from the bench's state and judges\n"
+    "the protocol handed in as twoport-readings --verify would.\n"
+    "\n"
+    "init makes the class in DIR (made owner-only when missing), its variants drawn as\n"
+    "twoport-readings --assign draws them:\n"
+    "  --names FILE         the students, one a line, UTF-8; a group after a tab (or after \";\" in a\n"
+    "                       line without a tab)\n"
+    "  --seed S             the variants' seed (default 1)\n"
+    "  --hidden             the students never see their element values\n"
+    "  --password-file FILE the teacher's password on its first line; without it, asked twice on the\n"
+    "                       terminal; stored as an argon2id hash alone\n"
+    "  --database URL       postgresql://... instead of DIR/class.sqlite (kept in DIR/database)\n"
+    "  --address URL        the server's address for the hand-out (default http://127.0.0.1:8080/)\n"
+    "\n"
+    "handout writes DIR/handout.csv and DIR/handout.html: each student's name, group, the address\n"
+    "and the sign-in code, and no element value.\n"
+    "\n"
+    "serve serves the bench page and its JSON API under /api/ until SIGTERM or SIGINT, which let the\n"
+    "requests in flight finish; one line a request on standard error:\n"
+    "  --listen HOST:PORT   the address (default 127.0.0.1:8080)\n"
+    "  --site FOLDER        the bench page (cmake --preset web builds build/web/site; default the\n"
+    "                       installed one, when there is)\n"
+    "  --database URL       postgresql://... instead of the database init recorded\n"
+    "  --tls-cert FILE, --tls-key FILE   HTTPS of its own (the cookies then Secure)\n"
+    "  --threads N          connections served at once (default 128)\n"
+    "  --behind-proxy       the client's address from X-Forwarded-For (a proxy on this machine)\n"
+    "\n"
+    "backup copies the SQLite database of DIR into FILE while it is served (SQLite's online backup).\n"
+    "\n"
+    "Exit status: 0 done, 1 a file, database or address that cannot be used (said on standard\n"
+    "error with the path and the reason), 2 a command line that is not one of the above.\n";
 
 struct Arguments {
   std::string command, dir;
@@ -61,7 +94,7 @@ class UsageError : public std::runtime_error {
 Arguments Parse(int argc, char** argv) {
   static const std::set<std::string> with_value = {"--names",  "--seed", "--password-file", "--database", "--address",
                                                    "--listen", "--site", "--tls-cert",      "--tls-key",  "--threads"};
-  static const std::set<std::string> flags = {"--hidden"};
+  static const std::set<std::string> flags = {"--hidden", "--behind-proxy"};
   Arguments a;
   if (argc < 2) throw UsageError("no command");
   a.command = argv[1];
@@ -218,6 +251,7 @@ int Serve(const Arguments& a) {
   options.tls_key = Option(a, "--tls-key");
   if (options.tls_cert.has_value() != options.tls_key.has_value())
     throw UsageError("--tls-cert and --tls-key go together");
+  options.behind_proxy = a.flags.count("--behind-proxy") > 0;
   if (const auto threads = Option(a, "--threads")) options.threads = std::max(4, std::stoi(*threads));
   const std::string where = DatabaseOf(a);
   auto database = OpenDatabase(where, DatabaseMode::kOpen, 32);
@@ -244,7 +278,7 @@ int Backup(const Arguments& a) {
 int main(int argc, char** argv) {
   using namespace twoport::server;
   if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-    std::cout << kUsage;
+    std::cout << kUsage << "\n" << kHelp;
     return 0;
   }
   if (argc >= 2 && std::string(argv[1]) == "--version") {
@@ -260,7 +294,7 @@ int main(int argc, char** argv) {
     if (arguments.command == "backup") return Backup(arguments);
     throw UsageError("unknown command " + arguments.command);
   } catch (const UsageError& error) {
-    std::cerr << kProgram << error.what() << "\n" << kUsage;
+    std::cerr << kProgram << error.what() << "\n" << kUsage << "See twoport-class --help.\n";
     return 2;
   } catch (const std::exception& error) {
     std::cerr << kProgram << error.what() << "\n";

@@ -7,11 +7,13 @@ students and a teacher calling it as the page does.
 """
 import argparse
 import concurrent.futures
+import http.client
 import json
 import os
 import shutil
 import signal
 import sqlite3
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -20,7 +22,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from classlib import PASSWORD, Server, Student, init_class, request, state, teacher  # noqa: E402
+from classlib import PASSWORD, Server, Student, free_port, init_class, request, state, teacher  # noqa: E402
 
 PROGRAM = READINGS = SITE = None
 
@@ -145,6 +147,36 @@ class AuthorizationTest(ClassCase):
         self.assertNotIn("Secure", a.set_cookie)  # no TLS here
         self.assertEqual(a.call("POST", "/api/signout", {})[0], 200)
         self.assertEqual(a.call("GET", "/api/me")[0], 401)
+
+
+    @unittest.skipUnless(shutil.which("openssl"), "openssl makes the test's certificate")
+    def test_under_tls_the_cookie_is_secure(self):
+        codes = self.make()
+        cert, key = os.path.join(self.tmp, "cert.pem"), os.path.join(self.tmp, "key.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-days", "1",
+                        "-keyout", key, "-out", cert], check=True, capture_output=True)
+        port = free_port()
+        server = subprocess.Popen([PROGRAM, "serve", self.folder, "--listen", f"127.0.0.1:{port}", "--tls-cert", cert,
+                                   "--tls-key", key], stderr=subprocess.DEVNULL)
+        try:
+            context = ssl.create_default_context(cafile=cert)
+            context.check_hostname = False
+            for _ in range(100):
+                try:
+                    connection = http.client.HTTPSConnection("127.0.0.1", port, context=context, timeout=5)
+                    connection.request("POST", "/api/signin", body=json.dumps({"code": codes["Иванов Иван"]}),
+                                       headers={"Content-Type": "application/json"})
+                    response = connection.getresponse()
+                    break
+                except OSError:
+                    time.sleep(0.05)
+            self.assertEqual(response.status, 200)
+            cookie = response.getheader("Set-Cookie")
+            self.assertIn("; Secure", cookie)
+            self.assertIn("HttpOnly", cookie)
+        finally:
+            server.terminate()
+            server.wait()
 
 
 class BenchTest(ClassCase):
