@@ -167,6 +167,32 @@ std::vector<Route> ClassServer::ClassRoutes() {
   };
 }
 
+std::optional<Session> ClassServer::RecentSession(const std::string& hash) {
+  const std::int64_t now = NowMs();
+  {
+    std::lock_guard lock(recent_mutex_);
+    const auto found = recent_.find(hash);
+    if (found != recent_.end() && found->second.until > now) return found->second.session;
+  }
+  auto session = store_.FindSession(hash, now, options_.idle_ms);
+  if (!session) return session;
+  Recent recent{.session = *session, .student = std::nullopt, .until = now + kRecentMs};
+  if (session->student_id) recent.student = store_.StudentById(*session->student_id);
+  std::lock_guard lock(recent_mutex_);
+  if (recent_.size() > 100000) std::erase_if(recent_, [&](const auto& r) { return r.second.until <= now; });
+  recent_[hash] = std::move(recent);
+  return session;
+}
+
+ClassStudent ClassServer::RecentStudent(const Call& call) {
+  {
+    std::lock_guard lock(recent_mutex_);
+    const auto found = recent_.find(call.session_hash);
+    if (found != recent_.end() && found->second.student) return *found->second.student;
+  }
+  return CallingStudent(call);
+}
+
 ClassStudent ClassServer::CallingStudent(const Call& call) {
   auto student = store_.StudentById(*call.session->student_id);
   if (!student) throw DatabaseError("session of a student no longer in the class");
@@ -209,6 +235,10 @@ void ClassServer::SignIn(Call& call) {
 
 void ClassServer::SignOut(Call& call) {
   store_.EndSession(call.session_hash);
+  {
+    std::lock_guard lock(recent_mutex_);
+    recent_.erase(call.session_hash);
+  }
   const char* cookie = call.session->role == Role::kTeacher ? kTeacherCookie : kStudentCookie;
   call.headers.emplace_back("Set-Cookie", Cookie(cookie, "", call.tls, true));
   call.reply = {{"ok", true}};
@@ -220,7 +250,7 @@ void ClassServer::Me(Call& call) {
 }
 
 void ClassServer::Recalculate(Call& call) {
-  const ClassStudent student = CallingStudent(call);
+  const ClassStudent student = RecentStudent(call);
   const BenchRequest request = ParseBenchRequest(call.body.value("state", json()));
   const auto fields = HiddenFields(student, request);
   call.reply = AnswerJson(RunBenchRequest(request, fields));
@@ -450,7 +480,7 @@ int ClassServer::Run() {
 
   for (Route& route : ClassRoutes()) {
     auto handle = [this, route, tls, behind_proxy = options_.behind_proxy](const httplib::Request& request,
-                                                                          httplib::Response& response) {
+                                                                           httplib::Response& response) {
       Call call;
       call.method = request.method;
       call.path = request.path;
@@ -475,7 +505,9 @@ int ClassServer::Run() {
         const std::string token = route.access == Access::kAnyone ? "" : CookieValue(request, CookieFor(route.access));
         if (!token.empty()) {
           call.session_hash = TokenHash(token);
-          call.session = store_.FindSession(call.session_hash, NowMs(), options_.idle_ms);
+          call.session = route.changes == Changes::kNo
+                             ? RecentSession(call.session_hash)
+                             : store_.FindSession(call.session_hash, NowMs(), options_.idle_ms);
         }
         if (const auto refusal = Admit(route, call.session, request.get_header_value(kCsrfHeader),
                                        request.get_header_value("Content-Type"), !request.body.empty())) {

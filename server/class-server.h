@@ -10,8 +10,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "exercise/protocol-record.h"
@@ -27,7 +29,7 @@ struct ServerOptions {
   std::string site;  // the folder `cmake --preset web` builds (build/web/site), or empty: the API alone
   std::optional<std::string> tls_cert, tls_key;
   bool behind_proxy = false;  // the client's address from X-Forwarded-For (data/server/nginx-twoport-class.conf)
-  int threads = 128;  // one a connection kept open
+  int threads = 128;          // one a connection kept open
   std::int64_t idle_ms = 4 * 60 * 60 * 1000;
   std::int64_t max_rows = 1000;  // a student's, so that one cannot fill the disk
 };
@@ -62,12 +64,27 @@ class ClassServer {
   void TeacherRows(Call& call);
 
   ClassStudent CallingStudent(const Call& call);
+  // For the routes that change nothing (a recalculation above all): the
+  // session and its student as read within kRecentMs, so that a lab's
+  // recalculations do not each read the database. A session ended through
+  // another process still reads for that long; nothing it changes is
+  // admitted, as every change reads its session afresh.
+  std::optional<Session> RecentSession(const std::string& hash);
+  ClassStudent RecentStudent(const Call& call);
   std::vector<ProtocolRecord> RecordsOf(const ClassStudent& student);
   void StartSession(Call& call, Role role, std::optional<std::int64_t> student_id, const char* cookie);
 
   ClassStore& store_;
   ServerOptions options_;
   GuessThrottle throttle_;
+  static constexpr std::int64_t kRecentMs = 10'000;
+  struct Recent {
+    Session session;
+    std::optional<ClassStudent> student;
+    std::int64_t until = 0;
+  };
+  std::mutex recent_mutex_;
+  std::unordered_map<std::string, Recent> recent_;
 };
 
 std::int64_t NowMs();
