@@ -188,6 +188,19 @@ classroom.record = async function record(controls) {
   return { offline: true };
 };
 
+// Why the server recorded no row, in the words the page gives the bench's
+// own refusals.
+classroom.refusalText = function refusalText(refusal, lastError) {
+  const texts = {
+    nothing: () => tr("ProtocolBook", "Показаний ещё нет: соберите схему опыта, включите источник кнопкой ON, затем запишите показания"),
+    "source-off": () => tr("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON"),
+    "zero-voltage": () => tr("ProtocolBook", "Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1"),
+    failed: () => tr("ProtocolBook", "Последний пересчёт остановлен ошибкой «%1»: показания не записаны. Исправьте параметры и пересчитайте, затем запишите показания", lastError),
+    full: () => tr("ProtocolBook", "В протоколе уже %1 строк: больше в один файл не входит", 1000),
+  };
+  return (texts[refusal] || texts.failed)();
+};
+
 // The protocol the server holds, to show when the page opens.
 classroom.protocol = async function protocol() {
   const answer = await call("GET", "api/protocol").catch(() => null);

@@ -356,25 +356,16 @@ function showProtocol() {
   holder.replaceChildren(measurementTable(derived.marks), ...derived.tables.map(derivedTable));
 }
 
-const refusalMessages = {
-    nothing: () => tr("ProtocolBook", "Показаний ещё нет: соберите схему опыта, включите источник кнопкой ON, затем запишите показания"),
-    "source-off": () => tr("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON"),
-    "zero-voltage": () => tr("ProtocolBook", "Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1"),
-    failed: () => tr("ProtocolBook", "Последний пересчёт остановлен ошибкой «%1»: показания не записаны. Исправьте параметры и пересчитайте, затем запишите показания", lastError),
-    full: () => tr("ProtocolBook", "В протоколе уже %1 строк: больше в один файл не входит", 100000),
-};
-
 // On a class server the server records the row from the controls and
 // keeps the protocol; the page shows the server's.
 async function recordInClass() {
   const result = await classroom.record(controlsOf(null));
   if (result.refusal) {
-    showErrorBox((refusalMessages[result.refusal] || refusalMessages.failed)(), "");
-    return;
+    showErrorBox(classroom.refusalText(result.refusal, lastError), "");
+  } else if (!result.offline) {
+    if (result.file && !protocol.read(result.file)) showProtocol();
+    $("protocolStatus").textContent = `${tr("ProtocolCommands", "Записать показания")}: № ${result.number}`;
   }
-  if (result.offline) return;
-  if (result.file && !protocol.read(result.file)) showProtocol();
-  $("protocolStatus").textContent = `${tr("ProtocolCommands", "Записать показания")}: № ${result.number}`;
 }
 
 function record() {
@@ -384,8 +375,15 @@ function record() {
     return;
   }
   const refusal = protocol.record(bench);
+  const messages = {
+    nothing: () => tr("ProtocolBook", "Показаний ещё нет: соберите схему опыта, включите источник кнопкой ON, затем запишите показания"),
+    "source-off": () => tr("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON"),
+    "zero-voltage": () => tr("ProtocolBook", "Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1"),
+    failed: () => tr("ProtocolBook", "Последний пересчёт остановлен ошибкой «%1»: показания не записаны. Исправьте параметры и пересчитайте, затем запишите показания", lastError),
+    full: () => tr("ProtocolBook", "В протоколе уже %1 строк: больше в один файл не входит", 100000),
+  };
   if (refusal) {
-    showErrorBox(refusalMessages[refusal](), "");
+    showErrorBox(messages[refusal](), "");
     return;
   }
   saveProtocol();
@@ -460,21 +458,15 @@ $("separator").addEventListener("change", (e) => {
 // --- Start: the window's initial state, no recalculation yet.
 
 kFieldIds.forEach((id, i) => ($(id).value = bench.field(i)));
-const classVariant = await classroom.start();
-if (classVariant) {
-  openVariant(classVariant, "class.twoport-variant", true);
-  const file = await classroom.protocol();
-  if (file) protocol.read(file);
-} else {
-  const savedVariant = stored(kStore.variant);
-  if (savedVariant && openVariant(savedVariant, stored(kStore.variantName) || "", true)) {
-    store(kStore.variant, "");
-  }
-  const saved = stored(kStore.protocol);
-  if (saved) {
-    const problem = protocol.read(saved);
-    if (problem) $("protocolStatus").textContent = problem;
-  }
+const classVariant = await classroom.start();  // on a class server: its variant and protocol
+const savedVariant = classVariant || stored(kStore.variant);
+if (savedVariant && openVariant(savedVariant, stored(kStore.variantName) || "", true)) {
+  store(kStore.variant, "");
+}
+const saved = classVariant ? await classroom.protocol() : stored(kStore.protocol);
+if (saved) {
+  const problem = protocol.read(saved);
+  if (problem) $("protocolStatus").textContent = problem;
 }
 applyLanguage();
 drawPhasors($("phasorSvg"), null);
