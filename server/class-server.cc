@@ -296,6 +296,16 @@ void ClassServer::RecordRow(Call& call) {
   call.reply["number"] = taken->number;
   call.reply["again"] = taken->again;
   call.reply["test"] = TestName(record);
+  // A retry is answered with the row stored the first time, whatever
+  // state came with it now.
+  if (taken->again) {
+    for (const StoredRow& row : store_.Rows(student.id)) {
+      if (row.number != taken->number) continue;
+      const json stored = RowJson(row, student.hidden);
+      call.reply["labels"] = stored["labels"];
+      call.reply["test"] = stored["test"];
+    }
+  }
 }
 
 void ClassServer::ListRows(Call& call) {

@@ -6,6 +6,7 @@ namespace twoport::server {
 
 namespace {
 
+constexpr std::int64_t kForgottenSessionMs = 24LL * 60 * 60 * 1000;
 constexpr char kStudentColumns[] =
     "id, name, grp, variant, r1, l1, r2, c1, hidden, code, rows_taken, handed_in, verdict, reasons";
 
@@ -98,6 +99,8 @@ void ClassStore::AddSession(const std::string& token_hash, const Session& sessio
   auto lease = database_.Acquire();
   Value student = nullptr;
   if (session.student_id) student = *session.student_id;
+  // The sessions idle for a day go when a new one comes, so the table stays the class's size.
+  lease->Query("DELETE FROM sessions WHERE seen < ?", {session.seen - kForgottenSessionMs});
   lease->Query("INSERT INTO sessions (token_hash, role, student_id, csrf, created, seen) VALUES (?, ?, ?, ?, ?, ?)",
                {token_hash, std::string(session.role == Role::kTeacher ? "teacher" : "student"), student, session.csrf,
                 session.seen, session.seen});

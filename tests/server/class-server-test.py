@@ -241,8 +241,8 @@ class BenchTest(ClassCase):
         self.assertEqual(a.call("POST", "/api/handin", {})[1]["verdict"], "not_accepted")  # no row under load
         reply = a.call("POST", "/api/rows", {"id": "row-load", "state": state(load=True, rheostat=50)})[1]
         self.assertEqual(reply["number"], n + 1)
-        again = a.call("POST", "/api/rows", {"id": "row-load", "state": state(load=True, rheostat=50)})[1]
-        self.assertEqual((again["number"], again["again"]), (n + 1, True))
+        again = a.call("POST", "/api/rows", {"id": "row-load", "state": state(load=True, rheostat=120)})[1]
+        self.assertEqual((again["number"], again["again"], again["labels"]), (n + 1, True, reply["labels"]))
         verdict = a.call("POST", "/api/handin", {})[1]
         self.assertEqual((verdict["verdict"], verdict["reasons"], verdict["rows"]), ("accepted", [], n + 1))
         me = a.call("GET", "/api/me")[1]
@@ -474,6 +474,27 @@ class CommandTest(ClassCase):
         self.assertEqual(init_codes(self.folder), codes)
         self.assertEqual(os.stat(os.path.join(self.folder, "class.sqlite")).st_mode & 0o077, 0)
         self.assertEqual(os.stat(os.path.join(self.folder, "handout.csv")).st_mode & 0o077, 0)
+
+    def test_the_variants_are_those_assign_draws(self):
+        self.make()
+        assigned = os.path.join(self.tmp, "assigned")
+        subprocess.run([READINGS, "--names", self.folder + "-names.txt", "--assign", assigned, "--seed", "7", "--hidden"],
+                       check=True, capture_output=True)
+        files = {}
+        for name in os.listdir(assigned):
+            if not name.endswith(".twoport-variant"):
+                continue
+            with open(os.path.join(assigned, name), encoding="utf-8") as f:
+                pairs = dict(line.split(" = ", 1) for line in f.read().splitlines() if " = " in line)
+            files[pairs["student"]] = (int(pairs["variant"]), [pairs[k] for k in ("R1", "L1", "R", "C1")], pairs["values"])
+        server = self.serve()
+        t = teacher(server.port)
+        listed = {s["student"]: (s["variant"], s["values"], "hidden" if s["hidden"] else "shown")
+                  for s in t.call("GET", "/api/teacher/students")[1]["students"]}
+        self.assertEqual(listed, files)
+        db = sqlite3.connect(os.path.join(self.folder, "class.sqlite"))
+        self.assertEqual(db.execute("PRAGMA journal_mode").fetchone()[0], "wal")
+        db.close()
 
     def test_codes_are_long_and_typed_loosely(self):
         codes = self.make()
