@@ -405,7 +405,14 @@ void ClassServer::TeacherSignIn(Call& call) {
   }
   const json password = call.body.is_object() ? call.body.value("password", json()) : json();
   const auto hash = store_.Meta("teacher_password");
-  if (!password.is_string() || !hash || !PasswordMatches(*hash, password.get<std::string>())) {
+  bool matches = false;
+  if (password.is_string() && hash) {
+    // Each check takes argon2id's 64 MiB: a few at a time, whatever comes at once.
+    password_checks_.acquire();
+    matches = PasswordMatches(*hash, password.get<std::string>());
+    password_checks_.release();
+  }
+  if (!matches) {
     throttle_.Failed(call.address, now);
     call.status = 401;
     call.reply = {{"error", "wrong password"}};

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -77,6 +78,7 @@ class ClassServer {
   ClassStore& store_;
   ServerOptions options_;
   GuessThrottle throttle_;
+  std::counting_semaphore<2> password_checks_{2};
   static constexpr std::int64_t kRecentMs = 10'000;
   struct Recent {
     Session session;
