@@ -87,4 +87,9 @@ ProtocolHeader HeaderOf(const ClassStudent& student) {
           .program = std::string("twoport-class ") + kVersion};
 }
 
+bool WantsEnglish(const json& body) {
+  const auto found = body.is_object() ? body.find("language") : body.end();
+  return body.is_object() && found != body.end() && *found == "en";
+}
+
 }  // namespace twoport::server

@@ -29,6 +29,8 @@ const char* RefusalName(RecordRefusal refusal);
 nlohmann::json RowJson(const StoredRow& row, bool hidden);
 // A hidden variant's values never leave the server: no "values" for one.
 nlohmann::json StudentJson(const ClassStudent& student);
+// Whether a request's body asks for English answers ("language": "en").
+bool WantsEnglish(const nlohmann::json& body);
 // The header of the protocol the server keeps for `student`.
 ProtocolHeader HeaderOf(const ClassStudent& student);
 

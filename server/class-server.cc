@@ -12,6 +12,7 @@
 #include "bench/errors.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
+#include "server/answer-language.h"
 #include "server/api-json.h"
 #include "server/bench-request.h"
 #include "server/secrets.h"
@@ -160,6 +161,7 @@ int ClassServer::Run() {
                             {"X-Content-Type-Options", "nosniff"},
                             {"Referrer-Policy", "no-referrer"},
                             {"X-Frame-Options", "DENY"}});
+  if (!options_.site.empty()) LoadAnswerTranslations(options_.site + "/translations-en.json");
   if (!options_.site.empty() && !http.set_mount_point("/", options_.site)) {
     LogLine("twoport-class: " + options_.site + ": not a folder of the bench page (build it: cmake --preset web)");
     return 1;
@@ -208,7 +210,7 @@ int ClassServer::Run() {
         }
         if (!request.body.empty()) {
           call.body = json::parse(request.body, nullptr, false);
-          if (call.body.is_discarded()) throw BadRequest("the body is not JSON");
+          if (call.body.is_discarded() || !call.body.is_object()) throw BadRequest("the body is not a JSON object");
         }
         route.handler(call);
       } catch (const BadRequest& fault) {

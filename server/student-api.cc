@@ -9,6 +9,7 @@
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 #include "exercise/variant-file.h"
+#include "server/answer-language.h"
 #include "server/api-json.h"
 #include "server/bench-request.h"
 #include "server/class-server.h"
@@ -76,6 +77,7 @@ void ClassServer::Me(Call& call) {
 }
 
 void ClassServer::Recalculate(Call& call) {
+  const AnswerLanguage language(WantsEnglish(call.body));
   const ClassStudent student = RecentStudent(call);
   const BenchRequest request = ParseBenchRequest(call.body.value("state", json()));
   const auto fields = HiddenFields(student, request);
@@ -83,6 +85,7 @@ void ClassServer::Recalculate(Call& call) {
 }
 
 void ClassServer::RecordRow(Call& call) {
+  const AnswerLanguage language(WantsEnglish(call.body));
   const ClassStudent student = CallingStudent(call);
   const json id = call.body.value("id", json());
   if (!id.is_string() || id.get<std::string>().empty() || id.get<std::string>().size() > kMaxClientIdBytes ||
@@ -178,6 +181,7 @@ void ClassServer::Protocol(Call& call) {
 }
 
 void ClassServer::HandIn(Call& call) {
+  const AnswerLanguage language(WantsEnglish(call.body));
   const ClassStudent student = CallingStudent(call);
   const std::vector<ProtocolRecord> records = RecordsOf(student);
   const ProtocolHeader header = HeaderOf(student);

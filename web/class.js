@@ -44,7 +44,8 @@ async function call(method, path, body) {
   if (body !== undefined) {
     init.headers["Content-Type"] = "application/json";
     init.headers["X-CSRF-Token"] = csrf;
-    init.body = JSON.stringify(body);
+    // The server words its answers in the page's language.
+    init.body = JSON.stringify({ ...body, language: document.documentElement.lang === "en" ? "en" : "ru" });
   }
   const response = await fetch(path, init);  // throws when the server cannot be reached
   const reply = await response.json().catch(() => ({}));

@@ -226,6 +226,26 @@ class BenchTest(ClassCase):
             self.assertEqual((status, reply.get("refused")), (409, refusal))
         self.assertEqual(a.call("GET", "/api/rows")[1]["rows"], [])
 
+    def test_answers_in_english_when_asked(self):
+        self.make(hidden=False)
+        site = os.path.join(self.tmp, "site")
+        os.mkdir(site)
+        root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        ts = [os.path.join(root, "translations", f) for f in os.listdir(os.path.join(root, "translations")) if f.endswith("_en.ts")]
+        subprocess.run([sys.executable, os.path.join(root, "web", "translations-to-json.py"),
+                        os.path.join(site, "translations-en.json")] + ts, check=True)
+        server = self.serve(site=site)
+        a = Student(server.port, self.codes["Иванов Иван"])
+        bad = {"state": state(fields=("abc", "0,2", "44", "90"))}
+        russian = a.call("POST", "/api/recalculate", bad)[1]["hint"]
+        english = a.call("POST", "/api/recalculate", dict(bad, language="en"))[1]["hint"]
+        self.assertIn("R1", english)
+        self.assertNotEqual(english, russian)
+        self.assertNotRegex(english, "[а-яА-Я]")
+        self.assertRegex(russian, "[а-яА-Я]")
+        self.assertEqual(a.call("POST", "/api/recalculate", dict(bad, language=7))[1]["hint"], russian)
+        self.assertEqual(a.call("POST", "/api/recalculate", [1, 2], headers={})[0], 400)
+
     def test_a_whole_exercise_is_accepted_and_a_retry_is_one_row(self):
         codes = self.make()
         server = self.serve()
