@@ -10,6 +10,7 @@ import concurrent.futures
 import http.client
 import json
 import os
+import pty
 import shutil
 import signal
 import sqlite3
@@ -515,6 +516,30 @@ class CommandTest(ClassCase):
         db = sqlite3.connect(os.path.join(self.folder, "class.sqlite"))
         self.assertEqual(db.execute("PRAGMA journal_mode").fetchone()[0], "wal")
         db.close()
+
+    def test_the_password_is_asked_twice_on_the_terminal_and_kept_as_a_hash(self):
+        names = os.path.join(self.tmp, "names.txt")
+        with open(names, "w", encoding="utf-8") as f:
+            f.write("Иванов Иван\tЭТ-21\n")
+        for typed, status in [("terminal-pass-1\nterminal-pass-2\n", 1), ("terminal-pass-1\nterminal-pass-1\n", 0)]:
+            with self.subTest(typed=typed):
+                main, terminal = pty.openpty()
+                process = subprocess.Popen([PROGRAM, "init", self.folder, "--names", names], stdin=terminal,
+                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                os.close(terminal)
+                time.sleep(0.3)
+                os.write(main, typed.encode())
+                out, err = process.communicate(timeout=20)
+                os.close(main)
+                self.assertEqual(process.returncode, status, err)
+        self.assertIn(b"The teacher's password", err)
+        db = sqlite3.connect(os.path.join(self.folder, "class.sqlite"))
+        stored = db.execute("SELECT value FROM meta WHERE key = 'teacher_password'").fetchone()[0]
+        db.close()
+        self.assertTrue(stored.startswith("$argon2id$"), stored)
+        self.assertNotIn("terminal-pass-1", stored)
+        server = self.serve()
+        self.assertEqual(request(server.port, "POST", "/api/teacher/signin", {"password": "terminal-pass-1"})[0], 200)
 
     def test_codes_are_long_and_typed_loosely(self):
         codes = self.make()
