@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "server/class-server.h"
 #include "server/class-store.h"
 #include "server/database.h"
 #include "server/guess-throttle.h"
@@ -55,6 +56,37 @@ TEST(AdmitTest, EachAccessAndTokenAsTheTableSays) {
     EXPECT_EQ(refusal ? refusal->status : 0, c.status)
         << "access " << static_cast<int>(c.access) << ", csrf «" << c.csrf << "», type «" << c.type << "»";
   }
+}
+
+// The table's own rules, whatever routes come: the teacher's are the
+// teacher's but the sign-in, every change asks for a token, nothing but the
+// sign-ins and the health is open to anyone.
+TEST(RoutesTest, EveryRouteOfTheTableIsGuardedByItsKind) {
+  char folder[] = "/tmp/twoport-routes-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  auto db = OpenDatabase(std::string(folder) + "/class.sqlite", DatabaseMode::kCreate, 1);
+  ClassStore store(*db);
+  ClassServer server(store, {});
+  const auto routes = server.ClassRoutes();
+  ASSERT_GE(routes.size(), 10u);
+  for (const Route& route : routes) {
+    const std::string name = route.method + " " + route.pattern;
+    const bool signin = route.pattern.ends_with("/signin");
+    if (route.pattern.starts_with("/api/teacher/") && !signin) {
+      EXPECT_EQ(route.access, Access::kTeacher) << name;
+    }
+    if (route.access == Access::kAnyone) {
+      EXPECT_TRUE(signin || route.pattern == "/healthz") << name;
+    }
+    if (route.method != "GET" && !signin && route.pattern != "/api/recalculate") {
+      EXPECT_EQ(route.changes, Changes::kYes) << name;
+    }
+    if (route.method == "GET") {
+      EXPECT_EQ(route.changes, Changes::kNo) << name;
+    }
+    EXPECT_TRUE(route.handler) << name;
+  }
+  std::system((std::string("rm -rf ") + folder).c_str());
 }
 
 TEST(SecretsTest, CodesAreReadAsAPersonTypesThem) {
