@@ -92,12 +92,14 @@ int Drag(QWidget& window, QSlider& slider, long& reports, int steps) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
   std::sort(step_ms.begin(), step_ms.end());
-  const auto percentile = [&](double p) { return step_ms[static_cast<std::size_t>(p * (step_ms.size() - 1))]; };
+  const auto percentile = [&](double p) {
+    return step_ms[static_cast<std::size_t>(p * static_cast<double>(step_ms.size() - 1))];
+  };
   std::printf(
       "steps %d seconds %.3f steps_per_s %.0f reports_per_s %.0f paints_per_s %.0f "
       "step_median_ms %.3f step_p99_ms %.3f step_max_ms %.3f\n",
-      steps, seconds, steps / seconds, (reports - reports_before) / seconds, counter.paints / seconds, percentile(0.5),
-      percentile(0.99), step_ms.back());
+      steps, seconds, steps / seconds, static_cast<double>(reports - reports_before) / seconds,
+      static_cast<double>(counter.paints) / seconds, percentile(0.5), percentile(0.99), step_ms.back());
   return 0;
 }
 

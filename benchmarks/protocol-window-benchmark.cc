@@ -34,6 +34,7 @@ constexpr int kLargeProtocol = 10000;
 
 std::vector<twoport::ProtocolRecord> Rows(int count) {
   std::vector<twoport::ProtocolRecord> tests;
+  tests.reserve(kFourTests.size());
   for (const BenchSetting& setting : kFourTests) tests.push_back(ExpectedRecord(setting));
   std::vector<twoport::ProtocolRecord> rows;
   rows.reserve(std::size_t(count));
@@ -42,7 +43,7 @@ std::vector<twoport::ProtocolRecord> Rows(int count) {
 }
 
 QString WriteRows(const QTemporaryDir& dir, int count) {
-  const QString path = dir.filePath(QStringLiteral("rows-%1.csv").arg(count));
+  QString path = dir.filePath(QStringLiteral("rows-%1.csv").arg(count));
   QFile file(path);
   const std::string text = twoport::WriteProtocol(Rows(count));
   if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {

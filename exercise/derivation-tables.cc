@@ -57,7 +57,10 @@ std::string ByHandNote(const Derivation& d, std::initializer_list<TestKind> test
 }
 
 // A row's name with the note: "A (знак φ 1хх задан вручную)".
-std::string Marked(std::string name, const std::string& note) { return note.empty() ? name : name + " (" + note + ")"; }
+std::string Marked(std::string name, const std::string& note) {
+  if (!note.empty()) name += " (" + note + ")";
+  return name;
+}
 
 constexpr std::initializer_list<TestKind> kCoefficientTests{TestKind::k1xx, TestKind::k2xx, TestKind::k2kz};
 

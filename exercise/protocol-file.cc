@@ -82,7 +82,7 @@ constexpr ByteSet kSemicolonBytes(";\"\r\n");
 constexpr ByteSet kTabBytes("\t\"\r\n");
 // The prefix spreadsheets take as "this cell is text".
 constexpr char kTextMark = '\'';
-constexpr std::size_t kMebibyte = 1024 * 1024;
+constexpr std::size_t kMebibyte = std::size_t{1024} * 1024;
 static_assert(kMaxProtocolBytes % kMebibyte == 0, "the size limit is told in whole MiB");
 // A text quoted in a message is cut after this many characters.
 constexpr std::size_t kShownCharacters = 40;

@@ -111,7 +111,7 @@ struct ProtocolDocument {
   bool operator==(const ProtocolDocument&) const = default;
 };
 
-inline constexpr std::size_t kMaxProtocolBytes = 10 * 1024 * 1024;
+inline constexpr std::size_t kMaxProtocolBytes = std::size_t{10} * 1024 * 1024;
 inline constexpr std::size_t kMaxProtocolRows = 100000;  // measurement rows, the header not counted
 
 // A file that is not a protocol. what() is one line in Russian for the

@@ -50,7 +50,7 @@ inline constexpr char kVariantExtension[] = ".twoport-variant";
 inline constexpr char kVariantMimeType[] = "application/x-twoport-variant";
 // The version this program writes and the newest it reads.
 inline constexpr int kVariantFormatVersion = 1;
-inline constexpr std::size_t kMaxVariantFileBytes = 64 * 1024;
+inline constexpr std::size_t kMaxVariantFileBytes = std::size_t{64} * 1024;
 
 struct StudentVariant {
   std::string student;

@@ -100,7 +100,7 @@ int ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes
   Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (file.get() < 0) return errno;
   if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return kNotARegularFile;
-  constexpr std::size_t kChunk = 64 * 1024;
+  constexpr std::size_t kChunk = std::size_t{64} * 1024;
   while (bytes.size() < limit) {
     const std::size_t old_size = bytes.size();
     bytes.resize(std::min(limit, old_size + kChunk));

@@ -12,6 +12,7 @@
 // result as the first operand instead, so that chains of roundings and
 // cancellations are reached.
 
+#include <bit>
 #include <cfloat>
 #include <cinttypes>
 #include <cmath>
@@ -76,9 +77,9 @@ void CheckConversions(long double a) {
   const Extended80 sa(a);
   auto where = [&](const char* what) { return [&a, what] { return "conversion of " + Show(a) + what; }; };
   const double narrowed = static_cast<double>(a), soft_narrowed = sa.ToDouble();
-  Expect(
-      std::isnan(narrowed) ? std::isnan(soft_narrowed) : std::memcmp(&narrowed, &soft_narrowed, sizeof narrowed) == 0,
-      where(" to double"));
+  Expect(std::isnan(narrowed) ? std::isnan(soft_narrowed)
+                              : std::bit_cast<std::uint64_t>(narrowed) == std::bit_cast<std::uint64_t>(soft_narrowed),
+         where(" to double"));
   if (!std::isnan(narrowed)) {
     const long double widened = narrowed, soft_widened = Extended80(narrowed).ToLongDouble();
     Expect(std::memcmp(&widened, &soft_widened, kOperandBytes) == 0, where(": its double back to 80 bits"));

@@ -58,7 +58,7 @@ class AssignmentsCheckTest : public ::testing::Test {
     arguments.insert(arguments.end(), header.begin(), header.end());
     const Result key = RunTool(arguments);
     EXPECT_EQ(key.status, 0) << key.err;
-    const std::string path = Class() + "/" + name;
+    std::string path = Class() + "/" + name;
     cli::WriteFile(path, key.out);
     return path;
   }

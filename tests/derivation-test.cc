@@ -38,7 +38,7 @@ constexpr std::array<TestSetup, 4> kSetups{{
 }};
 
 // One row as the protocol window would record it from the real bench.
-ProtocolRecord Row(BenchState state) {
+ProtocolRecord Row(const BenchState& state) {
   const Recalculation r = RunState(state);
   EXPECT_TRUE(r.succeeded()) << r.error.value_or("");
   return RecordOf(r);
@@ -477,8 +477,8 @@ TEST(DerivationTextTest, Numbers) {
       {-1e300, ',', "", "-1E300"},
       {1e-300, ',', "", "1E-300"},
       {std::nan(""), ',', "Ом", "— Ом"},
-      {INFINITY, ',', "", "—"},
-      {-INFINITY, ',', "", "—"},
+      {HUGE_VAL, ',', "", "—"},
+      {-HUGE_VAL, ',', "", "—"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);

@@ -66,6 +66,7 @@ TEST(Fit, CoarsensTheKindThatSpansMoreUntilBothFit) {
 
 std::vector<std::string> Names(const std::vector<Arrow>& arrows) {
   std::vector<std::string> names;
+  names.reserve(arrows.size());
   for (const Arrow& a : arrows) names.push_back(a.name);
   return names;
 }

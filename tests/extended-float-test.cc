@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cinttypes>
 #include <cmath>
@@ -122,7 +123,7 @@ int CompareAll(long double a, long double b) {
     fail("comparison", "", "");
   const double narrowed = Opaque(static_cast<double>(oa));
   const double soft_narrowed = sa.ToDouble();
-  if (std::memcmp(&narrowed, &soft_narrowed, sizeof narrowed) != 0 &&
+  if (std::bit_cast<std::uint64_t>(narrowed) != std::bit_cast<std::uint64_t>(soft_narrowed) &&
       !(std::isnan(narrowed) && std::isnan(soft_narrowed))) {
     char text[2][64];
     std::snprintf(text[0], sizeof text[0], "%a", soft_narrowed);

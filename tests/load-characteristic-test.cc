@@ -22,7 +22,7 @@ ProtocolRecord Row(Connection connection, bool c0, std::int32_t rheostat, char s
   record.voltage = 100;
   record.rheostat = rheostat;
   record.separator = separator;
-  record.fields = {r1, separator == ',' ? "0,2" : "0.2", "44", "90"};
+  record.fields = {std::move(r1), separator == ',' ? "0,2" : "0.2", "44", "90"};
   record.labels = std::move(labels);
   return record;
 }

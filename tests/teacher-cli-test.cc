@@ -72,7 +72,7 @@ std::vector<ProtocolRecord> BenchRecords(const FieldTexts& fields, std::int32_t 
 }
 
 std::string SaveProtocol(const std::string& bytes) {
-  const std::string path = cli::TempPath("protocol") + ".csv";
+  std::string path = cli::TempPath("protocol") + ".csv";
   cli::WriteFile(path, bytes);
   return path;
 }
@@ -399,7 +399,7 @@ std::string Resaved(const std::string& text, char delimiter, char decimal_mark, 
     }
     for (std::size_t c = 0; c < cells.size(); ++c) {
       std::string cell = cells[c];
-      const bool number = c >= 9 && c < 18 && out.size() > 0;
+      const bool number = c >= 9 && c < 18 && !out.empty();
       if (number) {
         for (char& ch : cell)
           if (ch == '.' || ch == ',') ch = decimal_mark;
@@ -570,7 +570,7 @@ TEST(TeacherCliTest, TheToolSpeaksTheLanguageTheWindowWould) {
       {"LANG=en_US.UTF-8 LC_NUMERIC=ru_RU.UTF-8", true},
   };
   const auto cyrillic = [](const std::string& text) {
-    return text.find("\xD0") != std::string::npos || text.find("\xD1") != std::string::npos;
+    return text.find('\xD0') != std::string::npos || text.find('\xD1') != std::string::npos;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.environment);
@@ -787,7 +787,7 @@ TEST(TeacherCliTest, VariantsLieInTheRangesAndCarryTheBenchsReadings) {
     SCOPED_TRACE(line);
     FieldTexts fields{f[1], f[2], f[3], f[4]};
     for (std::size_t i = 0; i < 4; ++i) {
-      const double v = ParseParameter(f[1 + i], ',');
+      const double v = static_cast<double>(ParseParameter(f[1 + i], ','));
       EXPECT_GE(v, kRanges[i].lowest - 1e-9);
       EXPECT_LE(v, kRanges[i].highest + 1e-9);
       const double steps = (v - kRanges[i].lowest) / kRanges[i].step;

@@ -12,7 +12,7 @@ namespace twoport {
 namespace {
 
 // A sheet is small: a line a student, at most kMaxVariants of them.
-constexpr std::size_t kMaxSheetBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxSheetBytes = std::size_t{16} * 1024 * 1024;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::array<const char*, kFieldCount> kFieldNames = {"R1", "L1", "R", "C1"};
 

@@ -32,7 +32,7 @@ constexpr std::uint64_t kDefaultSeed = 1;
 constexpr char kSheetName[] = "sheet.csv";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // A list of 10,000 names of 100 bytes each, and room to spare.
-constexpr std::size_t kMaxNamesBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxNamesBytes = std::size_t{4} * 1024 * 1024;
 
 std::string FileError(const std::string& path, int error) {
   switch (error) {
@@ -180,7 +180,7 @@ std::vector<Student> ReadNamesFile(const std::string& path) {
   if (text.size() > kMaxNamesBytes)
     throw NamesFileError(path + ": " +
                          Substituted(Translated("twoport::Readings", "файл больше %1 МиБ, это не список студентов"),
-                                     {std::to_string(kMaxNamesBytes / (1024 * 1024))}));
+                                     {std::to_string(kMaxNamesBytes / (std::size_t{1024} * 1024))}));
   return ReadNames(text, path);
 }
 

@@ -39,7 +39,7 @@ std::vector<std::string> FolderProtocols(const std::string& folder) {
   ::closedir(dir);
   std::sort(names.begin(), names.end());
   const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
-  for (std::string& name : names) name = prefix + name;
+  for (std::string& name : names) name.insert(0, prefix);
   return names;
 }
 
@@ -90,6 +90,7 @@ std::string RowReason(const RowVerdict& v) {
 // The readings of every row, in order: what two copies share.
 std::vector<std::array<std::string, kReadingCount>> ReadingsRowByRow(const std::vector<ProtocolRecord>& records) {
   std::vector<std::array<std::string, kReadingCount>> readings;
+  readings.reserve(records.size());
   for (const ProtocolRecord& r : records) readings.push_back(r.labels);
   return readings;
 }

@@ -235,6 +235,7 @@ std::string TableText(const TextTable& table) {
   std::vector<std::vector<std::string>> lines{table.header};
   for (const auto& row : table.rows) {
     std::vector<std::string> line;
+    line.reserve(row.size());
     for (const TextCell& cell : row) line.push_back(shown(cell));
     lines.push_back(std::move(line));
   }
@@ -268,6 +269,7 @@ std::string TableCsv(const TextTable& table) {
   line(table.header);
   for (const auto& row : table.rows) {
     std::vector<std::string> fields;
+    fields.reserve(row.size());
     for (const TextCell& cell : row)
       fields.push_back(cell.reason.empty() ? cell.text : cell.text + " (" + cell.reason + ")");
     line(fields);

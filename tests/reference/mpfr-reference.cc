@@ -397,7 +397,7 @@ ModelResult ReverseStep(const Extended& R1, const Extended& XL1, const Extended&
                              R2 * (Rn * Rn) + R2 * (XL1 * XL1);
   const Extended Rm = numerator / D;
   const Extended Xm = R2 * R2 * XL1 / D;
-  const Extended Rin = Rm;
+  const Extended& Rin = Rm;
   const Extended Xin = Xm - XC1;
   const Extended Zb = SquareRoot((R1 + Rn) * (R1 + Rn) + XL1 * XL1);
   return {Rin, Xin, Rm, Xm, Zb};

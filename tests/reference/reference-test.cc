@@ -231,7 +231,7 @@ ExactText RandomExactText(Rng& rng, char separator) {
     digits = TieDigits(rng, power);
   } else {
     digits = RandomDigits(rng, Uniform(rng, 0, kMaxDigits));
-    power = static_cast<int>(Uniform(rng, 0, 2 * kMaxPower)) - kMaxPower;
+    power = static_cast<int>(Uniform(rng, 0, std::uint64_t{2} * kMaxPower)) - kMaxPower;
   }
   const auto fraction = static_cast<int>(Uniform(rng, 0, digits.size()));
   const std::string whole = digits.substr(0, digits.size() - fraction);

@@ -484,7 +484,8 @@ class WindowAbuseTest : public QObject {
         "%d events, seed %llu: %lld ms (%.0f events/s); %d handler runs worked, %d failed with %d boxes "
         "closed; %d events ran no handler",
         events, static_cast<unsigned long long>(seed), static_cast<long long>(total_ms),
-        events * 1000.0 / std::max<qint64>(total_ms, 1), worked_runs, failed_runs, closer_->boxes, quiet);
+        events * 1000.0 / static_cast<double>(std::max<qint64>(total_ms, 1)), worked_runs, failed_runs, closer_->boxes,
+        quiet);
     qInfo("resident after %d events %s, after %d %s: growth %s over %d events (%lld ms)", warm_up,
           qPrintable(Megabytes(warm_rss)), events, qPrintable(Megabytes(end_rss)),
           qPrintable(Megabytes(end_rss - warm_rss)), events - warm_up, static_cast<long long>(total_ms - warm_ms));
@@ -812,7 +813,7 @@ class WindowAbuseTest : public QObject {
 
 int main(int argc, char* argv[]) {
   GuardedApplication application(argc, argv);
-  application.setAttribute(Qt::AA_Use96Dpi, true);
+  QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);
   WindowAbuseTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -53,6 +53,15 @@ namespace {
 const char* const kReadingLabels[] = {"Label7", "Label11", "Label12", "Label13", "Label14"};
 const char kSentinel[] = "-";
 
+// The action a held press repeats, read through QAbstractSlider's protected
+// accessor: SliderNoAction once nothing will step on.
+struct SliderPeek : QAbstractSlider {
+  static SliderAction RepeatActionOf(const QAbstractSlider& slider) { return (slider.*&SliderPeek::repeatAction)(); }
+};
+QAbstractSlider::SliderAction RepeatActionOf(const QAbstractSlider& slider) {
+  return SliderPeek::RepeatActionOf(slider);
+}
+
 // How a check box is changed.
 enum class By { kMouse, kSpace, kAccessibleToggle };
 const QString kConvertTail = QStringLiteral("' is not a valid floating point value.");
@@ -273,7 +282,7 @@ class BenchWindowTest : public QObject {
       at += QPoint(0, 12);
       QTest::mouseMove(track, at);
     }
-    const int moved = reports.count();
+    const auto moved = reports.count();
     QVERIFY(track->value() > 0);
     QCOMPARE(moved, 5);
     QTest::mouseRelease(track, Qt::LeftButton, Qt::NoModifier, at);
@@ -315,8 +324,9 @@ class BenchWindowTest : public QObject {
     const QPoint below(handle.center().x(), handle.bottom() + 15);
     QTest::mousePress(track, Qt::LeftButton, Qt::NoModifier, below);
     QCOMPARE(track->value(), 102);
+    QVERIFY(RepeatActionOf(*track) != QAbstractSlider::SliderNoAction);  // held: it would step on
     track->CancelMode();
-    QTest::qWait(800);  // past the auto-repeat delay
+    QCOMPARE(RepeatActionOf(*track), QAbstractSlider::SliderNoAction);  // the timer of further steps is off
     QTest::mouseRelease(track, Qt::LeftButton, Qt::NoModifier, below);
     QCOMPARE(track->value(), 102);
     QCOMPARE(reports.count(), 1);
@@ -876,7 +886,11 @@ class BenchWindowTest : public QObject {
       r1->editableTextInterface()->insertText(0, QStringLiteral("9"));
       press_menu_item("N2", 0);        // "Об авторах"
       press_menu_item("workMenu", 0);  // "Векторная диаграмма…"
-      QTest::qWait(300);               // past the animated press
+      // The press is animated: the click comes when the button is up again;
+      // then whatever a command posted runs.
+      QTRY_VERIFY(!qobject_cast<QAbstractButton*>(W("Button1"))->isDown());
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
       for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible()) ++boxes_inside;
       }

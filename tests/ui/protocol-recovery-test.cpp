@@ -117,6 +117,7 @@ class ProtocolRecoveryTest : public QObject {
     const QString recovery = QString::fromUtf8(said).trimmed().section(QLatin1Char(' '), 1);
     QCOMPARE(recovery, QDir(folder).filePath(QStringLiteral("recovery.csv")));
     std::vector<ProtocolRecord> expected;
+    expected.reserve(kFourTests.size());
     for (const BenchSetting& setting : kFourTests) expected.push_back(ExpectedRecord(setting));
     QCOMPARE(Raw(recovery), QByteArray::fromStdString(twoport::WriteProtocol(kHeader, expected, kSigns)));
 
@@ -239,6 +240,7 @@ class ProtocolRecoveryTest : public QObject {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     std::vector<ProtocolRecord> rows;
+    rows.reserve(6);
     for (int i = 0; i < 6; ++i) rows.push_back(ExpectedRecord(kFourTests[std::size_t(i)]));
     QByteArray text = QByteArray::fromStdString(twoport::WriteProtocol(rows));
     text.chop(25);  // the sixth row cut short

@@ -36,6 +36,7 @@ namespace {
 // The four tests, five rheostat positions direct and one reverse.
 std::vector<ProtocolRecord> ExerciseRows() {
   std::vector<ProtocolRecord> rows;
+  rows.reserve(kFourTests.size() + 6);
   for (const BenchSetting& setting : kFourTests) rows.push_back(ExpectedRecord(setting));
   for (const int rheostat : {20, 50, 80, 120, 170}) {
     rows.push_back(ExpectedRecord({"under load", true, false, false, false, 100, rheostat}));

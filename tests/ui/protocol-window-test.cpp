@@ -104,6 +104,21 @@ class BoxAnswer : public QObject {
   QTimer timer_;
 };
 
+// The text of every message box shown while it lives, answered or not.
+class ShownBoxes : public QObject {
+ public:
+  ShownBoxes() { qApp->installEventFilter(this); }
+  QStringList texts;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (auto* box = qobject_cast<QMessageBox*>(watched)) texts << box->text();
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 class ProtocolWindowTest : public QObject {
@@ -664,6 +679,7 @@ class ProtocolWindowTest : public QObject {
     RecordRows({kFourTests[0]});
     ProtocolWindow* protocol = OpenProtocolWindow();
     const QString path = dir_->filePath(QStringLiteral("asked.csv"));
+    // NOLINTNEXTLINE(performance-no-automatic-move): a captured reference, copied at each call
     protocol->SetFileChooser([&](ProtocolWindow::FileQuestion, const QString&) { return path; });
     const QString recovery = book_->recovery_path();
     QVERIFY(book_->FlushRecovery());
@@ -879,6 +895,7 @@ class ProtocolWindowTest : public QObject {
     const std::vector<ProtocolRecord> rows = RecordRows({kFourTests[0]});
     ProtocolWindow* protocol = OpenProtocolWindow();
     const QString saved = dir_->filePath(QStringLiteral("saved.csv"));
+    // NOLINTNEXTLINE(performance-no-automatic-move): a captured reference, copied at each call
     protocol->SetFileChooser([&](ProtocolWindow::FileQuestion, const QString&) { return saved; });
     QVERIFY(book_->FlushRecovery());
     const QString recovery = book_->recovery_path();
@@ -923,10 +940,15 @@ class ProtocolWindowTest : public QObject {
     RecordRows({kFourTests[0]});
     ProtocolWindow* protocol = OpenProtocolWindow();
     QVERIFY(protocol->SaveFile(dir_->filePath(QStringLiteral("saved.csv"))));
+    const ShownBoxes shown;
     BoxAnswer box(QStringLiteral("Отмена"));
     window_->close();
     QVERIFY(!window_->isVisible());
-    QTest::qWait(30);
+    // The question comes inside close(); a deferred one would be among the
+    // posted events.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.texts, QStringList());
     QCOMPARE(box.text, QString());
   }
 

@@ -79,6 +79,7 @@ class VariantWindowTest : public QObject {
     const QList<QAction*> file_menu = Child<QMenu>(&window(), "N1")->actions();
     QVERIFY(file_menu.contains(open));
     QCOMPARE(file_menu.last(), Child<QAction>(&window(), "N3"));
+    // NOLINTNEXTLINE(performance-no-automatic-move): a captured reference, copied at each call
     program_->variants->SetFileChooser([&] { return file; });
     open->trigger();
 
@@ -128,11 +129,11 @@ class VariantWindowTest : public QObject {
     QVERIFY(program_->variants->OpenFile(file));
     auto* l1 = Child<QLineEdit>(&window(), "l1in");
     l1->setText(QStringLiteral("0.45"));
-    QTest::qWait(kRememberDelayMilliseconds + 200);
-    {
+    const auto remembered = [] {
       const QSettings settings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kSettingsApplication));
-      QCOMPARE(settings.value(QStringLiteral("fields/L1")).toString(), QStringLiteral("0.45"));
-    }
+      return settings.value(QStringLiteral("fields/L1")).toString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(remembered(), QStringLiteral("0.45"), 10 * kRememberDelayMilliseconds);
     const QString title = window().windowTitle();
     const QString r1 = Child<QLineEdit>(&window(), "r1in")->text();
 
@@ -409,7 +410,7 @@ class VariantWindowTest : public QObject {
       qFatal("twoport-readings --assign failed: %s", tool.readAllStandardError().constData());
     }
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.twoport-variant")})) {
-      const QString path = QDir(folder).filePath(name);
+      QString path = QDir(folder).filePath(name);
       if (FileValues(path)[QStringLiteral("student")] == QStringLiteral("Иванов Иван")) return path;
     }
     qFatal("no variant file of Иванов Иван");

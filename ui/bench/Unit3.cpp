@@ -534,7 +534,7 @@ void TForm3::ShowReadingsCurrent(bool current) {
 // and every paint, which halves the pace of a drag: a reading is selectable
 // only while the mouse is on it, or while it holds the focus a click gave.
 bool TForm3::eventFilter(QObject* watched, QEvent* event) {
-  const auto reading = std::find(readings_.begin(), readings_.end(), watched);
+  auto* const reading = std::find(readings_.begin(), readings_.end(), watched);
   if (reading != readings_.end()) {
     QLabel* label = *reading;
     switch (event->type()) {

@@ -335,7 +335,7 @@ void Window::Save(Format format, const QString& path) const {
   }
 }
 
-void Window::SaveReporting(Format format, const QString& path) {
+void Window::SaveReporting(Format format, const QString& path) const {
   twoport::RunHandler([&] { Save(format, path); });
 }
 

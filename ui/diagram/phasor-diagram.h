@@ -89,7 +89,7 @@ class Window : public QMainWindow, private twoport::RecalculationObserver {
   void Save(Format format, const QString& path) const;
   // Saves and, when that fails, reports it as every error of the program is
   // (RunHandler, ReportError): the error box with the reason.
-  void SaveReporting(Format format, const QString& path);
+  void SaveReporting(Format format, const QString& path) const;
   // The drawing at its size, as the PNG holds it.
   QImage Image() const;
   // Puts the image and the text of the table on the clipboard.

@@ -228,14 +228,14 @@ Rect Labels::Place(const Size& size, Point anchor, double angle) {
       const double support = std::abs(ux) * size.width / 2 + std::abs(uy) * size.height / 2;
       const Rect rect = Centred(size, {anchor.x + ux * (distance + support), anchor.y + uy * (distance + support)});
       if (!Contains(bounds_, rect)) continue;
-      const auto labels =
-          std::count_if(taken_.begin(), taken_.end(), [&](const Rect& t) { return Intersects(t, rect); });
-      const auto lines = std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {
+      const auto labels = static_cast<double>(
+          std::count_if(taken_.begin(), taken_.end(), [&](const Rect& t) { return Intersects(t, rect); }));
+      const auto lines = static_cast<double>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {
         // An axis-parallel line has an empty box: compare the edges.
         const Rect& box = l.box;
         return box.left <= rect.right() && rect.left <= box.right() && box.top <= rect.bottom() &&
                rect.top <= box.bottom() && Crosses(l.line, rect);
-      });
+      }));
       const double cost = kLabelCost * labels + kLineCost * lines + kFarCost * far + kTurnCost * order++;
       if (cost < best_cost) {
         best_cost = cost;

@@ -158,18 +158,22 @@ const QStaticText& TextCache::Get(const QString& text, const QFont& font, double
 
 // ---- painting --------------------------------------------------------------
 
-void Paint(QPainter& painter, const QRect& area, const Content& content, TextCache* cache) {
-  TextCache own;
-  Writer writer(painter, cache != nullptr ? *cache : own);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.fillRect(area, QColor(kPaper));
-  const QFontMetricsF metrics(painter.font());
-  const double line = std::ceil(metrics.height());
-  QRectF room = QRectF(area).adjusted(kPad, kPad, -kPad, -kPad);
+namespace {
 
-  // The head: a banner when the drawing is not current, then what it shows.
+// The inks of a drawing: grey, all of them, when it is not current.
+struct Inks {
+  QColor voltage, current, text;
+};
+
+Inks InksOf(const Content& content) {
+  if (content.stale) return {QColor(kStaleInk), QColor(kStaleInk), QColor(kStaleInk)};
+  return {QColor(kVoltageInk), QColor(kCurrentInk), QColor(kTextInk)};
+}
+
+// The head: a banner when the drawing is not current, then what it shows,
+// above `room`, which loses their height. False when there is nothing else
+// to draw (a message said why).
+bool DrawHead(QPainter& painter, Writer& writer, QRectF& room, const Content& content) {
   if (content.stale) {
     const double wrap = room.width() - 8;
     const QString stale = StaleText();
@@ -182,13 +186,11 @@ void Paint(QPainter& painter, const QRect& area, const Content& content, TextCac
   using Kind = Content::Kind;
   if (content.kind == Kind::kNothingYet) {
     DrawMessage(painter, writer, room, StatusText(content));
-    painter.restore();
-    return;
+    return false;
   }
   if (content.kind == Kind::kSourceOff) {
     DrawMessage(painter, writer, room, SourceOffText());
-    painter.restore();
-    return;
+    return false;
   }
   painter.setPen(QColor(kTextInk));
   const QString title = ConnectionText(content);
@@ -197,35 +199,44 @@ void Paint(QPainter& painter, const QRect& area, const Content& content, TextCac
   room.setTop(room.top() + title_height + 4);
   if (AllZero(content.phasors)) {
     DrawMessage(painter, writer, room, ZeroVoltageText());
-    painter.restore();
-    return;
+    return false;
   }
+  return true;
+}
 
-  const std::vector<Arrow> arrows = Arrows(content);
-  QStringList zero;
-  for (const Quantity& q : kQuantities) {
-    if (content.phasors.*q.member == Phasor()) zero << Utf8(q.name);
-  }
-  // The foot: the two scales and the phasors of zero length.
-  const int foot_lines = 2 + (zero.isEmpty() ? 0 : 1);
-  const QRectF foot(room.left(), room.bottom() - foot_lines * line, room.width(), foot_lines * line);
-  // Room for a label around the grid.
-  const double margin = writer.Size(QStringLiteral("UR2 = U2")).width() / 2 + kLabelGap;
-  const QRectF plot =
-      QRectF(room.left(), room.top(), room.width(), foot.top() - room.top() - 4).adjusted(margin, line, -margin, -line);
-  const Layout layout = Fit(arrows, FromQt(plot));
-  const QRectF grid_area = ToQt(layout.grid);
+// Where the parts of a drawing with phasors go in its room.
+struct Frame {
+  double line = 0;    // a line of text
+  double margin = 0;  // room for a label around the grid
+  QRectF foot;        // the scales and the phasors of zero length
+  Layout layout;      // the grid, the origin and the scales
+  QRectF grid_area;
+  QPointF origin;
+  // Where the axes' texts go.
+  QRectF RealAxisText() const { return {grid_area.right(), origin.y() + 2, margin, line}; }
+  QRectF ImaginaryAxisText() const { return {origin.x() + 6, grid_area.top() - line, margin, line}; }
+};
 
-  const bool stale = content.stale;
-  const QColor voltage_ink(stale ? kStaleInk : kVoltageInk);
-  const QColor current_ink(stale ? kStaleInk : kCurrentInk);
+Frame FrameOf(Writer& writer, const QRectF& room, double line, int foot_lines, const std::vector<Arrow>& arrows) {
+  Frame f;
+  f.line = line;
+  f.foot = QRectF(room.left(), room.bottom() - foot_lines * line, room.width(), foot_lines * line);
+  f.margin = writer.Size(QStringLiteral("UR2 = U2")).width() / 2 + kLabelGap;
+  const QRectF plot = QRectF(room.left(), room.top(), room.width(), f.foot.top() - room.top() - 4)
+                          .adjusted(f.margin, line, -f.margin, -line);
+  f.layout = Fit(arrows, FromQt(plot));
+  f.grid_area = ToQt(f.layout.grid);
+  f.origin = ToQt(f.layout.origin);
+  return f;
+}
 
-  // The grid, then the axes through the origin. The grid lies on whole
-  // pixels and needs no antialiasing, which would cost more than all the
-  // rest of the drawing.
+// The grid, then the axes through the origin. The grid lies on whole
+// pixels and needs no antialiasing, which would cost more than all the
+// rest of the drawing.
+void DrawGrid(QPainter& painter, Writer& writer, const Frame& f) {
   const QColor grid_ink(kGridInk);
-  const QRect grid = grid_area.toRect();
-  const int cell = static_cast<int>(layout.cell);
+  const QRect grid = f.grid_area.toRect();
+  const int cell = static_cast<int>(f.layout.cell);
   painter.setRenderHint(QPainter::Antialiasing, false);
   for (int x = grid.left(); x <= grid.right() + 1; x += cell)
     painter.fillRect(QRect(x, grid.top(), 1, grid.height()), grid_ink);
@@ -233,82 +244,127 @@ void Paint(QPainter& painter, const QRect& area, const Content& content, TextCac
     painter.fillRect(QRect(grid.left(), y, grid.width(), 1), grid_ink);
   painter.setRenderHint(QPainter::Antialiasing);
   const QColor axis_ink(kAxisInk);
-  const QPointF o = ToQt(layout.origin);
-  DrawArrow(painter, QPointF(grid_area.left(), o.y()), QPointF(grid_area.right() + margin * 0.6, o.y()), axis_ink, 1,
-            false);
-  DrawArrow(painter, QPointF(o.x(), grid_area.bottom()), QPointF(o.x(), grid_area.top() - line * 0.6), axis_ink, 1,
-            false);
+  const QPointF o = f.origin;
+  DrawArrow(painter, QPointF(f.grid_area.left(), o.y()), QPointF(f.grid_area.right() + f.margin * 0.6, o.y()), axis_ink,
+            1, false);
+  DrawArrow(painter, QPointF(o.x(), f.grid_area.bottom()), QPointF(o.x(), f.grid_area.top() - f.line * 0.6), axis_ink,
+            1, false);
   painter.setPen(axis_ink);
-  writer.Draw(QRectF(grid_area.right(), o.y() + 2, margin, line), Qt::AlignRight, QStringLiteral("+1"));
-  writer.Draw(QRectF(o.x() + 6, grid_area.top() - line, margin, line), Qt::AlignLeft, QStringLiteral("+j"));
+  writer.Draw(f.RealAxisText(), Qt::AlignRight, QStringLiteral("+1"));
+  writer.Draw(f.ImaginaryAxisText(), Qt::AlignLeft, QStringLiteral("+j"));
+}
 
+// The labels' placement: inside the area and above the foot, clear of the
+// arrows' lines and of the axes' texts.
+QtLabels LabelsOf(const QRect& area, const QRectF& room, const Frame& f, const std::vector<Arrow>& arrows) {
   std::vector<Segment> lines;
+  lines.reserve(arrows.size());
   for (const Arrow& a : arrows) {
-    lines.push_back({At(layout, a.from, a.voltage), At(layout, a.to, a.voltage)});
+    lines.push_back({At(f.layout, a.from, a.voltage), At(f.layout, a.to, a.voltage)});
   }
   QtLabels labels(
-      QRectF(area).adjusted(2, 2, -2, -2) & QRectF(room.left(), room.top(), room.width(), foot.top() - room.top()),
+      QRectF(area).adjusted(2, 2, -2, -2) & QRectF(room.left(), room.top(), room.width(), f.foot.top() - room.top()),
       lines);
-  labels.Reserve(QRectF(grid_area.right(), o.y() + 2, margin, line));
-  labels.Reserve(QRectF(o.x() + 6, grid_area.top() - line, margin, line));
+  labels.Reserve(f.RealAxisText());
+  labels.Reserve(f.ImaginaryAxisText());
+  return labels;
+}
 
-  // φ1: the arc from U1 to I1 at the origin, and its value.
-  if (const auto phi = Phi1Degrees(content.phasors)) {
-    const QPointF u1 = OnScreen(layout, content.phasors.U1, true) - o;
-    const QPointF i1 = OnScreen(layout, content.phasors.I1, false) - o;
-    const double radius =
-        std::clamp(0.3 * std::min(std::hypot(u1.x(), u1.y()), std::hypot(i1.x(), i1.y())), 14.0, 3.0 * layout.cell);
-    const QRectF circle(o.x() - radius, o.y() - radius, 2 * radius, 2 * radius);
-    QPainterPath arc;
-    arc.arcMoveTo(circle, 0);
-    arc.arcTo(circle, 0, -static_cast<double>(*phi));
-    painter.setPen(QPen(stale ? QColor(kStaleInk) : QColor(kTextInk), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(arc);
-    const QString text = Utf8("φ1 = ") + Number(*phi, content.separator) + Utf8("°");
-    const double middle = static_cast<double>(*phi) / 2 * std::numbers::pi / 180;  // screen: y down
-    const QSizeF size(writer.Size(text).width() + 4, line);
-    const QRectF rect = labels.Place(size, o + QPointF(std::cos(middle), std::sin(middle)) * radius, middle);
-    DrawLabel(painter, writer, rect, text, stale ? QColor(kStaleInk) : QColor(kTextInk));
-  }
+// φ1: the arc from U1 to I1 at the origin, and its value.
+void DrawPhi1(QPainter& painter, Writer& writer, QtLabels& labels, const Frame& f, const Content& content,
+              const Inks& inks) {
+  const auto phi = Phi1Degrees(content.phasors);
+  if (!phi) return;
+  const QPointF o = f.origin;
+  const QPointF u1 = OnScreen(f.layout, content.phasors.U1, true) - o;
+  const QPointF i1 = OnScreen(f.layout, content.phasors.I1, false) - o;
+  const double radius =
+      std::clamp(0.3 * std::min(std::hypot(u1.x(), u1.y()), std::hypot(i1.x(), i1.y())), 14.0, 3.0 * f.layout.cell);
+  const QRectF circle(o.x() - radius, o.y() - radius, 2 * radius, 2 * radius);
+  QPainterPath arc;
+  arc.arcMoveTo(circle, 0);
+  arc.arcTo(circle, 0, -static_cast<double>(*phi));
+  painter.setPen(QPen(inks.text, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(arc);
+  const QString text = Utf8("φ1 = ") + Number(*phi, content.separator) + Utf8("°");
+  const double middle = static_cast<double>(*phi) / 2 * std::numbers::pi / 180;  // screen: y down
+  const QSizeF size(writer.Size(text).width() + 4, f.line);
+  const QRectF rect = labels.Place(size, o + QPointF(std::cos(middle), std::sin(middle)) * radius, middle);
+  DrawLabel(painter, writer, rect, text, inks.text);
+}
 
-  // The arrows first, all of them, so that no arrow covers a label.
+// The arrows first, all of them, so that no arrow covers a label; then
+// their names.
+void DrawArrows(QPainter& painter, Writer& writer, QtLabels& labels, const Frame& f, const std::vector<Arrow>& arrows,
+                const Inks& inks) {
   for (const Arrow& a : arrows) {
-    DrawArrow(painter, OnScreen(layout, a.from, a.voltage), OnScreen(layout, a.to, a.voltage),
-              a.voltage ? voltage_ink : current_ink, a.main ? kMainPen : kPen, !a.voltage);
+    DrawArrow(painter, OnScreen(f.layout, a.from, a.voltage), OnScreen(f.layout, a.to, a.voltage),
+              a.voltage ? inks.voltage : inks.current, a.main ? kMainPen : kPen, !a.voltage);
   }
   for (const Arrow& a : arrows) {
-    const QPointF from = OnScreen(layout, a.from, a.voltage), to = OnScreen(layout, a.to, a.voltage);
+    const QPointF from = OnScreen(f.layout, a.from, a.voltage), to = OnScreen(f.layout, a.to, a.voltage);
     const QPointF d = to - from;
     const double angle = std::atan2(d.y(), d.x());
     const QString name = QString::fromStdString(a.name);
-    const QSizeF size(writer.Size(name).width() + 4, line);
+    const QSizeF size(writer.Size(name).width() + 4, f.line);
     const QRectF rect =
         a.mid_label ? labels.Place(size, (from + to) / 2, angle - std::numbers::pi / 2) : labels.Place(size, to, angle);
-    DrawLabel(painter, writer, rect, name, a.voltage ? voltage_ink : current_ink);
+    DrawLabel(painter, writer, rect, name, a.voltage ? inks.voltage : inks.current);
   }
+}
 
-  // The foot.
-  double y = foot.top();
-  const char separator = content.separator;
-  if (layout.volts > 0) {
-    DrawScale(painter, writer, QPointF(foot.left(), y), layout.cell, line, voltage_ink, false,
+// The foot: the two scales, then the phasors of zero length.
+void DrawFoot(QPainter& painter, Writer& writer, const Frame& f, const QStringList& zero, char separator,
+              const Inks& inks) {
+  double y = f.foot.top();
+  if (f.layout.volts > 0) {
+    DrawScale(painter, writer, QPointF(f.foot.left(), y), f.layout.cell, f.line, inks.voltage, false,
               QCoreApplication::translate("phasor_diagram::Window", "напряжения: 1 дел. = %1 %2")
-                  .arg(Number(layout.volts, separator), Volt()));
+                  .arg(Number(f.layout.volts, separator), Volt()));
   }
-  y += line;
-  if (layout.amperes > 0) {
-    DrawScale(painter, writer, QPointF(foot.left(), y), layout.cell, line, current_ink, true,
+  y += f.line;
+  if (f.layout.amperes > 0) {
+    DrawScale(painter, writer, QPointF(f.foot.left(), y), f.layout.cell, f.line, inks.current, true,
               QCoreApplication::translate("phasor_diagram::Window", "токи: 1 дел. = %1 %2")
-                  .arg(Number(layout.amperes, separator), Ampere()));
+                  .arg(Number(f.layout.amperes, separator), Ampere()));
   }
-  y += line;
+  y += f.line;
   if (!zero.isEmpty()) {
     painter.setPen(QColor(kTextInk));
     writer.Draw(
-        QRectF(foot.left(), y, foot.width(), line), Qt::AlignLeft,
+        QRectF(f.foot.left(), y, f.foot.width(), f.line), Qt::AlignLeft,
         QCoreApplication::translate("phasor_diagram::Window", "равны нулю: %1").arg(zero.join(QStringLiteral(", "))));
   }
+}
+
+}  // namespace
+
+void Paint(QPainter& painter, const QRect& area, const Content& content, TextCache* cache) {
+  TextCache own;
+  Writer writer(painter, cache != nullptr ? *cache : own);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.fillRect(area, QColor(kPaper));
+  const double line = std::ceil(QFontMetricsF(painter.font()).height());
+  QRectF room = QRectF(area).adjusted(kPad, kPad, -kPad, -kPad);
+  if (!DrawHead(painter, writer, room, content)) {
+    painter.restore();
+    return;
+  }
+  const std::vector<Arrow> arrows = Arrows(content);
+  QStringList zero;
+  for (const Quantity& q : kQuantities) {
+    if (content.phasors.*q.member == Phasor()) zero << Utf8(q.name);
+  }
+  const Frame frame = FrameOf(writer, room, line, 2 + (zero.isEmpty() ? 0 : 1), arrows);
+  const Inks inks = InksOf(content);
+  DrawGrid(painter, writer, frame);
+  QtLabels labels = LabelsOf(area, room, frame, arrows);
+  DrawPhi1(painter, writer, labels, frame, content, inks);
+  DrawArrows(painter, writer, labels, frame, arrows, inks);
+  DrawFoot(painter, writer, frame, zero, content.separator, inks);
   painter.restore();
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 using twoport::ProtocolRecord;
 
-constexpr std::size_t kBytesPerMebibyte = 1024 * 1024;
+constexpr std::size_t kBytesPerMebibyte = std::size_t{1024} * 1024;
 
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 

@@ -160,7 +160,8 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   // OpenFailedMessage and changes nothing: a file over kMaxProtocolBytes is
   // refused before it is read, a bad one with its line and column.
   void Open(const QString& path);
-  // Writes the protocol atomically (QSaveFile), every row in the separator
+  // Writes the protocol atomically (ui/common/whole-file.h: a file beside it,
+  // synced, then renamed over it), every row in the separator
   // in force (twoport::DecimalSeparator), or throws ProtocolError with
   // SaveFailedMessage: the file there before stays whole, the rows stay.
   void Save(const QString& path);

@@ -71,10 +71,10 @@ class ProtocolRecovery {
   const std::optional<Restored>& restored() const { return restored_; }
 
   // Hands the protocol to the writer and returns at once: a thread of its
-  // own writes it atomically (QSaveFile, ui/common/whole-file.h), so that a slow
-  // disk never holds up the window. Copies handed over while one is being
-  // written are not all written: the newest is. With no records the file is
-  // removed.
+  // own writes it atomically (ui/common/whole-file.h: synced, then renamed
+  // over the copy before), so that a slow disk never holds up the window.
+  // Copies handed over while one is being written are not all written: the
+  // newest is. With no records the file is removed.
   void Write(std::vector<twoport::ProtocolRecord> records, twoport::ProtocolHeader header = {},
              twoport::HandSigns signs = {});
   // The protocol grew by `record` at its end: the writer adds the row's bytes

@@ -30,6 +30,7 @@
 #include "ui/protocol/load-chart.h"
 #include "ui/protocol/protocol-book.h"
 #include "ui/protocol/protocol-models.h"
+#include "ui/protocol/report-pages.h"
 
 namespace {
 
@@ -212,9 +213,10 @@ phasor_diagram::Content DiagramOf(const twoport::ProtocolRecord& record) {
   return content;
 }
 
-// One part of the report as laid out: its height in device pixels and how to paint it.
+// One part of the report as laid out: its size on the page (report-pages.h)
+// and how to paint it.
 struct Part {
-  double height = 0;
+  ReportBlock block;
   std::unique_ptr<QTextDocument> text;                    // a text part, paginated at the page's height
   std::function<void(QPainter&, const QRectF&)> picture;  // a picture part
 };
@@ -295,160 +297,168 @@ QStringList ReportHtmlParts(const ReportContent& content) {
   return parts;
 }
 
-int PrintReport(const ReportContent& content, QPagedPaintDevice& device) {
-  QPainter painter(&device);
-  const double dpi = device.logicalDpiY();
-  const auto mm = [dpi](double millimetres) { return millimetres * dpi / kMillimetresPerInch; };
+namespace {
+
+// The room a page gives the parts, in the device's pixels: above the foot,
+// which holds the page's number.
+struct PageFrame {
+  QPagedPaintDevice& device;
+  QFont font;
+  double foot_height = 0;
+  QSizeF page;
+
+  double Millimetres(double millimetres) const { return millimetres * device.logicalDpiY() / kMillimetresPerInch; }
+};
+
+PageFrame FrameOf(QPagedPaintDevice& device) {
   const QFont font = ReportFont();
-  const double footer = QFontMetricsF(font, &device).height() * 2;
-  const QSizeF page(device.width(), device.height() - footer);
-  const QString style = QString::fromLatin1(kStyle);
+  const double foot = QFontMetricsF(font, &device).height() * 2;
+  return {device, font, foot, QSizeF(device.width(), device.height() - foot)};
+}
 
-  std::vector<Part> parts;
-  const auto text_part = [&](const QString& body) {
-    Part part;
-    part.text = std::make_unique<QTextDocument>();
-    part.text->documentLayout()->setPaintDevice(&device);
-    part.text->setDefaultFont(font);
-    part.text->setDefaultStyleSheet(style);
-    part.text->setHtml(QStringLiteral("<html><body>%1</body></html>").arg(body));
-    part.text->setPageSize(page);
-    part.height = part.text->pageCount() > 1 ? page.height() * part.text->pageCount()
-                                             : part.text->documentLayout()->documentSize().height();
-    parts.push_back(std::move(part));
-  };
-  const auto picture_part = [&](const QString& heading, double millimetres,
-                                std::function<void(QPainter&, const QRectF&)> paint) {
-    text_part(Heading(heading));
-    Part part;
-    part.height = std::min(mm(millimetres), page.height() - parts.back().height);
-    part.picture = Scaled(std::move(paint));
-    parts.push_back(std::move(part));
-  };
+Part TextPart(const PageFrame& frame, const QString& body) {
+  Part part;
+  part.text = std::make_unique<QTextDocument>();
+  part.text->documentLayout()->setPaintDevice(&frame.device);
+  part.text->setDefaultFont(frame.font);
+  part.text->setDefaultStyleSheet(QString::fromLatin1(kStyle));
+  part.text->setHtml(QStringLiteral("<html><body>%1</body></html>").arg(body));
+  part.text->setPageSize(frame.page);
+  part.block = {part.text->documentLayout()->documentSize().height(), part.text->pageCount(), false};
+  return part;
+}
 
-  const QStringList html = ReportHtmlParts(content);
-  text_part(html[0]);
-  {
-    Part schematic;
-    schematic.height = mm(kSchematicMillimetres);
-    schematic.picture = [](QPainter& p, const QRectF& place) {
-      QSvgRenderer renderer(QStringLiteral(":/twoport-bench/schematic.svg"));
-      QSizeF size = renderer.defaultSize();
-      size.scale(place.size(), Qt::KeepAspectRatio);
-      renderer.render(&p, QRectF(place.topLeft(), size));
-    };
-    parts.push_back(std::move(schematic));
+Part PicturePart(double height, std::function<void(QPainter&, const QRectF&)> paint) {
+  Part part;
+  part.block = {height, 1, true};
+  part.picture = std::move(paint);
+  return part;
+}
+
+// A picture under its heading, as tall as `millimetres` or what a page
+// leaves under the heading.
+void AddPictureWithHeading(std::vector<Part>& parts, const PageFrame& frame, const QString& heading, double millimetres,
+                           std::function<void(QPainter&, const QRectF&)> paint) {
+  parts.push_back(TextPart(frame, Heading(heading)));
+  const double height = std::min(frame.Millimetres(millimetres), frame.page.height() - parts.back().block.height);
+  parts.push_back(PicturePart(height, Scaled(std::move(paint))));
+}
+
+void PaintSchematic(QPainter& painter, const QRectF& place) {
+  QSvgRenderer renderer(QStringLiteral(":/twoport-bench/schematic.svg"));
+  QSizeF size = renderer.defaultSize();
+  size.scale(place.size(), Qt::KeepAspectRatio);
+  renderer.render(&painter, QRectF(place.topLeft(), size));
+}
+
+// Up to two diagrams abreast, each under its own bold heading.
+void PaintDiagrams(QPainter& painter, const QRectF& place,
+                   const std::vector<std::pair<QString, phasor_diagram::Content>>& diagrams) {
+  const QFontMetricsF metrics(painter.font());
+  const double width = place.width() / 2;
+  for (std::size_t k = 0; k < diagrams.size(); ++k) {
+    const QRectF cell(place.left() + width * double(k), place.top(), width - 8, place.height());
+    QFont bold = painter.font();
+    bold.setBold(true);
+    painter.save();
+    painter.setFont(bold);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(cell.left(), cell.top(), cell.width(), metrics.height() * 1.5),
+                     Qt::AlignLeft | Qt::AlignVCenter, diagrams[k].first);
+    painter.restore();
+    phasor_diagram::Paint(painter, cell.adjusted(0, metrics.height() * 1.5, 0, 0).toRect(), diagrams[k].second);
   }
-  for (int i = 1; i < html.size(); ++i) text_part(html[i]);
+}
+
+// The phasor diagrams, two to a part.
+void AddDiagrams(std::vector<Part>& parts, const PageFrame& frame, const ReportContent& content) {
+  const std::vector<std::size_t> rows = DiagramRows(content);
+  for (std::size_t i = 0; i < rows.size(); i += 2) {
+    std::vector<std::pair<QString, phasor_diagram::Content>> pair;
+    for (std::size_t j = i; j < std::min(i + 2, rows.size()); ++j) {
+      const twoport::ProtocolRecord& record = content.records[rows[j]];
+      pair.emplace_back(QCoreApplication::translate("ProtocolReport", "Векторная диаграмма: %1, строка %2")
+                            .arg(QString::fromStdString(twoport::TestName(record)))
+                            .arg(rows[j] + 1),
+                        DiagramOf(record));
+    }
+    parts.push_back(PicturePart(frame.Millimetres(kDiagramMillimetres),
+                                Scaled([pair](QPainter& p, const QRectF& place) { PaintDiagrams(p, place, pair); })));
+  }
+}
+
+// The report's parts in order: the title, the schematic, the tables, the
+// load characteristic, the diagrams.
+std::vector<Part> PartsOf(const ReportContent& content, const PageFrame& frame) {
+  std::vector<Part> parts;
+  const QStringList html = ReportHtmlParts(content);
+  parts.push_back(TextPart(frame, html[0]));
+  parts.push_back(PicturePart(frame.Millimetres(kSchematicMillimetres), PaintSchematic));
+  for (int i = 1; i < html.size(); ++i) parts.push_back(TextPart(frame, html[i]));
   const char separator = twoport::DecimalSeparator();
   const auto characteristics = twoport::LoadCharacteristics(
       content.records, content.derivation,
       content.elements_hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown);
-  picture_part(QCoreApplication::translate("ProtocolReport", "Нагрузочная характеристика"), kChartMillimetres,
-               [characteristics, separator](QPainter& p, const QRectF& place) {
-                 PaintLoadChart(p, place, characteristics, separator);
-               });
-  // The diagrams two abreast, each under its own heading.
-  const std::vector<std::size_t> diagram_rows = DiagramRows(content);
-  for (std::size_t i = 0; i < diagram_rows.size(); i += 2) {
-    std::vector<std::pair<QString, phasor_diagram::Content>> pair;
-    for (std::size_t j = i; j < std::min(i + 2, diagram_rows.size()); ++j) {
-      const twoport::ProtocolRecord& record = content.records[diagram_rows[j]];
-      pair.emplace_back(QCoreApplication::translate("ProtocolReport", "Векторная диаграмма: %1, строка %2")
-                            .arg(QString::fromStdString(twoport::TestName(record)))
-                            .arg(diagram_rows[j] + 1),
-                        DiagramOf(record));
-    }
-    Part part;
-    part.height = mm(kDiagramMillimetres);
-    part.picture = Scaled([pair](QPainter& p, const QRectF& place) {
-      const QFontMetricsF metrics(p.font());
-      const double width = place.width() / 2;
-      for (std::size_t k = 0; k < pair.size(); ++k) {
-        const QRectF cell(place.left() + width * double(k), place.top(), width - 8, place.height());
-        QFont bold = p.font();
-        bold.setBold(true);
-        p.save();
-        p.setFont(bold);
-        p.setPen(Qt::black);
-        p.drawText(QRectF(cell.left(), cell.top(), cell.width(), metrics.height() * 1.5),
-                   Qt::AlignLeft | Qt::AlignVCenter, pair[k].first);
-        p.restore();
-        phasor_diagram::Paint(p, cell.adjusted(0, metrics.height() * 1.5, 0, 0).toRect(), pair[k].second);
-      }
-    });
-    parts.push_back(std::move(part));
-  }
+  AddPictureWithHeading(parts, frame, QCoreApplication::translate("ProtocolReport", "Нагрузочная характеристика"),
+                        kChartMillimetres, [characteristics, separator](QPainter& p, const QRectF& place) {
+                          PaintLoadChart(p, place, characteristics, separator);
+                        });
+  AddDiagrams(parts, frame, content);
+  return parts;
+}
 
-  // Places: a part that does not fit what is left of a page starts the next
-  // one; a heading stays with the picture after it.
-  struct Placed {
-    const Part* part;
-    int page;
-    double top;
-  };
-  std::vector<Placed> placed;
-  int page_number = 0;
-  double top = 0;
-  const double gap = mm(kPartGapMillimetres);
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const Part& part = parts[i];
-    double needed = part.height;
-    if (part.text && i + 1 < parts.size() && parts[i + 1].picture && !part.text->toPlainText().isEmpty() &&
-        part.text->pageCount() == 1 && i > 0) {
-      needed += parts[i + 1].height;  // the heading of a picture
-    }
-    if (top > 0 && (top + needed > page.height() || (part.text && part.text->pageCount() > 1))) {
-      ++page_number;
-      top = 0;
-    }
-    placed.push_back({&part, page_number, top});
-    if (part.text && part.text->pageCount() > 1) {
-      page_number += part.text->pageCount() - 1;
-      top = part.text->documentLayout()->documentSize().height() - page.height() * (part.text->pageCount() - 1);
-    } else {
-      top += part.height;
-    }
-    if (!(part.text && i + 1 < parts.size() && parts[i + 1].picture)) top += gap;
-  }
-  const int pages = page_number + 1;
-
+// Paints the parts where the layout put them, each page with its foot.
+void PaintPages(QPainter& painter, const PageFrame& frame, const std::vector<Part>& parts, const ReportPages& pages) {
+  const QSizeF& page = frame.page;
   int current = 0;
   const auto foot = [&](int number) {
     painter.save();
-    painter.setFont(font);
+    painter.setFont(frame.font);
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(0, page.height(), page.width(), footer), Qt::AlignHCenter | Qt::AlignBottom,
-                     QCoreApplication::translate("ProtocolReport", "Страница %1 из %2").arg(number).arg(pages));
+    painter.drawText(QRectF(0, page.height(), page.width(), frame.foot_height), Qt::AlignHCenter | Qt::AlignBottom,
+                     PageFoot(number, pages.count));
     painter.restore();
   };
   const auto go_to = [&](int target) {
     while (current < target) {
       foot(current + 1);
-      device.newPage();
+      frame.device.newPage();
       ++current;
     }
   };
-  for (const Placed& p : placed) {
-    go_to(p.page);
-    if (p.part->picture) {
-      p.part->picture(painter, QRectF(0, p.top, page.width(), p.part->height));
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Part& part = parts[i];
+    const BlockPlace& place = pages.places[i];
+    go_to(place.page);
+    if (part.picture) {
+      part.picture(painter, QRectF(0, place.top, page.width(), part.block.height));
       continue;
     }
-    QTextDocument& document = *p.part->text;
-    const int count = document.pageCount();
-    for (int n = 0; n < count; ++n) {
-      if (n > 0) go_to(p.page + n);
+    // A text of several pages: each page of the document on one of the device's.
+    for (int n = 0; n < part.block.pages; ++n) {
+      if (n > 0) go_to(place.page + n);
       painter.save();
       const double offset = n * page.height();
-      painter.translate(0, (n == 0 ? p.top : 0) - offset);
-      const QRectF clip(0, offset, page.width(), page.height());
-      document.drawContents(&painter, clip);
+      painter.translate(0, (n == 0 ? place.top : 0) - offset);
+      part.text->drawContents(&painter, QRectF(0, offset, page.width(), page.height()));
       painter.restore();
     }
   }
   foot(current + 1);
-  return pages;
+}
+
+}  // namespace
+
+int PrintReport(const ReportContent& content, QPagedPaintDevice& device) {
+  QPainter painter(&device);
+  const PageFrame frame = FrameOf(device);
+  const std::vector<Part> parts = PartsOf(content, frame);
+  std::vector<ReportBlock> blocks;
+  blocks.reserve(parts.size());
+  for (const Part& part : parts) blocks.push_back(part.block);
+  const ReportPages pages = LayOutReport(blocks, frame.page.height(), frame.Millimetres(kPartGapMillimetres));
+  PaintPages(painter, frame, parts, pages);
+  return pages.count;
 }
 
 void WriteReportPdf(const ReportContent& content, const QString& path) {

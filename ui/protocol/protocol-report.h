@@ -55,8 +55,9 @@ struct ReportContent {
 QStringList ReportHtmlParts(const ReportContent& content);
 
 // Lays the report out on the device's pages (A4 landscape for the PDF and
-// the printer: the measurements have fifteen columns) and paints it; the
-// number of pages. Needs a QGuiApplication.
+// the printer: the measurements have fifteen columns; the layout is
+// report-pages.h's) and paints it; the number of pages. Needs a
+// QGuiApplication.
 int PrintReport(const ReportContent& content, QPagedPaintDevice& device);
 
 // Writes the report as an A4 landscape PDF, atomically: a file there before is

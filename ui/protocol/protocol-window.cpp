@@ -230,7 +230,7 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   const auto run = [this](void (ProtocolWindow::*command)()) {
     return [this, command] { twoport::RunHandler([this, command] { (this->*command)(); }); };
   };
-  const auto action = [this](const QString& text, const char* name, QKeySequence shortcut) {
+  const auto action = [this](const QString& text, const char* name, const QKeySequence& shortcut) {
     auto* a = new QAction(text, this);
     a->setObjectName(QString::fromLatin1(name));
     a->setShortcut(shortcut);
