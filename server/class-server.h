@@ -31,7 +31,7 @@ struct ServerOptions {
   std::optional<std::string> tls_cert, tls_key;
   bool behind_proxy = false;  // the client's address from X-Forwarded-For (data/server/nginx-twoport-class.conf)
   int threads = 128;          // one a connection kept open
-  std::int64_t idle_ms = 4 * 60 * 60 * 1000;
+  std::int64_t idle_ms = std::int64_t{4} * 60 * 60 * 1000;
   std::int64_t max_rows = 1000;  // a student's, so that one cannot fill the disk
 };
 
