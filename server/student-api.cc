@@ -199,18 +199,26 @@ void ClassServer::HandIn(Call& call) {
   ::close(fd);
   std::vector<FileVerdict> verdicts;
   if (written) {
-    Assignment assignment{
-        .student = student.name, .group = student.group, .variant = student.variant, .fields = student.values};
+    Assignment assignment;
+    assignment.student = student.name;
+    assignment.group = student.group;
+    assignment.variant = student.variant;
+    assignment.fields = student.values;
+    assignment.values = student.hidden ? "hidden" : "shown";
     std::vector<Assignment> sheet{assignment};
-    verdicts = CheckClass({ClassFile{name.data(), false}}, &sheet);
+    verdicts = CheckClass({ClassFile{name.data(), false}}, &sheet).files;
   }
   ::unlink(name.data());
   if (verdicts.size() != 1) throw DatabaseError(std::string(name.data()) + ": the hand-in's file cannot be written");
   const FileVerdict& verdict = verdicts[0];
   const std::string word = verdict.kind == FileVerdictKind::kAccepted ? "accepted" : "not_accepted";
-  const json reasons = verdict.reasons;
+  json reasons = json::array(), codes = json::array();
+  for (const VerdictReason& reason : verdict.reasons) {
+    reasons.push_back(reason.text);
+    codes.push_back(reason.code);
+  }
   store_.HandIn(student.id, NowMs(), word, reasons.dump());
-  call.reply = {{"verdict", word}, {"reasons", reasons}, {"rows", records.size()}};
+  call.reply = {{"verdict", word}, {"reasons", reasons}, {"reason_codes", codes}, {"rows", records.size()}};
 }
 
 }  // namespace twoport::server
