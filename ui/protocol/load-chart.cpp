@@ -39,6 +39,8 @@ QString Tr(const char* text) { return QCoreApplication::translate("LoadChart", t
 QString Unit(const char* unit) { return QString::fromStdString(twoport::Translated("twoport::Unit", unit)); }
 QString Number(double v, char separator) { return QString::fromStdString(twoport::FormatNumber(v, separator)); }
 
+constexpr double kPercentPerUnit = 100;
+
 // What one plot shows of a point.
 struct Plot {
   const char* title;
@@ -57,11 +59,14 @@ std::vector<Plot> Plots() {
       {QT_TRANSLATE_NOOP("LoadChart", "I1 от I2"), QStringLiteral("I2, ") + ampere, QStringLiteral("I1, ") + ampere,
        [](const MeasuredLoadPoint& p) { return p.I2; }, [](const MeasuredLoadPoint& p) { return std::optional(p.I1); },
        [](const PredictedLoadPoint& p) { return p.I2; }, [](const PredictedLoadPoint& p) { return p.I1; }},
-      {QT_TRANSLATE_NOOP("LoadChart", "КПД η от Rн"), QStringLiteral("Rн, ") + ohm, QStringLiteral("η"),
+      // η in percent, as table 5 gives it.
+      {QT_TRANSLATE_NOOP("LoadChart", "КПД η от Rн"), QStringLiteral("Rн, ") + ohm, QStringLiteral("η, %"),
        [](const MeasuredLoadPoint& p) { return double(p.rheostat); },
-       [](const MeasuredLoadPoint& p) { return p.efficiency.value; },
+       [](const MeasuredLoadPoint& p) {
+         return p.efficiency.value ? std::optional(*p.efficiency.value * kPercentPerUnit) : std::nullopt;
+       },
        [](const PredictedLoadPoint& p) { return p.rheostat; },
-       [](const PredictedLoadPoint& p) { return p.efficiency; }},
+       [](const PredictedLoadPoint& p) { return p.efficiency * kPercentPerUnit; }},
   };
 }
 
@@ -264,7 +269,10 @@ QString LoadChartDescription(const LoadCharacteristicPair& characteristics, char
       lines << QCoreApplication::translate("LoadChart", "%1: Rн = %2 %3, I2 = %4 %5, U2 = %6 %7, I1 = %8 %5, η = %9")
                    .arg(side_name[s], Number(p.rheostat, separator), Unit(twoport::kOhm), Number(p.I2, separator),
                         Unit(twoport::kAmpere), Number(p.U2, separator), Unit(twoport::kVolt), Number(p.I1, separator),
-                        QString::fromStdString(twoport::FormatKnown(p.efficiency, separator)));
+                        QString::fromStdString(twoport::FormatKnown(
+                            p.efficiency.known() ? twoport::Known<double>::Of(*p.efficiency.value * kPercentPerUnit)
+                                                 : p.efficiency,
+                            separator, twoport::kPercent)));
     }
   }
   return lines.join(QLatin1Char('\n'));

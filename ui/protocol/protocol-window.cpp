@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include "bench/bench.h"
+#include "exercise/calculation-check.h"
 #include "exercise/derivation.h"
 #include "exercise/load-characteristic.h"
 #include "ui/common/announcer.h"
@@ -179,7 +180,9 @@ void ProtocolWindow::BuildViews() {
     QTableView* view = MakeView(parent, Utf8(name));
     view->setModel(model);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only the student's cells take an edit (TextTableModel::flags).
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
     return view;
   };
   for (int i = 0; i < 4; ++i) {
@@ -251,6 +254,10 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   QAction* close_window = action(tr("Закрыть окно"), "closeProtocol", QKeySequence(Qt::CTRL | Qt::Key_W));
   QAction* quit = action(tr("Выход"), "quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
   QAction* remove = action(tr("Удалить строки"), "deleteRows", QKeySequence::Delete);
+  check_ = action(tr("Проверить"), "checkCalculation", QKeySequence(Qt::CTRL | Qt::Key_Return));
+  check_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+  check_->setToolTip(tr("Отметить каждую заполненную ячейку расчёта: верно или неверно (Ctrl+Enter)"));
+  connect(check_, &QAction::triggered, this, run(&ProtocolWindow::CheckCalculation));
   QAction* note = action(tr("Изменить примечание"), "editNote", QKeySequence(Qt::Key_F2));
   // Short words on the tool bar, so that all of it fits the window.
   open->setIconText(tr("Открыть"));
@@ -356,6 +363,8 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   edit->addActions({undo, redo});
   edit->addSeparator();
   edit->addActions({record, remove, note});
+  edit->addSeparator();
+  edit->addAction(check_);
   QMenu* help_menu = menuBar()->addMenu(tr("Справка"));
   help_menu->setObjectName(QStringLiteral("helpMenu"));
   help_menu->addAction(help);
@@ -364,7 +373,7 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   tools->setObjectName(QStringLiteral("protocolTools"));
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   tools->setMovable(false);
-  tools->addActions({record, remove, undo, redo});
+  tools->addActions({record, remove, undo, redo, check_});
   tools->addSeparator();
   tools->addActions({open, save, pdf, print});
 }
@@ -376,14 +385,48 @@ void ProtocolWindow::ShowTables() {
   for (int c = 0; c < kMeasurementColumnCount; ++c) {
     if (IsElementColumn(MeasurementColumn(c))) measurements_->setColumnHidden(c, hidden);
   }
+  const twoport::StudentCalculation& calculation = book_.calculation();
+  const bool students = calculation.results != twoport::ResultsPolicy::kShown;
+  check_->setEnabled(calculation.results == twoport::ResultsPolicy::kCheck);
+  check_->setVisible(students);
+  // The student's own: each derived cell an editor, the program's values never shown.
+  const auto student_table = [&](twoport::StudentTableKind kind, TextTableModel* model) {
+    twoport::StudentTable student = twoport::StudentTableOf(kind, derivation, calculation, separator);
+    std::map<std::pair<int, int>, StudentCellView> cells;
+    for (const twoport::CellMark& cell : student.cells) {
+      StudentCellView view{cell.cell.name, cell.cell.quantity, cell.cell.shape,
+                           cell.text,      cell.mark,          twoport::MarkShown(calculation, cell)};
+      student.table.rows[cell.cell.row][cell.cell.column].text = StudentCellText(view).toStdString();
+      cells.emplace(std::pair(int(cell.cell.row), int(cell.cell.column)), std::move(view));
+    }
+    model->SetStudentCells(std::move(cells), [this](const StudentCellView& cell, const QString& text) {
+      twoport::RunHandler([&] { EditCell(cell, text); });
+    });
+    return std::move(student.table);
+  };
+  constexpr twoport::StudentTableKind kKinds[] = {
+      twoport::StudentTableKind::kImpedances, twoport::StudentTableKind::kCoefficients,
+      twoport::StudentTableKind::kDerived, twoport::StudentTableKind::kLoadCheck};
   for (int i = 0; i < 4; ++i) {
-    twoport::TextTable table =
-        Table(i, derivation, separator, hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown);
+    twoport::TextTable table;
+    if (students) {
+      table = student_table(kKinds[i], table_models_[i]);
+    } else {
+      table_models_[i]->SetStudentCells({}, {});
+      table =
+          Table(i, derivation, separator, hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown);
+    }
     table_views_[i]->setAccessibleName(TableName(i + 2, table.title));
     table_models_[i]->SetTable(std::move(table));
     unfitted_[i] = true;
   }
-  twoport::TextTable check = twoport::ImpedanceCheckTable(derivation, separator);
+  twoport::TextTable check;
+  if (students) {
+    check = student_table(twoport::StudentTableKind::kImpedanceCheck, check_model_);
+  } else {
+    check_model_->SetStudentCells({}, {});
+    check = twoport::ImpedanceCheckTable(derivation, separator);
+  }
   check_title_->setText(QString::fromStdString(check.title));
   check_view_->setAccessibleName(QString::fromStdString(check.title));
   check_model_->SetTable(std::move(check));
@@ -393,10 +436,11 @@ void ProtocolWindow::ShowTables() {
                          view->model()->rowCount() * view->verticalHeader()->defaultSectionSize() +
                          2 * view->frameWidth());
   }
-  load_chart_->Show(
-      twoport::LoadCharacteristics(book_.records(), derivation,
+  load_chart_->Show(students ? twoport::StudentsLoadCharacteristics(book_.records(), derivation)
+                             : twoport::LoadCharacteristics(
+                                   book_.records(), derivation,
                                    hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown),
-      separator);
+                    separator);
   TellReplacedRows();
   FitDerivedColumns(tabs_->currentIndex());
   FitMeasurementColumns();
@@ -471,6 +515,11 @@ void ProtocolWindow::ShowState() {
                   .arg(from->toString(QCoreApplication::translate("ProtocolWindow", kTimeFormat)));
   }
   for (const QString& warning : book_.recovery_warnings()) notice << tr("Внимание: %1.").arg(warning);
+  if (!book_.calculation_problem().empty()) {
+    notice << tr("Раздел расчёта в файле повреждён (%1): строки протокола открыты, из расчёта взято то, что "
+                 "читается.")
+                  .arg(QString::fromStdString(book_.calculation_problem()));
+  }
   if (!book_.recovery_error().isEmpty()) {
     notice << tr("Внимание: %1. Сохраните протокол в файл.").arg(book_.recovery_error());
   }
@@ -622,7 +671,8 @@ bool ProtocolWindow::SaveFile(const QString& path) {
 
 void ProtocolWindow::ExportPdf(const QString& path) {
   twoport::RunHandler([&] {
-    WriteReportPdf({book_.records(), book_.derivation(), QDate::currentDate(), book_.header(), book_.elements_hidden()},
+    WriteReportPdf({book_.records(), book_.derivation(), QDate::currentDate(), book_.header(), book_.elements_hidden(),
+                    book_.calculation()},
                    path);
     statusBar()->showMessage(tr("Отчёт записан: %1").arg(QDir::toNativeSeparators(path)));
   });
@@ -635,8 +685,35 @@ void ProtocolWindow::Print() {
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(tr("Печать отчёта"));
   if (dialog.exec() != QDialog::Accepted) return;
-  PrintReport({book_.records(), book_.derivation(), QDate::currentDate(), book_.header(), book_.elements_hidden()},
+  PrintReport({book_.records(), book_.derivation(), QDate::currentDate(), book_.header(), book_.elements_hidden(),
+               book_.calculation()},
               printer);
+}
+
+void ProtocolWindow::EditCell(const StudentCellView& cell, const QString& text) {
+  const std::string typed = text.trimmed().toStdString();
+  if (!typed.empty()) {
+    const twoport::Known<twoport::Complex> value =
+        twoport::ReadStudentValue(typed, cell.quantity, cell.shape, book_.separator());
+    if (!value.known()) {
+      throw ProtocolError(
+          tr("Ячейка «%1»: «%2» не принято: %3")
+              .arg(QString::fromStdString(cell.name), text.trimmed(), QString::fromStdString(value.reason))
+              .toStdString());
+    }
+  }
+  book_.SetCellText(cell.name, typed);
+}
+
+void ProtocolWindow::CheckCalculation() {
+  if (book_.calculation().results != twoport::ResultsPolicy::kCheck) return;
+  book_.CheckCalculation();
+  const twoport::CalculationCheck check = twoport::CheckCalculation(book_.derivation(), book_.calculation());
+  const QString said = tr("Проверка %1: %2")
+                           .arg(book_.calculation().checks)
+                           .arg(QString::fromStdString(twoport::CalculationSummary(check)));
+  statusBar()->showMessage(said);
+  if (auto* announcer = findChild<Announcer*>()) announcer->Say(said);
 }
 
 void ProtocolWindow::DeleteSelectedRows() {
