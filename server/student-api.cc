@@ -103,7 +103,7 @@ void ClassServer::RecordRow(Call& call) {
   const Recalculation* last = answer.recalculation ? &*answer.recalculation : nullptr;
   if (const auto refusal = RecordRefusalOf(last, 0)) {
     call.status = 409;
-    call.reply = {{"refused", RefusalName(*refusal)}};
+    call.reply = {{"refused", RefusalName(*refusal)}, {"message", RecordRefusalText(*refusal, answer.error)}};
     return;
   }
   ProtocolRecord record = RecordOf(*last);

@@ -463,7 +463,7 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       options.fields[Index(Field::kR1)] = value();
     else if (name == "--l1")
       options.fields[Index(Field::kL1)] = value();
-    else if (name == "--r")
+    else if (name == "--r" || name == "--r2")  // R2: the window's name; --r as before
       options.fields[Index(Field::kR2)] = value();
     else if (name == "--c1")
       options.fields[Index(Field::kC1)] = value();

@@ -12,7 +12,7 @@
     <name>ElementsNotice</name>
     <message>
         <source>Параметры элементов изменились: строки %1 записаны при других значениях R1, L1, R, C1 и не используются в расчёте таблиц. Новая строка записана; Ctrl+Z отменит её запись.</source>
-        <translation>The element values have changed: rows %1 were recorded with other values of R1, L1, R, C1 and are not used in the tables. The new row is recorded; Ctrl+Z undoes it.</translation>
+        <translation>The element values have changed: rows %1 were recorded with other values of R1, L1, R2, C1 and are not used in the tables. The new row is recorded; Ctrl+Z undoes it.</translation>
     </message>
 </context>
 <context>
@@ -30,20 +30,8 @@
         <translation>Efficiency η against RL</translation>
     </message>
     <message>
-        <source>прямое включение</source>
-        <translation>direct connection</translation>
-    </message>
-    <message>
-        <source>обратное включение</source>
-        <translation>reverse connection</translation>
-    </message>
-    <message>
         <source>, U1 = %1 %2</source>
         <translation>, U1 = %1 %2</translation>
-    </message>
-    <message>
-        <source>измерено (точек: %1)</source>
-        <translation>measured (%1 points)</translation>
     </message>
     <message>
         <source>по A, B, C, D из опытов</source>
@@ -72,6 +60,25 @@
     <message>
         <source>Нагрузочной характеристики ещё нет: запишите опыт под нагрузкой (нагрузка включена, короткое замыкание выключено, без C0) при пяти или более положениях реостата Rн</source>
         <translation>No load characteristic yet: record the test under load (load on, short circuit off, without C0) at five or more positions of the rheostat RL</translation>
+    </message>
+    <message numerus="yes">
+        <source>измерено (точек: %n)</source>
+        <translation>
+            <numerusform>measured (%n point)</numerusform>
+            <numerusform>measured (%n points)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Rн</source>
+        <translation>RL</translation>
+    </message>
+    <message>
+        <source>Прямое включение</source>
+        <translation>Direct connection</translation>
+    </message>
+    <message>
+        <source>Обратное включение</source>
+        <translation>Reverse connection</translation>
     </message>
 </context>
 <context>
@@ -266,10 +273,6 @@
         <translation>Laboratory procedure</translation>
     </message>
     <message>
-        <source>Записана строка %1: %2, %3</source>
-        <translation>Row %1 recorded: %2, %3</translation>
-    </message>
-    <message>
         <source>с C0</source>
         <translation>with C0</translation>
     </message>
@@ -280,6 +283,14 @@
     <message>
         <source>Резервная копия протокола</source>
         <translation>The protocol’s backup copy</translation>
+    </message>
+    <message>
+        <source>%1 включение</source>
+        <translation>%1 connection</translation>
+    </message>
+    <message>
+        <source>Записана строка %1: %2</source>
+        <translation>Row %1 recorded: %2</translation>
     </message>
 </context>
 <context>
@@ -691,11 +702,11 @@
     </message>
     <message>
         <source>Сохранить характеристику (SVG)…</source>
-        <translation>Save Characteristic (SVG)…</translation>
+        <translation>Save characteristic (SVG)…</translation>
     </message>
     <message>
         <source>Сохранить характеристику (PNG)…</source>
-        <translation>Save Characteristic (PNG)…</translation>
+        <translation>Save characteristic (PNG)…</translation>
     </message>
     <message>
         <source>Выход</source>
@@ -727,7 +738,7 @@
     </message>
     <message>
         <source>Сохранить характеристику</source>
-        <translation>Save Characteristic</translation>
+        <translation>Save characteristic</translation>
     </message>
     <message>
         <source>выйти из программы</source>
@@ -760,6 +771,50 @@
     <message>
         <source>Проверка %1: %2</source>
         <translation>Check %1: %2</translation>
+    </message>
+    <message>
+        <source>Знак φ опыта %1 снят</source>
+        <translation>Sign of φ of %1 cleared</translation>
+    </message>
+    <message>
+        <source>Знак φ опыта %1 задан вручную: индуктивный</source>
+        <translation>Sign of φ of %1 set by hand: inductive</translation>
+    </message>
+    <message>
+        <source>Знак φ опыта %1 задан вручную: ёмкостный</source>
+        <translation>Sign of φ of %1 set by hand: capacitive</translation>
+    </message>
+    <message>
+        <source>Протокол сохранён: %1</source>
+        <translation>Protocol saved: %1</translation>
+    </message>
+    <message>
+        <source>Удалена строка %1</source>
+        <translation>Row %1 deleted</translation>
+    </message>
+    <message>
+        <source>Удалены строки %1</source>
+        <translation>Rows %1 deleted</translation>
+    </message>
+    <message>
+        <source>Знак φ задаётся в строке опыта: выберите опыт</source>
+        <translation>The sign of φ is set on a test&apos;s row: choose a test</translation>
+    </message>
+    <message>
+        <source>Знак φ задать нельзя: опыт ещё не измерен</source>
+        <translation>The sign of φ cannot be set: the test has not been measured yet</translation>
+    </message>
+    <message>
+        <source>Знак φ задать нельзя: его определил опыт с C0</source>
+        <translation>The sign of φ cannot be set: the C0 test has told it</translation>
+    </message>
+</context>
+<context>
+    <name>Schematic</name>
+    <message>
+        <source>н</source>
+        <comment>the load rheostat Rн: RL in English</comment>
+        <translation>L</translation>
     </message>
 </context>
 <context>

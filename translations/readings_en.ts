@@ -349,7 +349,7 @@
     </message>
     <message>
         <source>Элементы (последняя строка протокола): R1 = %1 %2, L1 = %3 %4, R = %5 %2, C1 = %6 %7</source>
-        <translation>Elements (the protocol&apos;s last row): R1 = %1 %2, L1 = %3 %4, R = %5 %2, C1 = %6 %7</translation>
+        <translation>Elements (the protocol&apos;s last row): R1 = %1 %2, L1 = %3 %4, R2 = %5 %2, C1 = %6 %7</translation>
     </message>
     <message>
         <source>Измерения</source>
@@ -393,7 +393,7 @@
     </message>
     <message>
         <source>Отметка</source>
-        <translation>Mark</translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>источник выключен</source>
@@ -763,6 +763,11 @@
         <source>в расчёте верно %1 из %2 ячеек (%3 %), а нужно не меньше %4 %</source>
         <translation>the calculation has %1 of %2 cells right (%3 %), and at least %4 % is required</translation>
     </message>
+    <message>
+        <source>-</source>
+        <extracomment>the minus sign of a number in a table printed for a person</extracomment>
+        <translation>−</translation>
+    </message>
 </context>
 <context>
     <name>twoport::ReadingsHelp</name>
@@ -776,7 +781,7 @@
 
 </source>
         <translation>Usage: twoport-readings [OPTION]...
-Sets up the two-port bench as the window starts (R1 26, L1 0,2, R 44, C1 90,
+Sets up the two-port bench as the window starts (R1 26, L1 0.2, R2 44, C1 90,
 voltage 0, rheostat 100, every switch open), applies the options, switches the
 source on (or off) and prints the five meter readings U1, I1, U2, I2 and P
 exactly as the window&apos;s labels would show them.
@@ -802,8 +807,9 @@ exactly as the window&apos;s labels would show them.
   --power on|off     нажать ON (по умолчанию) или OFF
 </source>
         <translation>Parameters, taken as typed (number rules and decimal separator as in the window):
-  --r1 TEXT, --l1 TEXT, --r TEXT, --c1 TEXT
-                     R1 in ohms, L1 in henries, R (R2) in ohms, C1 in microfarads.
+  --r1 TEXT, --l1 TEXT, --r2 TEXT, --c1 TEXT
+                     R1 in ohms, L1 in henries, R2 in ohms, C1 in microfarads;
+                     --r TEXT is the same as --r2 TEXT.
                      Use --r1=TEXT for a text that is empty or begins with a
                      minus or a blank: --r1=-26, --c1=
 Sliders, whole numbers from 0 to 180:

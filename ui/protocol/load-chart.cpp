@@ -60,7 +60,8 @@ std::vector<Plot> Plots() {
        [](const MeasuredLoadPoint& p) { return p.I2; }, [](const MeasuredLoadPoint& p) { return std::optional(p.I1); },
        [](const PredictedLoadPoint& p) { return p.I2; }, [](const PredictedLoadPoint& p) { return p.I1; }},
       // η in percent, as table 5 gives it.
-      {QT_TRANSLATE_NOOP("LoadChart", "КПД η от Rн"), QStringLiteral("Rн, ") + ohm, QStringLiteral("η, %"),
+      {QT_TRANSLATE_NOOP("LoadChart", "КПД η от Rн"),
+       QCoreApplication::translate("LoadChart", "Rн") + QStringLiteral(", ") + ohm, QStringLiteral("η, %"),
        [](const MeasuredLoadPoint& p) { return double(p.rheostat); },
        [](const MeasuredLoadPoint& p) {
          return p.efficiency.value ? std::optional(*p.efficiency.value * kPercentPerUnit) : std::nullopt;
@@ -184,8 +185,8 @@ void DrawLegend(QPainter& painter, const QRectF& room, const LoadCharacteristicP
   const double line = metrics.height() * 1.3;
   double top = room.top() + line;
   const double sample = 36;
-  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "прямое включение"),
-                                QCoreApplication::translate("LoadChart", "обратное включение")};
+  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "Прямое включение"),
+                                QCoreApplication::translate("LoadChart", "Обратное включение")};
   for (int s = 0; s < 2; ++s) {
     const LoadCharacteristic& side = both[std::size_t(s)];
     const QColor ink(QString::fromLatin1(kSideInk[s]));
@@ -202,7 +203,7 @@ void DrawLegend(QPainter& painter, const QRectF& room, const LoadCharacteristicP
       int style;  // 0 marks, 1 solid, 2 dashed
       std::string reason;
     } entries[] = {
-        {QCoreApplication::translate("LoadChart", "измерено (точек: %1)").arg(side.measured.size()), 0, {}},
+        {QCoreApplication::translate("LoadChart", "измерено (точек: %n)", nullptr, int(side.measured.size())), 0, {}},
         {QCoreApplication::translate("LoadChart", "по A, B, C, D из опытов"), 1, side.from_tests.points.reason},
         {QCoreApplication::translate("LoadChart", "по параметрам элементов"), 2, side.from_elements.points.reason},
     };
@@ -262,8 +263,8 @@ void PaintLoadChart(QPainter& painter, const QRectF& area, const LoadCharacteris
 QString LoadChartDescription(const LoadCharacteristicPair& characteristics, char separator) {
   if (Empty(characteristics)) return Tr(kNoLoadCharacteristic);
   QStringList lines;
-  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "прямое включение"),
-                                QCoreApplication::translate("LoadChart", "обратное включение")};
+  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "Прямое включение"),
+                                QCoreApplication::translate("LoadChart", "Обратное включение")};
   for (int s = 0; s < 2; ++s) {
     for (const MeasuredLoadPoint& p : characteristics[std::size_t(s)].measured) {
       lines << QCoreApplication::translate("LoadChart", "%1: Rн = %2 %3, I2 = %4 %5, U2 = %6 %7, I1 = %8 %5, η = %9")

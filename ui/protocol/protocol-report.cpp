@@ -26,6 +26,7 @@
 #include "exercise/load-characteristic.h"
 #include "exercise/one-separator.h"
 #include "ui/common/application-title.h"
+#include "ui/common/schematic-picture.h"
 #include "ui/common/whole-file.h"
 #include "ui/diagram/phasor-diagram.h"
 #include "ui/protocol/load-chart.h"
@@ -180,21 +181,7 @@ QFont ReportFont() {
 // The phasor diagrams the report shows: each test's row without C0 that
 // the tables use, then the newest row under load of each connection.
 std::vector<std::size_t> DiagramRows(const ReportContent& content) {
-  std::vector<std::size_t> rows;
-  for (const twoport::InputImpedance& test : content.derivation.impedances) {
-    if (test.row) rows.push_back(*test.row);
-  }
-  for (const twoport::Connection connection : {twoport::Connection::kDirect, twoport::Connection::kReverse}) {
-    for (std::size_t i = content.records.size(); i-- > 0;) {
-      const twoport::ProtocolRecord& r = content.records[i];
-      if (twoport::TestOf(r) == twoport::TestKind::kUnderLoad && r.connection == connection &&
-          (i >= content.derivation.rows.size() || content.derivation.rows[i].same_elements)) {
-        rows.push_back(i);
-        break;
-      }
-    }
-  }
-  return rows;
+  return twoport::DiagramRowsOf(content.records, content.derivation);
 }
 
 // A protocol row keeps no phasors: they are the bench model's again for the
@@ -370,7 +357,7 @@ void AddPictureWithHeading(std::vector<Part>& parts, const PageFrame& frame, con
 }
 
 void PaintSchematic(QPainter& painter, const QRectF& place) {
-  QSvgRenderer renderer(QStringLiteral(":/twoport-bench/schematic.svg"));
+  QSvgRenderer renderer(SchematicSvg());
   QSizeF size = renderer.defaultSize();
   size.scale(place.size(), Qt::KeepAspectRatio);
   renderer.render(&painter, QRectF(place.topLeft(), size));

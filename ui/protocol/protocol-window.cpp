@@ -284,10 +284,13 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   connect(redo, &QAction::triggered, &stack, &QUndoStack::redo);
   connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
   connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-  connect(&stack, &QUndoStack::undoTextChanged, undo,
-          [undo](const QString& step) { undo->setToolTip(tr("Отменить: %1").arg(step)); });
-  connect(&stack, &QUndoStack::redoTextChanged, redo,
-          [redo](const QString& step) { redo->setToolTip(tr("Повторить: %1").arg(step)); });
+  // With nothing to undo, the command's name alone, not "Отменить: ".
+  connect(&stack, &QUndoStack::undoTextChanged, undo, [undo](const QString& step) {
+    undo->setToolTip(step.isEmpty() ? tr("Отменить") : tr("Отменить: %1").arg(step));
+  });
+  connect(&stack, &QUndoStack::redoTextChanged, redo, [redo](const QString& step) {
+    redo->setToolTip(step.isEmpty() ? tr("Повторить") : tr("Повторить: %1").arg(step));
+  });
 
   // Delete and F2 act on the measurements only, not on a derived table.
   for (QAction* own : {remove, note}) {
@@ -310,7 +313,14 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
     return twoport::kFourTests[std::size_t(row)];
   };
   const auto set_sign = [this, current_test](std::optional<twoport::Reactance> sign) {
-    if (const auto test = current_test()) book_.SetSign(*test, sign);
+    const auto test = current_test();
+    if (!test) return;
+    book_.SetSign(*test, sign);
+    const QString name = QString::fromStdString(twoport::TestKindText(*test));
+    AnnounceNear(this, !sign ? tr("Знак φ опыта %1 снят").arg(name)
+                       : *sign == twoport::Reactance::kInductive
+                           ? tr("Знак φ опыта %1 задан вручную: индуктивный").arg(name)
+                           : tr("Знак φ опыта %1 задан вручную: ёмкостный").arg(name));
   };
   const auto update_sign_actions = [this, current_test, inductive, capacitive, unset] {
     const auto test = current_test();
@@ -325,7 +335,22 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
     own->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     impedances->addAction(own);
   }
-  impedances->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // A menu of three disabled items says nothing to a screen reader: with
+  // none open, the reason is said instead.
+  impedances->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(
+      impedances, &QWidget::customContextMenuRequested, this,
+      [this, impedances, current_test, inductive, capacitive, unset](const QPoint& place) {
+        if (inductive->isEnabled() || capacitive->isEnabled() || unset->isEnabled()) {
+          QMenu::exec({inductive, capacitive, unset}, impedances->viewport()->mapToGlobal(place), nullptr, impedances);
+          return;
+        }
+        const auto test = current_test();
+        const twoport::InputImpedance* in = test ? &book_.derivation().impedances[twoport::TestIndex(*test)] : nullptr;
+        AnnounceNear(this, in == nullptr ? tr("Знак φ задаётся в строке опыта: выберите опыт")
+                           : !in->abs_phi.known() ? tr("Знак φ задать нельзя: опыт ещё не измерен")
+                                                  : tr("Знак φ задать нельзя: его определил опыт с C0"));
+      });
   connect(inductive, &QAction::triggered, this, [set_sign] { set_sign(twoport::Reactance::kInductive); });
   connect(capacitive, &QAction::triggered, this, [set_sign] { set_sign(twoport::Reactance::kCapacitive); });
   connect(unset, &QAction::triggered, this, [set_sign] { set_sign(std::nullopt); });
@@ -650,7 +675,9 @@ void ProtocolWindow::ExportChart(FileQuestion format) {
 void ProtocolWindow::SaveChart(FileQuestion format, const QString& path) {
   const auto why = format == FileQuestion::kSvg ? load_chart_->SaveSvg(path) : load_chart_->SavePng(path);
   if (!why) {
-    statusBar()->showMessage(tr("Характеристика записана: %1").arg(QDir::toNativeSeparators(path)));
+    const QString said = tr("Характеристика записана: %1").arg(QDir::toNativeSeparators(path));
+    statusBar()->showMessage(said);
+    AnnounceNear(this, said);
     return;
   }
   twoport::RunHandler([&] { throw ProtocolError(why->toStdString()); });
@@ -665,6 +692,7 @@ bool ProtocolWindow::SaveFile(const QString& path) {
   twoport::RunHandler([&] {
     book_.Save(path);
     saved = true;
+    AnnounceNear(this, tr("Протокол сохранён: %1").arg(QDir::toNativeSeparators(path)));
   });
   return saved;
 }
@@ -674,7 +702,9 @@ void ProtocolWindow::ExportPdf(const QString& path) {
     WriteReportPdf({book_.records(), book_.derivation(), QDate::currentDate(), book_.header(), book_.elements_hidden(),
                     book_.calculation()},
                    path);
-    statusBar()->showMessage(tr("Отчёт записан: %1").arg(QDir::toNativeSeparators(path)));
+    const QString said = tr("Отчёт записан: %1").arg(QDir::toNativeSeparators(path));
+    statusBar()->showMessage(said);
+    AnnounceNear(this, said);
   });
 }
 
@@ -724,7 +754,12 @@ void ProtocolWindow::DeleteSelectedRows() {
     rows.push_back(std::size_t(measurements_->currentIndex().row()));
   if (rows.empty()) return;
   const int next = int(*std::min_element(rows.begin(), rows.end()));
+  std::sort(rows.begin(), rows.end());
+  QStringList numbers;
+  for (std::size_t row : rows) numbers << QString::number(row + 1);
   book_.DeleteRows(std::move(rows));
+  AnnounceNear(this, numbers.size() == 1 ? tr("Удалена строка %1").arg(numbers.front())
+                                         : tr("Удалены строки %1").arg(numbers.join(QStringLiteral(", "))));
   // The keyboard stays in the table, on the row that took the first one's place.
   const int count = measurement_model_->rowCount();
   if (count > 0) {
@@ -757,15 +792,14 @@ ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::
     twoport::RunHandler([this] {
       Record();
       // The protocol window may lie behind the bench: the bench window's
-      // announcer says it.
-      auto* announcer = bench_window_.findChild<Announcer*>();
-      if (announcer == nullptr) return;
+      // announcer says it, with what tells two rows of one test apart (the
+      // test's name holds Rн under load).
       const std::size_t row = book_.records().size() - 1;
       const twoport::ProtocolRecord& recorded = book_.records().back();
-      announcer->Say(
-          tr("Записана строка %1: %2, %3")
-              .arg(row + 1)
-              .arg(MeasurementText(recorded, row, MeasurementColumn::kTest), recorded.c0 ? tr("с C0") : tr("без C0")));
+      QStringList said{MeasurementText(recorded, row, MeasurementColumn::kTest),
+                       tr("%1 включение").arg(MeasurementText(recorded, row, MeasurementColumn::kConnection))};
+      said << (recorded.c0 ? tr("с C0") : tr("без C0"));
+      AnnounceNear(&bench_window_, tr("Записана строка %1: %2").arg(row + 1).arg(said.join(QStringLiteral(", "))));
     });
   });
   connect(open_protocol_, &QAction::triggered, this, [this] { ShowWindow(); });
