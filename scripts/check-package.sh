@@ -118,6 +118,25 @@ check "twoport-bench --version answers without a display" \
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/twoport-bench --version
 check "the MIME type of variant files is installed" \
   test -s /usr/share/mime/packages/org.twoportbench.TwoportBench.xml
+class_server_serves() {
+  # A class of one, served from the installed program on loopback.
+  local work port
+  work=$(mktemp -d)
+  printf 'Иванов Иван\tЭТ-21\n' >"$work/names.txt"
+  echo "package-check-password" >"$work/password"
+  /usr/bin/twoport-class init "$work/class" --names "$work/names.txt" --password-file "$work/password" >/dev/null &&
+    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])') &&
+    { /usr/bin/twoport-class serve "$work/class" --listen "127.0.0.1:$port" 2>/dev/null & } &&
+    for _ in $(seq 1 50); do curl -sf "http://127.0.0.1:$port/healthz" >/dev/null && break; sleep 0.1; done
+  local status=$?
+  curl -sf "http://127.0.0.1:$port/healthz" >/dev/null || status=1
+  kill %% 2>/dev/null; wait 2>/dev/null
+  rm -rf "$work"
+  return $status
+}
+check "/usr/bin/twoport-class makes a class and serves it (/healthz)" class_server_serves
+check "man finds /usr/share/man/man1/twoport-class.1.gz" \
+  test "$(man -w twoport-class)" = /usr/share/man/man1/twoport-class.1.gz
 
 installed=false
 sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "$package" >/dev/null

@@ -16,7 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "exercise/variant-file.h"
 #include "tools/readings-options.h"
+#include "tools/variants.h"
 
 namespace twoport {
 
@@ -40,7 +42,8 @@ class NamesFileError : public std::runtime_error {
 // The students of a names file's text, in its order: one a line, UTF-8 (a
 // BOM allowed), LF or CRLF; an optional group after the first tab or ";",
 // then optionally an ID number and an e-mail address (the one with "@"),
-// in either order, after the same delimiter:
+// in either order, after the same delimiter (a line with a tab is split at
+// its tabs alone, so "a; b\tЭТ-21" is the student "a; b" of ЭТ-21):
 //   "Иванов Иван;ЭТ-21;12345;ivanov@example.org" -> {"Иванов Иван", "ЭТ-21", "12345", "ivanov@example.org"}
 // blanks around each do not count; empty lines are
 // skipped. Throws NamesFileError for a text that is not UTF-8, a name with
@@ -63,6 +66,11 @@ std::vector<Student> ReadNamesFile(const std::string& path);
 //         "IVANOV-2.twoport-variant"}  (the case of Latin letters only is folded)
 inline constexpr std::size_t kMaxFileStemBytes = 80;
 std::vector<std::string> VariantFileNames(const std::vector<Student>& students);
+
+// The variant file's content --assign hands `student` for the drawn `variant`:
+//   AssignedVariant({"Иванов Иван", "ЭТ-21"}, DrawVariants(1, 2024, 100, '.')[0], 2024, false)
+//     -> student "Иванов Иван", group "ЭТ-21", variant 1, seed 2024, its R1, L1, R, C1 with ".", shown
+StudentVariant AssignedVariant(const Student& student, const Variant& variant, std::uint64_t seed, bool hidden);
 
 // --assign: reads --names, draws as many variants (--variants, when given,
 // must be that number), writes a variant file a student and sheet.csv into

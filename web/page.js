@@ -5,6 +5,7 @@ import { browserLanguage, browserSeparator, setTranslations, tr, translatePage }
 import { diagramPngBlob, diagramSvgBlob, drawPhasors, phasorTable } from "./diagram.js";
 import { drawLoadChart } from "./load-chart.js";
 import { ProtocolStore } from "./protocol-store.js";
+import { classroom } from "./class.js";
 
 const kStore = {
   language: "twoport-language", separator: "twoport-separator", variant: "twoport-variant",
@@ -122,9 +123,22 @@ function redrawDiagram() {
   });
 }
 
+// The controls as they stand, for a class server (web/class.js).
+function controlsOf(event) {
+  return { event, fields: kFieldIds.map((id) => $(id).value), switches: kSwitchIds.map((id) => $(id).checked),
+    sliders: [...positions], separator };
+}
+
 // One handler of the window: the controls as they stand, then the event.
+// A hidden variant on a class server is recalculated there.
 function press(event) {
   syncControls();
+  if (classroom.remote) {
+    const shown = kReadingIds.map((id) => $(id).textContent);
+    classroom.recalculate(controlsOf(event), shown).then((result) => result && showResult(result));
+    return;
+  }
+  if (classroom.active) classroom.state(controlsOf(event));
   showResult(bench.press(event));
 }
 
@@ -786,7 +800,23 @@ function showReportDiagrams() {
   $("reportDiagrams").replaceChildren(...figures);
 }
 
+// On a class server the server records the row from the controls and
+// keeps the protocol; the page shows the server's.
+async function recordInClass() {
+  const result = await classroom.record(controlsOf(null));
+  if (result.refusal) {
+    showErrorBox(result.message || classroom.refusalText(result.refusal, lastError), "");
+  } else if (!result.offline) {
+    if (result.file && !restoreProtocol(result.file)) showProtocol();
+    $("protocolStatus").textContent = `${tr("ProtocolCommands", "Записать показания")}: № ${result.number}`;
+  }
+}
+
 function record() {
+  if (classroom.active) {
+    recordInClass();
+    return;
+  }
   if (!owning(tr("ProtocolCommands", "Записать показания"))) return;
   syncControls();
   const refusal = protocol.record(bench);
@@ -887,7 +917,8 @@ $("separator").addEventListener("change", (e) => {
 // --- Start: the window's initial state, no recalculation yet.
 
 kFieldIds.forEach((id, i) => ($(id).value = bench.field(i)));
-const savedVariant = stored(kStore.variant);
+const classVariant = await classroom.start();  // on a class server: its variant and protocol
+const savedVariant = classVariant || stored(kStore.variant);
 if (savedVariant && (await openVariant(savedVariant, stored(kStore.variantName) || "", true))) {
   store(kStore.variant, "");
 }
@@ -896,7 +927,7 @@ if (!(await protocolStore.claim())) {
   await new Promise((resolve) => setTimeout(resolve, 250));
   await protocolStore.claim();
 }
-const saved = protocolStore.load();
+const saved = classVariant ? await classroom.protocol() : protocolStore.load();
 if (saved) {
   const problem = restoreProtocol(saved);
   if (problem) $("protocolStatus").textContent = problem;

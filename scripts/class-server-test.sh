@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The class server beyond the suite (whose ctest runs its end-to-end and
+# PostgreSQL tests): a short load of 300 simulated students, its
+# percentiles printed, and a student's whole exercise on the page against a
+# running server in headless Chromium. Builds the site (cmake --preset web).
+#   scripts/class-server-test.sh [NATIVE-BUILD-FOLDER]   (default build/dev)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+native=${1:-build/dev}
+program=$native/server/twoport-class
+if [ ! -x "$program" ]; then
+  echo "class server test: $program is not built; build $native first" >&2
+  exit 1
+fi
+
+echo "-- load: 300 students, 100 recalculations and 5 rows each within 15 s"
+scripts/class-load.sh "$native" 300 100 5 15
+
+python=
+for candidate in python3 /usr/bin/python3; do
+  if "$candidate" -c 'import selenium' 2>/dev/null; then python=$candidate; break; fi
+done
+if [ -z "$python" ] || ! command -v chromium >/dev/null || ! command -v emcc >/dev/null; then
+  if [ "${CI:-}" = true ]; then
+    echo "class server test: chromium, chromium-driver, python3-selenium or emscripten missing" >&2
+    exit 1
+  fi
+  echo "the page's class test skipped: chromium, selenium or emscripten not installed"
+  exit 0
+fi
+echo "-- the page: a whole exercise against the server in headless Chromium"
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$(nproc)"
+"$python" tests/server/page-test.py --program "$program" --site build/web/site

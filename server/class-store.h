@@ -1,0 +1,97 @@
+// The class as the server keeps it: its students with their variants and
+// codes, the sessions, the rows each student recorded, their calculations
+// and hand-ins. Every operation is one transaction on the database
+// (server/database.h); none names the engine.
+//
+//   store.CreateClass({…}, PasswordHash("…"), {{"address", "http://lab:8080/"}});
+//   store.StudentByCode("K7QF-2M9X-B4TR-8HZC") -> Иванов Иван, variant 1
+//   store.AddRow(1, "r-1", t, state, record) -> {number 1, recorded now}
+//   store.AddRow(1, "r-1", t, state, record) -> {number 1, recorded before}   (a retry)
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/recalculation.h"
+#include "server/database.h"
+
+namespace twoport::server {
+
+struct ClassStudent {
+  std::int64_t id = 0;  // from 1, in the names list's order
+  std::string name, group;
+  std::string id_number, email;  // as the names list gives them, or empty
+  std::int32_t variant = 1;
+  std::array<std::string, kFieldCount> values;  // R1, L1, R, C1 with "." as a variant file has them
+  bool hidden = false;
+  std::string code;
+  std::int64_t rows_taken = 0;
+  std::optional<std::int64_t> handed_in;  // ms since the epoch
+  std::string verdict;                    // "", "accepted", "not_accepted"
+  std::string reasons;                    // a JSON array of texts
+};
+
+enum class Role { kStudent, kTeacher };
+
+struct Session {
+  Role role = Role::kStudent;
+  std::optional<std::int64_t> student_id;  // a student's session only
+  std::string csrf;
+  std::int64_t seen = 0;
+};
+
+struct StoredRow {
+  std::int64_t number = 0;
+  std::string client_id;
+  std::int64_t taken = 0;
+  std::string state;   // the request's state, JSON
+  std::string record;  // the row in the protocol file's form (exercise/protocol-file.h)
+};
+
+struct TakenRow {
+  std::int64_t number = 0;
+  bool again = false;  // the id had been recorded before: nothing new stored
+};
+
+class ClassStore {
+ public:
+  explicit ClassStore(Database& database) : database_(database) {}
+
+  // Migrates the schema (server/schema.h).
+  void Prepare();
+  bool HasClass();
+  // Throws DatabaseError when the database holds a class already.
+  void CreateClass(const std::vector<ClassStudent>& students, const std::string& teacher_hash,
+                   const std::map<std::string, std::string>& meta);
+  std::optional<std::string> Meta(const std::string& key);
+  void SetMeta(const std::string& key, const std::string& value);
+
+  std::vector<ClassStudent> Students();
+  std::optional<ClassStudent> StudentByCode(const std::string& code);
+  std::optional<ClassStudent> StudentById(std::int64_t id);
+
+  void AddSession(const std::string& token_hash, const Session& session);
+  // The session, when it exists and was seen within `idle_ms` of `now`;
+  // its time seen is moved on (at most once a minute, to spare writes).
+  std::optional<Session> FindSession(const std::string& token_hash, std::int64_t now, std::int64_t idle_ms);
+  void EndSession(const std::string& token_hash);
+
+  // Stores a row under the student's next number, or finds the one stored
+  // under `client_id` before. Nothing is stored when `limit` rows are there.
+  std::optional<TakenRow> AddRow(std::int64_t student_id, const std::string& client_id, std::int64_t now,
+                                 const std::string& state, const std::string& record, std::int64_t limit);
+  std::vector<StoredRow> Rows(std::int64_t student_id);
+
+  void SaveCalculation(std::int64_t student_id, const std::string& calculation);
+  std::optional<std::string> Calculation(std::int64_t student_id);
+  void HandIn(std::int64_t student_id, std::int64_t now, const std::string& verdict, const std::string& reasons);
+
+ private:
+  Database& database_;
+};
+
+}  // namespace twoport::server

@@ -1,0 +1,224 @@
+// The student's routes (server/routes.h admits them): sign-in, the
+// recalculations of a hidden variant, the rows, the calculation, the hand-in.
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "bench/errors.h"
+#include "bench/initial-state.h"
+#include "exercise/protocol-file.h"
+#include "exercise/protocol-record.h"
+#include "exercise/variant-file.h"
+#include "server/answer-language.h"
+#include "server/api-json.h"
+#include "server/bench-request.h"
+#include "server/class-server.h"
+#include "server/secrets.h"
+#include "tools/assignment-check.h"
+#include "tools/class-check.h"
+
+namespace twoport::server {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::size_t kMaxCalculationBytes = std::size_t{32} * 1024;
+constexpr std::size_t kMaxClientIdBytes = 64;
+constexpr std::size_t kMaxNoteBytes = 1000;
+
+// A hidden variant's texts in the request's separator, which replace the
+// page's: it never had them.
+std::optional<std::array<std::string, kFieldCount>> HiddenFields(const ClassStudent& student,
+                                                                 const BenchRequest& request) {
+  if (!student.hidden) return std::nullopt;
+  StudentVariant variant;
+  variant.values = student.values;
+  return FieldTextsOf(variant, request.state.separator.value_or('.'));
+}
+
+}  // namespace
+
+void ClassServer::SignIn(Call& call) {
+  const std::int64_t now = NowMs();
+  if (const std::int64_t wait = throttle_.WaitMs(call.address, now)) {
+    call.status = 429;
+    call.headers.emplace_back("Retry-After", std::to_string((wait + 999) / 1000));
+    call.reply = {{"error", "too many wrong codes from this address; try again shortly"}, {"wait_ms", wait}};
+    return;
+  }
+  const json& typed = call.body.is_object() ? call.body.value("code", json()) : json();
+  const auto code = typed.is_string() ? NormalizedCode(typed.get<std::string>()) : std::nullopt;
+  const auto student = code ? store_.StudentByCode(*code) : std::nullopt;
+  if (!student) {
+    throttle_.Failed(call.address, now);
+    call.status = 401;
+    call.reply = {{"error", "no student has this code"}};
+    return;
+  }
+  StartSession(call, Role::kStudent, student->id, kStudentCookie);
+  call.reply.update(StudentJson(*student));
+}
+
+void ClassServer::SignOut(Call& call) {
+  store_.EndSession(call.session_hash);
+  {
+    std::lock_guard lock(recent_mutex_);
+    recent_.erase(call.session_hash);
+  }
+  const char* cookie = call.session->role == Role::kTeacher ? kTeacherCookie : kStudentCookie;
+  call.headers.emplace_back("Set-Cookie", Cookie(cookie, "", call.tls, true));
+  call.reply = {{"ok", true}};
+}
+
+void ClassServer::Me(Call& call) {
+  call.reply = StudentJson(CallingStudent(call));
+  call.reply["csrf"] = call.session->csrf;
+}
+
+void ClassServer::Recalculate(Call& call) {
+  const AnswerLanguage language(WantsEnglish(call.body));
+  const ClassStudent student = RecentStudent(call);
+  const BenchRequest request = ParseBenchRequest(call.body.value("state", json()));
+  const auto fields = HiddenFields(student, request);
+  call.reply = AnswerJson(RunBenchRequest(request, fields));
+}
+
+void ClassServer::RecordRow(Call& call) {
+  const AnswerLanguage language(WantsEnglish(call.body));
+  const ClassStudent student = CallingStudent(call);
+  const json id = call.body.value("id", json());
+  if (!id.is_string() || id.get<std::string>().empty() || id.get<std::string>().size() > kMaxClientIdBytes ||
+      id.get<std::string>().find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
+          std::string::npos)
+    throw BadRequest("id: 1 to 64 letters, digits, \"-\" or \"_\"");
+  const json note = call.body.value("note", json(""));
+  if (!note.is_string() || note.get<std::string>().size() > kMaxNoteBytes)
+    throw BadRequest("note: a text up to 1000 bytes");
+  const BenchRequest request = ParseBenchRequest(call.body.value("state", json()));
+  const auto fields = HiddenFields(student, request);
+  // The row is the server's own recalculation of the state; no reading
+  // comes from the client.
+  const BenchAnswer answer = RunBenchRequest(request, fields);
+  const Recalculation* last = answer.recalculation ? &*answer.recalculation : nullptr;
+  if (const auto refusal = RecordRefusalOf(last, 0)) {
+    call.status = 409;
+    call.reply = {{"refused", RefusalName(*refusal)}, {"message", RecordRefusalText(*refusal, answer.error)}};
+    return;
+  }
+  ProtocolRecord record = RecordOf(*last);
+  record.note = note.get<std::string>();
+  std::string stored_record;
+  try {
+    stored_record = WriteProtocol({record});
+  } catch (const std::invalid_argument&) {
+    throw BadRequest("note: not UTF-8 text");
+  }
+  const auto taken = store_.AddRow(student.id, id.get<std::string>(), NowMs(), call.body["state"].dump(), stored_record,
+                                   options_.max_rows);
+  if (!taken) {
+    call.status = 409;
+    call.reply = {{"refused", "full"}};
+    return;
+  }
+  call.reply = AnswerJson(answer);
+  call.reply["number"] = taken->number;
+  call.reply["again"] = taken->again;
+  call.reply["test"] = TestName(record);
+  // A retry is answered with the row stored the first time, whatever
+  // state came with it now.
+  if (taken->again) {
+    for (const StoredRow& row : store_.Rows(student.id)) {
+      if (row.number != taken->number) continue;
+      const json stored = RowJson(row, student.hidden);
+      call.reply["labels"] = stored["labels"];
+      call.reply["test"] = stored["test"];
+    }
+  }
+}
+
+void ClassServer::ListRows(Call& call) {
+  const ClassStudent student = CallingStudent(call);
+  json rows = json::array();
+  for (const StoredRow& row : store_.Rows(student.id)) rows.push_back(RowJson(row, student.hidden));
+  call.reply = {{"rows", rows}};
+}
+
+void ClassServer::SaveCalculation(Call& call) {
+  const ClassStudent student = CallingStudent(call);
+  const json calculation = call.body.value("calculation", json());
+  if (!calculation.is_object()) throw BadRequest("calculation: not an object");
+  const std::string text = calculation.dump();
+  if (text.size() > kMaxCalculationBytes) throw BadRequest("calculation: too large");
+  store_.SaveCalculation(student.id, text);
+  call.reply = {{"ok", true}};
+}
+
+void ClassServer::GetCalculation(Call& call) {
+  const ClassStudent student = CallingStudent(call);
+  const auto text = store_.Calculation(student.id);
+  call.reply = {{"calculation", text ? json::parse(*text, nullptr, false) : json()}};
+}
+
+std::vector<ProtocolRecord> ClassServer::RecordsOf(const ClassStudent& student) {
+  std::vector<ProtocolRecord> records;
+  for (const StoredRow& row : store_.Rows(student.id)) {
+    auto one = ReadProtocol(row.record);
+    records.insert(records.end(), one.begin(), one.end());
+  }
+  return records;
+}
+
+void ClassServer::Protocol(Call& call) {
+  const ClassStudent student = CallingStudent(call);
+  std::vector<ProtocolRecord> records = RecordsOf(student);
+  // The page's copy of a hidden variant's protocol, without its values:
+  // the window's initial ones stand in, as in the variant the page opens
+  // (web/class.js), for a reader that takes only values the bench takes.
+  if (student.hidden)
+    for (ProtocolRecord& record : records) record.fields = InitialFieldTexts(record.separator);
+  call.reply = {{"file", WriteProtocol(HeaderOf(student), records)}, {"rows", records.size()}};
+}
+
+void ClassServer::HandIn(Call& call) {
+  const AnswerLanguage language(WantsEnglish(call.body));
+  const ClassStudent student = CallingStudent(call);
+  const std::vector<ProtocolRecord> records = RecordsOf(student);
+  const ProtocolHeader header = HeaderOf(student);
+  // The class check reads files: the server's own rows go into one of its
+  // own, checked against the student's assignment as the teacher's sheet
+  // would give it.
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/twoport-class-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) throw DatabaseError(pattern + ": the hand-in's file cannot be made");
+  const std::string text = WriteProtocol(header, records);
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  std::vector<FileVerdict> verdicts;
+  if (written) {
+    Assignment assignment;
+    assignment.student = student.name;
+    assignment.group = student.group;
+    assignment.variant = student.variant;
+    assignment.fields = student.values;
+    assignment.values = student.hidden ? "hidden" : "shown";
+    std::vector<Assignment> sheet{assignment};
+    verdicts = CheckClass({ClassFile{name.data(), false}}, &sheet).files;
+  }
+  ::unlink(name.data());
+  if (verdicts.size() != 1) throw DatabaseError(std::string(name.data()) + ": the hand-in's file cannot be written");
+  const FileVerdict& verdict = verdicts[0];
+  const std::string word = verdict.kind == FileVerdictKind::kAccepted ? "accepted" : "not_accepted";
+  json reasons = json::array(), codes = json::array();
+  for (const VerdictReason& reason : verdict.reasons) {
+    reasons.push_back(reason.text);
+    codes.push_back(reason.code);
+  }
+  store_.HandIn(student.id, NowMs(), word, reasons.dump());
+  call.reply = {{"verdict", word}, {"reasons", reasons}, {"reason_codes", codes}, {"rows", records.size()}};
+}
+
+}  // namespace twoport::server

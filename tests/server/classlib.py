@@ -1,0 +1,122 @@
+"""A class on a running twoport-class, for the server's tests: a class
+folder made with init, a server on a free loopback port, and students that
+sign in and call the API as the page does."""
+import http.client
+import json
+import os
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+
+PASSWORD = "teacher-password-1"
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def init_class(program, folder, names, hidden=True, seed=7, database=None):
+    names_file = os.path.join(os.path.dirname(folder) or ".", os.path.basename(folder) + "-names.txt")
+    with open(names_file, "w", encoding="utf-8") as f:
+        f.write("".join(f"{name}\t{group}\n" for name, group in names))
+    password_file = names_file + ".pw"
+    with open(password_file, "w") as f:
+        f.write(PASSWORD + "\n")
+    args = [program, "init", folder, "--names", names_file, "--seed", str(seed), "--password-file", password_file]
+    if hidden:
+        args.append("--hidden")
+    if database:
+        args += ["--database", database]
+    subprocess.run(args, check=True, capture_output=True)
+    subprocess.run([program, "handout", folder], check=True, capture_output=True)
+    codes = {}
+    with open(os.path.join(folder, "handout.csv"), encoding="utf-8") as f:
+        import csv
+        for row in list(csv.reader(f))[1:]:
+            codes[row[0]] = row[3]
+    return codes
+
+
+class Server:
+    def __init__(self, program, folder, site=None, database=None, extra=()):
+        self.port = free_port()
+        args = [program, "serve", folder, "--listen", f"127.0.0.1:{self.port}"] + list(extra)
+        if site:
+            args += ["--site", site]
+        if database:
+            args += ["--database", database]
+        self.log = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(args, stderr=self.log, stdout=subprocess.DEVNULL)
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if self.process.poll() is not None:
+                raise RuntimeError("twoport-class serve stopped: " + self.stderr())
+            try:
+                if request(self.port, "GET", "/healthz")[0] == 200:
+                    return
+            except OSError:
+                time.sleep(0.05)
+        raise RuntimeError("twoport-class serve did not answer")
+
+    def stderr(self):
+        self.log.seek(0)
+        return self.log.read().decode("utf-8", "replace")
+
+    def stop(self, sig=signal.SIGTERM):
+        if self.process.poll() is None:
+            self.process.send_signal(sig)
+        return self.process.wait(timeout=30)
+
+
+def request(port, method, path, body=None, headers=None, raw=None, timeout=10):
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=timeout)
+    all_headers = dict(headers or {})
+    data = raw
+    if body is not None:
+        data = json.dumps(body).encode()
+        all_headers.setdefault("Content-Type", "application/json")
+    try:
+        connection.request(method, path, body=data, headers=all_headers)
+        response = connection.getresponse()
+        text = response.read().decode("utf-8", "replace")
+        try:
+            parsed = json.loads(text)
+        except ValueError:
+            parsed = text
+        return response.status, parsed, response
+    finally:
+        connection.close()
+
+
+def state(fields=("", "", "", ""), short=False, load=True, c0=False, reverse=False, voltage=100, rheostat=100,
+          power="on", separator=","):
+    return {"fields": list(fields), "switches": [short, load, c0, reverse], "sliders": [voltage, rheostat],
+            "power": power, "separator": separator}
+
+
+class Student:
+    def __init__(self, port, code, cookie_name="twoport_session", signin="/api/signin", key="code"):
+        self.port = port
+        status, reply, response = request(port, "POST", signin, {key: code})
+        if status != 200:
+            raise RuntimeError(f"sign-in refused: {status} {reply}")
+        cookie = response.getheader("Set-Cookie")
+        self.set_cookie = cookie
+        self.cookie = cookie.split(";")[0]
+        self.csrf = reply["csrf"]
+        self.me = reply
+
+    def call(self, method, path, body=None, csrf=True, headers=None, **kw):
+        h = {"Cookie": self.cookie}
+        if csrf:
+            h["X-CSRF-Token"] = self.csrf
+        h.update(headers or {})
+        return request(self.port, method, path, body, h, **kw)[:2]
+
+
+def teacher(port):
+    return Student(port, PASSWORD, signin="/api/teacher/signin", key="password")

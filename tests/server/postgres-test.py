@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""twoport-class on PostgreSQL: a throwaway cluster of Debian's postgresql-15
+in a temporary folder (initdb and pg_ctl as a user that is not root, on a
+socket in that folder, no TCP), one class, two serve processes on it.
+
+    tests/server/postgres-test.py --program build/dev/server/twoport-class [unittest args]
+Without PostgreSQL 15 it says so and skips, except under CI=true.
+"""
+import argparse
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from classlib import Server, Student, init_class, state, teacher  # noqa: E402
+
+PROGRAM = None
+PG = "/usr/lib/postgresql/15/bin"
+
+
+def as_owner(args, **kw):
+    """Runs a PostgreSQL tool as postgres when we are root (it refuses root)."""
+    if os.geteuid() == 0:
+        args = ["runuser", "-u", "postgres", "--"] + args
+    return subprocess.run(args, check=True, capture_output=True, text=True, **kw)
+
+
+class Cluster:
+    def __init__(self):
+        self.tmp = tempfile.mkdtemp(prefix="twoport-pg-")
+        os.chmod(self.tmp, 0o755)
+        self.data = os.path.join(self.tmp, "data")
+        self.socket = os.path.join(self.tmp, "socket")
+        os.mkdir(self.socket)
+        if os.geteuid() == 0:
+            shutil.chown(self.tmp, "postgres")
+            shutil.chown(self.socket, "postgres")
+        as_owner([PG + "/initdb", "-D", self.data, "-A", "trust", "-U", "postgres", "--no-sync", "-E", "UTF8",
+                  "--locale", "C"])
+        as_owner([PG + "/pg_ctl", "-D", self.data, "-l", os.path.join(self.tmp, "log"), "-w", "-o",
+                  f"-k {self.socket} -c listen_addresses='' -c fsync=off -c max_connections=100", "start"])
+        as_owner([PG + "/createdb", "-h", self.socket, "-U", "postgres", "lab"])
+        self.url = "postgresql:///lab?host=" + urllib.parse.quote(self.socket, safe="") + "&user=postgres"
+
+    def stop(self):
+        subprocess.run((["runuser", "-u", "postgres", "--"] if os.geteuid() == 0 else []) +
+                       [PG + "/pg_ctl", "-D", self.data, "-m", "fast", "-w", "stop"], capture_output=True)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+class PostgresTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.cluster = Cluster()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.cluster.stop()
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="twoport-pg-class-")
+        self.servers = []
+
+    def tearDown(self):
+        for server in self.servers:
+            if server.process.poll() is None:
+                server.process.kill()
+                server.process.wait()
+            server.log.close()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def test_two_processes_share_one_class(self):
+        folder = os.path.join(self.tmp, "class")
+        names = [(f"Студент {i:02}", "ЭТ-21") for i in range(40)] + [("'); DROP TABLE rows; --", "ЭТ-22")]
+        codes = init_class(PROGRAM, folder, names, database=self.cluster.url)
+        # The folder remembers the database: serve is told nothing more.
+        first, second = Server(PROGRAM, folder), Server(PROGRAM, folder)
+        self.servers += [first, second]
+        a = Student(first.port, codes["'); DROP TABLE rows; --"])
+        for i in range(5):
+            self.assertEqual(a.call("POST", "/api/rows", {"id": f"p{i}", "state": state(rheostat=10 * i)})[1]["number"],
+                             i + 1)
+        # The same session through the other process: the rows written through the first.
+        a.port = second.port
+        rows = a.call("GET", "/api/rows")[1]["rows"]
+        self.assertEqual([r["id"] for r in rows], [f"p{i}" for i in range(5)])
+        self.assertEqual(a.call("GET", "/api/me")[1]["student"], "'); DROP TABLE rows; --")
+
+        # One row's retries through both processes at once: one row.
+        def retry(k):
+            a.port = (first, second)[k % 2].port
+            return a.call("POST", "/api/rows", {"id": "same", "state": state()})[1]["number"]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+            numbers = set(pool.map(retry, range(16)))
+        self.assertEqual(numbers, {6})
+
+        # Forty students, each through both processes in turn.
+        def work(name):
+            s = Student((first, second)[hash(name) % 2].port, codes[name])
+            for i in range(6):
+                s.port = (first, second)[i % 2].port
+                s.call("POST", "/api/rows", {"id": f"w{i}", "state": state(rheostat=i)})
+            return [r["number"] for r in s.call("GET", "/api/rows")[1]["rows"]]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=20) as pool:
+            for numbers in pool.map(work, [n for n, _ in names[:40]]):
+                self.assertEqual(numbers, [1, 2, 3, 4, 5, 6])
+        t = teacher(second.port)
+        listed = t.call("GET", "/api/teacher/students")[1]["students"]
+        self.assertEqual(sorted(s["rows"] for s in listed), [6] * 41)
+        for server in (first, second):
+            self.assertEqual(server.stop(), 0)
+
+
+def main():
+    global PROGRAM
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    args, rest = parser.parse_known_args()
+    PROGRAM = os.path.abspath(args.program)
+    if not os.path.exists(PG + "/initdb"):
+        if os.environ.get("CI") == "true":
+            print("PostgreSQL 15 is not installed (scripts/install-dependencies.sh installs it)", file=sys.stderr)
+            return 1
+        print("PostgreSQL test skipped: postgresql-15 is not installed")
+        return 0
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
