@@ -188,4 +188,38 @@ void ClassStore::HandIn(std::int64_t student_id, std::int64_t now, const std::st
                {now, verdict, reasons, student_id});
 }
 
+std::map<std::int64_t, RowsSummary> ClassStore::RowsSummaries() {
+  auto lease = database_.Acquire();
+  std::map<std::int64_t, RowsSummary> summaries;
+  for (const Row& row : lease->Query("SELECT student_id, COUNT(*), MAX(taken) FROM protocol_rows GROUP BY student_id"))
+    summaries[Number(row[0])] = {Number(row[1]), Number(row[2])};
+  return summaries;
+}
+
+std::vector<std::int64_t> ClassStore::SignedInStudents() {
+  auto lease = database_.Acquire();
+  std::vector<std::int64_t> ids;
+  for (const Row& row : lease->Query("SELECT DISTINCT student_id FROM sessions WHERE student_id IS NOT NULL"))
+    ids.push_back(Number(row[0]));
+  return ids;
+}
+
+void ClassStore::ReissueCode(std::int64_t student_id, const std::string& code) {
+  auto lease = database_.Acquire();
+  InTransaction(*lease, [&] {
+    lease->Query("UPDATE students SET code = ? WHERE id = ?", {code, student_id});
+    lease->Query("DELETE FROM sessions WHERE student_id = ?", {student_id});
+  });
+}
+
+void ClassStore::RenameStudent(std::int64_t student_id, const std::string& name, const std::string& group) {
+  auto lease = database_.Acquire();
+  lease->Query("UPDATE students SET name = ?, grp = ? WHERE id = ?", {name, group, student_id});
+}
+
+void ClassStore::EndTeacherSessions() {
+  auto lease = database_.Acquire();
+  lease->Query("DELETE FROM sessions WHERE role = 'teacher'");
+}
+
 }  // namespace twoport::server
