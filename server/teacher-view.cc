@@ -261,16 +261,13 @@ void ClassServer::TeacherZip(Call& call) {
 void ClassServer::TeacherVerdicts(Call& call) {
   // The protocols as files, checked as --verify --assignments checks the ZIP.
   ScratchFolder scratch;
-  std::vector<ClassFile> files;
   std::string sheet_path;
   for (const auto& [name, text] : ClassFiles()) {
     const std::string path = scratch.Write(name, text);
-    if (name == "sheet.csv") {
-      sheet_path = path;
-    } else {
-      files.push_back({path, true});
-    }
+    if (name == "sheet.csv") sheet_path = path;
   }
+  // The folder as --verify lists it: the sheet in it skipped, as there.
+  const std::vector<ClassFile> files = ProtocolPaths({scratch.Path()});
   const std::vector<Assignment> sheet = ReadAssignmentSheet(sheet_path);
   std::vector<FileVerdict> verdicts = CheckClass(files, &sheet);
   const std::string prefix = scratch.Path() + "/";
