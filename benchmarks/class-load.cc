@@ -142,9 +142,9 @@ int main(int argc, char** argv) {
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   std::sort(latencies.begin(), latencies.end());
   auto at = [&](double q) {
-    return latencies.empty()
-               ? 0
-               : latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(q * latencies.size()))];
+    return latencies.empty() ? 0
+                             : latencies[std::min(latencies.size() - 1,
+                                                  static_cast<std::size_t>(q * static_cast<double>(latencies.size())))];
   };
   std::printf("students %zu (sign-ins failed %ld), recalculations %zu (failed %ld), rows %ld (failed %ld) in %.1f s\n",
               codes.size(), failed_signins.load(), latencies.size(), failed_recalculations.load(), rows_done.load(),

@@ -40,7 +40,7 @@ struct BenchRequest {
 };
 
 // Throws BadRequest.
-BenchRequest ParseBenchRequest(const nlohmann::json& json);
+BenchRequest ParseBenchRequest(const nlohmann::json& body);
 
 struct BenchAnswer {
   std::array<std::string, kReadingCount> labels;  // the first `written` are new; the rest keep what they showed

@@ -282,18 +282,22 @@ int ClassServer::Run() {
   sigaddset(&stopping, SIGTERM);
   sigaddset(&stopping, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
+  std::atomic<bool> served{false};
   std::thread waiter([&] {
-    int signal = 0;
-    sigwait(&stopping, &signal);
-    LogLine("twoport-class: stopping: finishing the requests in flight");
-    http.stop();
+    // Woken now and then to see whether the serving ended otherwise.
+    const timespec tick{0, 200'000'000};
+    while (!served) {
+      if (sigtimedwait(&stopping, nullptr, &tick) > 0) {
+        LogLine("twoport-class: stopping: finishing the requests in flight");
+        http.stop();
+        return;
+      }
+    }
   });
   LogLine(std::string("twoport-class: serving on ") + (tls ? "https://" : "http://") + options_.host + ":" +
           std::to_string(options_.port) + "/");
-  const bool served = http.listen_after_bind();
-  if (!served && http.is_running()) LogLine("twoport-class: the server stopped on an error");
-  // A stop that came from elsewhere than a signal still lets the waiter go.
-  pthread_kill(waiter.native_handle(), SIGTERM);
+  if (!http.listen_after_bind() && http.is_running()) LogLine("twoport-class: the server stopped on an error");
+  served = true;
   waiter.join();
   LogLine("twoport-class: stopped");
   return 0;

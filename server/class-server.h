@@ -31,9 +31,9 @@ struct ServerOptions {
   std::optional<std::string> tls_cert, tls_key;
   bool behind_proxy = false;  // the client's address from X-Forwarded-For (data/server/nginx-twoport-class.conf)
   int threads = 128;          // one a connection kept open
-  std::int64_t idle_ms = 4 * 60 * 60 * 1000;
-  std::int64_t teacher_idle_ms = 30 * 60 * 1000;  // the teacher's session: a page left open in a lab
-  std::int64_t max_rows = 1000;                   // a student's, so that one cannot fill the disk
+  std::int64_t idle_ms = std::int64_t{4} * 60 * 60 * 1000;
+  std::int64_t teacher_idle_ms = std::int64_t{30} * 60 * 1000;  // the teacher's: a page left open in a lab
+  std::int64_t max_rows = 1000;                                 // a student's, so that one cannot fill the disk
 };
 
 // The Content-Security-Policy of every answer: the page's own files alone;

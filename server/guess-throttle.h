@@ -22,7 +22,7 @@ class GuessThrottle {
   static constexpr int kFreeFailures = 5;
   static constexpr std::int64_t kFirstWaitMs = 250;
   static constexpr std::int64_t kMaxWaitMs = 5000;
-  static constexpr std::int64_t kForgetMs = 10 * 60 * 1000;
+  static constexpr std::int64_t kForgetMs = std::int64_t{10} * 60 * 1000;
 
   // How long a try from `address` must still wait at `now` (ms); 0: go on.
   std::int64_t WaitMs(const std::string& address, std::int64_t now);

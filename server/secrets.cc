@@ -9,6 +9,7 @@ namespace twoport::server {
 namespace {
 
 constexpr std::string_view kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+constexpr std::size_t kCodeCharacters = std::size_t{kCodeGroups} * 4;
 
 std::string Hex(const unsigned char* bytes, std::size_t size) {
   std::string hex(size * 2 + 1, '\0');
@@ -42,9 +43,9 @@ std::optional<std::string> NormalizedCode(std::string_view typed) {
     if (c == 'I' || c == 'L') c = '1';
     if (kAlphabet.find(c) == std::string_view::npos) return std::nullopt;
     bare += c;
-    if (bare.size() > kCodeGroups * 4) return std::nullopt;
+    if (bare.size() > kCodeCharacters) return std::nullopt;
   }
-  if (bare.size() != kCodeGroups * 4) return std::nullopt;
+  if (bare.size() != kCodeCharacters) return std::nullopt;
   std::string code;
   for (std::size_t i = 0; i < bare.size(); ++i) {
     if (i && i % 4 == 0) code += '-';

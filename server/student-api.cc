@@ -23,7 +23,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::size_t kMaxCalculationBytes = 32 * 1024;
+constexpr std::size_t kMaxCalculationBytes = std::size_t{32} * 1024;
 constexpr std::size_t kMaxClientIdBytes = 64;
 constexpr std::size_t kMaxNoteBytes = 1000;
 

@@ -110,10 +110,10 @@ Arguments Parse(int argc, char** argv) {
   a.command = argv[1];
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (with_value.count(arg)) {
+    if (with_value.contains(arg)) {
       if (i + 1 >= argc) throw UsageError(arg + " needs a value");
       a.options[arg] = argv[++i];
-    } else if (flags.count(arg)) {
+    } else if (flags.contains(arg)) {
       a.flags.insert(arg);
     } else if (arg.starts_with("--")) {
       throw UsageError("unknown option " + arg);
@@ -167,7 +167,7 @@ std::string AskPassword() {
     std::cerr << "\n";
     return line;
   };
-  const std::string first = ask("The teacher's password: ");
+  std::string first = ask("The teacher's password: ");
   if (ask("Again: ") != first) throw std::runtime_error("the two passwords differ");
   return first;
 }
@@ -177,7 +177,7 @@ int Init(const Arguments& a) {
   if (!names) throw UsageError("init needs --names FILE");
   const std::vector<Student> students = ReadNamesFile(*names);
   const std::uint64_t seed = Option(a, "--seed") ? std::stoull(*Option(a, "--seed")) : 1;
-  const bool hidden = a.flags.count("--hidden") > 0;
+  const bool hidden = a.flags.contains("--hidden");
   const std::vector<Variant> drawn =
       DrawVariants(static_cast<std::int32_t>(students.size()), seed, kKeyVoltage, DecimalSeparator());
 
@@ -261,7 +261,7 @@ int Serve(const Arguments& a) {
   options.tls_key = Option(a, "--tls-key");
   if (options.tls_cert.has_value() != options.tls_key.has_value())
     throw UsageError("--tls-cert and --tls-key go together");
-  options.behind_proxy = a.flags.count("--behind-proxy") > 0;
+  options.behind_proxy = a.flags.contains("--behind-proxy");
   if (const auto threads = Option(a, "--threads")) options.threads = std::max(4, std::stoi(*threads));
   if (const auto idle = Option(a, "--teacher-idle")) options.teacher_idle_ms = std::max(1, std::stoi(*idle)) * 1000LL;
   const std::string where = DatabaseOf(a);

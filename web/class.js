@@ -180,7 +180,14 @@ classroom.record = async function record(controls) {
       continue;
     }
     if (answer.status === 409) return { refusal: answer.reply.refused };
-    if (answer.status !== 200) break;
+    if (answer.status === 401) {
+      notice(tr(kContext, "Сеанс в классе окончен: ничего не записано. Обновите страницу и войдите снова"));
+      return { offline: true };
+    }
+    if (answer.status !== 200) {
+      notice(tr(kContext, "Сервер класса не записал строку: %1", answer.reply.error || answer.status));
+      return { offline: true };
+    }
     notice("");
     const protocol = await call("GET", "api/protocol").catch(() => null);
     return { number: answer.reply.number, file: protocol && protocol.status === 200 ? protocol.reply.file : null };
