@@ -41,6 +41,7 @@ std::string SheetCsv(const std::vector<SheetRow>& rows) {
 
 std::vector<std::string> ProtocolFileNames(const std::vector<std::string>& names) {
   std::vector<Student> students;
+  students.reserve(names.size());
   for (const std::string& name : names) students.push_back({.name = name, .group = ""});
   std::vector<std::string> files = VariantFileNames(students);
   const std::string extension = kVariantExtension;

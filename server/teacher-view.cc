@@ -44,7 +44,7 @@ std::string TextField(const json& body, const char* name, std::size_t limit, boo
   const json value = body.value(name, json(""));
   if (!value.is_string() || value.get<std::string>().size() > limit)
     throw BadRequest(std::string(name) + ": a text up to " + std::to_string(limit) + " bytes");
-  const std::string text = value.get<std::string>();
+  std::string text = value.get<std::string>();
   for (const char c : text)
     if ((static_cast<unsigned char>(c) < 0x20 && !(lines && c == '\n')) || c == 0x7f)
       throw BadRequest(std::string(name) + ": a control character");
@@ -88,7 +88,7 @@ class ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
   std::string Path() const { return name_.data(); }
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = Path() + "/" + name;
+    std::string path = Path() + "/" + name;
     files_.push_back(path);
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -233,6 +233,7 @@ void ClassServer::TeacherGrades(Call& call) {
 std::vector<std::pair<std::string, std::string>> ClassServer::ClassFiles() {
   const std::vector<ClassStudent> students = store_.Students();
   std::vector<std::string> names;
+  names.reserve(students.size());
   for (const ClassStudent& s : students) names.push_back(s.name);
   const std::vector<std::string> files = ProtocolFileNames(names);
   std::vector<std::pair<std::string, std::string>> zipped;
