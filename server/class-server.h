@@ -69,8 +69,11 @@ class ClassServer {
   void TeacherMe(Call& call);
   void TeacherClass(Call& call);
   void TeacherProtocol(Call& call);
+  void TeacherDerived(Call& call);
   void TeacherMark(Call& call);
   void TeacherEditStudent(Call& call);
+  void TeacherAddStudent(Call& call);
+  void TeacherRemoveStudent(Call& call);
   void TeacherReissueCode(Call& call);
   void TeacherClosing(Call& call);
   void TeacherGrades(Call& call);

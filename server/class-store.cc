@@ -217,6 +217,30 @@ void ClassStore::RenameStudent(std::int64_t student_id, const std::string& name,
   lease->Query("UPDATE students SET name = ?, grp = ? WHERE id = ?", {name, group, student_id});
 }
 
+std::int64_t ClassStore::AddStudent(const ClassStudent& s) {
+  auto lease = database_.Acquire();
+  std::int64_t id = 0;
+  InTransaction(*lease, [&] {
+    const auto last = lease->Query("SELECT MAX(id) FROM students");
+    id = (last.empty() ? 0 : Number(last[0][0])) + 1;
+    lease->Query(
+        "INSERT INTO students (id, name, grp, variant, r1, l1, r2, c1, hidden, code) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {id, s.name, s.group, std::int64_t{s.variant}, s.values[0], s.values[1], s.values[2], s.values[3],
+         std::int64_t{s.hidden}, s.code});
+  });
+  return id;
+}
+
+void ClassStore::RemoveStudent(std::int64_t student_id) {
+  auto lease = database_.Acquire();
+  InTransaction(*lease, [&] {
+    lease->Query("DELETE FROM sessions WHERE student_id = ?", {student_id});
+    lease->Query("DELETE FROM protocol_rows WHERE student_id = ?", {student_id});
+    lease->Query("DELETE FROM students WHERE id = ?", {student_id});
+  });
+}
+
 void ClassStore::EndTeacherSessions() {
   auto lease = database_.Acquire();
   lease->Query("DELETE FROM sessions WHERE role = 'teacher'");

@@ -102,6 +102,10 @@ class ClassStore {
   // A new code for the student; their sessions end, the old code signs in no one.
   void ReissueCode(std::int64_t student_id, const std::string& code);
   void RenameStudent(std::int64_t student_id, const std::string& name, const std::string& group);
+  // A student at the end of the list (the id after the last), with a fresh code.
+  std::int64_t AddStudent(const ClassStudent& student);
+  // The student, their rows and sessions go; the others keep their ids.
+  void RemoveStudent(std::int64_t student_id);
   // Every teacher's session ends (a new password).
   void EndTeacherSessions();
 

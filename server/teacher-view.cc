@@ -11,7 +11,10 @@
 #include <set>
 #include <sstream>
 
+#include "bench/decimal-separator.h"
 #include "bench/errors.h"
+#include "exercise/derivation-tables.h"
+#include "exercise/protocol-derivation.h"
 #include "exercise/protocol-file.h"
 #include "server/api-json.h"
 #include "server/bench-request.h"
@@ -19,7 +22,10 @@
 #include "server/class-server.h"
 #include "server/secrets.h"
 #include "tools/assignment-check.h"
+#include "tools/assignments.h"
 #include "tools/class-check.h"
+#include "tools/readings-options.h"
+#include "tools/variants.h"
 
 namespace twoport::server {
 
@@ -30,6 +36,7 @@ namespace {
 constexpr std::size_t kMaxMarkBytes = 32;
 constexpr std::size_t kMaxCommentBytes = 2000;
 constexpr std::size_t kMaxNameBytes = 200;
+constexpr std::int32_t kKeyVoltage = 100;  // as init draws the variants
 
 std::string NoteKey(const char* what, std::int64_t id) { return std::string(what) + ":" + std::to_string(id); }
 
@@ -159,6 +166,29 @@ void ClassServer::TeacherProtocol(Call& call) {
                             "attachment; filename=\"protocol-" + std::to_string(student.id) + ".csv\"");
 }
 
+void ClassServer::TeacherDerived(Call& call) {
+  const ClassStudent student = PathStudent(call);
+  const std::vector<ProtocolRecord> records = RecordsOf(student);
+  json tables = json::array();
+  if (!records.empty()) {
+    const Derivation d = Derive(records);
+    const char separator = d.separator;
+    for (const TextTable& table :
+         {InputImpedanceTable(d, separator), ImpedanceCheckTable(d, separator), CoefficientTable(d, separator),
+          DerivedParameterTable(d, separator), LoadCheckTable(d, separator)}) {
+      json rows = json::array();
+      for (const auto& row : table.rows) {
+        json cells = json::array();
+        for (const TextCell& cell : row) cells.push_back({{"text", cell.text}, {"reason", cell.reason}});
+        rows.push_back(cells);
+      }
+      tables.push_back({{"title", table.title}, {"header", table.header}, {"rows", rows}});
+    }
+  }
+  const auto calculation = store_.Calculation(student.id);
+  call.reply = {{"tables", tables}, {"calculation", calculation ? json::parse(*calculation, nullptr, false) : json()}};
+}
+
 void ClassServer::TeacherMark(Call& call) {
   const ClassStudent student = PathStudent(call);
   const json notes = {{"mark", TextField(call.body, "mark", kMaxMarkBytes)},
@@ -179,6 +209,54 @@ void ClassServer::TeacherEditStudent(Call& call) {
                         {"email", TextField(call.body, "email", kMaxNameBytes)}};
   store_.RenameStudent(student.id, name, group);
   store_.SetMeta(NoteKey("contact", student.id), contact.dump());
+  call.reply = {{"ok", true}};
+}
+
+void ClassServer::TeacherAddStudent(Call& call) {
+  const std::string name = TextField(call.body, "student", kMaxNameBytes);
+  const std::string group = TextField(call.body, "group", kMaxNameBytes);
+  if (name.find_first_not_of(' ') == std::string::npos) throw BadRequest("student: a name is needed");
+  const std::vector<ClassStudent> students = store_.Students();
+  for (const ClassStudent& other : students)
+    if (other.name == name && other.group == group) throw BadRequest("student: that name is in the group already");
+  // The next variant of the class's draw, as --assign would give the
+  // student after the last of a longer list; no one else's changes.
+  std::int32_t drawn = 0;
+  for (const ClassStudent& other : students) drawn = std::max(drawn, other.variant);
+  if (const auto kept = store_.Meta("variants_drawn"); kept && !kept->empty())
+    drawn = std::max(drawn, std::stoi(*kept));
+  if (drawn >= kMaxVariants) throw BadRequest("the class has as many variants as it may");
+  const std::uint64_t seed = std::stoull(store_.Meta("seed").value_or("1"));
+  const bool hidden = store_.Meta("hidden").value_or("0") == "1";
+  const std::vector<Variant> variants = DrawVariants(drawn + 1, seed, kKeyVoltage, DecimalSeparator());
+  const StudentVariant variant = AssignedVariant({.name = name, .group = group}, variants.back(), seed, hidden);
+  ClassStudent member;
+  member.name = variant.student;
+  member.group = variant.group;
+  member.variant = variant.number;
+  member.values = variant.values;
+  member.hidden = hidden;
+  do member.code = NewSignInCode();
+  while (store_.StudentByCode(member.code));
+  const std::int64_t id = store_.AddStudent(member);
+  store_.SetMeta("variants_drawn", std::to_string(drawn + 1));
+  call.reply = {{"id", id}, {"variant", member.variant}, {"code", member.code}};
+}
+
+void ClassServer::TeacherRemoveStudent(Call& call) {
+  const ClassStudent student = PathStudent(call);
+  // Its variant is not drawn again for a student added later.
+  std::int32_t drawn = student.variant;
+  if (const auto kept = store_.Meta("variants_drawn"); kept && !kept->empty())
+    drawn = std::max(drawn, std::stoi(*kept));
+  store_.RemoveStudent(student.id);
+  store_.SetMeta("variants_drawn", std::to_string(drawn));
+  store_.SetMeta(NoteKey("mark", student.id), "");
+  store_.SetMeta(NoteKey("contact", student.id), "");
+  {
+    std::lock_guard lock(recent_mutex_);
+    std::erase_if(recent_, [&](const auto& r) { return r.second.session.student_id == student.id; });
+  }
   call.reply = {{"ok", true}};
 }
 

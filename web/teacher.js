@@ -189,6 +189,36 @@ async function showStudent(id) {
       body.append(row);
     }
   }
+  const derived = $('derived');
+  derived.replaceChildren();
+  const tables = await api('GET', `/api/teacher/students/${id}/derived`);
+  if (tables.status === 200) {
+    for (const t of tables.reply.tables) {
+      const table = element('table');
+      table.append(element('caption', t.title));
+      const head = element('tr');
+      for (const h of t.header) head.append(element('th', h, { scope: 'col' }));
+      const thead = element('thead');
+      thead.append(head);
+      table.append(thead);
+      const body = element('tbody');
+      for (const r of t.rows) {
+        const row = element('tr');
+        r.forEach((cell, i) => {
+          const node = element(i === 0 ? 'th' : 'td', cell.text, i === 0 ? { scope: 'row' } : {});
+          if (cell.reason) node.append(element('small', ` (${cell.reason})`));
+          row.append(node);
+        });
+        body.append(row);
+      }
+      table.append(body);
+      derived.append(table);
+    }
+    const calc = tables.reply.calculation;
+    $('calculationState').textContent = calc && typeof calc === 'object' && Object.keys(calc).length
+      ? `Расчёт студента сохранён: ${Object.entries(calc).map(([k, v]) => `${k} = ${typeof v === 'string' ? v : JSON.stringify(v)}`).join('; ')}`
+      : 'Расчёт студента не сохранён.';
+  }
   $('student').hidden = false;
   $('studentTitle').focus();
 }
@@ -235,6 +265,24 @@ function wire() {
     const { status, reply } = await api('POST', `/api/teacher/students/${openStudent}/code`);
     if (status === 200) $('newCode').textContent = `Новый код: ${reply.code}`;
     else say(status, reply, '');
+  });
+  $('addForm').addEventListener('submit', async (event) => {
+    event.preventDefault();
+    const { status, reply } = await api('POST', '/api/teacher/students',
+      { student: $('addName').value, group: $('addGroup').value });
+    $('addResult').textContent = status === 200
+      ? `Добавлен: вариант ${reply.variant}, код ${reply.code}` : `Не добавлен: ${reply.error || status}`;
+    if (status === 200) $('addName').value = '';
+    refresh();
+  });
+  $('remove').addEventListener('click', async () => {
+    const s = students.find((x) => x.id === openStudent);
+    if (!s || !window.confirm(`Убрать из класса: ${s.student}? Его строки будут удалены.`)) return;
+    const { status, reply } = await api('POST', `/api/teacher/students/${openStudent}/remove`);
+    if (status !== 200) { say(status, reply, ''); return; }
+    $('student').hidden = true;
+    refresh();
+    $('classTitle').focus();
   });
   $('closingForm').addEventListener('submit', async (event) => {
     event.preventDefault();

@@ -94,10 +94,12 @@ class RoutesTest(TeacherCase):
         routes = [
             ("GET", "/api/teacher/me", None), ("GET", "/api/teacher/class", None),
             ("GET", "/api/teacher/students", None), ("GET", "/api/teacher/students/1/rows", None),
-            ("GET", "/api/teacher/students/1/protocol.csv", None),
+            ("GET", "/api/teacher/students/1/protocol.csv", None), ("GET", "/api/teacher/students/1/derived", None),
             ("PUT", "/api/teacher/students/1/mark", {"mark": "5", "comment": "x"}),
             ("PUT", "/api/teacher/students/1", {"student": "Other", "group": "g"}),
             ("POST", "/api/teacher/students/1/code", {}),
+            ("POST", "/api/teacher/students", {"student": "New", "group": "g"}),
+            ("POST", "/api/teacher/students/1/remove", {}),
             ("PUT", "/api/teacher/closing", {"closes_at": 1}),
             ("GET", "/api/teacher/grades.csv", None), ("GET", "/api/teacher/verdicts.csv", None),
             ("GET", "/api/teacher/protocols.zip", None), ("POST", "/api/teacher/signout", {}),
@@ -209,6 +211,42 @@ class ChangesTest(TeacherCase):
         self.assertEqual(Student(server.port, codes[NEVER]).me["student"], NEVER)
         self.assertEqual(Student(server.port, codes[INCOMPLETE]).me["student"], "Петрова Анна")
 
+    def test_a_student_added_gets_the_next_variant_of_the_draw_and_one_removed_takes_only_their_own(self):
+        codes = self.make()
+        server = self.serve()
+        t = teacher(server.port)
+        honest = Student(server.port, codes[HONEST])
+        honest.call("POST", "/api/rows", {"id": "h-1", "state": state()})
+        before = {s["id"]: s for s in t.call("GET", "/api/teacher/students")[1]["students"]}
+        status, added = t.call("POST", "/api/teacher/students", {"student": "Сидоров Пётр", "group": "ЭТ-22"})
+        self.assertEqual((status, added["id"], added["variant"]), (200, 4, 4))
+        self.assertEqual(Student(server.port, added["code"]).me["student"], "Сидоров Пётр")
+        # The oracle: --assign over the list with the new name at its end, the same seed.
+        names = os.path.join(self.tmp, "four.txt")
+        with open(names, "w", encoding="utf-8") as f:
+            f.write("".join(f"{n}\t{g}\n" for n, g in NAMES + [("Сидоров Пётр", "ЭТ-22")]))
+        assigned = os.path.join(self.tmp, "assigned")
+        subprocess.run([ARGS.readings, "--names", names, "--assign", assigned, "--seed", "7"], check=True,
+                       capture_output=True)
+        with open(os.path.join(assigned, "sheet.csv"), encoding="utf-8", newline="") as f:
+            sheet = list(csv.DictReader(f))
+        listed = {s["id"]: s for s in t.call("GET", "/api/teacher/students")[1]["students"]}
+        as_numbers = lambda values: [float(v.replace(",", ".")) for v in values]  # noqa: E731
+        self.assertEqual(as_numbers(listed[4]["values"]),
+                         as_numbers([sheet[3][k] for k in ("R1", "L1", "R", "C1")]))
+        self.assertEqual(t.call("POST", "/api/teacher/students", {"student": "Сидоров Пётр", "group": "ЭТ-22"})[0], 400)
+        # The removed student's rows and code go; the others' stay.
+        self.assertEqual(t.call("POST", "/api/teacher/students/2/remove", {})[0], 200)
+        self.assertEqual(request(server.port, "POST", "/api/signin", {"code": codes[INCOMPLETE]})[0], 401)
+        after = {s["id"]: s for s in t.call("GET", "/api/teacher/students")[1]["students"]}
+        self.assertEqual(sorted(after), [1, 3, 4])
+        for id in (1, 3):
+            self.assertEqual((after[id]["variant"], after[id]["values"]), (before[id]["variant"], before[id]["values"]))
+        self.assertEqual(honest.call("GET", "/api/me")[1]["rows"], 1)
+        self.assertEqual(Student(server.port, codes[NEVER]).me["student"], NEVER)
+        # A student added after a removal gets a variant no one had.
+        self.assertEqual(t.call("POST", "/api/teacher/students", {"student": "Новая", "group": ""})[1]["variant"], 5)
+
     def test_no_hand_in_after_the_closing_time(self):
         codes = self.make()
         server = self.serve()
@@ -298,6 +336,24 @@ class ExportsTest(TeacherCase):
                          ["accepted", "not_accepted", "not_signed_in"])
         self.assertEqual(view[INCOMPLETE]["reasons"], reasons)
         self.assertEqual((view[HONEST]["rows"], view[NEVER]["rows"], view[NEVER]["last_row"]), (9, 0, None))
+        # The derived tables as the command line derives them from the protocol the teacher downloads.
+        protocol = os.path.join(self.tmp, "honest.csv")
+        with open(protocol, "w", encoding="utf-8", newline="") as f:
+            f.write(t.call("GET", "/api/teacher/students/1/protocol.csv")[1])
+        derived = subprocess.run([ARGS.readings, "--derive", protocol, "--format", "csv"], capture_output=True,
+                                 text=True, check=True).stdout
+        # The cells as a spreadsheet shows them: the text mark "'" is not part of the text.
+        cells = {cell[1:] if cell.startswith("'") else cell for row in csv.reader(io.StringIO(derived)) for cell in row}
+        tables = t.call("GET", "/api/teacher/students/1/derived")[1]["tables"]
+        self.assertEqual(len(tables), 5)
+        for table in tables:
+            with self.subTest(table=table["title"]):
+                self.assertTrue(table["title"] in cells, table["title"])
+                self.assertTrue(table["rows"])
+                for row in table["rows"]:
+                    for cell in row:
+                        self.assertTrue(cell["text"] in cells, cell["text"])
+        self.assertEqual(t.call("GET", "/api/teacher/students/3/derived")[1]["tables"], [])
 
 
 def fetch_bytes(t, path):
@@ -347,17 +403,21 @@ class PageTest(ExportsTest):
         self.wait(lambda: d.find_element(By.ID, "password").is_displayed())
         d.find_element(By.ID, "password").send_keys(PASSWORD + Keys.ENTER)
         self.wait(lambda: d.find_element(By.ID, "view").is_displayed())
-        status_of = lambda: {  # noqa: E731
-            row.find_element(By.CSS_SELECTOR, "th button").text: row.find_elements(By.TAG_NAME, "td")[0].text
-            for row in d.find_elements(By.CSS_SELECTOR, "#classTable tbody tr") if row.find_elements(By.TAG_NAME, "td")}
+        # The table is read in one script: the polling may redraw it between two reads.
+        table = lambda: d.execute_script(  # noqa: E731
+            "const rows = {};"
+            "for (const tr of document.querySelectorAll('#classTable tbody tr')) {"
+            "  const b = tr.querySelector('th button'); if (!b) continue;"
+            "  rows[b.textContent] = [...tr.querySelectorAll('td')].map(td => td.innerText); }"
+            "return rows;")
+        status_of = lambda: {name: cells[0] for name, cells in table().items()}  # noqa: E731
         self.wait(lambda: status_of() == {HONEST: "не входил", INCOMPLETE: "не входил", NEVER: "не входил"})
         honest = Student(server.port, self.codes[HONEST])
         honest.call("POST", "/api/rows", {"id": "w-1", "state": state()})
         self.wait(lambda: status_of()[HONEST] == "работает", timeout=10)   # by itself, from the polling
         reasons = self.work(server)
         self.wait(lambda: status_of() == {HONEST: "принят", INCOMPLETE: "не принят", NEVER: "не входил"}, timeout=10)
-        rows = {row.find_element(By.CSS_SELECTOR, "th button").text: [c.text for c in row.find_elements(By.TAG_NAME, "td")]
-                for row in d.find_elements(By.CSS_SELECTOR, "#classTable tbody tr") if row.find_elements(By.TAG_NAME, "td")}
+        rows = table()
         self.assertEqual(rows[INCOMPLETE][4].split("\n"), reasons)
         self.assertEqual(rows[HONEST][1], "10")
         groups = [th.text for th in d.find_elements(By.CSS_SELECTOR, "th.group")]
