@@ -439,10 +439,12 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
   // n has as many digits as the row limit at most.
   constexpr std::size_t kRowDigits = 6;
   static_assert(kMaxProtocolRows < 1000000);
-  if (Canonical(f[kN].text, kRowDigits) != n)
+  // Any order and gaps: a spreadsheet sorts rows, a student deletes one.
+  const std::optional<std::size_t> number = Canonical(f[kN].text, kRowDigits);
+  if (!number || *number == 0 || *number > kMaxProtocolRows)
     Fail(f[kN].line, kN + 1,
-         Substituted(Translated("twoport::ProtocolFile", "ожидалось %1 (строки нумеруются по порядку с 1), найдено %2"),
-                     {std::to_string(n), Shown(f[kN].text)}));
+         Substituted(Translated("twoport::ProtocolFile", "ожидался номер строки, целое число от 1 до %1, найдено %2"),
+                     {std::to_string(kMaxProtocolRows), Shown(f[kN].text)}));
 
   ProtocolRecord record;
   if (f[kConnection].text == kDirect) {

@@ -4,7 +4,10 @@
 //   n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P,note
 //   1,direct,0,0,0,100,100,1,",",26,"0,2",44,90,100,"1,06","46,77",0,"79,15",
 //
-// n counts the rows from 1; connection is direct or reverse; c0, load,
+// n counts the rows from 1 as the writer writes them; the reader takes any
+// number from 1 to kMaxProtocolRows in any order (rows sorted in a
+// spreadsheet, one deleted) and keeps the rows in the file's order;
+// connection is direct or reverse; c0, load,
 // short and power are 0 or 1; voltage and rheostat are 0..180; separator is
 // "." or ","; R1..C1 the field texts as typed, U1..P the label texts, note
 // free text. A field is quoted when it holds a comma, a quote, CR or LF.

@@ -21,8 +21,23 @@ if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
   cmake --install "$gtest/build" >/dev/null
 fi
 
+# utf8proc of arm64, linked statically: Debian's package fetched into the
+# build folder with apt lists of that architecture of its own, unpacked,
+# not installed.
+utf8proc=$build/utf8proc
+if [ ! -f "$utf8proc/usr/lib/aarch64-linux-gnu/libutf8proc.a" ]; then
+  mkdir -p "$utf8proc/apt/lists/partial" "$utf8proc/apt/cache/archives/partial"
+  apt_arm64=(apt-get -q -o APT::Architecture=arm64 -o APT::Architectures=arm64
+    -o Dir::State::Lists="$PWD/$utf8proc/apt/lists" -o Dir::Cache="$PWD/$utf8proc/apt/cache")
+  "${apt_arm64[@]}" update >/dev/null
+  (cd "$utf8proc" && "${apt_arm64[@]}" download libutf8proc-dev:arm64 >/dev/null 2>&1)
+  dpkg-deb -x "$utf8proc"/libutf8proc-dev_*_arm64.deb "$utf8proc"
+fi
+
 cmake -S . -B "$build/project" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-Wall -Wextra" -DGTest_DIR="$PWD/$gtest/install/lib/cmake/GTest" \
+  -DUTF8PROC_INCLUDE_DIR="$PWD/$utf8proc/usr/include" \
+  -DUTF8PROC_LIBRARY="$PWD/$utf8proc/usr/lib/aarch64-linux-gnu/libutf8proc.a" \
   -DTWOPORT_BUILD_UI=OFF -DTWOPORT_BUILD_MANUAL=OFF -DTWOPORT_MODEL_TESTS=ON >/dev/null
 cmake --build "$build/project" -j "$jobs"
 file "$build/project/tools/twoport-readings" | grep -q 'ARM aarch64' || { echo "not an arm64 program" >&2; exit 1; }

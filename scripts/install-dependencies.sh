@@ -15,6 +15,7 @@ packages=(
   desktop-file-utils appstream
   poppler-utils
   libmpfr-dev libgmp-dev
+  libutf8proc-dev
   ngspice
   clang libclang-rt-14-dev clang-format-14 clang-tidy-14
   valgrind locales

@@ -78,29 +78,55 @@ startup "xcb on Xvfb" env DISPLAY="$display" QT_QPA_PLATFORM=xcb
 startup "offscreen" env QT_QPA_PLATFORM=offscreen
 echo
 
+# A drag in every mode, 5 runs each, alternating; medians. A flood offers the
+# moves as fast as the window takes them; a paced drag at 1 kHz offers one
+# every millisecond, as a fast mouse does.
 drag() {
   local label=$1
   shift
   local out
   out=$(mktemp)
   for ((i = 0; i < 5; i++)); do
-    for mode in bench diagram closed bare; do
-      "$@" "$bin/drag_probe" "$mode" 2000 2>/dev/null | sed "s/^/$mode /" >>"$out"
+    for mode in bench diagram closed protocol bare; do
+      "$@" "$bin/drag_probe" "$mode" 2000 2>/dev/null | sed "s/^/flood-$mode /" >>"$out"
+    done
+    for mode in bench diagram protocol bare; do
+      "$@" "$bin/drag_probe" "$mode" 1000 1000 2>/dev/null | sed "s/^/paced-$mode /" >>"$out"
     done
   done
-  local k
-  for mode in bench diagram closed bare; do
+  local k mode
+  of() { grep "^$1 " "$out" | field "$2" | median; }
+  for mode in bench diagram closed protocol bare; do
     printf '%s %s:' "$label" "$mode"
     for k in steps_per_s reports_per_s paints_per_s step_median_ms step_p99_ms step_max_ms; do
-      printf ' %s %s' "$k" "$(grep "^$mode " "$out" | field "$k" | median)"
+      printf ' %s %s' "$k" "$(of "flood-$mode" "$k")"
     done
     echo
+  done
+  local bare_steps bare_pace
+  bare_steps=$(of flood-bare steps_per_s)
+  for mode in bench diagram closed protocol; do
+    local goal=0.6
+    [[ $mode == diagram ]] && goal=0.25
+    echo "$label $mode: steps/s over the bare slider's $(ratio "$(of "flood-$mode" steps_per_s)" "$bare_steps")  goal >= $goal"
+  done
+  for mode in bench diagram protocol bare; do
+    printf '%s %s at 1 kHz:' "$label" "$mode"
+    for k in pace step_median_ms step_p99_ms step_max_ms; do
+      printf ' %s %s' "$k" "$(of "paced-$mode" "$k")"
+    done
+    echo
+  done
+  bare_pace=$(of paced-bare pace)
+  for mode in bench diagram protocol; do
+    echo "$label $mode at 1 kHz: pace over the bare slider's $(ratio "$(of "paced-$mode" pace)" "$bare_pace")  goal >= 0.9"
   done
   rm -f "$out"
 }
 
-echo "== slider drag, 2000 one-pixel steps, painting after each (diagram: the phasor diagram open beside the bench,"
-echo "   closed: opened and closed again; baseline: bare QSlider, connected to nothing; medians of 5)"
+echo "== slider drag, one-pixel steps, painting after each (diagram: the phasor diagram open beside the bench,"
+echo "   closed: opened and closed again, protocol: the protocol window open beside it; baseline: bare QSlider,"
+echo "   connected to nothing; a flood of 2000 moves and 1000 moves at 1 kHz; medians of 5)"
 drag "xcb on Xvfb" env DISPLAY="$display" QT_QPA_PLATFORM=xcb
 drag "offscreen" env QT_QPA_PLATFORM=offscreen
 echo "a 60 frames-per-second drag needs every step under 16.7 ms"

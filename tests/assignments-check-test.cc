@@ -91,7 +91,8 @@ TEST_F(AssignmentsCheckTest, AProtocolIsAcceptedOnlyWithTheValuesAssignedToTheSt
       {Protocol("06-stranger.csv", kozlov, {"--student", "Никто", "--group", "ЭТ-22"}, "70"),
        " — Никто, ЭТ-22: не принят: студента «Никто» (ЭТ-22) нет в листе заданий\n"},
       {Protocol("07-wrong-group.csv", petrova, {"--student", "Петрова Анна", "--group", "ЭТ-22"}, "80"),
-       " — Петрова Анна, ЭТ-22: не принят: студента «Петрова Анна» (ЭТ-22) нет в листе заданий\n"},
+       " — Петрова Анна, ЭТ-22: не принят: студента «Петрова Анна» (ЭТ-22) нет в листе заданий; в листе «Петрова "
+       "Анна» (ЭТ-21)\n"},
   };
 
   const Result checked = RunTool({"--verify", Class(), "--assignments", Sheet()});
@@ -111,8 +112,11 @@ TEST_F(AssignmentsCheckTest, AProtocolIsAcceptedOnlyWithTheValuesAssignedToTheSt
   // The summary's columns from each header, in csv and json.
   const Result csv = RunTool({"--verify", files[0].path, files[1].path, "--assignments", Sheet(), "--format", "csv"});
   EXPECT_EQ(csv.status, 0) << csv.out << csv.err;
-  EXPECT_EQ(csv.out, "file,student,group,variant,verdict,rows,reasons\r\n" + files[0].path +
-                         ",Иванов Иван,ЭТ-21,1,accepted,10,\r\n" + files[1].path + ",,,2,accepted,10,\r\n");
+  // The sheet's students without a protocol among the files given, each a row.
+  EXPECT_EQ(csv.out, "file,student,group,variant,verdict,rows,reasons,codes,copy_group,notes\r\n" + files[0].path +
+                         ",Иванов Иван,ЭТ-21,1,accepted,10,,,,\r\n" + files[1].path +
+                         ",,,2,accepted,10,,,,\r\n,Сидоров,,3,missing,0,нет протокола,no_protocol,,\r\n"
+                         ",Козлов,ЭТ-22,4,missing,0,нет протокола,no_protocol,,\r\n");
   const Result json = RunTool({"--verify", files[0].path, "--format", "json"});
   EXPECT_NE(json.out.find("{\"file\": \"" + files[0].path +
                           "\", \"header\": {\"student\": \"Иванов Иван\", "

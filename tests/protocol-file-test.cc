@@ -177,6 +177,9 @@ TEST(ProtocolFileTest, ReadsWhatASpreadsheetWritesBack) {
       {"blanks around values and text marks",
        kHeaderLine + row1 + "\r\n" +
            "2, reverse ,0,1,0, 30,100 ,1,.,'26,\t0.2,44,90, 30 ,0.65 ,\"15.68 \",'0.16,14.17,\r\n"},
+      // Rows sorted in a spreadsheet by another column, or one deleted: read in the file's order.
+      {"numbers out of order", kHeaderLine + "7" + row1.substr(1) + "\r\n3" + row2.substr(1) + "\r\n"},
+      {"numbers with a gap and twice", kHeaderLine + "2" + row1.substr(1) + "\r\n2" + row2.substr(1) + "\r\n"},
   };
   ASSERT_EQ(WriteProtocol(records), cases[0].text);
   for (const auto& c : cases) {
@@ -384,12 +387,14 @@ TEST(ProtocolFileTest, BadFilesAreToldByLineColumnAndWhatWasExpected) {
        "строка 1, столбец 19 (note): ожидалось 19 полей, найдено 18"},
       {"header with a column more", h.substr(0, h.size() - 2) + ",extra\r\n", 1, 20,
        "строка 1, столбец 20: ожидалось 19 полей, найдено больше"},
-      {"n not from 1", h + "2,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 1,
-       "строка 2, столбец 1 (n): ожидалось 1 (строки нумеруются по порядку с 1), найдено «2»"},
+      {"n zero", h + "0,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 1,
+       "строка 2, столбец 1 (n): ожидался номер строки, целое число от 1 до 100000, найдено «0»"},
       {"n with a leading zero", h + "01,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 1,
-       "строка 2, столбец 1 (n): ожидалось 1 (строки нумеруются по порядку с 1), найдено «01»"},
-      {"n repeated", h + r1 + r1, 3, 1,
-       "строка 3, столбец 1 (n): ожидалось 2 (строки нумеруются по порядку с 1), найдено «1»"},
+       "строка 2, столбец 1 (n): ожидался номер строки, целое число от 1 до 100000, найдено «01»"},
+      {"n past the row limit", h + "100001,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 1,
+       "строка 2, столбец 1 (n): ожидался номер строки, целое число от 1 до 100000, найдено «100001»"},
+      {"n not a number", h + r1 + "2a,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 3, 1,
+       "строка 3, столбец 1 (n): ожидался номер строки, целое число от 1 до 100000, найдено «2a»"},
       {"connection", h + "1,Direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 2, 2,
        "строка 2, столбец 2 (connection): ожидалось direct или reverse, найдено «Direct»"},
       {"c0 of 2", h + r1 + "2,direct,2,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n", 3, 3,

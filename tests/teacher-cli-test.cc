@@ -329,16 +329,18 @@ TEST(TeacherCliTest, VerifyInCsvAndJsonGivesTheVerdictAndTheBenchsReadings) {
   const Result csv = RunTool({"--verify", path, "--format", "csv"});
   EXPECT_EQ(csv.status, 3);
   EXPECT_EQ(csv.out,
-            "file,student,group,variant,verdict,rows,reasons\r\n" + path +
-                ",,,,not_accepted,10,\"строка №3 (1кз, прямое, без C0): I1 записано «1.68», стенд даёт «1.67»\"\r\n");
+            "file,student,group,variant,verdict,rows,reasons,codes,copy_group,notes\r\n" + path +
+                ",,,,not_accepted,10,\"строка №3 (1кз, прямое, без C0): I1 записано «1.68», стенд даёт «1.67»\","
+                "row_not_bench,,\r\n");
   const Result json = RunTool({"--verify", path, "--format", "json"});
   EXPECT_EQ(json.status, 3);
-  EXPECT_NE(json.out.find(
-                "{\"file\": \"" + path +
-                "\", \"header\": {\"student\": \"\", \"group\": \"\", \"variant\": \"\", "
-                "\"date\": \"\", \"program\": \"\"}, \"verdict\": \"not_accepted\", \"reasons\": [\"строка №3 (1кз, "
-                "прямое, без C0): I1 записано «1.68», стенд даёт «1.67»\"], \"rows\": ["),
-            std::string::npos)
+  EXPECT_NE(
+      json.out.find("{\"file\": \"" + path +
+                    "\", \"header\": {\"student\": \"\", \"group\": \"\", \"variant\": \"\", "
+                    "\"date\": \"\", \"program\": \"\"}, \"verdict\": \"not_accepted\", \"reasons\": [{\"code\": "
+                    "\"row_not_bench\", \"text\": \"строка №3 (1кз, прямое, без C0): I1 записано «1.68», стенд даёт "
+                    "«1.67»\"}], \"notes\": [], \"copy_group\": null, \"rows\": ["),
+      std::string::npos)
       << json.out;
   EXPECT_NE(json.out.find("{\"n\": 3, \"test\": \"1кз\", \"connection\": \"direct\", \"c0\": false, \"consistent\": "
                           "false, \"recorded\": {\"U1\": \"100\", \"I1\": \"1.68\", \"U2\": \"0\", \"I2\": \"1.3\", "
@@ -432,8 +434,8 @@ TEST(TeacherCliTest, AClassFolderGetsAVerdictForEveryFileAndOneSummary) {
     std::string bytes;
     const char* verdict;  // the summary's line after "<file>: "
   } files[] = {
-      {"01-ivanov.csv", ivanov, "не принят: те же показания, строка в строку, что в "},
-      {"02-ivanov-copy.csv", ivanov, "не принят: те же показания, строка в строку, что в "},
+      {"01-ivanov.csv", ivanov, "не принят: одна работа в нескольких файлах (группа копий 1, файлов 2)\n"},
+      {"02-ivanov-copy.csv", ivanov, "не принят: одна работа в нескольких файлах (группа копий 1, файлов 2)\n"},
       {"03-petrov.csv", protocol({"40", "0,3", "60", "100"}, ',', as_saved), "принят"},
       {"04-sidorov-one-percent.csv",
        protocol({"20", "0,1", "30", "50"}, ',',
@@ -484,10 +486,11 @@ TEST(TeacherCliTest, AClassFolderGetsAVerdictForEveryFileAndOneSummary) {
     EXPECT_NE(result.out.find("\n" + folder + "/" + file.name + ": " + file.verdict, summary), std::string::npos)
         << result.out.substr(summary);
   }
-  EXPECT_NE(result.out.find("01-ivanov.csv: не принят: те же показания, строка в строку, что в " + folder +
-                            "/02-ivanov-copy.csv\n"),
-            std::string::npos);
-  EXPECT_EQ(result.out.find("notes.txt"), std::string::npos);
+  // The copies once, as a group; the file that is no protocol named, not read.
+  EXPECT_NE(
+      result.out.find("\nГруппа копий 1 (файлов 2): " + folder + "/01-ivanov.csv, " + folder + "/02-ivanov-copy.csv\n"),
+      std::string::npos);
+  EXPECT_NE(result.out.find("\n" + folder + ": пропущены файлы не *.csv (1): notes.txt\n"), std::string::npos);
 
   // Without the broken file: 3; honest files alone: 0; paths given one by one and by --verify again.
   std::remove((folder + "/13-broken.csv").c_str());
@@ -497,7 +500,8 @@ TEST(TeacherCliTest, AClassFolderGetsAVerdictForEveryFileAndOneSummary) {
                folder + "/11-tabs-long-digits.csv", "--format", "csv", "--", folder + "/12-blanks-empty-lines.csv"});
   EXPECT_EQ(honest.status, 0) << honest.out << honest.err;
   EXPECT_EQ(std::count(honest.out.begin(), honest.out.end(), '\n'), 5) << honest.out;
-  EXPECT_NE(honest.out.find(folder + "/11-tabs-long-digits.csv,,,,accepted,10,\r\n"), std::string::npos) << honest.out;
+  EXPECT_NE(honest.out.find(folder + "/11-tabs-long-digits.csv,,,,accepted,10,,,,\r\n"), std::string::npos)
+      << honest.out;
   std::system(("rm -r " + cli::ShellQuote(folder)).c_str());
 }
 
@@ -528,7 +532,21 @@ TEST(TeacherCliTest, TextsFromAFileAreEscapedAndFormulasMarked) {
   EXPECT_EQ(text.out.find('\x1b'), std::string::npos) << "no raw escape";
   EXPECT_NE(text.out.find("bad\\x1b[2Jname.csv: принят\n"), std::string::npos) << text.out;
   const Result csv = RunTool({"--verify", path, "--format", "csv"});
-  EXPECT_NE(csv.out.find("\r\n" + path + ",,,,accepted,"), std::string::npos) << csv.out;
+  EXPECT_EQ(csv.out.find('\x1b'), std::string::npos) << "no raw escape in csv either";
+  EXPECT_NE(csv.out.find("\r\n" + folder + "bad\\x1b[2Jname.csv,,,,accepted,"), std::string::npos) << csv.out;
+  const Result json = RunTool({"--verify", path, "--format", "json"});
+  EXPECT_EQ(json.out.find('\x1b'), std::string::npos) << "no raw escape in json";
+  EXPECT_NE(json.out.find("bad\\u001b[2Jname.csv\""), std::string::npos) << json.out;
+  // A C1 control (CSI, which some terminals obey) in the header: escaped in every format.
+  const std::string c1 = SaveProtocol(WriteProtocol({.student = "\xC2\x9B"
+                                                                "31mИванов"},
+                                                    records));
+  for (const char* format : {"text", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    const Result out = RunTool({"--verify", c1, "--format", format});
+    EXPECT_EQ(out.out.find("\xC2\x9B"), std::string::npos) << "no raw C1 control";
+    EXPECT_NE(out.out.find("\\u009b31mИванов"), std::string::npos) << out.out;  // \u009b in text, csv and json alike
+  }
 
   // A NUL and an escape inside a file that cannot be read are shown escaped too.
   std::string bytes = std::string(kProtocolHeader) + "\r\n1,dir";
@@ -597,8 +615,9 @@ TEST(TeacherCliTest, TheToolSpeaksTheLanguageTheWindowWould) {
                                              honest + ": принят\n",
                                              missing + ": не читается: нет такого файла\n"};
     for (const std::string& text : expected) EXPECT_NE(verify.out.find(text), std::string::npos) << text << verify.out;
-    // The help too: Russian, the source, under C; English only in the
-    // example's student and group, which stay as a teacher would type them.
+    // The help too: Russian, the source, under C; English but in the
+    // examples' student, group and variant file, which stay as a teacher
+    // would type them.
     const Result help = RunTool({"--help"}, environment);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.substr(0, help.out.find('\n')),
@@ -613,6 +632,8 @@ TEST(TeacherCliTest, TheToolSpeaksTheLanguageTheWindowWould) {
       const std::string example = "\"Иванов Иван\" --group ЭТ-21";
       ASSERT_NE(help_text.find(example), std::string::npos);
       help_text.erase(help_text.find(example), example.size());
+      for (std::size_t at; (at = help_text.find("Иванов_Иван")) != std::string::npos;)
+        help_text.erase(at, std::string("Иванов_Иван").size());
       EXPECT_FALSE(cyrillic(help_text)) << help_text;
       EXPECT_FALSE(cyrillic(verify.out + verify.err)) << verify.out;
       const Result derive = RunTool({"--derive", honest}, environment);
@@ -659,8 +680,9 @@ TEST(TeacherCliTest, DeriveAndVerifyPrintTheProtocolsHeader) {
       {"--derive", "json", "{\n  " + json + "  \"separator\"", "{\n  " + empty_json + "  \"separator\""},
       {"--verify", "text", "FILE: строк с измерениями 10\n" + text + "№1 ", "FILE: строк с измерениями 10\n№1 "},
       {"--verify", "csv",
-       "file,student,group,variant,verdict,rows,reasons\r\nFILE,Иванов Иван,ЭТ-21,7,accepted,10,\r\n",
-       "file,student,group,variant,verdict,rows,reasons\r\nFILE,,,,accepted,10,\r\n"},
+       "file,student,group,variant,verdict,rows,reasons,codes,copy_group,notes\r\nFILE,Иванов "
+       "Иван,ЭТ-21,7,accepted,10,,,,\r\n",
+       "file,student,group,variant,verdict,rows,reasons,codes,copy_group,notes\r\nFILE,,,,accepted,10,,,,\r\n"},
       {"--verify", "json", "{\n  \"files\": [\n    {\"file\": \"FILE\", " + json_member + ", \"verdict\": \"accepted\"",
        "{\n  \"files\": [\n    {\"file\": \"FILE\", " + empty_json_member + ", \"verdict\": \"accepted\""},
   };
@@ -735,6 +757,9 @@ TEST(TeacherCliTest, VariantsAreTheSameForOneSeedAndOtherForAnother) {
 
 // The sheet of seed 1 as every machine and compiler must print it: the
 // exact coefficients to the last bit, the measured ones to their 4 digits.
+// The seed's first draw, R1 54, L1 0,3, R 86, C1 200, is drawn again: its A
+// from the readings, 1,653 + j1,064, is 2,03 % from the exact 1,628 + j1,095;
+// so is the one after 20, 0,29, 53, 35 (46, 0,15, 26, 25: B 5,5 % off).
 TEST(TeacherCliTest, VariantsOfSeedOneArePinned) {
   const Result result = RunTool({"--variants", "3", "--seed", "1", "--format", "csv"});
   EXPECT_EQ(result.status, 0);
@@ -742,16 +767,17 @@ TEST(TeacherCliTest, VariantsOfSeedOneArePinned) {
       result.out,
       "n,R1,L1,R,C1,1хх_U1,1хх_I1,1хх_U2,1хх_I2,1хх_P,1кз_U1,1кз_I1,1кз_U2,1кз_I2,1кз_P,2хх_U1,2хх_I1,2хх_U2,2хх_I2,"
       "2хх_P,2кз_U1,2кз_I1,2кз_U2,2кз_I2,2кз_P,A_re,A_im,B_re,B_im,C_re,C_im,D_re,D_im,A_measured_re,"
-      "A_measured_im,B_measured_re,B_measured_im,C_measured_re,C_measured_im,D_measured_re,D_measured_im\r\n"
-      "1,54,0.3,86,200,100,0.59,50.94,0,49.18,100,1.03,0,1.01,60.21,100,1.14,98.33,0,112.52,100,1.99,0,1.01,"
-      "195.67,1.6279069767441861,1.0953488372093023,71.441860465116278,68.277914383054366,0.011627906976744186,"
-      "0,1,-0.18515775440675455,1.653,1.064,71.94,67.73,0.0116,-0.0001534,1.002,-0.1767\r\n"
-      "2,13,0.25,29,90,100,1.12,32.57,0,52.98,100,1.41,0,0.89,60.06,100,2.19,63.38,0,138.54,100,2.74,0,0.89,"
+      "A_measured_im,B_measured_re,B_measured_im,C_measured_re,C_measured_im,D_measured_re,D_measured_im,"
+      "worst_percent\r\n"
+      "1,13,0.25,29,90,100,1.12,32.57,0,52.98,100,1.41,0,0.89,60.06,100,2.19,63.38,0,138.54,100,2.74,0,0.89,"
       "183.92,1.4482758620689655,2.7068965517241379,108.78544061302682,27.251738780291383,0.034482758620689655,"
-      "0,1,-1.220196695707348,1.448,2.721,109.1,27.46,0.03452,0.0001205,1.001,-1.217\r\n"
-      "3,46,0.15,26,25,100,1.16,30.21,0,97.27,100,1.21,0,0.24,104.36,100,0.77,19.99,0,15.38,100,0.8,0,0.24,"
-      "12.51,2.7692307692307692,1.8115384615384615,276.76923076923083,-305.66825085742289,0.038461538461538464,"
-      "0,1,-4.8995590396864284,2.893,1.797,278.4,-322.1,0.0395,-0.0008098,0.9215,-5.047\r\n");
+      "0,1,-1.220196695707348,1.448,2.721,109.1,27.46,0.03452,0.0001205,1.001,-1.217,0.4453\r\n"
+      "2,20,0.29,53,35,100,0.86,45.39,0,53.59,100,1.11,0,0.56,72.88,100,0.95,50.31,0,47.78,100,1.23,0,0.56,"
+      "57.02,1.3773584905660377,1.7181132075471697,176.3342318059299,-34.268343090631298,0.018867924528301886,"
+      "0,1,-1.7168266176798805,1.367,1.707,174.5,-34.15,0.0188,-4.821E-5,0.9912,-1.713,1.046\r\n"
+      "3,56,0.27,27,65,100,0.84,22.75,0,58.96,100,0.94,0,0.45,68.08,100,1.79,48.25,0,86.26,100,2,0,0.45,"
+      "90.63,3.074074074074074,3.1400000000000001,209.84615384615387,-65.836074182953183,0.037037037037037035,"
+      "0,1,-1.8146514961801588,3.088,3.153,210.5,-66.21,0.03707,0.0001112,1.003,-1.812,0.4305\r\n");
 }
 
 std::vector<std::string> CsvFields(const std::string& line) {
@@ -783,7 +809,7 @@ TEST(TeacherCliTest, VariantsLieInTheRangesAndCarryTheBenchsReadings) {
   while (std::getline(lines, line)) {
     ++count;
     const std::vector<std::string> f = CsvFields(line);
-    ASSERT_EQ(f.size(), 41u) << line;
+    ASSERT_EQ(f.size(), 42u) << line;
     SCOPED_TRACE(line);
     FieldTexts fields{f[1], f[2], f[3], f[4]};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -810,16 +836,18 @@ TEST(TeacherCliTest, VariantsInTextAndJsonCarryTheSameSets) {
   const Result text = RunTool({"--variants", "2", "--seed", "1"});
   const Result json = RunTool({"--variants", "2", "--seed", "1", "--format", "json"});
   EXPECT_EQ(text.status, 0);
-  EXPECT_NE(text.out.find("Вариант 1: R1 = 54 Ом, L1 = 0.3 Гн, R = 86 Ом, C1 = 200 мкФ\n"
-                          "  1хх: U1 = 100 В, I1 = 0.59 А, U2 = 50.94 В, I2 = 0 А, P = 49.18 Вт\n"),
+  EXPECT_NE(text.out.find("Вариант 1: R1 = 13 Ом, L1 = 0.25 Гн, R = 29 Ом, C1 = 90 мкФ\n"
+                          "  1хх: U1 = 100 В, I1 = 1.12 А, U2 = 32.57 В, I2 = 0 А, P = 52.98 Вт\n"),
             std::string::npos)
       << text.out;
-  EXPECT_NE(text.out.find("Вариант 2: R1 = 13 Ом, L1 = 0.25 Гн, R = 29 Ом, C1 = 90 мкФ\n"), std::string::npos);
-  EXPECT_NE(json.out.find("{\"n\": 2, \"elements\": {\"R1\": \"13\", \"L1\": \"0.25\", \"R\": \"29\", \"C1\": \"90\"}"),
+  EXPECT_NE(text.out.find("  наибольшее отклонение A, B, C, D по показаниям при 100 В: 0.4453 %\n"), std::string::npos);
+  EXPECT_NE(text.out.find("Вариант 2: R1 = 20 Ом, L1 = 0.29 Гн, R = 53 Ом, C1 = 35 мкФ\n"), std::string::npos);
+  EXPECT_NE(json.out.find("{\"n\": 2, \"elements\": {\"R1\": \"20\", \"L1\": \"0.29\", \"R\": \"53\", \"C1\": \"35\"}"),
             std::string::npos)
       << json.out;
-  EXPECT_NE(json.out.find("\"exact\": {\"A\": {\"re\": 1.6279069767441861, \"im\": 1.0953488372093023}"),
+  EXPECT_NE(json.out.find("\"exact\": {\"A\": {\"re\": 1.4482758620689655, \"im\": 2.7068965517241379}"),
             std::string::npos);
+  EXPECT_NE(json.out.find("\"worst_percent\": 1.046}"), std::string::npos);
 }
 
 // --- what the teacher's modes refuse
@@ -867,7 +895,9 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
       {"a file that is not a protocol",
        {"--derive", not_a_protocol},
        1,
-       "twoport-readings: " + not_a_protocol + ": строка 1…"},
+       "twoport-readings: " + not_a_protocol +
+           ": это не протокол: в нём нет строки «n,connection,…»; начало файла: "
+           "«R1;L1…»\n"},
       {"an empty file", {"--derive", empty}, 1, "twoport-readings: " + empty + ": строка 1…"},
       {"a file over 10 MiB", {"--derive", huge}, 1, "twoport-readings: " + huge + ": файл протокола больше 10 МиБ…"},
       {"no file named", {"--verify"}, 2, "twoport-readings: --verify needs a value (see --help)\n"},
@@ -916,6 +946,29 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
        {"--protocol", "--format", "protocol", "--variant", "7a"},
        2,
        "twoport-readings: --variant takes a whole number from 1 to 10000, not '7a' (see --help)\n"},
+      {"a variant file that is missing",
+       {"--protocol", "--variant", "none.twoport-variant"},
+       1,
+       "twoport-readings: none.twoport-variant: нет такого файла\n"},
+      {"a variant file beside element values",
+       {"--protocol", "--variant", "a.twoport-variant", "--r1", "30"},
+       2,
+       "twoport-readings: --variant FILE gives the element values itself: --r1, --l1, --r and --c1 cannot be used "
+       "with it (see --help)\n"},
+      {"grades of another gradebook",
+       {"--verify", "a.csv", "--assignments", "sheet.csv", "--grades", "excel"},
+       2,
+       "twoport-readings: --grades takes moodle, not 'excel' (see --help)\n"},
+      {"grades without the sheet",
+       {"--verify", "a.csv", "--grades", "moodle"},
+       2,
+       "twoport-readings: --grades needs --verify and --assignments FILE: the grades go to the students of the "
+       "assignment sheet (see --help)\n"},
+      {"one grade value only",
+       {"--verify", "a.csv", "--assignments", "sheet.csv", "--grades", "moodle", "--grade-values", "5"},
+       2,
+       "twoport-readings: --grade-values takes the grades of an accepted, a refused and (optionally) a missing "
+       "protocol, separated by commas: 5,2 or 5,2,0, not '5' (see --help)\n"},
       {"a student with a control character",
        {"--protocol", "--format", "protocol", "--student", "a\x1b[2J"},
        2,
@@ -956,7 +1009,7 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
        {"--variants", "2", "--u1", "0"},
        1,
        "twoport-readings: за 1000 наборов подряд для варианта 1 опыт с C0 ни разу не определил знак φ во всех "
-       "четырёх опытах при U1 = 0 В\n"},
+       "четырёх опытах при U1 = 0 В с A, B, C, D по показаниям в пределах 2 % от точных\n"},
   };
   for (const BadCase& row : cases) {
     SCOPED_TRACE(row.name);
@@ -1026,10 +1079,30 @@ TEST(TeacherCliTest, AFullDiskLeavesEveryFileWholeOrNotAtAll) {
   EXPECT_EQ(limited(tool + " --names " + folder + "/names.txt --assign " + folder + "/class >" + out + " 2>" + err), 1);
   EXPECT_EQ(cli::Slurp(err),
             "twoport-readings: " + folder +
-                "/class/sheet.csv: не записывается: запись прервалась: файл больше, чем позволяет система\n");
+                "/class/sheet.csv: не записывается: запись прервалась: файл больше, чем позволяет система; каталог " +
+                folder + "/class не создан\n");
   const std::string listing = folder + "/listing";
-  std::system(("ls -A " + cli::ShellQuote(folder + "/class") + " | grep -c sheet > " + listing).c_str());
-  EXPECT_EQ(cli::Slurp(listing), "0\n") << "neither sheet.csv nor a temporary of it";
+  std::system(("ls -A " + cli::ShellQuote(folder) + " > " + listing).c_str());
+  EXPECT_EQ(cli::Slurp(listing), "listing\nnames.txt\n") << "neither the folder nor the new set beside it";
+
+  // Over an earlier set: the new one does not fit, the old one stays whole and is said to.
+  cli::WriteFile(folder + "/few.txt", "Иванов\nПетрова\n");
+  ASSERT_EQ(RunTool({"--names", folder + "/few.txt", "--assign", folder + "/class"}).status, 0);
+  const std::string before = cli::Slurp(folder + "/class/sheet.csv"),
+                    ivanov = cli::Slurp(folder + "/class/Иванов.twoport-variant");
+  EXPECT_EQ(limited(tool + " --names " + folder + "/names.txt --assign " + folder + "/class --overwrite >" + out +
+                    " 2>" + err),
+            1);
+  EXPECT_EQ(cli::Slurp(err), "twoport-readings: " + folder +
+                                 "/class/sheet.csv: не записывается: запись прервалась: файл больше, чем позволяет "
+                                 "система; прежний набор в " +
+                                 folder + "/class не тронут\n");
+  EXPECT_EQ(cli::Slurp(folder + "/class/sheet.csv"), before);
+  EXPECT_EQ(cli::Slurp(folder + "/class/Иванов.twoport-variant"), ivanov);
+  std::system(
+      ("ls -A " + cli::ShellQuote(folder) + " " + cli::ShellQuote(folder + "/class") + " > " + listing).c_str());
+  EXPECT_EQ(cli::Slurp(listing), folder + ":\nclass\nfew.txt\nlisting\nnames.txt\n\n" + folder +
+                                     "/class:\nsheet.csv\nИванов.twoport-variant\nПетрова.twoport-variant\n");
   std::system(("rm -r " + cli::ShellQuote(folder)).c_str());
   for (const std::string& path : {out, err}) std::remove(path.c_str());
 }
@@ -1060,6 +1133,62 @@ TEST(TeacherCliTest, HelpShowsEveryTeacherOptionWithAnExample) {
   }
   EXPECT_NE(result.out.find("--rheostat"), std::string::npos);
   EXPECT_NE(result.out.find("\"A\": null, \"A_reason\""), std::string::npos);
+}
+
+// Every example of the help runs as written, whatever the user's locale:
+// the teacher copies them into a terminal under a Russian LANG as often as
+// under C. The files they name are made first, as a teacher would have them.
+TEST(TeacherCliTest, EveryExampleOfTheHelpRunsInEveryLocale) {
+  for (const char* environment : {"LC_ALL=C", "LANG=ru_RU.UTF-8", "LC_ALL=C.UTF-8", "LANG=en_US.UTF-8"}) {
+    SCOPED_TRACE(environment);
+    std::string folder = ::testing::TempDir() + "help-examples-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string tool = cli::ShellQuote(TWOPORT_READINGS_PATH);
+    const auto run = [&](const std::string& command) {
+      const std::string line = "cd " + cli::ShellQuote(folder) + " && (env -u LANG -u LC_NUMERIC " + environment + " " +
+                               command + ") >/dev/null 2>" + cli::ShellQuote(folder + "/err");
+      const int raw = std::system(line.c_str());
+      return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    cli::WriteFile(folder + "/group.txt", "Иванов Иван;ЭТ-21;1001\nПетрова Анна;ЭТ-21\n");
+    std::vector<std::string> examples;
+    const Result help = RunTool({"--help"}, environment);
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t start = line.find("twoport-readings --");
+      if (start == std::string::npos || line.find_first_not_of(' ') != start) continue;
+      std::string example = line.substr(line.find("twoport-readings"));
+      while (example.ends_with("\\") && std::getline(lines, line)) {
+        example.pop_back();
+        example += line.substr(line.find_first_not_of(' '));
+      }
+      // The assignment first: the others read the class folder it writes.
+      if (example.find("--assign ") != std::string::npos)
+        examples.insert(examples.begin(), example);
+      else
+        examples.push_back(example);
+    }
+    ASSERT_GE(examples.size(), 12u) << help.out;
+    for (std::string example : examples) {
+      SCOPED_TRACE(example);
+      example.replace(0, std::string("twoport-readings").size(), tool);
+      if (example.find("--derive ivanov.csv") != std::string::npos) {
+        ASSERT_EQ(run(tool + " --protocol --variant class/Иванов_Иван.twoport-variant --format protocol > ivanov.csv"),
+                  0);
+        ASSERT_EQ(run(tool + " --protocol --variant class/Петрова_Анна.twoport-variant --format protocol > late.csv"),
+                  0);
+        ASSERT_EQ(run("cp ivanov.csv class/"), 0);
+      }
+      const int status = run(example);
+      const std::string err = cli::Slurp(folder + "/err");
+      // A class check may refuse protocols (3); nothing else may fail.
+      if (example.find("--verify") != std::string::npos)
+        EXPECT_TRUE(status == 0 || status == 3) << status << " " << err;
+      else
+        EXPECT_EQ(status, 0) << err;
+    }
+    std::system(("rm -r " + cli::ShellQuote(folder)).c_str());
+  }
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ namespace twoport {
 
 struct Student {
   std::string name;
-  std::string group;  // empty when the line gives none
+  std::string group;      // empty when the line gives none
+  std::string id_number;  // the third or fourth column without "@", for a gradebook
+  std::string email;      // the third or fourth column with "@"
 
   bool operator==(const Student&) const = default;
 };
@@ -40,11 +42,14 @@ class NamesFileError : public std::runtime_error {
 // The students of a names file's text, in its order: one a line, UTF-8 (a
 // BOM allowed), LF or CRLF; an optional group after the first tab, or in a
 // line without a tab after the first ";" (so "a; b\tЭТ-21" is the student
-// "a; b" of ЭТ-21);
-// blanks around the name and the group do not count; empty lines are
+// "a; b" of ЭТ-21), then optionally an ID number and an e-mail address (the
+// one with "@"), in either order, after the same delimiter:
+//   "Иванов Иван;ЭТ-21;12345;ivanov@example.org" -> {"Иванов Иван", "ЭТ-21", "12345", "ivanov@example.org"}
+// blanks around each do not count; empty lines are
 // skipped. Throws NamesFileError for a text that is not UTF-8, a name with
 // a control character, a group without a name, the same name twice in one
-// group, no names at all, or more than kMaxVariants of them.
+// group (compared as tools/person-names.h compares them: "Семёнова" and
+// "Семенова" are one), no names at all, or more than kMaxVariants of them.
 std::vector<Student> ReadNames(std::string_view text, const std::string& file);
 // The same for the file at `path`; a missing, unreadable or too large file
 // is a NamesFileError too.
@@ -70,9 +75,21 @@ StudentVariant AssignedVariant(const Student& student, const Variant& variant, s
 // --assign: reads --names, draws as many variants (--variants, when given,
 // must be that number), writes a variant file a student and sheet.csv into
 // --assign's folder (made when missing), and says what it wrote on `out`.
-// With --overwrite the folder's older variant files are replaced, the ones
-// of no student in the list removed. Returns the exit status: 0, 1 for a
-// file it cannot read or write, 2 for a --variants that does not match.
+//
+// With --overwrite over an earlier sheet.csv the sheet stays the record of
+// who got what: a student still in the list keeps their variant, their
+// file and their line of the sheet byte for byte; a new student gets the
+// next number never handed out, drawn as that number's variant of the
+// seed; a student no longer in the list keeps their line with "removed" in
+// place of "shown"/"hidden", their variant file is removed, and their
+// number is never handed out again.
+//
+// The whole set is written into a new folder beside the old one and then
+// swapped in (renameat2 RENAME_EXCHANGE): a failure anywhere before leaves
+// the old set whole, and says so. The other files of the folder are taken
+// over as hard links. A symbolic link in the folder, or the folder being
+// one, is refused, naming it. Returns the exit status: 0, 1 for a file it
+// cannot read or write, 2 for a --variants that does not match.
 int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace twoport

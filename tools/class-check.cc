@@ -6,12 +6,18 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <numeric>
+#include <set>
 
+#include "bench/initial-state.h"
+#include "bench/parse-parameter.h"
 #include "bench/translation.h"
 #include "exercise/derivation.h"
 #include "exercise/protocol-file.h"
 #include "tools/assignment-check.h"
 #include "tools/header-output.h"
+#include "tools/person-names.h"
+#include "tools/protocol-key.h"
 #include "tools/readings-output.h"
 #include "tools/teacher-modes.h"
 
@@ -29,41 +35,24 @@ bool IsProtocolName(const std::string& name) {
   return end == kExtension;
 }
 
-// The *.csv in a folder, sorted; nothing when it cannot be listed.
-std::vector<std::string> FolderProtocols(const std::string& folder) {
-  std::vector<std::string> names;
+// The entries of a folder, sorted, "." and ".." left out; nothing when it
+// cannot be listed.
+std::optional<std::vector<std::string>> Entries(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = ::readdir(dir))
-    if (IsProtocolName(entry->d_name)) names.emplace_back(entry->d_name);
+  if (dir == nullptr) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
   ::closedir(dir);
   std::sort(names.begin(), names.end());
-  const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
-  for (std::string& name : names) name.insert(0, prefix);
   return names;
 }
 
-// The reasons of a read protocol beyond its rows: the tests it lacks.
-std::vector<std::string> MissingTests(const std::vector<ProtocolRecord>& records) {
-  std::vector<std::string> missing;
-  if (records.empty()) {
-    missing.push_back(Translated("twoport::Readings", "в протоколе нет измерений"));
-    return missing;
-  }
-  for (const TestKind test : kFourTests) {
-    for (const bool c0 : {false, true}) {
-      const bool found = std::any_of(records.begin(), records.end(),
-                                     [&](const ProtocolRecord& r) { return TestOf(r) == test && r.c0 == c0; });
-      if (!found)
-        missing.push_back(Substituted(c0 ? Translated("twoport::Readings", "нет опыта %1 с C0")
-                                         : Translated("twoport::Readings", "нет опыта %1 без C0"),
-                                      {TestKindText(test)}));
-    }
-  }
-  if (std::none_of(records.begin(), records.end(),
-                   [](const ProtocolRecord& r) { return TestOf(r) == TestKind::kUnderLoad; }))
-    missing.push_back(Translated("twoport::Readings", "нет опыта под нагрузкой"));
-  return missing;
+bool IsLink(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 // A sheet.csv of --assign, told by its first line.
@@ -76,37 +65,341 @@ bool IsAssignmentSheet(const std::string& path) {
   }
 }
 
+// The reasons of a read protocol beyond its rows: the tests it lacks.
+std::vector<VerdictReason> MissingTests(const std::vector<ProtocolRecord>& records) {
+  std::vector<VerdictReason> missing;
+  if (records.empty()) return {{"no_rows", Translated("twoport::Readings", "в протоколе нет измерений")}};
+  for (const TestKind test : kFourTests) {
+    for (const bool c0 : {false, true}) {
+      const bool found = std::any_of(records.begin(), records.end(), [&](const ProtocolRecord& r) {
+        return TestOf(r) == test && r.c0 == c0 && r.power_on;
+      });
+      if (!found)
+        missing.push_back({"missing_test", Substituted(c0 ? Translated("twoport::Readings", "нет опыта %1 с C0")
+                                                          : Translated("twoport::Readings", "нет опыта %1 без C0"),
+                                                       {TestKindText(test)})});
+    }
+  }
+  return missing;
+}
+
+// A row under load that the check under load can use: the source on, a
+// resistance between the short circuit and the open load, a current.
+bool IsLoadRow(const ProtocolRecord& r, const RowVerdict& verdict) {
+  if (TestOf(r) != TestKind::kUnderLoad || !r.power_on || !verdict.consistent) return false;
+  if (r.rheostat <= 0 || r.rheostat >= kOpenCircuitResistance) return false;
+  const Known<Readings> readings = ReadingsOf(r);
+  return readings.known() && readings.value->I2 > 0;
+}
+
+std::optional<VerdictReason> LoadReason(const std::vector<ProtocolRecord>& records,
+                                        const std::vector<RowVerdict>& rows) {
+  bool any = false;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (IsLoadRow(records[i], rows[i])) return std::nullopt;
+    any = any || TestOf(records[i]) == TestKind::kUnderLoad;
+  }
+  return VerdictReason{
+      "no_load_row", any ? Translated("twoport::Readings",
+                                      "нет строки под нагрузкой с 0 < Rн < ∞ и I2 > 0, по которой проверяется нагрузка")
+                         : Translated("twoport::Readings", "нет опыта под нагрузкой")};
+}
+
+// The element sets of the rows, each with its first row and count.
+struct ElementSet {
+  std::size_t first = 0, count = 0;
+};
+std::vector<ElementSet> ElementSets(const std::vector<ProtocolRecord>& records) {
+  std::vector<ElementSet> sets;
+  std::vector<std::optional<Elements>> values;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const Known<Elements> e = ElementsOf(records[i]);
+    const auto same = [&](const std::optional<Elements>& v) {
+      if (!e.known() || !v) return !e.known() && !v;
+      return v->R1 == e.value->R1 && v->L1 == e.value->L1 && v->R2 == e.value->R2 && v->C1 == e.value->C1;
+    };
+    const auto found = std::find_if(values.begin(), values.end(), same);
+    if (found == values.end()) {
+      values.push_back(e.value);
+      sets.push_back({i, 1});
+    } else {
+      ++sets[static_cast<std::size_t>(found - values.begin())].count;
+    }
+  }
+  return sets;
+}
+
+std::string FieldsText(const ProtocolRecord& r) {
+  return EscapedControls("R1 = " + r.fields[0] + ", L1 = " + r.fields[1] + ", R = " + r.fields[2] +
+                         ", C1 = " + r.fields[3]);
+}
+
+// The quantities of the exercise's tables that the derivation leaves
+// unknown, by name, and the first one's reason.
+std::vector<std::string> Underivable(const Derivation& d, std::string& reason) {
+  std::vector<std::string> names;
+  const auto check = [&](const std::string& name, const auto&... quantities) {
+    std::optional<std::string> why;
+    ((why || quantities.known() ? void() : void(why = quantities.reason)), ...);
+    if (!why) return;
+    if (names.empty()) reason = *why;
+    names.push_back(name);
+  };
+  for (std::size_t i = 0; i < kFourTests.size(); ++i) check("Z" + TestKindText(kFourTests[i]), d.impedances[i].Z);
+  const Coefficients& k = d.coefficients;
+  check("A", k.A.measured);
+  check("B", k.B.measured);
+  check("C", k.C.measured);
+  check("D", k.D.measured);
+  check(Translated("twoport::Readings", "Т-схема"), d.derived.t.Z1, d.derived.t.Z2, d.derived.t.Z3);
+  check(Translated("twoport::Readings", "П-схема"), d.derived.pi.series, d.derived.pi.shunt1, d.derived.pi.shunt2);
+  check("Zc1", d.derived.Zc1.measured);
+  check("Zc2", d.derived.Zc2.measured);
+  check("g", d.derived.g.measured);
+  return names;
+}
+
+std::string Joined(const std::vector<std::string>& parts, const char* glue = ", ") {
+  std::string joined;
+  for (const std::string& part : parts) joined += (joined.empty() ? "" : glue) + part;
+  return joined;
+}
+
+// The lowest voltage at which the key of these elements gives every table,
+// the signs told by C0; nothing when none up to the slider's top does.
+std::optional<std::int32_t> LowestWorkingVoltage(const ProtocolRecord& r) {
+  static std::map<std::array<std::string, kFieldCount>, std::optional<std::int32_t>> known;
+  const auto [at, fresh] = known.try_emplace(r.fields);
+  if (!fresh) return at->second;
+  for (std::int32_t v = 1; v <= kMaxSliderPosition; ++v) {
+    const KeyRows key = KeyRecords({r.fields[0], r.fields[1], r.fields[2], r.fields[3]}, v, kInitialRheostat,
+                                   r.separator, /*under_load=*/false);
+    if (key.error) break;
+    std::string why;
+    if (Underivable(Derive(key.records), why).empty()) {
+      at->second = v;
+      break;
+    }
+  }
+  return at->second;
+}
+
+std::optional<VerdictReason> DerivationReason(const std::vector<ProtocolRecord>& records, const HandSigns& signs) {
+  const Derivation d = Derive(records, signs);
+  std::string why;
+  const std::vector<std::string> names = Underivable(d, why);
+  if (names.empty()) return std::nullopt;
+  std::string text = Substituted(Translated("twoport::Readings", "не выводится %1: %2"), {Joined(names), why});
+  std::int32_t lowest_used = kMaxSliderPosition;
+  for (const InputImpedance& z : d.impedances)
+    for (const std::optional<std::size_t> row : {z.row, z.c0_row})
+      if (row) lowest_used = std::min(lowest_used, records[*row].voltage);
+  const std::optional<std::int32_t> works = LowestWorkingVoltage(records.back());
+  if (works && *works > lowest_used)
+    text +=
+        Substituted(Translated("twoport::Readings",
+                               "; опыты записаны при U1 = %1 В, а для этих значений элементов нужно не меньше %2 В"),
+                    {std::to_string(lowest_used), std::to_string(*works)});
+  else if (!works)
+    text += Translated("twoport::Readings", "; опыт с C0 не определяет знак ни при каком U1: знак φ задаётся вручную");
+  return VerdictReason{"not_derivable", text};
+}
+
+// A sign set by hand that is not the network's: the exact input impedances
+// of the elements tell.
+std::vector<VerdictReason> HandSignReasons(const std::vector<ProtocolRecord>& records, const HandSigns& signs) {
+  std::vector<VerdictReason> reasons;
+  if (records.empty() || signs == HandSigns{}) return reasons;
+  const Derivation d = Derive(records, signs);
+  if (!d.elements.known()) return reasons;
+  const Known<Abcd> exact = ExactCoefficients(*d.elements.value);
+  if (!exact.known()) return reasons;
+  const Abcd& k = *exact.value;
+  const std::array<Complex, 4> z = {k.A / k.C, k.B / k.D, k.D / k.C, k.B / k.A};
+  for (std::size_t i = 0; i < kFourTests.size(); ++i) {
+    const InputImpedance& input = d.impedances[i];
+    if (!input.sign_by_hand || !input.type.known() || z[i].imag() == 0) continue;
+    const Reactance truth = z[i].imag() > 0 ? Reactance::kInductive : Reactance::kCapacitive;
+    if (*input.type.value != truth)
+      reasons.push_back({"wrong_hand_sign",
+                         Substituted(Translated("twoport::Readings", "знак φ опыта %1 задан вручную неверно: вход %2"),
+                                     {TestKindText(kFourTests[i]),
+                                      truth == Reactance::kInductive ? Translated("twoport::Readings", "индуктивный")
+                                                                     : Translated("twoport::Readings", "ёмкостный")})});
+  }
+  return reasons;
+}
+
 std::string RowReason(const RowVerdict& v) {
   std::string reason =
       Substituted(Translated("twoport::Readings", "строка №%1 (%2): "), {std::to_string(v.n), RowName(v.record)});
   if (!v.reason.empty()) return reason + v.reason;
-  for (std::size_t i = 0; i < v.differences.size(); ++i) {
-    const ReadingDifference& d = v.differences[i];
-    reason += (i ? "; " : "") + DifferenceText(d);
-  }
+  for (std::size_t i = 0; i < v.differences.size(); ++i) reason += (i ? "; " : "") + DifferenceText(v.differences[i]);
   return reason;
 }
 
-// The readings of every row, in order: what two copies share.
-std::vector<std::array<std::string, kReadingCount>> ReadingsRowByRow(const std::vector<ProtocolRecord>& records) {
-  std::vector<std::array<std::string, kReadingCount>> readings;
-  readings.reserve(records.size());
-  for (const ProtocolRecord& r : records) readings.push_back(r.labels);
-  return readings;
+// A row of the four tests as two copies share it: its state and readings,
+// the decimal mark aside.
+std::string RowKey(const ProtocolRecord& r) {
+  std::string key;
+  key += r.connection == Connection::kDirect ? 'd' : 'r';
+  key += r.c0 ? '1' : '0';
+  key += r.load ? '1' : '0';
+  key += r.short_circuit ? '1' : '0';
+  key += r.power_on ? '1' : '0';
+  key += "|" + std::to_string(r.voltage) + "|" + std::to_string(r.rheostat);
+  for (const std::string& text : r.fields) key += "|" + text;
+  for (const std::string& label : r.labels) key += "|" + label;
+  std::replace(key.begin(), key.end(), ',', '.');
+  return key;
 }
 
-const char* VerdictWord(FileVerdictKind kind) {
-  switch (kind) {
-    case FileVerdictKind::kAccepted:
-      return "accepted";
-    case FileVerdictKind::kNotAccepted:
-      return "not_accepted";
-    case FileVerdictKind::kSkipped:
-      return "skipped";
-    case FileVerdictKind::kUnreadable:
-      break;
+std::size_t Find(std::vector<std::size_t>& parent, std::size_t i) {
+  while (parent[i] != i) i = parent[i] = parent[parent[i]];
+  return i;
+}
+
+// Reads a protocol into the verdict, or says why it cannot be read.
+bool Read(const ClassFile& file, FileVerdict& v) {
+  const auto unreadable = [&](const char* code, std::string text) {
+    v.kind = FileVerdictKind::kUnreadable;
+    v.reasons.push_back({code, std::move(text)});
+    return false;
+  };
+  if (file.link)
+    return unreadable("link", Translated("twoport::Readings",
+                                         "символическая ссылка: в каталоге проверяются только обычные файлы, ссылка не "
+                                         "читается"));
+  try {
+    ProtocolDocument document = ReadProtocolDocumentFile(file.path);
+    v.header = std::move(document.header);
+    v.signs = document.signs;
+    v.records = std::move(document.records);
+    return true;
+  } catch (const ProtocolReadError& error) {
+    // The message begins with the file's name, which the summary shows apart.
+    const std::string what = error.what(), named = EscapedControls(file.path) + ": ";
+    return unreadable(dynamic_cast<const NotAProtocolError*>(&error) != nullptr ? "not_a_protocol" : "unreadable",
+                      what.starts_with(named) ? what.substr(named.size()) : what);
   }
-  return "unreadable";
+}
+
+void CheckOne(FileVerdict& v, const std::vector<Assignment>* sheet) {
+  v.rows = VerifyRecords(v.records);
+  for (const RowVerdict& row : v.rows)
+    if (!row.consistent) v.reasons.push_back({"row_not_bench", RowReason(row)});
+  std::vector<VerdictReason> missing = MissingTests(v.records);
+  const std::vector<ElementSet> sets = ElementSets(v.records);
+  if (sets.size() > 1) {
+    std::vector<std::string> named;
+    named.reserve(sets.size());
+    for (const ElementSet& set : sets)
+      named.push_back(Substituted(Translated("twoport::Readings", "%1 (строк %2)"),
+                                  {FieldsText(v.records[set.first]), std::to_string(set.count)}));
+    v.reasons.push_back(
+        {"element_sets",
+         Substituted(Translated("twoport::Readings", "строки разных наборов элементов: %1"), {Joined(named, "; ")})});
+  }
+  const bool complete = missing.empty();
+  for (VerdictReason& reason : missing) v.reasons.push_back(std::move(reason));
+  if (!v.records.empty()) {
+    if (const auto load = LoadReason(v.records, v.rows)) v.reasons.push_back(*load);
+  }
+  if (complete && sets.size() == 1) {
+    if (const auto derivation = DerivationReason(v.records, v.signs)) v.reasons.push_back(*derivation);
+    for (VerdictReason& reason : HandSignReasons(v.records, v.signs)) v.reasons.push_back(std::move(reason));
+  }
+  if (sheet != nullptr) {
+    SheetMatch match = MatchSheet(*sheet, v.header, v.records);
+    v.sheet_row = match.row;
+    for (VerdictReason& reason : match.reasons) v.reasons.push_back(std::move(reason));
+    v.notes = std::move(match.notes);
+  }
+}
+
+// Whether the file's values are its student's own by the sheet.
+bool Own(const FileVerdict& v) {
+  if (!v.sheet_row) return false;
+  return std::none_of(v.reasons.begin(), v.reasons.end(), [](const VerdictReason& r) {
+    return r.code == "other_values" || r.code == "variant_mismatch" || r.code == "not_in_sheet" ||
+           r.code == "no_student" || r.code == "removed_student" || r.code == "ambiguous_name";
+  });
+}
+
+void GroupCopies(ClassVerdicts& result) {
+  std::vector<FileVerdict>& files = result.files;
+  std::vector<std::size_t> parent(files.size());
+  std::iota(parent.begin(), parent.end(), 0);
+  std::map<std::string, std::size_t> first_with;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    for (const ProtocolRecord& r : files[i].records) {
+      if (TestOf(r) == TestKind::kUnderLoad) continue;
+      const auto [at, fresh] = first_with.try_emplace(RowKey(r), i);
+      if (!fresh) parent[Find(parent, i)] = Find(parent, at->second);
+    }
+  std::map<std::size_t, std::vector<std::size_t>> components;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    if (!files[i].records.empty()) components[Find(parent, i)].push_back(i);
+  std::vector<std::vector<std::size_t>> groups;
+  for (auto& [root, members] : components)
+    if (members.size() > 1) groups.push_back(std::move(members));
+  std::sort(groups.begin(), groups.end());
+  for (std::vector<std::size_t>& members : groups) {
+    CopyGroup group{.files = std::move(members), .owner = std::nullopt};
+    const std::size_t number = result.groups.size();
+    if (result.sheet != nullptr) {
+      std::vector<std::size_t> own;
+      for (const std::size_t i : group.files)
+        if (Own(files[i])) own.push_back(i);
+      if (own.size() == 1) group.owner = own.front();
+    }
+    for (const std::size_t i : group.files) {
+      files[i].copy_group = number;
+      if (group.owner == i) continue;
+      if (group.owner) {
+        const FileVerdict& owner = files[*group.owner];
+        files[i].reasons.push_back(
+            {"copy_of_owner",
+             Substituted(Translated("twoport::Readings", "та же работа, что у студента %1 в %2 (группа копий %3)"),
+                         {StudentText((*result.sheet)[*owner.sheet_row]), EscapedControls(owner.path),
+                          std::to_string(number + 1)})});
+      } else {
+        files[i].reasons.push_back(
+            {"copy", Substituted(Translated("twoport::Readings",
+                                            "одна работа в нескольких файлах (группа копий %1, файлов %2)"),
+                                 {std::to_string(number + 1), std::to_string(group.files.size())})});
+      }
+    }
+    result.groups.push_back(std::move(group));
+  }
+}
+
+// One variant a student: two protocols that are one row's work are both named.
+void OneProtocolAVariant(ClassVerdicts& result) {
+  std::map<std::size_t, std::vector<std::size_t>> by_row;
+  for (std::size_t i = 0; i < result.files.size(); ++i)
+    if (result.files[i].sheet_row) by_row[*result.files[i].sheet_row].push_back(i);
+  for (const auto& [row, files] : by_row) {
+    if (files.size() < 2) continue;
+    const CopyGroup* group =
+        result.files[files.front()].copy_group ? &result.groups[*result.files[files.front()].copy_group] : nullptr;
+    for (const std::size_t i : files) {
+      if (group != nullptr && group->owner == i) continue;  // the others are told as its copies
+      const std::size_t other = files.front() == i ? files[1] : files.front();
+      std::string text =
+          Substituted(Translated("twoport::Readings", "вариант %1 сдан и в %2"),
+                      {std::to_string((*result.sheet)[row].variant), EscapedControls(result.files[other].path)});
+      if (files.size() > 2)
+        text += Substituted(Translated("twoport::Readings", " (и ещё в %1)"), {std::to_string(files.size() - 2)});
+      result.files[i].reasons.push_back({"variant_twice", text});
+    }
+  }
+}
+
+std::array<std::size_t, 4> Counts(const std::vector<FileVerdict>& verdicts) {
+  std::array<std::size_t, 4> counts{};
+  for (const FileVerdict& v : verdicts) ++counts[static_cast<std::size_t>(v.kind)];
+  return counts;
 }
 
 std::string VerdictText(FileVerdictKind kind) {
@@ -123,16 +416,16 @@ std::string VerdictText(FileVerdictKind kind) {
   return Translated("twoport::Readings", "не читается");
 }
 
-std::string JoinedReasons(const FileVerdict& v) {
+std::string JoinedTexts(const std::vector<VerdictReason>& reasons) {
   std::string joined;
-  for (const std::string& reason : v.reasons) joined += (joined.empty() ? "" : "; ") + reason;
+  for (const VerdictReason& reason : reasons) joined += (joined.empty() ? "" : "; ") + reason.text;
   return joined;
 }
 
-std::array<std::size_t, 4> Counts(const std::vector<FileVerdict>& verdicts) {
-  std::array<std::size_t, 4> counts{};
-  for (const FileVerdict& v : verdicts) ++counts[static_cast<std::size_t>(v.kind)];
-  return counts;
+std::string JoinedCodes(const std::vector<VerdictReason>& reasons) {
+  std::string joined;
+  for (const VerdictReason& reason : reasons) joined += (joined.empty() ? "" : "; ") + reason.code;
+  return joined;
 }
 
 // "Иванов Иван, ЭТ-21, вариант 7": who the header names, the parts it gives.
@@ -147,7 +440,32 @@ std::string Who(const ProtocolHeader& header) {
   return who;
 }
 
-void WriteText(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
+// The sheet's students by group: how many, accepted, not, without a protocol.
+struct GroupCount {
+  std::string group;
+  std::size_t students = 0, accepted = 0, not_accepted = 0, without = 0;
+};
+std::vector<GroupCount> GroupCounts(const ClassVerdicts& result) {
+  std::vector<GroupCount> counts;
+  if (result.sheet == nullptr) return counts;
+  std::map<std::string, std::size_t> index;
+  std::vector<int> state(result.sheet->size(), 0);  // 0 none, 1 not accepted, 2 accepted
+  for (const FileVerdict& v : result.files)
+    if (v.sheet_row) state[*v.sheet_row] = std::max(state[*v.sheet_row], v.kind == FileVerdictKind::kAccepted ? 2 : 1);
+  for (std::size_t i = 0; i < result.sheet->size(); ++i) {
+    const Assignment& a = (*result.sheet)[i];
+    if (a.removed) continue;
+    const auto [at, fresh] = index.try_emplace(GroupKey(a.group), counts.size());
+    if (fresh) counts.push_back({.group = a.group});
+    GroupCount& count = counts[at->second];
+    ++count.students;
+    (state[i] == 2 ? count.accepted : state[i] == 1 ? count.not_accepted : count.without) += 1;
+  }
+  return counts;
+}
+
+void WriteText(const ClassVerdicts& result, std::ostream& out) {
+  const std::vector<FileVerdict>& verdicts = result.files;
   for (const FileVerdict& v : verdicts) {
     if (v.kind == FileVerdictKind::kUnreadable || v.kind == FileVerdictKind::kSkipped) continue;
     WriteVerdictsText(v.path, v.header, v.rows, out, v.signs);
@@ -163,28 +481,80 @@ void WriteText(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
     out << EscapedControls(v.path);
     if (const std::string who = Who(v.header); !who.empty()) out << " — " << EscapedControls(who);
     out << ": " << VerdictText(v.kind);
-    if (!v.reasons.empty()) out << ": " << EscapedControls(JoinedReasons(v));
+    if (!v.reasons.empty()) out << ": " << EscapedControls(JoinedTexts(v.reasons));
+    if (!v.notes.empty()) out << " (" << EscapedControls(JoinedTexts(v.notes)) << ")";
     out << "\n";
+  }
+  for (std::size_t g = 0; g < result.groups.size(); ++g) {
+    const CopyGroup& group = result.groups[g];
+    std::vector<std::string> paths;
+    for (const std::size_t i : group.files) paths.push_back(EscapedControls(verdicts[i].path));
+    out << Substituted(Translated("twoport::Readings", "Группа копий %1 (файлов %2): %3"),
+                       {std::to_string(g + 1), std::to_string(group.files.size()), Joined(paths)});
+    if (group.owner)
+      out << Substituted(Translated("twoport::Readings", "; работа студента %1, его файл %2"),
+                         {StudentText((*result.sheet)[*verdicts[*group.owner].sheet_row]),
+                          EscapedControls(verdicts[*group.owner].path)});
+    out << "\n";
+  }
+  for (const PassedOver& folder : result.passed_over)
+    out << Substituted(Translated("twoport::Readings", "%1: пропущены файлы не *.csv (%2): %3"),
+                       {EscapedControls(folder.folder), std::to_string(folder.names.size()),
+                        EscapedControls(Joined(folder.names))})
+        << "\n";
+  for (const GroupCount& count : GroupCounts(result))
+    out << Substituted(count.group.empty()
+                           ? Translated("twoport::Readings",
+                                        "Без группы%1: студентов %2, принято %3, не принято %4, без протокола %5")
+                           : Translated("twoport::Readings",
+                                        "Группа «%1»: студентов %2, принято %3, не принято %4, без протокола %5"),
+                       {count.group, std::to_string(count.students), std::to_string(count.accepted),
+                        std::to_string(count.not_accepted), std::to_string(count.without)})
+        << "\n";
+  if (!result.without_protocol.empty()) {
+    std::vector<std::string> students;
+    for (const std::size_t row : result.without_protocol)
+      students.push_back(
+          StudentText((*result.sheet)[row]) +
+          Substituted(Translated("twoport::Readings", ", вариант %1"), {std::to_string((*result.sheet)[row].variant)}));
+    out << Substituted(Translated("twoport::Readings", "Без протокола (%1): %2"),
+                       {std::to_string(students.size()), Joined(students, "; ")})
+        << "\n";
   }
 }
 
-void WriteCsv(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
-  out << "file,student,group,variant,verdict,rows,reasons\r\n";
-  for (const FileVerdict& v : verdicts)
+void WriteCsv(const ClassVerdicts& result, std::ostream& out) {
+  out << "file,student,group,variant,verdict,rows,reasons,codes,copy_group,notes\r\n";
+  for (const FileVerdict& v : result.files)
     out << CsvField(v.path) << "," << CsvField(v.header.student) << "," << CsvField(v.header.group) << ","
         << CsvField(v.header.variant) << "," << VerdictWord(v.kind) << "," << v.records.size() << ","
-        << CsvField(JoinedReasons(v)) << "\r\n";
+        << CsvField(JoinedTexts(v.reasons)) << "," << CsvField(JoinedCodes(v.reasons)) << ","
+        << (v.copy_group ? std::to_string(*v.copy_group + 1) : "") << "," << CsvField(JoinedTexts(v.notes)) << "\r\n";
+  for (const std::size_t row : result.without_protocol) {
+    const Assignment& a = (*result.sheet)[row];
+    out << "," << CsvField(a.student) << "," << CsvField(a.group) << "," << a.variant << ",missing,0,"
+        << CsvField(Translated("twoport::Readings", "нет протокола")) << ",no_protocol,,\r\n";
+  }
 }
 
-void WriteJson(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
+std::string ReasonsJson(const std::vector<VerdictReason>& reasons) {
+  std::string json = "[";
+  for (std::size_t r = 0; r < reasons.size(); ++r)
+    json += (r ? ", " : "") + std::string("{\"code\": ") + JsonString(reasons[r].code) +
+            ", \"text\": " + JsonString(reasons[r].text) + "}";
+  return json + "]";
+}
+
+void WriteJson(const ClassVerdicts& result, std::ostream& out) {
+  const std::vector<FileVerdict>& verdicts = result.files;
   out << "{\n  \"files\": [";
   for (std::size_t i = 0; i < verdicts.size(); ++i) {
     const FileVerdict& v = verdicts[i];
     out << (i ? ",\n    " : "\n    ") << "{\"file\": " << JsonString(v.path) << ", \"header\": " << HeaderJson(v.header)
         << (v.signs != HandSigns{} ? ", \"signs_by_hand\": " + HandSignsJson(v.signs) : std::string())
-        << ", \"verdict\": \"" << VerdictWord(v.kind) << "\", \"reasons\": [";
-    for (std::size_t r = 0; r < v.reasons.size(); ++r) out << (r ? ", " : "") << JsonString(v.reasons[r]);
-    out << "], \"rows\": ";
+        << ", \"verdict\": \"" << VerdictWord(v.kind) << "\", \"reasons\": " << ReasonsJson(v.reasons)
+        << ", \"notes\": " << ReasonsJson(v.notes)
+        << ", \"copy_group\": " << (v.copy_group ? std::to_string(*v.copy_group + 1) : "null") << ", \"rows\": ";
     if (v.kind == FileVerdictKind::kUnreadable || v.kind == FileVerdictKind::kSkipped) {
       out << "null}";
       continue;
@@ -193,111 +563,114 @@ void WriteJson(const std::vector<FileVerdict>& verdicts, std::ostream& out) {
     for (std::size_t r = 0; r < v.rows.size(); ++r) out << (r ? ",\n      " : "\n      ") << RowJson(v.rows[r]);
     out << (v.rows.empty() ? "]}" : "\n    ]}");
   }
+  out << (verdicts.empty() ? "]" : "\n  ]") << ",\n  \"copy_groups\": [";
+  for (std::size_t g = 0; g < result.groups.size(); ++g) {
+    const CopyGroup& group = result.groups[g];
+    out << (g ? ", " : "") << "{\"files\": [";
+    for (std::size_t f = 0; f < group.files.size(); ++f)
+      out << (f ? ", " : "") << JsonString(verdicts[group.files[f]].path);
+    out << "], \"owner\": " << (group.owner ? JsonString(verdicts[*group.owner].path) : "null") << "}";
+  }
+  out << "],\n  \"without_protocol\": [";
+  for (std::size_t s = 0; s < result.without_protocol.size(); ++s) {
+    const Assignment& a = (*result.sheet)[result.without_protocol[s]];
+    out << (s ? ", " : "") << "{\"student\": " << JsonString(a.student) << ", \"group\": " << JsonString(a.group)
+        << ", \"variant\": " << a.variant << "}";
+  }
   const auto counts = Counts(verdicts);
-  out << (verdicts.empty() ? "]" : "\n  ]") << ",\n  \"accepted\": " << counts[0] << ", \"not_accepted\": " << counts[1]
-      << ", \"unreadable\": " << counts[2] << ", \"skipped\": " << counts[3] << "\n}\n";
+  out << "],\n  \"accepted\": " << counts[0] << ", \"not_accepted\": " << counts[1] << ", \"unreadable\": " << counts[2]
+      << ", \"skipped\": " << counts[3] << "\n}\n";
 }
 
 }  // namespace
 
-std::vector<ClassFile> ProtocolPaths(const std::vector<std::string>& paths) {
+const char* VerdictWord(FileVerdictKind kind) {
+  switch (kind) {
+    case FileVerdictKind::kAccepted:
+      return "accepted";
+    case FileVerdictKind::kNotAccepted:
+      return "not_accepted";
+    case FileVerdictKind::kSkipped:
+      return "skipped";
+    case FileVerdictKind::kUnreadable:
+      break;
+  }
+  return "unreadable";
+}
+
+std::vector<ClassFile> ProtocolPaths(const std::vector<std::string>& paths, std::vector<PassedOver>* passed_over) {
   std::vector<ClassFile> files;
   for (const std::string& path : paths) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-      const std::vector<std::string> inside = FolderProtocols(path);
-      if (inside.empty()) files.push_back({.path = path, .in_folder = false});  // told as a folder, not a protocol
-      for (const std::string& file : inside) files.push_back({.path = file, .in_folder = true});
-    } else {
-      files.push_back({.path = path, .in_folder = false});
+    if (::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+      files.push_back({.path = path, .in_folder = false, .link = false});
+      continue;
     }
+    const std::optional<std::vector<std::string>> entries = Entries(path);
+    const std::string prefix = path.ends_with('/') ? path : path + "/";
+    PassedOver others{.folder = path, .names = {}};
+    std::size_t protocols = 0;
+    for (const std::string& name : entries.value_or(std::vector<std::string>{})) {
+      const std::string inside = prefix + name;
+      if (IsProtocolName(name)) {
+        files.push_back({.path = inside, .in_folder = true, .link = IsLink(inside)});
+        ++protocols;
+      } else if (!IsLink(inside) && ::stat(inside.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        continue;  // subfolders are not looked into
+      } else {
+        others.names.push_back(name);
+      }
+    }
+    if (protocols == 0) files.push_back({.path = path, .in_folder = false, .link = false});
+    if (passed_over != nullptr && !others.names.empty()) passed_over->push_back(std::move(others));
   }
   return files;
 }
 
-std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet) {
-  std::vector<FileVerdict> verdicts;
-  // For each verdict, the sheet's row its header names, when checked against one.
-  std::vector<std::optional<std::size_t>> assigned;
+ClassVerdicts CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet) {
+  ClassVerdicts result;
+  result.sheet = sheet;
   for (const ClassFile& file : files) {
-    const std::string& path = file.path;
-    FileVerdict v{.path = path,
-                  .kind = FileVerdictKind::kAccepted,
-                  .header = {},
-                  .signs = {},
-                  .records = {},
-                  .rows = {},
-                  .reasons = {}};
-    assigned.emplace_back();
-    if (file.in_folder && IsAssignmentSheet(path)) {
+    FileVerdict v;
+    v.path = file.path;
+    if (file.in_folder && !file.link && IsAssignmentSheet(file.path)) {
       v.kind = FileVerdictKind::kSkipped;
-      v.reasons.push_back(Translated("twoport::Readings", "лист заданий (--assign), а не протокол"));
-      verdicts.push_back(std::move(v));
+      v.reasons.push_back(
+          {"assignment_sheet", Translated("twoport::Readings", "лист заданий (--assign), а не протокол")});
+      result.files.push_back(std::move(v));
       continue;
     }
-    try {
-      ProtocolDocument document = ReadProtocolDocumentFile(path);
-      v.header = std::move(document.header);
-      v.signs = document.signs;
-      v.records = std::move(document.records);
-    } catch (const ProtocolReadError& error) {
+    struct stat status {};
+    if (!file.in_folder && ::stat(file.path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
       v.kind = FileVerdictKind::kUnreadable;
-      // The message begins with the file's name, which the summary shows apart.
-      const std::string what = error.what();
-      const std::string named = EscapedControls(path) + ": ";
-      v.reasons.push_back(what.starts_with(named) ? what.substr(named.size()) : what);
-      verdicts.push_back(std::move(v));
+      v.reasons.push_back({"no_protocols", Translated("twoport::Readings", "в каталоге нет протоколов (*.csv)")});
+      result.files.push_back(std::move(v));
       continue;
     }
-    v.rows = VerifyRecords(v.records);
-    for (const RowVerdict& row : v.rows)
-      if (!row.consistent) v.reasons.push_back(RowReason(row));
-    for (std::string& reason : MissingTests(v.records)) v.reasons.push_back(std::move(reason));
-    if (sheet != nullptr) {
-      std::string why;
-      assigned.back() = AssignedRow(*sheet, v.header, why);
-      for (std::string& reason : AssignmentReasons(*sheet, v.header, v.records)) v.reasons.push_back(std::move(reason));
-    }
-    verdicts.push_back(std::move(v));
+    if (Read(file, v)) CheckOne(v, sheet);
+    result.files.push_back(std::move(v));
   }
-
-  // Copies: the same readings row for row, in files that have rows.
-  std::map<std::vector<std::array<std::string, kReadingCount>>, std::vector<std::size_t>> by_readings;
-  for (std::size_t i = 0; i < verdicts.size(); ++i)
-    if (!verdicts[i].records.empty()) by_readings[ReadingsRowByRow(verdicts[i].records)].push_back(i);
-  for (const auto& [readings, group] : by_readings) {
-    if (group.size() < 2) continue;
-    for (const std::size_t i : group)
-      for (const std::size_t other : group)
-        if (other != i)
-          verdicts[i].reasons.push_back(Substituted(
-              Translated("twoport::Readings", "те же показания, строка в строку, что в %1"), {verdicts[other].path}));
+  GroupCopies(result);
+  if (sheet != nullptr) {
+    OneProtocolAVariant(result);
+    std::vector<bool> handed_in(sheet->size(), false);
+    for (const FileVerdict& v : result.files)
+      if (v.sheet_row) handed_in[*v.sheet_row] = true;
+    for (std::size_t i = 0; i < sheet->size(); ++i)
+      if (!handed_in[i] && !(*sheet)[i].removed) result.without_protocol.push_back(i);
   }
-  // With a sheet a variant is one student's: two protocols of one are both named.
-  std::map<std::size_t, std::vector<std::size_t>> by_variant;
-  for (std::size_t i = 0; i < verdicts.size(); ++i)
-    if (assigned[i]) by_variant[*assigned[i]].push_back(i);
-  for (const auto& [row, group] : by_variant) {
-    if (group.size() < 2) continue;
-    for (const std::size_t i : group)
-      for (const std::size_t other : group)
-        if (other != i)
-          verdicts[i].reasons.push_back(Substituted(Translated("twoport::Readings", "вариант %1 сдан и в %2"),
-                                                    {std::to_string((*sheet)[row].variant), verdicts[other].path}));
-  }
-
-  for (FileVerdict& v : verdicts)
+  for (FileVerdict& v : result.files)
     if (v.kind == FileVerdictKind::kAccepted && !v.reasons.empty()) v.kind = FileVerdictKind::kNotAccepted;
-  return verdicts;
+  return result;
 }
 
-int ClassExitStatus(const std::vector<FileVerdict>& verdicts) {
-  const auto counts = Counts(verdicts);
-  if (counts[2] > 0) return kExitCannotRead;
+int ClassExitStatus(const ClassVerdicts& verdicts) {
+  const auto counts = Counts(verdicts.files);
+  if (counts[2] > 0 || counts[0] + counts[1] == 0) return kExitCannotRead;
   return counts[1] > 0 ? kExitNotTheBench : kExitAccepted;
 }
 
-void WriteClassVerdicts(const std::vector<FileVerdict>& verdicts, OutputFormat format, std::ostream& out) {
+void WriteClassVerdicts(const ClassVerdicts& verdicts, OutputFormat format, std::ostream& out) {
   switch (format) {
     case OutputFormat::kText:
       WriteText(verdicts, out);

@@ -1,25 +1,47 @@
 // The protocols of a whole class, checked one after the other: each file's
-// rows against the bench, whether the exercise is complete, and which files
-// are copies of one another; then one summary.
+// rows against the bench, whether the exercise can be done from it, and
+// which files share one piece of work; then one summary.
 //
 //   twoport-readings --verify class/ late.csv
 //     -> each file's rows, then
-//        Сводка: файлов 3, принято 1, не принято 1, не читается 1
+//        Сводка: файлов 4, принято 1, не принято 2, не читается 1
 //        class/ivanov.csv — Иванов Иван, ЭТ-21, вариант 7: принят
-//        class/petrov.csv — Петров Пётр, ЭТ-21, вариант 8: не принят: нет опыта 2кз с C0; те же показания, строка в
-//        строку, что в class/sidorov.csv late.csv: не читается: нет такого файла
+//        class/petrov.csv — Петров Пётр, ЭТ-21, вариант 8: не принят: нет опыта 2кз с C0
+//        class/sidorov.csv — Сидоров: не принят: одна работа в нескольких файлах (группа копий 1, файлов 2)
+//        late.csv: не читается: нет такого файла
+//        Группа копий 1 (файлов 2): class/kozlov.csv, class/sidorov.csv
 //
 // A protocol is accepted when it was read, every row is the bench's own
-// (VerifyRecords), each of the four tests is there without and with C0, at
-// least one row is under load, and no other file of the check has the same
-// readings row for row (both are named, neither accepted); with the
-// teacher's sheet.csv (--assignments) also when its header names a student
-// of the sheet and its element values are that student's.
+// (VerifyRecords), its rows are of one element set, each of the four tests
+// is there without and with C0, every table of the exercise can be derived
+// from it (the four impedances with their signs, A, B, C, D, the T- and
+// П-equivalents, Zc1, Zc2, g; a sign set by hand must be the true one), at
+// least one row is under load with 0 < Rн and I2 > 0, and it shares no
+// work with another file of the check. Two files share work when they have
+// a row of the four tests in common: the same state and readings, which
+// only the same elements at the same voltage give (copies are found in any
+// order of rows, with rows added or some recorded again). Files that share
+// work form a group; every file of a group is refused, but with the
+// teacher's sheet.csv (--assignments) the one file whose values are its
+// student's own is the group's owner and accepted. With the sheet a
+// protocol must also be its student's own (MatchSheet), one protocol a
+// variant; the sheet's students without a protocol are listed.
+//
+// What an accepted verdict proves: the readings are the ones the bench
+// gives for the element values in the file (and, with the sheet, that
+// those are the values handed to the student the header names), and the
+// exercise can be done from them. It does not prove that the student sat
+// at the bench: twoport-readings --protocol writes the same rows, and a
+// file can be passed on and renamed. Only a record of rows as they are
+// taken (the class server) shows who took them.
 //
 // The student, group and variant are those of the protocol's header, as
 // the file gives them (the summary shows none for a file without a header).
+// Rows are numbered as the file orders them, from 1.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,46 +65,80 @@ struct FileVerdict {
   HandSigns signs{};                    // the signs of φ the student set by hand
   std::vector<ProtocolRecord> records;  // none when unreadable
   std::vector<RowVerdict> rows;
-  // One line each, in Russian as the other verdicts (escaped when shown as
-  // text): the rows not the bench's own, the tests missing, the copies; for
-  // an unreadable file why (the line and column of a malformed one).
-  std::vector<std::string> reasons;
+  // Each with its code, the text one line in Russian as the other verdicts
+  // (escaped when shown): the rows not the bench's own, the tests missing,
+  // what cannot be derived, the copies; for an unreadable file why (the
+  // line and column of a malformed one, a short escaped excerpt at most).
+  std::vector<VerdictReason> reasons;
+  std::vector<VerdictReason> notes;       // on an accepted file: the name typed otherwise
+  std::optional<std::size_t> sheet_row;   // the student of the sheet it is the work of
+  std::optional<std::size_t> copy_group;  // index into ClassVerdicts::groups
+};
+
+// Files that share one piece of work, in the order of the check.
+struct CopyGroup {
+  std::vector<std::size_t> files;    // indices into ClassVerdicts::files
+  std::optional<std::size_t> owner;  // with the sheet: the file whose values are its student's own
+};
+
+// The files of a folder the check passed over: not *.csv.
+struct PassedOver {
+  std::string folder;
+  std::vector<std::string> names;  // sorted
+};
+
+struct ClassVerdicts {
+  std::vector<FileVerdict> files;
+  std::vector<CopyGroup> groups;
+  std::vector<PassedOver> passed_over;
+  const std::vector<Assignment>* sheet = nullptr;
+  std::vector<std::size_t> without_protocol;  // the sheet's rows no protocol is the work of
 };
 
 // A file to check, and whether it was found in a folder given.
 struct ClassFile {
   std::string path;
   bool in_folder = false;
+  bool link = false;  // a symbolic link found in a folder: refused, never read
 };
 
 // The files to check for the paths given: a file as it stands, a folder as
 // every *.csv in it (case ignored, not its subfolders) in the order of
-// their names. A folder that cannot be listed, or holds no *.csv, is given
-// as itself, to be told as unreadable.
-std::vector<ClassFile> ProtocolPaths(const std::vector<std::string>& paths);
+// their names, a symbolic link among them marked. A folder that cannot be
+// listed, or holds no *.csv, is given as itself, to be told as unreadable.
+// The other files of each folder go to `passed_over` when given.
+std::vector<ClassFile> ProtocolPaths(const std::vector<std::string>& paths,
+                                     std::vector<PassedOver>* passed_over = nullptr);
 
-// Reads and checks every file, then names the copies. A file found in a
+// Reads and checks every file, then groups the copies. A file found in a
 // folder that is a sheet.csv of --assign (LooksLikeAssignmentSheet) is
-// skipped. With `sheet` each protocol is checked against the assignments
-// too (AssignmentReasons), and two protocols whose headers name one row of
-// the sheet are both named.
-std::vector<FileVerdict> CheckClass(const std::vector<ClassFile>& files,
-                                    const std::vector<Assignment>* sheet = nullptr);
+// skipped. With `sheet` each protocol is checked against it too, and two
+// protocols that are the work of one row of the sheet are both refused.
+ClassVerdicts CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet = nullptr);
 
-// 0 when every file is accepted, 1 when some file is unreadable (the
-// others still checked), else 3 (kExitNotTheBench).
-int ClassExitStatus(const std::vector<FileVerdict>& verdicts);
+// 0 when every file is accepted, 1 when some file is unreadable or there
+// was no protocol to check (the others still checked), else 3
+// (kExitNotTheBench).
+int ClassExitStatus(const ClassVerdicts& verdicts);
 
 // text: each read file's rows (WriteVerdictsText), then the summary, a line
-//       a file as in the header comment;
-// csv:  file,student,group,variant,verdict,rows,reasons with verdict
-//       accepted, not_accepted or unreadable and the reasons joined by "; ";
+//       a file as in the header comment, a line a group of copies, with the
+//       sheet a line a group of students (counts) and one naming the
+//       students without a protocol;
+// csv:  file,student,group,variant,verdict,rows,reasons,codes,copy_group,notes
+//       with verdict accepted, not_accepted, unreadable or skipped, the
+//       reasons and their codes joined by "; " (one code a reason, in
+//       order), the group's number from 1; with the sheet a row a student
+//       without a protocol (verdict missing, code no_protocol);
 // json: {"files": [{"file": …, "header": HeaderJson, "signs_by_hand": HandSignsJson
-//        (only when a sign was set), "verdict": "accepted", "reasons": […],
-//        "rows": [RowJson, …] or null}], "accepted": 1, "not_accepted": 1, "unreadable": 1,
-//        "skipped": 0}
-// A skipped file has a line (a row, an object) of its own, verdict
-// "пропущен" (skipped), and counts in "пропущено" alone.
-void WriteClassVerdicts(const std::vector<FileVerdict>& verdicts, OutputFormat format, std::ostream& out);
+//        (only when a sign was set), "verdict": "accepted", "reasons": [{"code": …, "text": …}],
+//        "notes": […], "copy_group": 1 or null, "rows": [RowJson, …] or null}],
+//        "copy_groups": [{"files": […], "owner": … or null}], "without_protocol": [{"student": …,
+//        "group": …, "variant": 7}], "accepted": 1, "not_accepted": 1, "unreadable": 1, "skipped": 0}
+// Every text from a file escaped (EscapedControls, CsvField, JsonString).
+void WriteClassVerdicts(const ClassVerdicts& verdicts, OutputFormat format, std::ostream& out);
+
+// The verdict's word for a file: "accepted", "not_accepted", "unreadable", "skipped".
+const char* VerdictWord(FileVerdictKind kind);
 
 }  // namespace twoport

@@ -1,5 +1,6 @@
 #include "tools/protocol-check.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -111,12 +112,48 @@ std::string RowJson(const RowVerdict& v) {
 
 std::vector<ProtocolRecord> ReadProtocolFile(const std::string& path) { return ReadProtocolDocumentFile(path).records; }
 
+namespace {
+
+// The start of a file that is not a protocol, shown so much and no more:
+// enough to tell what it is, too little to leak what it holds.
+constexpr std::size_t kExcerptCharacters = 12;
+
+// Whether some line of the text begins as the column line does.
+bool HasColumnLine(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    std::string_view line = text.substr(at, end - at);
+    if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    if (line.starts_with("n,") || line.starts_with("n;") || line.starts_with("n\t") || line.starts_with("\"n\""))
+      return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+std::string Excerpt(std::string_view text) {
+  std::size_t end = 0, characters = 0;
+  while (end < text.size() && characters < kExcerptCharacters && text[end] != '\n' && text[end] != '\r') {
+    ++end, ++characters;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  return EscapedControls(text.substr(0, end)) + (end < text.size() ? "…" : "");
+}
+
+}  // namespace
+
 ProtocolDocument ReadProtocolDocumentFile(const std::string& path) {
   // One byte beyond the limit is enough for the reader to refuse the size.
   const std::string text = ReadRegularFile(path, kMaxProtocolBytes + 1);
   try {
     return ReadProtocolDocument(text);
   } catch (const ProtocolFileError& error) {
+    if (!text.empty() && text.size() <= kMaxProtocolBytes && !HasColumnLine(text))
+      throw NotAProtocolError(
+          EscapedControls(path) + ": " +
+          Substituted(
+              Translated("twoport::Readings", "это не протокол: в нём нет строки «n,connection,…»; начало файла: «%1»"),
+              {Excerpt(text)}));
     throw ProtocolReadError(EscapedControls(path) + ": " + error.what());
   }
 }

@@ -29,6 +29,13 @@ class ProtocolReadError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+// A file with no column line anywhere: no protocol at all. Its text is
+// shown no further than a short escaped excerpt of its start.
+//   "/etc/passwd: это не протокол: в нём нет строки «n,connection,…»; начало файла: «root:x:0:0:r…»"
+class NotAProtocolError : public ProtocolReadError {
+ public:
+  using ProtocolReadError::ProtocolReadError;
+};
 
 // The bytes of the regular file at `path`, at most `limit` of them. Throws
 // ProtocolReadError for one that is missing, unreadable, a folder, or not a
@@ -39,7 +46,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit);
 // from it (one more to tell that it is larger). Throws ProtocolReadError
 // for a file that is missing, a directory, unreadable, too large or not a
 // protocol (then with ProtocolFileError's text: the line, the column and
-// what was expected).
+// what was expected), NotAProtocolError for one that is nothing like one.
 std::vector<ProtocolRecord> ReadProtocolFile(const std::string& path);
 // The same with the protocol's header.
 ProtocolDocument ReadProtocolDocumentFile(const std::string& path);

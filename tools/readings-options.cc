@@ -8,6 +8,7 @@
 #include "bench/circuit-constants.h"
 #include "bench/memory-bench.h"
 #include "bench/translation.h"
+#include "exercise/variant-file.h"
 
 namespace twoport {
 
@@ -72,8 +73,26 @@ void CheckModes(const ReadingsOptions& options) {
   const bool assign = options.assign_dir.has_value();
   if (assign && !options.names_file)
     throw UsageError(Translated("twoport::Readings", "--assign требует --names ФАЙЛ, список студентов"));
-  if (options.names_file && !assign)
-    throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--names", "--assign"}));
+  if (options.names_file && !assign && !options.moodle_grades)
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"),
+                                 {"--names", Translated("twoport::Readings", "--assign и --grades")}));
+  if (options.moodle_grades && !options.assignments)
+    throw UsageError(
+        Translated("twoport::Readings",
+                   "--grades требует --verify и --assignments ФАЙЛ: оценки ставятся студентам листа заданий"));
+  if (options.moodle_grades && options.format_given)
+    throw UsageError(Translated("twoport::Readings", "--format нельзя с --grades: он пишет CSV для журнала оценок"));
+  if (options.grade_values && !options.moodle_grades)
+    throw UsageError(
+        Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--grade-values", "--grades"}));
+  if (options.variant_file && !options.protocol)
+    throw UsageError(
+        Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--variant FILE", "--protocol"}));
+  if (options.variant_file)
+    for (const auto& field : options.fields)
+      if (field)
+        throw UsageError(Translated("twoport::Readings",
+                                    "--variant FILE даёт значения элементов сам: --r1, --l1, --r и --c1 с ним нельзя"));
   if (options.overwrite && !assign)
     throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--overwrite", "--assign"}));
   if (options.hidden && !assign)
@@ -225,10 +244,17 @@ const char* const kHelpSections[] = {
         "                     который открывают окно и --verify\n"
         "                       twoport-readings --protocol --r1 30 --c1 80 --format json\n"
         "                       twoport-readings --protocol --format protocol > key.csv\n"
+        "  --variant FILE     с --protocol — значения элементов из файла варианта\n"
+        "                     (NAME.twoport-variant, его пишет --assign), а с --format\n"
+        "                     protocol и заголовок: студент, группа, номер варианта;\n"
+        "                     FILE — имя, которое кончается на .twoport-variant или\n"
+        "                     содержит «/»\n"
+        "                       twoport-readings --protocol --variant class/Иванов_Иван.twoport-variant \\\n"
+        "                         --format protocol --date 2024-05-14 > ivanov-key.csv\n"
         "  --student NAME, --group G, --variant N, --date YYYY-MM-DD\n"
         "                     заголовок эталонного протокола, который пишет\n"
         "                     --format protocol, как его сохраняет окно протокола\n"
-        "                       twoport-readings --protocol --r1 17 --l1 0.37 --format protocol \\\n"
+        "                       twoport-readings --protocol --r1 17 --c1 90 --format protocol \\\n"
         "                         --student \"Иванов Иван\" --group ЭТ-21 --variant 1 --date 2024-05-14\n"
         "  --derive FILE      таблицы, выведенные из протокола, который сохранило окно\n"
         "                     протокола (с разделителем, записанным в его строках)\n"
@@ -239,33 +265,76 @@ const char* const kHelpSections[] = {
                          "                     аргумент, не являющийся параметром, — тоже PATH, как и\n"
                          "                     все после --). Каждая строка пересчитывается по своему\n"
                          "                     состоянию и разделителю; протокол принимается, когда\n"
-                         "                     каждая строка — показания стенда, каждый из четырёх\n"
-                         "                     опытов есть без C0 и с C0, есть строка под нагрузкой и ни\n"
-                         "                     у одного другого файла нет тех же показаний строка в\n"
-                         "                     строку (копии названы, и ни одна не принимается). Файл,\n"
-                         "                     пересохранённый электронной таблицей (\";\" или табуляция,\n"
-                         "                     любой десятичный знак, лишние цифры), читается.\n"
+                         "                     каждая строка — показания стенда, все строки одного\n"
+                         "                     набора элементов, каждый из четырёх опытов есть без C0 и\n"
+                         "                     с C0, из них выводится каждая таблица работы (четыре\n"
+                         "                     входных сопротивления со знаками, A, B, C, D, Т- и\n"
+                         "                     П-схемы, Zc1, Zc2, g; при слишком низком U1 названо\n"
+                         "                     наименьшее, при котором выводится), есть строка под\n"
+                         "                     нагрузкой с 0 < Rн и I2 > 0, и ни один другой файл не\n"
+                         "                     делит с ним работу. Два файла делят работу, когда у них\n"
+                         "                     есть общая строка четырёх опытов (то же состояние и те же\n"
+                         "                     показания): копия найдётся и с переставленными,\n"
+                         "                     добавленными или переснятыми строками; такие файлы\n"
+                         "                     сведены в группу, одной строкой на группу. Строки могут\n"
+                         "                     идти в любом порядке и с пропусками номеров; чего не\n"
+                         "                     хватает, названо. Файл, пересохранённый электронной\n"
+                         "                     таблицей (\";\" или табуляция, любой десятичный знак,\n"
+                         "                     лишние цифры), читается. Символическая ссылка в папке не\n"
+                         "                     читается, а из файла, который не протокол, показано не\n"
+                         "                     больше 12 первых знаков; управляющие знаки в любом выводе\n"
+                         "                     экранированы. Остальные файлы папки названы одной\n"
+                         "                     строкой, sheet.csv, который записал --assign, пропущен.\n"
                          "                     В конце — сводка, по строке на файл, со студентом,\n"
                          "                     группой и вариантом из его заголовка: в тексте \"PATH —\n"
                          "                     STUDENT, GROUP, вариант N: принят\", в csv столбцы file,\n"
-                         "                     student,group,variant,verdict,rows,reasons (verdict —\n"
-                         "                     accepted, not_accepted или unreadable), в json — объект\n"
-                         "                     на файл. Файл sheet.csv, который записал --assign, в\n"
-                         "                     папке пропускается.\n"
+                         "                     student,group,variant,verdict,rows,reasons,codes,\n"
+                         "                     copy_group,notes (verdict — accepted, not_accepted,\n"
+                         "                     unreadable или skipped; codes — постоянные коды причин,\n"
+                         "                     по одному на причину: not_derivable, copy, …), в json —\n"
+                         "                     объект на файл.\n"
+                         "                     Что доказывает «принят»: показания — те, что стенд даёт\n"
+                         "                     для значений элементов в файле (а с --assignments — что\n"
+                         "                     это значения, выданные названному студенту), и работу\n"
+                         "                     можно выполнить по ним. Что студент сидел за стендом, это\n"
+                         "                     не доказывает: те же строки пишет --protocol, а файл можно\n"
+                         "                     передать и переименовать. Кто снял строки, показывает\n"
+                         "                     только сервер класса, который записывает их по мере\n"
+                         "                     снятия.\n"
                          "                       twoport-readings --verify class/ late.csv\n"
                          "  --assignments FILE с --verify — ведомость преподавателя sheet.csv, которую\n"
                          "                     записал --assign: протокол тогда принимается, только если\n"
                          "                     его заголовок называет студента из ведомости (студента и\n"
                          "                     группу или один номер варианта) и в каждой строке стоят\n"
-                         "                     значения элементов этого студента; два протокола одного\n"
-                         "                     варианта названы оба\n"
-                         "                       twoport-readings --verify class/ --assignments class/sheet.csv\n"),
+                         "                     значения элементов этого студента. Имена сравниваются,\n"
+                         "                     как их пишут люди: в Unicode NFC, без пробелов по краям и\n"
+                         "                     лишних внутри, ё = е, группа без учёта регистра; имя,\n"
+                         "                     набранное иначе, при верных номере и значениях принято с\n"
+                         "                     пометкой, где оно отличается (коды знаков). В группе\n"
+                         "                     копий принят тот файл, значения которого — его студента,\n"
+                         "                     остальные названы копиями его работы; два протокола\n"
+                         "                     одного варианта названы оба; студенты без протокола\n"
+                         "                     перечислены, и дан счёт по каждой группе\n"
+                         "                       twoport-readings --verify class/ --assignments class/sheet.csv\n"
+                         "  --grades moodle    с --verify и --assignments — вместо сводки CSV для импорта\n"
+                         "                     оценок в Moodle: строка на студента ведомости, столбцы ID\n"
+                         "                     number и Email address (из третьего и четвёртого столбца\n"
+                         "                     списка --names, адрес — тот, где есть «@»), Student,\n"
+                         "                     Group, Grade и Feedback (вердикт и причины)\n"
+                         "  --grade-values A,N[,M]\n"
+                         "                     оценки за принятый протокол, за непринятый и (если\n"
+                         "                     указана) за отсутствующий; по умолчанию 1,0 и пусто\n"
+                         "                       twoport-readings --verify class/ --assignments class/sheet.csv \\\n"
+                         "                         --names group.txt --grades moodle --grade-values 5,2\n"),
     TWOPORT_TRANSLATABLE("twoport::ReadingsHelp",
                          "  --variants N       N наборов значений элементов (от 1 до 10000) для группы:\n"
                          "                     R1 10..60 Ом с шагом 1, L1 0.05..0.50 Гн с шагом 0.01,\n"
                          "                     R 20..100 Ом с шагом 1, C1 20..200 мкФ с шагом 5; набор\n"
                          "                     тянется заново, пока опыт с C0 оставлял бы знак\n"
-                         "                     какого-либо входного сопротивления неизвестным; каждый —\n"
+                         "                     какого-либо входного сопротивления неизвестным или A, B,\n"
+                         "                     C, D, выведенные из показаний при 100 В (с округлением до\n"
+                         "                     сотых), отличались бы от точных больше чем на 2 % (в\n"
+                         "                     ведомости — наибольшее отклонение, worst_percent); каждый —\n"
                          "                     с показаниями четырёх опытов без C0 при --u1 (по\n"
                          "                     умолчанию 100) и A, B, C, D, точными и выведенными из\n"
                          "                     показаний\n"
@@ -286,10 +355,19 @@ const char* const kHelpSections[] = {
                          "                     значения, затем столбцы --variants --format csv. N —\n"
                          "                     число студентов; --variants N можно указать, и тогда N\n"
                          "                     должно быть равно ему. DIR, в которой уже есть файлы\n"
-                         "                     вариантов, не принимается\n"
+                         "                     вариантов, без --overwrite не принимается. После имени и\n"
+                         "                     группы в FILE можно дать номер ID и адрес почты для\n"
+                         "                     --grades. Весь набор пишется в новую папку рядом и\n"
+                         "                     подменяет прежнюю разом: при сбое прежний набор цел, и\n"
+                         "                     об этом сказано; символические ссылки в DIR не\n"
+                         "                     принимаются\n"
                          "                       twoport-readings --names group.txt --assign class --seed 2024\n"
-                         "  --overwrite        --assign заменяет файлы вариантов, уже лежащие в DIR, и\n"
-                         "                     удаляет файлы тех, кого нет в FILE\n"
+                         "  --overwrite        --assign поверх прежнего sheet.csv: ведомость — запись о\n"
+                         "                     том, кто что получил. Оставшийся в FILE студент сохраняет\n"
+                         "                     свой вариант, файл и строку ведомости байт в байт; новый\n"
+                         "                     получает следующий, ещё не выданный номер; у выбывшего\n"
+                         "                     строка остаётся с removed вместо shown, файл удаляется, а\n"
+                         "                     номер больше не выдаётся\n"
                          "  --hidden           --assign пишет варианты, значения элементов которых стенд\n"
                          "                     студенту не показывает. Файл не секрет: значения стоят в\n"
                          "                     нём открытым текстом, и прочесть их может любой\n"),
@@ -303,10 +381,11 @@ const char* const kHelpSections[] = {
                          "строка несёт его как \"error\", с надписями, какими они остались); 2 —\n"
                          "командная строка, которую нельзя понять; с --derive и --verify 1, если файл\n"
                          "нельзя прочитать (в стандартном потоке ошибок названы файл, строка и что\n"
-                         "ожидалось; --verify всё равно проверяет остальные); с --verify 3, если\n"
-                         "какой-то протокол не принят; с --assign 1, если FILE нельзя прочитать или в\n"
-                         "нём нет списка студентов, либо в DIR нельзя писать или в ней уже есть файлы\n"
-                         "вариантов. Также 1, если вывод нельзя записать (диск полон, стандартный\n"
+                         "ожидалось; --verify всё равно проверяет остальные), а с --verify и когда\n"
+                         "проверять нечего; с --verify 3, если какой-то протокол не принят; с --assign\n"
+                         "1, если FILE нельзя прочитать или в нём нет списка студентов, либо в DIR\n"
+                         "нельзя писать, в ней символические ссылки или уже есть файлы вариантов без\n"
+                         "--overwrite. Также 1, если вывод нельзя записать (диск полон, стандартный\n"
                          "вывод закрыт): об этом сказано в стандартном потоке ошибок, а файл, в\n"
                          "который был направлен стандартный вывод, остаётся прежним.\n"),
 };
@@ -405,9 +484,38 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       options.header.student = HeaderText(name, value());
     else if (name == "--group")
       options.header.group = HeaderText(name, value());
-    else if (name == "--variant")
-      options.header.variant = std::to_string(ParseVariantCount(name, number()));
-    else if (name == "--date")
+    else if (name == "--variant") {
+      const std::string given = number();
+      // A variant file is named so or given with its folder; anything else is a number.
+      if (given.ends_with(kVariantExtension) || given.find('/') != std::string::npos)
+        options.variant_file = given;
+      else
+        options.header.variant = std::to_string(ParseVariantCount(name, given));
+    } else if (name == "--grades") {
+      const std::string gradebook = value();
+      if (gradebook != "moodle")
+        throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"),
+                                     {"--grades", "moodle", gradebook}));
+      options.moodle_grades = true;
+    } else if (name == "--grade-values") {
+      const std::string given = value();
+      std::array<std::string, 3> grades{};
+      std::size_t at = 0, part = 0;
+      for (; part < grades.size(); ++part) {
+        const std::size_t comma = given.find(',', at);
+        grades[part] = given.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+      }
+      if (part == grades.size() || part < 1 || grades[0].empty() || grades[1].empty() ||
+          EscapedControls(given) != given)
+        throw UsageError(Substituted(
+            Translated("twoport::Readings",
+                       "%1 принимает оценки за принятый, непринятый и (можно не указывать) несданный протокол через "
+                       "запятую: 5,2 или 5,2,0, а не «%2»"),
+            {"--grade-values", EscapedControls(given)}));
+      options.grade_values = grades;
+    } else if (name == "--date")
       options.header.date = ParseDate(name, value());
     else if (name == "--assignments")
       options.assignments = value();

@@ -38,16 +38,19 @@ struct ReadingsOptions {
   // The protocols to check, files and folders: every --verify PATH and
   // every argument that is not an option (all after "--").
   std::vector<std::string> verify_paths;
-  bool protocol_file = false;              // --format protocol: the key's rows as the window saves them
-  ProtocolHeader header;                   // --student, --group, --variant, --date: the reference protocol's
-  std::optional<std::string> assignments;  // --verify against the teacher's sheet.csv
-  std::optional<std::int32_t> variants;    // how many element sets to draw
-  std::optional<std::uint64_t> seed;       // of the variants
-  std::optional<std::string> names_file;   // --assign: the students, one a line
-  std::optional<std::string> assign_dir;   // a variant file a student and sheet.csv
-  bool overwrite = false;                  // --assign may replace older variant files
-  bool hidden = false;                     // --assign: the variants hide their values
-  bool format_given = false;               // --format was on the command line
+  bool protocol_file = false;               // --format protocol: the key's rows as the window saves them
+  ProtocolHeader header;                    // --student, --group, --variant, --date: the reference protocol's
+  std::optional<std::string> assignments;   // --verify against the teacher's sheet.csv
+  std::optional<std::int32_t> variants;     // how many element sets to draw
+  std::optional<std::uint64_t> seed;        // of the variants
+  std::optional<std::string> names_file;    // --assign: the students, one a line; --grades: their IDs
+  std::optional<std::string> variant_file;  // --protocol --variant FILE: the values and the header from it
+  bool moodle_grades = false;               // --grades moodle: the verdicts as a gradebook import
+  std::optional<std::array<std::string, 3>> grade_values;  // --grade-values: accepted, not accepted, missing
+  std::optional<std::string> assign_dir;                   // a variant file a student and sheet.csv
+  bool overwrite = false;                                  // --assign may replace older variant files
+  bool hidden = false;                                     // --assign: the variants hide their values
+  bool format_given = false;                               // --format was on the command line
   OutputFormat format = OutputFormat::kText;
   bool phasors = false;  // print each state's phasors too
   bool help = false;
@@ -69,6 +72,8 @@ inline constexpr std::int32_t kMaxVariants = 10000;
 //   {"a.csv"} -> throws UsageError("unexpected argument 'a.csv': only --verify takes files without an option")
 //   {"--variants", "-5"} -> throws UsageError("--variants takes a whole number from 1 to 10000, not '-5'")
 //   {"--assign", "class"} -> throws UsageError("--assign needs --names FILE, the list of students")
+//   {"--protocol", "--variant", "7"} -> header.variant "7";  {"--protocol", "--variant", "a.twoport-variant"}
+//       -> variant_file "a.twoport-variant" (a value that is not a whole number is a file)
 ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments);
 
 // The text of --help in the language in force (bench/translation.h):

@@ -135,7 +135,7 @@ std::optional<std::string> PhasorPart(long double part) {
   return std::string(text, written.ptr);
 }
 
-std::string CsvField(const std::string& field) { return CsvCell(field); }
+std::string CsvField(const std::string& field) { return CsvCell(EscapedControls(field)); }
 
 std::string JsonString(const std::string& text) {
   std::string json = "\"";
@@ -159,6 +159,11 @@ std::string JsonString(const std::string& text) {
     } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+      json += escaped;
+    } else if (length == 2 && static_cast<unsigned char>(c) == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      // A C1 control (U+0080..U+009F): CSI among them starts a terminal's escape.
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(text[i + 1]));
       json += escaped;
     } else {
       json.append(text, i, length);

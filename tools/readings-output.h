@@ -53,12 +53,16 @@ std::optional<std::string> PhasorPart(long double part);
 
 // One CSV field as the protocol file writes its cells (CsvCell in
 // exercise/protocol-file.h): quoted when it holds a comma, a quote or a line
-// break, with the text mark "'" before a text a spreadsheet would run.
+// break, with the text mark "'" before a text a spreadsheet would run; its
+// control characters escaped first (EscapedControls), so that no output
+// of the program carries a terminal's escape.
 //   "1,21" -> "\"1,21\"",  "100" -> "100",  "a\"b" -> "\"a\"\"b\"",  "=1+1" -> "'=1+1"
+//   "a\x1b[2J" -> "a\\x1b[2J"
 std::string CsvField(const std::string& field);
 
-// A JSON string literal; bytes that are not UTF-8 become U+FFFD.
-//   "a\"b\n" -> "\"a\\\"b\\n\""
+// A JSON string literal; bytes that are not UTF-8 become U+FFFD, C0 and C1
+// controls \u escapes.
+//   "a\"b\n" -> "\"a\\\"b\\n\""    "\xC2\x9B" -> "\"\\u009b\""
 std::string JsonString(const std::string& text);
 
 }  // namespace twoport

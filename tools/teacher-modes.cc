@@ -3,12 +3,15 @@
 #include <optional>
 
 #include "bench/decimal-separator.h"
+#include "bench/translation.h"
 #include "exercise/derivation.h"
 #include "exercise/protocol-file.h"
+#include "exercise/variant-file.h"
 #include "tools/assignment-check.h"
 #include "tools/assignments.h"
 #include "tools/class-check.h"
 #include "tools/derivation-output.h"
+#include "tools/grades.h"
 #include "tools/protocol-check.h"
 #include "tools/protocol-key.h"
 #include "tools/variants.h"
@@ -25,7 +28,24 @@ constexpr std::int32_t kKeyVoltage = 100;
 constexpr std::uint64_t kDefaultSeed = 1;
 
 int RunKey(const ReadingsOptions& options, std::ostream& out, std::ostream& err) {
-  const FieldTexts fields{options.fields[0], options.fields[1], options.fields[2], options.fields[3]};
+  FieldTexts fields{options.fields[0], options.fields[1], options.fields[2], options.fields[3]};
+  ProtocolHeader header = options.header;
+  if (options.variant_file) {
+    // The variant's values under the separator in force, and its header
+    // where the command line gives none.
+    StudentVariant variant;
+    try {
+      variant = ReadVariantFile(*options.variant_file);
+    } catch (const VariantFileError& error) {
+      err << kProgram << error.Message() << "\n";
+      return kExitFailed;
+    }
+    const auto texts = FieldTextsOf(variant, DecimalSeparator());
+    fields = {texts[0], texts[1], texts[2], texts[3]};
+    if (header.student.empty()) header.student = variant.student;
+    if (header.group.empty()) header.group = variant.group;
+    if (header.variant.empty()) header.variant = std::to_string(variant.number);
+  }
   const KeyRows key = KeyRecords(fields, options.voltage.value_or(kKeyVoltage),
                                  options.rheostat.value_or(kInitialRheostat), DecimalSeparator());
   if (key.error) {
@@ -33,7 +53,7 @@ int RunKey(const ReadingsOptions& options, std::ostream& out, std::ostream& err)
     return kExitFailed;
   }
   if (options.protocol_file) {
-    out << WriteProtocol(options.header, key.records);
+    out << WriteProtocol(header, key.records);
   } else {
     WriteDerivation(ProtocolHeader{}, key.records, Derive(key.records), options.format, out);
   }
@@ -67,11 +87,33 @@ int RunVerify(const ReadingsOptions& options, std::ostream& out, std::ostream& e
       return kExitCannotRead;
     }
   }
-  const std::vector<FileVerdict> verdicts = CheckClass(ProtocolPaths(options.verify_paths), sheet ? &*sheet : nullptr);
-  for (const FileVerdict& v : verdicts)
+  std::vector<Student> names;
+  if (options.names_file) {
+    try {
+      names = ReadNamesFile(*options.names_file);
+    } catch (const NamesFileError& error) {
+      err << kProgram << error.what() << "\n";
+      return kExitCannotRead;
+    }
+  }
+  std::vector<PassedOver> passed_over;
+  ClassVerdicts verdicts = CheckClass(ProtocolPaths(options.verify_paths, &passed_over), sheet ? &*sheet : nullptr);
+  verdicts.passed_over = std::move(passed_over);
+  bool any = false;
+  for (const FileVerdict& v : verdicts.files) {
     if (v.kind == FileVerdictKind::kUnreadable)
-      err << kProgram << EscapedControls(v.path) << ": " << v.reasons.front() << "\n";
-  WriteClassVerdicts(verdicts, options.format, out);
+      err << kProgram << EscapedControls(v.path) << ": " << EscapedControls(v.reasons.front().text) << "\n";
+    any = any || v.kind != FileVerdictKind::kSkipped;
+  }
+  if (!any) err << kProgram << Translated("twoport::Readings", "нет ни одного протокола для проверки") << "\n";
+  if (options.moodle_grades) {
+    GradeValues grades;
+    if (options.grade_values)
+      grades = {(*options.grade_values)[0], (*options.grade_values)[1], (*options.grade_values)[2]};
+    WriteMoodleGrades(verdicts, names, grades, out);
+  } else {
+    WriteClassVerdicts(verdicts, options.format, out);
+  }
   return ClassExitStatus(verdicts);
 }
 

@@ -1,5 +1,8 @@
 #include "tools/variants.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "bench/random.h"
 #include "bench/translation.h"
 #include "tools/derivation-output.h"
@@ -30,6 +33,17 @@ bool Unambiguous(const Derivation& d) {
          k.A.exact.known();
 }
 
+// The deviation of a derivation's coefficients, when they are known.
+std::optional<double> WorstOf(const Derivation& d) {
+  double worst = 0;
+  const Coefficients& k = d.coefficients;
+  for (const Compared<Complex>* c : {&k.A, &k.B, &k.C, &k.D}) {
+    if (!c->difference_percent.known()) return std::nullopt;
+    worst = std::max(worst, std::abs(*c->difference_percent.value));
+  }
+  return worst;
+}
+
 void WriteText(const std::vector<Variant>& variants, std::uint64_t seed, std::int32_t voltage, char separator,
                std::ostream& out) {
   const auto unit = [](const char* name) { return Translated("twoport::Unit", name); };
@@ -54,6 +68,10 @@ void WriteText(const std::vector<Variant>& variants, std::uint64_t seed, std::in
           << Substituted(Translated("twoport::Readings", "(по показаниям %1)"),
                          {FormatRectangular(measured[c], separator, kCoefficientUnits[c])})
           << "\n";
+    out << "  "
+        << Substituted(Translated("twoport::Readings", "наибольшее отклонение A, B, C, D по показаниям при %1 В: %2 %"),
+                       {std::to_string(kConditionVoltage), FormatNumber(v.worst_percent, separator)})
+        << "\n";
   }
 }
 
@@ -64,7 +82,7 @@ void WriteCsv(const std::vector<Variant>& variants, char separator, std::ostream
     for (const char* name : kReadingNames) out << "," << TestKindName(test) << "_" << name;
   for (const char* kind : {"", "_measured"})
     for (const char* name : kCoefficientNames) out << "," << name << kind << "_re," << name << kind << "_im";
-  out << "\r\n";
+  out << ",worst_percent\r\n";
   for (const Variant& v : variants) {
     out << v.n;
     for (const std::string& field : v.fields) out << "," << CsvField(field);
@@ -74,7 +92,7 @@ void WriteCsv(const std::vector<Variant>& variants, char separator, std::ostream
       out << "," << CsvField(FullPrecision(z.real(), separator)) << "," << CsvField(FullPrecision(z.imag(), separator));
     for (Complex z : Parts(v.measured))
       out << "," << CsvField(FormatNumber(z.real(), separator)) << "," << CsvField(FormatNumber(z.imag(), separator));
-    out << "\r\n";
+    out << "," << CsvField(FormatNumber(v.worst_percent, separator)) << "\r\n";
   }
 }
 
@@ -107,12 +125,20 @@ void WriteJson(const std::vector<Variant>& variants, std::uint64_t seed, std::in
         out << ", " << JsonString(kReadingNames[r]) << ": " << JsonString(v.readings[t][r]);
       out << "}";
     }
-    out << "], \"exact\": " << JsonAbcd(v.exact, false) << ", \"measured\": " << JsonAbcd(v.measured, true) << "}";
+    out << "], \"exact\": " << JsonAbcd(v.exact, false) << ", \"measured\": " << JsonAbcd(v.measured, true)
+        << ", \"worst_percent\": " << FormatNumber(v.worst_percent, '.') << "}";
   }
   out << (variants.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }
 
 }  // namespace
+
+std::optional<double> WorstDeviation(const std::array<std::string, kFieldCount>& fields, char separator) {
+  const KeyRows key = KeyRecords({fields[0], fields[1], fields[2], fields[3]}, kConditionVoltage, kVariantRheostat,
+                                 separator, /*under_load=*/false);
+  if (key.error) return std::nullopt;
+  return WorstOf(Derive(key.records));
+}
 
 std::string ElementText(std::int64_t units, int decimals, char separator) {
   std::string digits = std::to_string(units);
@@ -123,6 +149,36 @@ std::string ElementText(std::int64_t units, int decimals, char separator) {
   while (text.back() == '0') text.pop_back();
   if (text.back() == separator) text.pop_back();
   return text;
+}
+
+namespace {
+
+// The variant of fields already in `v`, or false.
+bool Completed(Variant& v, std::int32_t voltage, char separator, bool judged) {
+  const KeyRows key = KeyRecords({v.fields[0], v.fields[1], v.fields[2], v.fields[3]}, voltage, kVariantRheostat,
+                                 separator, /*under_load=*/false);
+  if (key.error) return false;
+  const Derivation d = Derive(key.records);
+  if (!Unambiguous(d)) return false;
+  const std::optional<double> worst = voltage == kConditionVoltage ? WorstOf(d) : WorstDeviation(v.fields, separator);
+  if (!worst || (judged && *worst > kMaxDeviationPercent)) return false;
+  v.worst_percent = *worst;
+  for (std::size_t t = 0; t < kFourTests.size(); ++t) v.readings[t] = key.records[2 * t].labels;  // without C0
+  const Coefficients& k = d.coefficients;
+  v.exact = {*k.A.exact.value, *k.B.exact.value, *k.C.exact.value, *k.D.exact.value};
+  v.measured = {*k.A.measured.value, *k.B.measured.value, *k.C.measured.value, *k.D.measured.value};
+  return true;
+}
+
+}  // namespace
+
+std::optional<Variant> VariantOfFields(const std::array<std::string, kFieldCount>& fields, std::size_t n,
+                                       std::int32_t voltage, char separator) {
+  Variant v;
+  v.n = n;
+  v.fields = fields;
+  if (!Completed(v, voltage, separator, /*judged=*/false)) return std::nullopt;
+  return v;
 }
 
 std::vector<Variant> DrawVariants(std::int32_t count, std::uint64_t seed, std::int32_t voltage, char separator) {
@@ -139,15 +195,7 @@ std::vector<Variant> DrawVariants(std::int32_t count, std::uint64_t seed, std::i
         const std::int64_t steps = (range.highest - range.lowest) / range.step;
         v.fields[f] = ElementText(range.lowest + range.step * DrawBetween(random, 0, steps), range.decimals, separator);
       }
-      const KeyRows key = KeyRecords({v.fields[0], v.fields[1], v.fields[2], v.fields[3]}, voltage, kVariantRheostat,
-                                     separator, /*under_load=*/false);
-      if (key.error) continue;
-      const Derivation d = Derive(key.records);
-      if (!Unambiguous(d)) continue;
-      for (std::size_t t = 0; t < kFourTests.size(); ++t) v.readings[t] = key.records[2 * t].labels;  // without C0
-      const Coefficients& k = d.coefficients;
-      v.exact = {*k.A.exact.value, *k.B.exact.value, *k.C.exact.value, *k.D.exact.value};
-      v.measured = {*k.A.measured.value, *k.B.measured.value, *k.C.measured.value, *k.D.measured.value};
+      if (!Completed(v, voltage, separator, /*judged=*/true)) continue;
       variants.push_back(std::move(v));
       found = true;
     }
@@ -155,8 +203,9 @@ std::vector<Variant> DrawVariants(std::int32_t count, std::uint64_t seed, std::i
       throw VariantsError(
           Substituted(Translated("twoport::Readings",
                                  "за %1 наборов подряд для варианта %2 опыт с C0 ни разу не определил знак φ во всех "
-                                 "четырёх опытах при U1 = %3 В"),
-                      {std::to_string(kMaxDrawsPerVariant), std::to_string(n), std::to_string(voltage)}));
+                                 "четырёх опытах при U1 = %3 В с A, B, C, D по показаниям в пределах %4 % от точных"),
+                      {std::to_string(kMaxDrawsPerVariant), std::to_string(n), std::to_string(voltage),
+                       FormatNumber(kMaxDeviationPercent, separator)}));
   }
   return variants;
 }

@@ -3,7 +3,8 @@
 // values in this order for each attempt: R1, L1, R, C1.
 //
 //   DrawVariants(3, 1, 100, ',')
-//     -> three sets, the first R1 "54", L1 "0,3", R "86", C1 "200"; each with
+//     -> three sets, the first R1 "13", L1 "0,25", R "29", C1 "90" (the seed's
+//        first draw, 54, 0,3, 86, 200, has A 2,03 % off and is drawn again); each with
 //        the readings of 1хх, 1кз, 2хх, 2кз without C0 at 100 V and A, B, C, D
 //   DrawVariants(1, 1, 0, ',') -> throws VariantsError: at 0 V no C0 test
 //        tells a sign
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -33,9 +35,15 @@ inline constexpr std::array<ElementRange, kFieldCount> kVariantRanges = {{
     {20, 100, 1, 0},  // R, Ω
     {20, 200, 5, 0},  // C1, µF
 }};
-// A set whose C0 test leaves some sign unknown is drawn again, this many
-// times at most for one variant.
+// A set whose C0 test leaves some sign unknown, or whose coefficients
+// derived from the readings at 100 V (rounded to hundredths, as the meters
+// show them) stray more than kMaxDeviationPercent from the exact ones, is
+// drawn again, this many times at most for one variant. An ill-conditioned
+// set (R1 12, L1 0,47, R 32, C1 20: B 15 % off) would fail an honest student.
 inline constexpr int kMaxDrawsPerVariant = 1000;
+inline constexpr double kMaxDeviationPercent = 2;
+// The voltage the conditioning is judged at: the exercise's.
+inline constexpr std::int32_t kConditionVoltage = 100;
 
 class VariantsError : public std::runtime_error {
  public:
@@ -48,7 +56,17 @@ struct Variant {
   std::array<std::array<std::string, kReadingCount>, 4> readings;  // the tests without C0, kFourTests order
   Abcd exact;
   Abcd measured;  // derived from the readings of the eight rows (with C0 too)
+  // The largest |measured − exact|/|exact| of A, B, C, D in %, the readings
+  // taken at kConditionVoltage whatever `voltage` the sheet shows.
+  double worst_percent = 0;
 };
+
+// The largest deviation in % of A, B, C, D derived from the key's eight
+// rows at kConditionVoltage; nothing when some sign or coefficient cannot
+// be derived there.
+//   WorstDeviation({"26", "0.2", "44", "90"}) -> about 0.3
+//   WorstDeviation({"12", "0.47", "32", "20"}) -> about 15
+std::optional<double> WorstDeviation(const std::array<std::string, kFieldCount>& fields, char separator = '.');
 
 // `units` of 10^-decimals with the separator, trailing zeros dropped:
 //   ElementText(5, 2, ',') -> "0,05"   ElementText(50, 2, ',') -> "0,5"   ElementText(37, 0, ',') -> "37"
@@ -56,20 +74,29 @@ std::string ElementText(std::int64_t units, int decimals, char separator);
 
 // Draws `count` sets from `seed`, the readings at `voltage`, the texts with
 // `separator`. Throws VariantsError when kMaxDrawsPerVariant draws in a row
-// give no set whose four signs are all known.
+// give no set whose four signs are all known at `voltage` and whose worst
+// deviation is within kMaxDeviationPercent.
 std::vector<Variant> DrawVariants(std::int32_t count, std::uint64_t seed, std::int32_t voltage, char separator);
 
+// The variant numbered `n` of these element texts (with `separator`), as
+// DrawVariants gives a drawn one; nothing when the bench cannot give the
+// readings or a coefficient is not derived.
+std::optional<Variant> VariantOfFields(const std::array<std::string, kFieldCount>& fields, std::size_t n,
+                                       std::int32_t voltage, char separator);
+
 // text: a heading with the seed and U1, then a block a variant:
-//         Вариант 1: R1 = 54 Ом, L1 = 0,3 Гн, R = 86 Ом, C1 = 200 мкФ
-//           1хх: U1 = 100 В, I1 = 0,59 А, U2 = 50,94 В, I2 = 0 А, P = 49,18 Вт
+//         Вариант 1: R1 = 13 Ом, L1 = 0,25 Гн, R = 29 Ом, C1 = 90 мкФ
+//           1хх: U1 = 100 В, I1 = 1,12 А, U2 = 32,57 В, I2 = 0 А, P = 52,98 Вт
 //           …
-//           A = 1,628 + j1,095 (по показаниям 1,653 + j1,064)
-// csv:  n,R1,L1,R,C1,1хх_U1,…,2кз_P,A_re,A_im,…,D_im,A_measured_re,…,D_measured_im,
+//           A = 1,448 + j2,707 (по показаниям 1,448 + j2,721)
+//           …
+//           наибольшее отклонение A, B, C, D по показаниям при 100 В: 0,4453 %
+// csv:  n,R1,L1,R,C1,1хх_U1,…,2кз_P,A_re,A_im,…,D_im,A_measured_re,…,D_measured_im,worst_percent
 //       one row a variant, the exact coefficients at full precision, the
-//       measured ones with 4 digits, with the separator;
-// json: {"seed": 1, "u1": 100, "c0": false, "variants": [{"n": 1, "elements": {"R1": "54", …},
+//       measured ones and the worst deviation with 4 digits, with the separator;
+// json: {"seed": 1, "u1": 100, "c0": false, "variants": [{"n": 1, "elements": {"R1": "13", …},
 //        "tests": [{"test": "1хх", "U1": "100", …}, …], "exact": {"A": {"re": …, "im": …}, …},
-//        "measured": {…} (4 digits)}, …]}. The exact coefficients are formed in
+//        "measured": {…} (4 digits), "worst_percent": 1.91}, …]}. The exact coefficients are formed in
 //        real arithmetic, so every compiler and library prints the same sheet.
 void WriteVariants(const std::vector<Variant>& variants, std::uint64_t seed, std::int32_t voltage, char separator,
                    OutputFormat format, std::ostream& out);

@@ -1040,10 +1040,6 @@
         <translation>expected measurement row %1, found an empty line</translation>
     </message>
     <message>
-        <source>ожидалось %1 (строки нумеруются по порядку с 1), найдено %2</source>
-        <translation>expected %1 (the rows are numbered in order from 1), found %2</translation>
-    </message>
-    <message>
         <source>ожидалось %1 или %2, найдено %3</source>
         <translation>expected %1 or %2, found %3</translation>
     </message>
@@ -1090,6 +1086,10 @@
     <message>
         <source>столбец 2 (%1): ожидалось inductive или capacitive, найдено %2</source>
         <translation>column 2 (%1): expected inductive or capacitive, found %2</translation>
+    </message>
+    <message>
+        <source>ожидался номер строки, целое число от 1 до %1, найдено %2</source>
+        <translation>expected a row number, a whole number from 1 to %1, found %2</translation>
     </message>
 </context>
 <context>

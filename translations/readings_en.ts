@@ -128,10 +128,6 @@
         <translation>the assignment sheet (--assign), not a protocol</translation>
     </message>
     <message>
-        <source>те же показания, строка в строку, что в %1</source>
-        <translation>the same readings, row for row, as in %1</translation>
-    </message>
-    <message>
         <source>вариант %1 сдан и в %2</source>
         <translation>variant %1 is handed in in %2 as well</translation>
     </message>
@@ -496,20 +492,12 @@
         <translation>the folder already holds variant files (%1, such as “%2”); --overwrite replaces them</translation>
     </message>
     <message>
-        <source>не удаляется: %1</source>
-        <translation>cannot be removed: %1</translation>
-    </message>
-    <message>
         <source>файлов вариантов %1, ключ в %2; зерно %3</source>
         <translation>variant files %1, the key in %2; seed %3</translation>
     </message>
     <message>
         <source>, значения скрыты от студентов</source>
         <translation>, the values hidden from the students</translation>
-    </message>
-    <message>
-        <source>; удалено прежних файлов вариантов %1</source>
-        <translation>; earlier variant files removed %1</translation>
     </message>
     <message>
         <source>Варианты: %1, зерно %2; показания опытов без C0 при U1 = %3 %4</source>
@@ -524,12 +512,224 @@
         <translation>(from the readings %1)</translation>
     </message>
     <message>
-        <source>за %1 наборов подряд для варианта %2 опыт с C0 ни разу не определил знак φ во всех четырёх опытах при U1 = %3 В</source>
-        <translation>in %1 draws in a row for variant %2 the C0 test never told the sign of φ in all four tests at U1 = %3 V</translation>
-    </message>
-    <message>
         <source>Знак φ %1 задан вручную: %2</source>
         <translation>Sign of φ of %1 set by hand: %2</translation>
+    </message>
+    <message>
+        <source>группа «%1», в листе «%2»</source>
+        <translation>group “%1”, on the sheet “%2”</translation>
+    </message>
+    <message>
+        <source>в заголовке «%1», в листе заданий у варианта %2 «%3» (%4)</source>
+        <translation>the header says “%1”, the sheet gives variant %2 to “%3” (%4)</translation>
+    </message>
+    <message>
+        <source>студент %1 выбыл из листа заданий (вариант %2)</source>
+        <translation>student %1 has left the assignment sheet (variant %2)</translation>
+    </message>
+    <message>
+        <source>; в листе %1</source>
+        <translation>; the sheet has %1</translation>
+    </message>
+    <message>
+        <source>; похоже на %1: %2</source>
+        <translation>; looks like %1: %2</translation>
+    </message>
+    <message>
+        <source> и ещё %1</source>
+        <translation> and %1 more</translation>
+    </message>
+    <message>
+        <source>прежний набор в %1 не тронут</source>
+        <translation>the earlier set in %1 is left whole</translation>
+    </message>
+    <message>
+        <source>каталог %1 не создан</source>
+        <translation>the folder %1 was not made</translation>
+    </message>
+    <message>
+        <source>каталог для нового набора не создаётся: %1</source>
+        <translation>no folder for the new set can be made: %1</translation>
+    </message>
+    <message>
+        <source>не переносится в новый набор: %1</source>
+        <translation>cannot be taken into the new set: %1</translation>
+    </message>
+    <message>
+        <source>новый набор не ставится на место: %1</source>
+        <translation>the new set cannot be put in place: %1</translation>
+    </message>
+    <message>
+        <source>новый набор на месте, но «%1» осталось в прежнем наборе, в %2: %3</source>
+        <translation>the new set is in place, but “%1” stayed behind with the earlier set, in %2: %3</translation>
+    </message>
+    <message>
+        <source>символическая ссылка, а не каталог: --assign пишет только в сам каталог, не по ссылке</source>
+        <translation>a symbolic link, not a folder: --assign writes into the folder itself, never through a link</translation>
+    </message>
+    <message>
+        <source>в каталоге символические ссылки (%1): %2; --assign не пишет по ссылкам, уберите их</source>
+        <translation>the folder holds symbolic links (%1): %2; --assign never writes through links, remove them</translation>
+    </message>
+    <message>
+        <source>в каталоге уже есть %1; --overwrite заменяет его</source>
+        <translation>the folder already holds %1; --overwrite replaces it</translation>
+    </message>
+    <message>
+        <source>--overwrite берёт из листа заданий выданные варианты, без него каталог не заменяется</source>
+        <translation>--overwrite takes the variants handed out from the assignment sheet; without it the folder is not replaced</translation>
+    </message>
+    <message>
+        <source>; прежние варианты оставлены %1, новых %2</source>
+        <translation>; earlier variants kept %1, new %2</translation>
+    </message>
+    <message>
+        <source>; выбыли из списка %1 (их номера больше не выдаются)</source>
+        <translation>; left the list %1 (their numbers are never handed out again)</translation>
+    </message>
+    <message>
+        <source>--assign и --grades</source>
+        <translation>--assign and --grades</translation>
+    </message>
+    <message>
+        <source>--grades требует --verify и --assignments ФАЙЛ: оценки ставятся студентам листа заданий</source>
+        <translation>--grades needs --verify and --assignments FILE: the grades go to the students of the assignment sheet</translation>
+    </message>
+    <message>
+        <source>--format нельзя с --grades: он пишет CSV для журнала оценок</source>
+        <translation>--format cannot be used with --grades: it writes a CSV for the gradebook</translation>
+    </message>
+    <message>
+        <source>--variant FILE даёт значения элементов сам: --r1, --l1, --r и --c1 с ним нельзя</source>
+        <translation>--variant FILE gives the element values itself: --r1, --l1, --r and --c1 cannot be used with it</translation>
+    </message>
+    <message>
+        <source>%1 принимает оценки за принятый, непринятый и (можно не указывать) несданный протокол через запятую: 5,2 или 5,2,0, а не «%2»</source>
+        <translation>%1 takes the grades of an accepted, a refused and (optionally) a missing protocol, separated by commas: 5,2 or 5,2,0, not &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>нет ни одного протокола для проверки</source>
+        <translation>there is no protocol to check</translation>
+    </message>
+    <message>
+        <source>наибольшее отклонение A, B, C, D по показаниям при %1 В: %2 %</source>
+        <translation>largest deviation of A, B, C, D from the readings at %1 V: %2 %</translation>
+    </message>
+    <message>
+        <source>за %1 наборов подряд для варианта %2 опыт с C0 ни разу не определил знак φ во всех четырёх опытах при U1 = %3 В с A, B, C, D по показаниям в пределах %4 % от точных</source>
+        <translation>in %1 sets drawn in a row for variant %2 the C0 test never told the sign of φ in all four tests at U1 = %3 V with A, B, C, D from the readings within %4 % of the exact ones</translation>
+    </message>
+    <message>
+        <source>нет протокола</source>
+        <translation>no protocol</translation>
+    </message>
+    <message>
+        <source>ничего</source>
+        <translation>nothing</translation>
+    </message>
+    <message>
+        <source>с %1-го знака: %2 вместо %3</source>
+        <translation>from character %1: %2 instead of %3</translation>
+    </message>
+    <message>
+        <source>нет строки под нагрузкой с 0 &lt; Rн &lt; ∞ и I2 &gt; 0, по которой проверяется нагрузка</source>
+        <translation>no row under load with 0 &lt; RL &lt; ∞ and I2 &gt; 0 for the check under load</translation>
+    </message>
+    <message>
+        <source>Т-схема</source>
+        <translation>T-equivalent</translation>
+    </message>
+    <message>
+        <source>П-схема</source>
+        <translation>Π-equivalent</translation>
+    </message>
+    <message>
+        <source>не выводится %1: %2</source>
+        <translation>cannot be derived: %1: %2</translation>
+    </message>
+    <message>
+        <source>; опыты записаны при U1 = %1 В, а для этих значений элементов нужно не меньше %2 В</source>
+        <translation>; the tests were recorded at U1 = %1 V, and these element values need at least %2 V</translation>
+    </message>
+    <message>
+        <source>; опыт с C0 не определяет знак ни при каком U1: знак φ задаётся вручную</source>
+        <translation>; the C0 test tells the sign at no U1: the sign of φ is set by hand</translation>
+    </message>
+    <message>
+        <source>знак φ опыта %1 задан вручную неверно: вход %2</source>
+        <translation>the sign of φ of test %1 is set by hand wrongly: the input is %2</translation>
+    </message>
+    <message>
+        <source>индуктивный</source>
+        <translation>inductive</translation>
+    </message>
+    <message>
+        <source>ёмкостный</source>
+        <translation>capacitive</translation>
+    </message>
+    <message>
+        <source>символическая ссылка: в каталоге проверяются только обычные файлы, ссылка не читается</source>
+        <translation>a symbolic link: only regular files of a folder are checked, a link is not read</translation>
+    </message>
+    <message>
+        <source>это не протокол: в нём нет строки «n,connection,…»; начало файла: «%1»</source>
+        <translation>not a protocol: it has no line &apos;n,connection,…&apos;; the file begins &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1 (строк %2)</source>
+        <translation>%1 (%2 rows)</translation>
+    </message>
+    <message>
+        <source>строки разных наборов элементов: %1</source>
+        <translation>rows of different element sets: %1</translation>
+    </message>
+    <message>
+        <source>та же работа, что у студента %1 в %2 (группа копий %3)</source>
+        <translation>the same work as student %1&apos;s in %2 (copy group %3)</translation>
+    </message>
+    <message>
+        <source>одна работа в нескольких файлах (группа копий %1, файлов %2)</source>
+        <translation>one piece of work in several files (copy group %1, %2 files)</translation>
+    </message>
+    <message>
+        <source> (и ещё в %1)</source>
+        <translation> (and in %1 more)</translation>
+    </message>
+    <message>
+        <source>Группа копий %1 (файлов %2): %3</source>
+        <translation>Copy group %1 (%2 files): %3</translation>
+    </message>
+    <message>
+        <source>; работа студента %1, его файл %2</source>
+        <translation>; the work of student %1, whose file is %2</translation>
+    </message>
+    <message>
+        <source>%1: пропущены файлы не *.csv (%2): %3</source>
+        <translation>%1: files not *.csv passed over (%2): %3</translation>
+    </message>
+    <message>
+        <source>Без группы%1: студентов %2, принято %3, не принято %4, без протокола %5</source>
+        <translation>No group%1: students %2, accepted %3, not accepted %4, without a protocol %5</translation>
+    </message>
+    <message>
+        <source>Группа «%1»: студентов %2, принято %3, не принято %4, без протокола %5</source>
+        <translation>Group &apos;%1&apos;: students %2, accepted %3, not accepted %4, without a protocol %5</translation>
+    </message>
+    <message>
+        <source>, вариант %1</source>
+        <translation>, variant %1</translation>
+    </message>
+    <message>
+        <source>Без протокола (%1): %2</source>
+        <translation>Without a protocol (%1): %2</translation>
+    </message>
+    <message>
+        <source>в каталоге нет протоколов (*.csv)</source>
+        <translation>the folder holds no protocols (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1: новый набор не ставится на место (%2), а прежний остался в %3, новый — в %4</source>
+        <translation>%1: the new set cannot be put in place (%2), and the earlier one stayed in %3, the new one in %4</translation>
     </message>
 </context>
 <context>
@@ -653,10 +853,17 @@ Switches (each closes one; all open by default):
                      который открывают окно и --verify
                        twoport-readings --protocol --r1 30 --c1 80 --format json
                        twoport-readings --protocol --format protocol &gt; key.csv
+  --variant FILE     с --protocol — значения элементов из файла варианта
+                     (NAME.twoport-variant, его пишет --assign), а с --format
+                     protocol и заголовок: студент, группа, номер варианта;
+                     FILE — имя, которое кончается на .twoport-variant или
+                     содержит «/»
+                       twoport-readings --protocol --variant class/Иванов_Иван.twoport-variant \
+                         --format protocol --date 2024-05-14 &gt; ivanov-key.csv
   --student NAME, --group G, --variant N, --date YYYY-MM-DD
                      заголовок эталонного протокола, который пишет
                      --format protocol, как его сохраняет окно протокола
-                       twoport-readings --protocol --r1 17 --l1 0.37 --format protocol \
+                       twoport-readings --protocol --r1 17 --c1 90 --format protocol \
                          --student &quot;Иванов Иван&quot; --group ЭТ-21 --variant 1 --date 2024-05-14
   --derive FILE      таблицы, выведенные из протокола, который сохранило окно
                      протокола (с разделителем, записанным в его строках)
@@ -674,10 +881,17 @@ Switches (each closes one; all open by default):
                      them: a reference protocol the window and --verify open
                        twoport-readings --protocol --r1 30 --c1 80 --format json
                        twoport-readings --protocol --format protocol &gt; key.csv
+  --variant FILE     with --protocol, the element values of a variant file
+                     (NAME.twoport-variant, written by --assign), and with
+                     --format protocol its header too: student, group, variant
+                     number; FILE is a name ending in .twoport-variant or
+                     holding a &quot;/&quot;
+                       twoport-readings --protocol --variant class/Иванов_Иван.twoport-variant \
+                         --format protocol --date 2024-05-14 &gt; ivanov-key.csv
   --student NAME, --group G, --variant N, --date YYYY-MM-DD
                      the header of the reference protocol --format protocol
                      writes, as the protocol window saves it
-                       twoport-readings --protocol --r1 17 --l1 0.37 --format protocol \
+                       twoport-readings --protocol --r1 17 --c1 90 --format protocol \
                          --student &quot;Иванов Иван&quot; --group ЭТ-21 --variant 1 --date 2024-05-14
   --derive FILE      the tables derived from a protocol saved by the protocol
                      window (its rows&apos; own separator)
@@ -690,51 +904,135 @@ Switches (each closes one; all open by default):
                      аргумент, не являющийся параметром, — тоже PATH, как и
                      все после --). Каждая строка пересчитывается по своему
                      состоянию и разделителю; протокол принимается, когда
-                     каждая строка — показания стенда, каждый из четырёх
-                     опытов есть без C0 и с C0, есть строка под нагрузкой и ни
-                     у одного другого файла нет тех же показаний строка в
-                     строку (копии названы, и ни одна не принимается). Файл,
-                     пересохранённый электронной таблицей (&quot;;&quot; или табуляция,
-                     любой десятичный знак, лишние цифры), читается.
+                     каждая строка — показания стенда, все строки одного
+                     набора элементов, каждый из четырёх опытов есть без C0 и
+                     с C0, из них выводится каждая таблица работы (четыре
+                     входных сопротивления со знаками, A, B, C, D, Т- и
+                     П-схемы, Zc1, Zc2, g; при слишком низком U1 названо
+                     наименьшее, при котором выводится), есть строка под
+                     нагрузкой с 0 &lt; Rн и I2 &gt; 0, и ни один другой файл не
+                     делит с ним работу. Два файла делят работу, когда у них
+                     есть общая строка четырёх опытов (то же состояние и те же
+                     показания): копия найдётся и с переставленными,
+                     добавленными или переснятыми строками; такие файлы
+                     сведены в группу, одной строкой на группу. Строки могут
+                     идти в любом порядке и с пропусками номеров; чего не
+                     хватает, названо. Файл, пересохранённый электронной
+                     таблицей (&quot;;&quot; или табуляция, любой десятичный знак,
+                     лишние цифры), читается. Символическая ссылка в папке не
+                     читается, а из файла, который не протокол, показано не
+                     больше 12 первых знаков; управляющие знаки в любом выводе
+                     экранированы. Остальные файлы папки названы одной
+                     строкой, sheet.csv, который записал --assign, пропущен.
                      В конце — сводка, по строке на файл, со студентом,
                      группой и вариантом из его заголовка: в тексте &quot;PATH —
                      STUDENT, GROUP, вариант N: принят&quot;, в csv столбцы file,
-                     student,group,variant,verdict,rows,reasons (verdict —
-                     accepted, not_accepted или unreadable), в json — объект
-                     на файл. Файл sheet.csv, который записал --assign, в
-                     папке пропускается.
+                     student,group,variant,verdict,rows,reasons,codes,
+                     copy_group,notes (verdict — accepted, not_accepted,
+                     unreadable или skipped; codes — постоянные коды причин,
+                     по одному на причину: not_derivable, copy, …), в json —
+                     объект на файл.
+                     Что доказывает «принят»: показания — те, что стенд даёт
+                     для значений элементов в файле (а с --assignments — что
+                     это значения, выданные названному студенту), и работу
+                     можно выполнить по ним. Что студент сидел за стендом, это
+                     не доказывает: те же строки пишет --protocol, а файл можно
+                     передать и переименовать. Кто снял строки, показывает
+                     только сервер класса, который записывает их по мере
+                     снятия.
                        twoport-readings --verify class/ late.csv
   --assignments FILE с --verify — ведомость преподавателя sheet.csv, которую
                      записал --assign: протокол тогда принимается, только если
                      его заголовок называет студента из ведомости (студента и
                      группу или один номер варианта) и в каждой строке стоят
-                     значения элементов этого студента; два протокола одного
-                     варианта названы оба
+                     значения элементов этого студента. Имена сравниваются,
+                     как их пишут люди: в Unicode NFC, без пробелов по краям и
+                     лишних внутри, ё = е, группа без учёта регистра; имя,
+                     набранное иначе, при верных номере и значениях принято с
+                     пометкой, где оно отличается (коды знаков). В группе
+                     копий принят тот файл, значения которого — его студента,
+                     остальные названы копиями его работы; два протокола
+                     одного варианта названы оба; студенты без протокола
+                     перечислены, и дан счёт по каждой группе
                        twoport-readings --verify class/ --assignments class/sheet.csv
+  --grades moodle    с --verify и --assignments — вместо сводки CSV для импорта
+                     оценок в Moodle: строка на студента ведомости, столбцы ID
+                     number и Email address (из третьего и четвёртого столбца
+                     списка --names, адрес — тот, где есть «@»), Student,
+                     Group, Grade и Feedback (вердикт и причины)
+  --grade-values A,N[,M]
+                     оценки за принятый протокол, за непринятый и (если
+                     указана) за отсутствующий; по умолчанию 1,0 и пусто
+                       twoport-readings --verify class/ --assignments class/sheet.csv \
+                         --names group.txt --grades moodle --grade-values 5,2
 </source>
         <translation>  --verify PATH...   checks the protocols of a class: every file given and
                      every *.csv in a folder given (--verify may be repeated;
                      every argument that is not an option is a PATH too, and
                      all after -- are). Each row is recalculated from its state
                      and separator; a protocol is accepted when every row is
-                     the bench&apos;s own, each of the four tests is there without
-                     and with C0, a row under load is there, and no other file
-                     has the same readings row for row (copies are named, and
-                     neither is accepted). A file a spreadsheet saved back
-                     (&quot;;&quot; or tab, either decimal mark, longer digits) is read.
+                     the bench&apos;s own, all rows are of one element set, each of
+                     the four tests is there without and with C0, every table
+                     of the exercise derives from them (the four input
+                     impedances with their signs, A, B, C, D, the T- and
+                     Π-equivalents, Zc1, Zc2, g; at too low a U1 the lowest
+                     that works is named), a row under load with 0 &lt; RL and
+                     I2 &gt; 0 is there, and no other file shares its work. Two
+                     files share work when they have a row of the four tests
+                     in common (the same state and readings): a copy is found
+                     with its rows reordered, added to or taken again; such
+                     files form a group, one line a group. Rows may come in
+                     any order and with gaps in their numbers; what is missing
+                     is named. A file a spreadsheet saved back (&quot;;&quot; or tab,
+                     either decimal mark, longer digits) is read. A symbolic
+                     link in a folder is not read, of a file that is no
+                     protocol at most its first 12 characters are shown, and
+                     control characters are escaped in every output. The
+                     folder&apos;s other files are named in one line, a sheet.csv
+                     that --assign wrote is skipped.
                      Ends with a summary, a line a file with the student,
                      group and variant of its header: text &quot;PATH — STUDENT,
                      GROUP, variant N: accepted&quot;, csv columns file,student,
-                     group,variant,verdict,rows,reasons (verdict accepted,
-                     not_accepted or unreadable), json an object a file.
-                     In a folder a sheet.csv that --assign wrote is skipped.
+                     group,variant,verdict,rows,reasons,codes,copy_group,notes
+                     (verdict accepted, not_accepted, unreadable or skipped;
+                     codes the stable codes of the reasons, one a reason:
+                     not_derivable, copy, …), json an object a file.
+                     What &quot;accepted&quot; proves: the readings are the ones the
+                     bench gives for the element values in the file (and with
+                     --assignments that these are the values handed to the
+                     student named), and the exercise can be done from them.
+                     It does not prove that the student sat at the bench:
+                     --protocol writes the same rows, and a file can be passed
+                     on and renamed. Only the class server, which records the
+                     rows as they are taken, shows who took them.
                        twoport-readings --verify class/ late.csv
   --assignments FILE with --verify, the teacher&apos;s sheet.csv of --assign: a
                      protocol is then accepted only when its header names a
                      student of the sheet (student and group, or the variant
                      number alone) and every row has that student&apos;s element
-                     values; two protocols of one variant are both named
+                     values. Names are compared as people write them: in
+                     Unicode NFC, without blanks at the ends or doubled ones
+                     inside, Cyrillic yo as ye, the group&apos;s letter case
+                     aside; a name
+                     typed otherwise with the right number and values is
+                     accepted with a note where it differs (the code points).
+                     In a copy group the file whose values are its student&apos;s
+                     own is accepted, the others named as copies of its work;
+                     two protocols of one variant are both named; the
+                     students without a protocol are listed, with counts for
+                     each group
                        twoport-readings --verify class/ --assignments class/sheet.csv
+  --grades moodle    with --verify and --assignments, instead of the summary a
+                     CSV for Moodle&apos;s grade import: a row a student of the
+                     sheet, the columns ID number and Email address (from the
+                     third and fourth column of the --names list, the address
+                     the one with &quot;@&quot;), Student, Group, Grade and Feedback
+                     (the verdict and its reasons)
+  --grade-values A,N[,M]
+                     the grades of an accepted protocol, a refused one and
+                     (when given) a missing one; 1, 0 and none by default
+                       twoport-readings --verify class/ --assignments class/sheet.csv \
+                         --names group.txt --grades moodle --grade-values 5,2
 </translation>
     </message>
     <message>
@@ -742,7 +1040,10 @@ Switches (each closes one; all open by default):
                      R1 10..60 Ом с шагом 1, L1 0.05..0.50 Гн с шагом 0.01,
                      R 20..100 Ом с шагом 1, C1 20..200 мкФ с шагом 5; набор
                      тянется заново, пока опыт с C0 оставлял бы знак
-                     какого-либо входного сопротивления неизвестным; каждый —
+                     какого-либо входного сопротивления неизвестным или A, B,
+                     C, D, выведенные из показаний при 100 В (с округлением до
+                     сотых), отличались бы от точных больше чем на 2 % (в
+                     ведомости — наибольшее отклонение, worst_percent); каждый —
                      с показаниями четырёх опытов без C0 при --u1 (по
                      умолчанию 100) и A, B, C, D, точными и выведенными из
                      показаний
@@ -763,10 +1064,19 @@ Switches (each closes one; all open by default):
                      значения, затем столбцы --variants --format csv. N —
                      число студентов; --variants N можно указать, и тогда N
                      должно быть равно ему. DIR, в которой уже есть файлы
-                     вариантов, не принимается
+                     вариантов, без --overwrite не принимается. После имени и
+                     группы в FILE можно дать номер ID и адрес почты для
+                     --grades. Весь набор пишется в новую папку рядом и
+                     подменяет прежнюю разом: при сбое прежний набор цел, и
+                     об этом сказано; символические ссылки в DIR не
+                     принимаются
                        twoport-readings --names group.txt --assign class --seed 2024
-  --overwrite        --assign заменяет файлы вариантов, уже лежащие в DIR, и
-                     удаляет файлы тех, кого нет в FILE
+  --overwrite        --assign поверх прежнего sheet.csv: ведомость — запись о
+                     том, кто что получил. Оставшийся в FILE студент сохраняет
+                     свой вариант, файл и строку ведомости байт в байт; новый
+                     получает следующий, ещё не выданный номер; у выбывшего
+                     строка остаётся с removed вместо shown, файл удаляется, а
+                     номер больше не выдаётся
   --hidden           --assign пишет варианты, значения элементов которых стенд
                      студенту не показывает. Файл не секрет: значения стоят в
                      нём открытым текстом, и прочесть их может любой
@@ -774,9 +1084,13 @@ Switches (each closes one; all open by default):
         <translation>  --variants N       N element sets (1 to 10000) for a group: R1 10..60 ohms by
                      1, L1 0.05..0.50 H by 0.01, R 20..100 ohms by 1, C1
                      20..200 uF by 5, drawn again while the C0 test would leave
-                     the sign of some input impedance unknown; each with the
-                     four tests&apos; readings without C0 at --u1 (default 100) and
-                     A, B, C, D exact and as derived from the readings
+                     the sign of some input impedance unknown or A, B, C, D
+                     derived from the readings at 100 V (rounded to
+                     hundredths) would stray more than 2 % from the exact ones
+                     (the sheet gives the largest deviation, worst_percent);
+                     each with the four tests&apos; readings without C0 at --u1
+                     (default 100) and A, B, C, D exact and as derived from
+                     the readings
                        twoport-readings --variants 30 --seed 2024 --format csv
   --seed S           the seed of --variants and --assign, a whole number from 0
                      to 18446744073709551615 (default 1); the same N and S give
@@ -793,10 +1107,20 @@ Switches (each closes one; all open by default):
                      values, then the columns of --variants --format csv. N
                      is the number of students; --variants N may be given and
                      must be that number. A DIR that already holds variant
-                     files is refused
+                     files is refused without --overwrite. After the name and
+                     group FILE may give an ID number and an e-mail address
+                     for --grades. The whole set is written into a new folder
+                     beside DIR and swapped in at once: after a failure the
+                     earlier set is whole, and that is said; symbolic links
+                     in DIR are refused
                        twoport-readings --names group.txt --assign class --seed 2024
-  --overwrite        --assign replaces the variant files already in DIR and
-                     removes the ones of no student in FILE
+  --overwrite        --assign over an earlier sheet.csv: the sheet is the
+                     record of who got what. A student still in FILE keeps
+                     their variant, their file and their line of the sheet
+                     byte for byte; a new one gets the next number never
+                     handed out; a student who left keeps their line with
+                     removed in place of shown, their file is removed, and
+                     their number is never handed out again
   --hidden           --assign writes variants whose element values the bench
                      does not show the student. The file is no secret: the
                      values stand in it as plain text for anyone to read
@@ -812,10 +1136,11 @@ Switches (each closes one; all open by default):
 строка несёт его как &quot;error&quot;, с надписями, какими они остались); 2 —
 командная строка, которую нельзя понять; с --derive и --verify 1, если файл
 нельзя прочитать (в стандартном потоке ошибок названы файл, строка и что
-ожидалось; --verify всё равно проверяет остальные); с --verify 3, если
-какой-то протокол не принят; с --assign 1, если FILE нельзя прочитать или в
-нём нет списка студентов, либо в DIR нельзя писать или в ней уже есть файлы
-вариантов. Также 1, если вывод нельзя записать (диск полон, стандартный
+ожидалось; --verify всё равно проверяет остальные), а с --verify и когда
+проверять нечего; с --verify 3, если какой-то протокол не принят; с --assign
+1, если FILE нельзя прочитать или в нём нет списка студентов, либо в DIR
+нельзя писать, в ней символические ссылки или уже есть файлы вариантов без
+--overwrite. Также 1, если вывод нельзя записать (диск полон, стандартный
 вывод закрыт): об этом сказано в стандартном потоке ошибок, а файл, в
 который был направлен стандартный вывод, остаётся прежним.
 </source>
@@ -828,12 +1153,13 @@ failed (the error box text goes to standard error, and in csv and json the
 row carries it as &quot;error&quot;, with the labels as they were left); 2 for a
 command line that cannot be understood; with --derive and --verify 1 when a
 file cannot be read (standard error names the file, the line and what was
-expected; --verify still checks the others); with --verify 3 when some
-protocol is not accepted; with --assign 1 when FILE cannot be read or is no
-list of students, or DIR cannot be written or already holds variant files.
-1 as well when the output cannot be written (a full disk, a closed standard
-output): standard error says so, and a file standard output was sent to is
-left as it was.
+expected; --verify still checks the others), and with --verify when there is
+nothing to check; with --verify 3 when some protocol is not accepted; with
+--assign 1 when FILE cannot be read or is no list of students, or DIR cannot
+be written, holds symbolic links or already holds variant files without
+--overwrite. 1 as well when the output cannot be written (a full disk, a
+closed standard output): standard error says so, and a file standard output
+was sent to is left as it was.
 </translation>
     </message>
 </context>

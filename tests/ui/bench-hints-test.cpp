@@ -41,6 +41,27 @@ class BenchHintsTest : public QObject {
     QTest::mouseRelease(track, Qt::LeftButton, {}, handle + QPoint(0, 40));
   }
 
+  // A fast drag moves the tooltip, a window of its own, at most once an
+  // interval: the steps between show when it ends, the last at the release.
+  // QTest's moves run no timer, so the steps below come within one interval.
+  void sliderValueFollowsAFastDragAtItsOwnPace() {
+    auto* track = Child<TrackBar>(window_.get(), "U1track");
+    const QPoint handle = HandleRect(*track).center();
+    const QString first = QStringLiteral("%1 В");
+    QTest::mousePress(track, Qt::LeftButton, {}, handle);
+    QTest::mouseMove(track, handle + QPoint(0, 1));
+    const int shown = track->value();
+    QVERIFY(shown > 0);
+    QCOMPARE(QToolTip::text(), first.arg(shown));
+    for (int dy = 2; dy <= 20; ++dy) QTest::mouseMove(track, handle + QPoint(0, dy));
+    QVERIFY(track->value() > shown);
+    QCOMPARE(QToolTip::text(), first.arg(shown));  // not moved at every step
+    QTRY_COMPARE(QToolTip::text(), first.arg(track->value()));
+    for (int dy = 21; dy <= 30; ++dy) QTest::mouseMove(track, handle + QPoint(0, dy));
+    QTest::mouseRelease(track, Qt::LeftButton, {}, handle + QPoint(0, 30));
+    QCOMPARE(QToolTip::text(), first.arg(track->value()));  // where the drag ended
+  }
+
   void sliderValueShowsWhenTabbedTo() {
     auto* track = Child<TrackBar>(window_.get(), "rntrack");
     track->setFocus(Qt::TabFocusReason);

@@ -51,6 +51,22 @@ using twoport::Switch;
 namespace {
 
 const char* const kReadingLabels[] = {"Label7", "Label11", "Label12", "Label13", "Label14"};
+
+// Counts the events of one type that reach `watched` while it lives.
+class EventCounter : public QObject {
+ public:
+  EventCounter(QObject* watched, QEvent::Type type, int& count) : type_(type), count_(count) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == type_) ++count_;
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+  int& count_;
+};
 const char kSentinel[] = "-";
 
 // The action a held press repeats, read through QAbstractSlider's protected
@@ -173,6 +189,42 @@ class BenchWindowTest : public QObject {
     QCOMPARE(label->text(), QStringLiteral("12345678901234.3"));
     QVERIFY(label->width() > narrow);
     QCOMPARE(label->size(), label->sizeHint());
+  }
+
+  // The label's size comes from a cache keyed by the text's shape; each text
+  // must still get the size a fresh label gives it. Tahoma kerns "7." and
+  // ".4", so "17.4" and "10.5" (one shape but for the kerning) differ by a
+  // pixel; the texts follow each other so that a key that forgot the
+  // kerning would hand one's size to the other.
+  void everyReadingTakesTheSizeOfItsText() {
+    auto* label = Child<QLabel>(window_.get(), "Label13");
+    QLabel fresh;
+    fresh.setFont(label->font());
+    for (const char* text : {"10.5", "17.4", "11.5", "14.7", "7.47", "-7", "-1", "0.01", "0.74", "1234567890123.47",
+                             "9999999999999.99", "1E15", "4E16", "100", "0"}) {
+      window_->WriteText(Reading::kI2, text);
+      fresh.setText(QString::fromLatin1(text));
+      QCOMPARE(label->text(), QString::fromLatin1(text));
+      QVERIFY2(label->size() == fresh.sizeHint(), qPrintable(QStringLiteral("%1: %2 px wide, a fresh label %3")
+                                                                 .arg(QLatin1String(text))
+                                                                 .arg(label->width())
+                                                                 .arg(fresh.sizeHint().width())));
+    }
+  }
+
+  // A new reading repaints its label and lays nothing out: no layout request
+  // reaches the client area, which a label sized by adjustSize sends at
+  // every text.
+  void writingAReadingLaysOutNothing() {
+    QWidget* client = window_->centralWidget();
+    window_->WriteText(Reading::kU1, "100");
+    QCoreApplication::processEvents();
+    int requests = 0;
+    EventCounter counter(client, QEvent::LayoutRequest, requests);
+    for (const char* text : {"101", "102", "117", "104"}) window_->WriteText(Reading::kU1, text);
+    QCoreApplication::processEvents();
+    QCOMPARE(Child<QLabel>(window_.get(), "Label7")->text(), QStringLiteral("104"));
+    QCOMPARE(requests, 0);
   }
 
   void tabOrder() {

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTableView>
@@ -198,6 +199,32 @@ class PhasorDiagramTest : public QObject {
       QVERIFY(Description().contains(QStringLiteral("U1: ") + u1));
     }
     QTest::mouseRelease(track, Qt::LeftButton, Qt::NoModifier, at);
+  }
+
+  // The table and the description take each recalculation at once; the
+  // views hear of the changed cells, and the drawing is painted, at most
+  // once an interval, with whatever came meanwhile. QTest runs no timer
+  // between the two steps, so the second comes within the interval.
+  void paintsAtTheScreensPace() {
+    Open();
+    PowerOn(100);
+    auto* track = Child<TrackBar>(bench_.get(), "U1track");
+    QSignalSpy told(Child<QTableView>(Diagram(), "phasorTable")->model(), &QAbstractItemModel::dataChanged);
+    track->setValue(101);  // told at once or waiting: an interval runs now
+    const qsizetype heard = told.count();
+    track->setValue(102);
+    QCOMPARE(Cell("U1", kModulus), QStringLiteral("102 В"));
+    QVERIFY(Description().contains(QStringLiteral("U1: 102 В")));
+    QCOMPARE(told.count(), heard);
+    QTRY_VERIFY(told.count() > heard);
+    const int u1 = int(kNames.indexOf(QStringLiteral("U1")));
+    bool u1_told = false;
+    for (qsizetype i = heard; i < told.count(); ++i) {
+      const auto from = told.at(i).at(0).value<QModelIndex>();
+      const auto to = told.at(i).at(1).value<QModelIndex>();
+      u1_told = u1_told || (from.row() <= u1 && u1 <= to.row() && from.column() <= kModulus && kModulus <= to.column());
+    }
+    QVERIFY(u1_told);
   }
 
   // A fault keeps the last table and drawing, marked and greyed; the next

@@ -391,14 +391,15 @@ class VariantWindowTest : public QObject {
 
  private:
   // Assigns the variants of a names file of two students and gives the
-  // first student's file.
+  // first student's file; a folder for each kind, since --overwrite keeps a
+  // student's variant file as it was.
   QString Assign(bool hidden) {
     const QString names = dir_.filePath(QStringLiteral("group.txt"));
     QFile list(names);
     if (!list.open(QIODevice::WriteOnly)) qFatal("cannot write the names file");
     list.write("Иванов Иван\tЭТ-21\nПетрова Анна;ЭТ-21\n");
     list.close();
-    const QString folder = dir_.filePath(QStringLiteral("class"));
+    const QString folder = dir_.filePath(hidden ? QStringLiteral("class-hidden") : QStringLiteral("class"));
     QStringList arguments{QStringLiteral("--names"),    names,
                           QStringLiteral("--assign"),   folder,
                           QStringLiteral("--seed"),     QStringLiteral("2024"),

@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 #include <iostream>
 #include <utility>
 #include <vector>
@@ -18,6 +21,27 @@
 #include "version.h"
 
 namespace {
+
+// Sets the program icon once `window` has painted its first frame: reading
+// the icon (its picture, the image plugins) took 1.5 ms before that frame,
+// and only the window's frame and the task bar show it.
+class IconAfterFirstPaint : public QObject {
+ public:
+  explicit IconAfterFirstPaint(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, this, [this] {
+        QIcon icon(QStringLiteral(":/twoport-bench/twoport-bench.svg"));
+        icon.addFile(QStringLiteral(":/twoport-bench/twoport-bench-32.png"), QSize(32, 32));
+        QApplication::setWindowIcon(icon);
+        deleteLater();
+      });
+    }
+    return false;
+  }
+};
 
 constexpr int kExitCannotRead = 1;
 constexpr int kExitUsage = 2;
@@ -95,13 +119,11 @@ void PrepareApplication() {
   // The title goes to the bench window's caption, which the task bar shows.
   // It is not made the application's display name: Qt would append that to
   // the about window's caption.
-  QIcon icon(QStringLiteral(":/twoport-bench/twoport-bench.svg"));
-  icon.addFile(QStringLiteral(":/twoport-bench/twoport-bench-32.png"), QSize(32, 32));
-  QApplication::setWindowIcon(icon);
 }
 
 BenchProgram::BenchProgram(BenchStart start) : start(std::move(start)) {
   Form3 = &window;
+  new IconAfterFirstPaint(window);                                             // the window's child
   new ProtocolCommands(window, *window.WorkMenu(), window.bench(), protocol);  // the window's child
   variants = new VariantCommands(window, protocol);                            // the window's child
   if (this->start.variant) {

@@ -1,8 +1,9 @@
 // What the program does before its application object exists: the command
 // line, which may end the program without a display, and the variant it
 // names. Once the application object exists and before any window is built:
-// the decimal separator from the user's locale, the application's names and
-// the program icon. Then its windows, as one value.
+// the decimal separator from the user's locale and the application's names.
+// Then its windows, as one value; the program icon once the bench window
+// has painted its first frame.
 //
 //   BenchStart start;
 //   if (const std::optional<int> status = ReadCommandLine(argc, argv, start)) return *status;

@@ -489,14 +489,13 @@ bool TForm3::ReadChecked(Switch box) { return boxes_[Index(box)]->isChecked(); }
 std::int32_t TForm3::ReadPosition(Slider slider) { return tracks_[Index(slider)]->value(); }
 
 void TForm3::WriteText(Reading reading, const std::string& text) {
-  QLabel* label = readings_[Index(reading)];
+  ReadingLabel* label = readings_[Index(reading)];
   const QString shown = QString::fromStdString(text);
   // The same text again tells an assistive tool nothing: no event.
   if (shown == label->text()) return;
   readings_changed_ = true;
   // No event of the label's own: the announcer says the new readings once.
-  label->setText(shown);
-  label->adjustSize();
+  label->SetReading(shown);
 }
 
 void TForm3::SetVisible(Lamp lamp, bool visible) { lamps_[Index(lamp)]->setVisible(visible); }

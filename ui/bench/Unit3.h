@@ -12,7 +12,7 @@
 //
 //   TForm3 window;                    // U1track 0, rntrack 100, boxes clear
 //   window.ReadText(Field::kL1)      -> "0,2" (with the separator in force)
-//   window.WriteText(Reading::kU1, "100");  // Label7 shows "100", resized
+//   window.WriteText(Reading::kU1, "100");  // Label7 shows "100", sized to it
 //   window.Button1Click();  window.bench().poweron()  -> 1
 #pragma once
 
@@ -37,6 +37,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ReadingLabel;
 class TrackBar;
 
 class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport::RecalculationObserver {
@@ -141,7 +142,7 @@ class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport:
   std::optional<std::array<std::string, twoport::kFieldCount>> hidden_texts_;
   std::array<QCheckBox*, 4> boxes_{};
   std::array<TrackBar*, 2> tracks_{};
-  std::array<QLabel*, 5> readings_{};
+  std::array<ReadingLabel*, 5> readings_{};
   std::array<QString, 5> reading_names_;  // "U1, В: ", the accessible name before the value
   std::array<QFrame*, 2> lamps_{};
   QPushButton* button1_ = nullptr;

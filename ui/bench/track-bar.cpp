@@ -47,8 +47,21 @@ TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Vertical, parent) {
   setInvertedAppearance(true);
   setInvertedControls(true);
   connect(this, &QAbstractSlider::valueChanged, this, &TrackBar::positionReported);
+  value_interval_ = new QTimer(this);
+  value_interval_->setSingleShot(true);
+  value_interval_->setInterval(kValueInterval);
+  connect(value_interval_, &QTimer::timeout, this, [this] {
+    if (!value_waiting_) return;
+    value_waiting_ = false;
+    ShowValue();
+    value_interval_->start();
+  });
   connect(this, &QAbstractSlider::valueChanged, this, [this] {
-    if (isSliderDown() || (hasFocus() && keyboard_focus_)) ShowValue();
+    if (isSliderDown()) {
+      ShowValueSoon();
+    } else if (hasFocus() && keyboard_focus_) {
+      ShowValue();
+    }
   });
   connect(this, &QAbstractSlider::sliderPressed, this, &TrackBar::ShowValue);
 }
@@ -63,6 +76,15 @@ void TrackBar::ShowValue() {
   initStyleOption(&option);
   const QRect thumb = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
   QToolTip::showText(mapToGlobal(thumb.topRight()), ValueText(), this);
+}
+
+void TrackBar::ShowValueSoon() {
+  if (value_interval_->isActive()) {
+    value_waiting_ = true;
+    return;
+  }
+  ShowValue();
+  value_interval_->start();
 }
 
 // The value shows when the student comes to the slider with the keyboard;
@@ -88,6 +110,8 @@ void TrackBar::focusOutEvent(QFocusEvent* event) {
 void TrackBar::CancelMode() {
   const QSignalBlocker quiet(this);
   pressed_ = false;
+  value_waiting_ = false;
+  value_interval_->stop();
   setRepeatAction(SliderNoAction);
   setSliderDown(false);
 }
@@ -122,5 +146,10 @@ void TrackBar::mouseReleaseEvent(QMouseEvent* event) {
   const bool ends = pressed_ && event->buttons() == Qt::NoButton;
   if (ends) pressed_ = false;
   QSlider::mouseReleaseEvent(event);
+  if (value_waiting_) {
+    value_waiting_ = false;
+    value_interval_->stop();
+    ShowValue();  // the value the drag ended at
+  }
   if (ends) emit positionReported();
 }

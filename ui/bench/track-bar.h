@@ -19,6 +19,7 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QTimer;
 
 class TrackBar : public QSlider {
   Q_OBJECT
@@ -38,8 +39,14 @@ class TrackBar : public QSlider {
 
   // The value in this format ("%1 В" -> "100 В") shows as a tooltip beside
   // the thumb while the slider is dragged, and while it has the focus the
-  // keyboard gave it (Tab, a shortcut).
+  // keyboard gave it (Tab, a shortcut). During a drag the tooltip follows at
+  // most once every kValueInterval ms: the first step shows at once, the
+  // value reached meanwhile when the interval ends, the last one at the
+  // release at the latest. A tooltip is a window of its own, and moving and
+  // repainting it at every step of a fast drag cost more than the step's
+  // recalculation.
   void SetValueFormat(const QString& format);
+  static constexpr int kValueInterval = 40;
   QString ValueText() const;
 
  signals:
@@ -55,8 +62,11 @@ class TrackBar : public QSlider {
 
  private:
   void ShowValue();
+  void ShowValueSoon();  // at once, or when the interval ends
 
   bool pressed_ = false;  // a mouse press that the slider took is going on
   QString value_format_;
-  bool keyboard_focus_ = false;  // the focus came by Tab or a shortcut
+  bool keyboard_focus_ = false;       // the focus came by Tab or a shortcut
+  QTimer* value_interval_ = nullptr;  // runs while a shown value holds the tooltip
+  bool value_waiting_ = false;        // a value came meanwhile
 };

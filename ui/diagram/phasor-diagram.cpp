@@ -28,6 +28,7 @@
 #include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "bench/bench.h"
@@ -88,7 +89,6 @@ Drawing::Drawing(QWidget* parent) : QWidget(parent), texts_(std::make_unique<Tex
 void Drawing::Show(const Content& content) {
   content_ = content;
   setAccessibleDescription(Description(content_));
-  update();
 }
 
 Drawing::~Drawing() = default;
@@ -108,6 +108,14 @@ Window::Window(QWidget& bench_window, twoport::Bench& bench)
     : QMainWindow(&bench_window, Qt::Window), bench_window_(bench_window), bench_(bench) {
   setObjectName(QStringLiteral("phasorDiagram"));
   setWindowTitle(WindowTitle());
+  frame_ = new QTimer(this);
+  frame_->setSingleShot(true);
+  frame_->setInterval(kFrameInterval);
+  connect(frame_, &QTimer::timeout, this, [this] {
+    if (!frame_waiting_) return;
+    frame_waiting_ = false;
+    PaintSoon();
+  });
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   splitter->setObjectName(QStringLiteral("phasorSplitter"));
@@ -265,6 +273,17 @@ void Window::ShowContent() {
     look.setColor(QPalette::WindowText, content_.stale ? QColor(kBannerInk) : palette().color(QPalette::WindowText));
     status_->setPalette(look);
   }
+  PaintSoon();
+}
+
+void Window::PaintSoon() {
+  if (frame_->isActive()) {
+    frame_waiting_ = true;
+    return;
+  }
+  model_->Tell();
+  drawing_->update();
+  frame_->start();
 }
 
 void Window::ChooseForm(Form form) {

@@ -42,6 +42,7 @@ class QLabel;
 class QRadioButton;
 class QMenu;
 class QTableView;
+class QTimer;
 
 namespace twoport {
 class Bench;
@@ -56,6 +57,8 @@ class Drawing : public QWidget {
  public:
   explicit Drawing(QWidget* parent = nullptr);
   ~Drawing() override;
+  // Takes `content` and its description at once; paints it at the next
+  // update(), which the window asks for (Window::PaintSoon).
   void Show(const Content& content);
   const Content& content() const { return content_; }
   QSize sizeHint() const override;
@@ -74,6 +77,8 @@ class Window : public QMainWindow, private twoport::RecalculationObserver {
   Q_OBJECT
 
  public:
+  static constexpr int kFrameInterval = 16;  // ms
+
   // A child window of `bench_window`, beside which it opens.
   Window(QWidget& bench_window, twoport::Bench& bench);
   ~Window() override;
@@ -102,7 +107,15 @@ class Window : public QMainWindow, private twoport::RecalculationObserver {
  private:
   void Recalculated(const twoport::Recalculation& recalculation) noexcept override;
   void Observe(const twoport::Recalculation& recalculation);
+  // The content goes into the drawing, the table and the status at once;
+  // PaintSoon then repaints the drawing and the changed cells.
   void ShowContent();
+  // Repaints at once, unless a repaint came less than kFrameInterval ms ago:
+  // then when that interval ends, with whatever changed meanwhile. A drag
+  // floods the bench with recalculations and a screen shows some 60 frames
+  // a second; painting the drawing and the table at each one held the drag
+  // back to a fifth of a bare slider's pace.
+  void PaintSoon();
   void ChooseForm(Form form);
   void AskAndSave(Format format);
   void PlaceBesideBench();
@@ -117,6 +130,8 @@ class Window : public QMainWindow, private twoport::RecalculationObserver {
   QLabel* status_ = nullptr;
   QRadioButton* from_origin_ = nullptr;
   QRadioButton* topographic_ = nullptr;
+  QTimer* frame_ = nullptr;     // runs for kFrameInterval after a repaint
+  bool frame_waiting_ = false;  // a change came meanwhile
 };
 
 // Adds "Векторная диаграмма…" (Ctrl+D) to the bench window's menu "Работа"

@@ -1,5 +1,7 @@
 #include "ui/diagram/phasor-table.h"
 
+#include <algorithm>
+
 #include <QColor>
 #include <QCoreApplication>
 
@@ -36,6 +38,7 @@ bool TableModel::Show(const Content& content) {
   if (shown) {
     // Only the cells that changed are told, so that only they are painted
     // again: a drag of the voltage leaves the names and angles as they are.
+    // Told once a frame at most (Window::PaintSoon), a cell is listed once.
     const auto rows = Rows(content.phasors, content.separator);
     for (std::size_t r = 0; r < kPhasorCount; ++r) {
       const QString was[] = {rows_[r].modulus, rows_[r].angle, rows_[r].re, rows_[r].im};
@@ -49,15 +52,25 @@ bool TableModel::Show(const Content& content) {
           longest_[c] = now[c]->size();
           longer = true;
         }
-        if (!whole) {
-          const QModelIndex cell = index(static_cast<int>(r), c + 1);
-          emit dataChanged(cell, cell);
+        const QModelIndex cell = index(static_cast<int>(r), c + 1);
+        if (!whole && !all_changed_ && std::find(changed_.begin(), changed_.end(), cell) == changed_.end()) {
+          changed_.push_back(cell);
         }
       }
     }
   }
-  if (whole) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+  if (whole) all_changed_ = true;
   return longer;
+}
+
+void TableModel::Tell() {
+  if (all_changed_) {
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+  } else {
+    for (const QModelIndex& cell : changed_) emit dataChanged(cell, cell);
+  }
+  all_changed_ = false;
+  changed_.clear();
 }
 
 int TableModel::rowCount(const QModelIndex& parent) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <QAbstractTableModel>
 
@@ -18,8 +19,12 @@ class TableModel : public QAbstractTableModel {
 
  public:
   using QAbstractTableModel::QAbstractTableModel;
-  // True when a column's longest text grew (the columns need refitting).
+  // Takes `content` into the cells at once; the views hear of the cells that
+  // changed at the next Tell. True when a column's longest text grew (the
+  // columns need refitting).
   bool Show(const Content& content);
+  // Tells the views of every cell that changed since the last Tell.
+  void Tell();
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,6 +36,8 @@ class TableModel : public QAbstractTableModel {
   std::array<qsizetype, 4> longest_{};  // of modulus, angle, Re, Im
   bool shown_ = false;                  // rows hold a recalculation
   bool stale_ = false;
+  std::vector<QModelIndex> changed_;  // since the last Tell
+  bool all_changed_ = false;
 };
 
 }  // namespace phasor_diagram

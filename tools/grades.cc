@@ -1,0 +1,61 @@
+#include "tools/grades.h"
+
+#include "bench/translation.h"
+#include "tools/person-names.h"
+#include "tools/readings-output.h"
+
+namespace twoport {
+
+namespace {
+
+const Student* Listed(const std::vector<Student>& names, const Assignment& a) {
+  for (const Student& s : names)
+    if (NameKey(s.name) == NameKey(a.student) && GroupKey(s.group) == GroupKey(a.group)) return &s;
+  return nullptr;
+}
+
+std::string Feedback(const FileVerdict& v) {
+  std::string text = v.kind == FileVerdictKind::kAccepted ? Translated("twoport::Readings", "принят")
+                                                          : Translated("twoport::Readings", "не принят");
+  for (const auto* list : {&v.reasons, &v.notes})
+    for (std::size_t i = 0; i < list->size(); ++i) text += (i || list == &v.notes ? "; " : ": ") + (*list)[i].text;
+  return text;
+}
+
+}  // namespace
+
+void WriteMoodleGrades(const ClassVerdicts& verdicts, const std::vector<Student>& names, const GradeValues& grades,
+                       std::ostream& out) {
+  const std::vector<Assignment>& sheet = *verdicts.sheet;
+  bool ids = false, emails = false;
+  for (const Student& s : names) {
+    ids = ids || !s.id_number.empty();
+    emails = emails || !s.email.empty();
+  }
+  if (ids) out << "ID number,";
+  if (emails) out << "Email address,";
+  out << "Student,Group,Grade,Feedback\r\n";
+  for (std::size_t row = 0; row < sheet.size(); ++row) {
+    const Assignment& a = sheet[row];
+    if (a.removed) continue;
+    // The accepted protocol if there is one, else the first handed in.
+    const FileVerdict* chosen = nullptr;
+    for (const FileVerdict& v : verdicts.files) {
+      if (v.sheet_row != row) continue;
+      if (chosen == nullptr || (v.kind == FileVerdictKind::kAccepted && chosen->kind != FileVerdictKind::kAccepted))
+        chosen = &v;
+    }
+    const Student* student = Listed(names, a);
+    if (ids) out << CsvField(student ? student->id_number : "") << ",";
+    if (emails) out << CsvField(student ? student->email : "") << ",";
+    const std::string grade = chosen == nullptr                            ? grades.missing
+                              : chosen->kind == FileVerdictKind::kAccepted ? grades.accepted
+                                                                           : grades.not_accepted;
+    const std::string feedback =
+        chosen == nullptr ? Translated("twoport::Readings", "нет протокола") : Feedback(*chosen);
+    out << CsvField(a.student) << "," << CsvField(a.group) << "," << CsvField(grade) << "," << CsvField(feedback)
+        << "\r\n";
+  }
+}
+
+}  // namespace twoport
