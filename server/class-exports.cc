@@ -7,6 +7,7 @@
 
 #include "exercise/variant-file.h"
 #include "tools/assignments.h"
+#include "tools/readings-output.h"
 
 namespace twoport::server {
 
@@ -21,9 +22,10 @@ std::string GradesCsv(const std::vector<GradeRow>& rows) {
   if (emails) csv += "Email address,";
   csv += "Student,Group,Grade,Feedback\r\n";
   for (const GradeRow& r : rows) {
-    if (ids) csv += CsvCell(r.id_number) + ",";
-    if (emails) csv += CsvCell(r.email) + ",";
-    csv += CsvCell(r.student) + "," + CsvCell(r.group) + "," + CsvCell(r.grade) + "," + CsvCell(r.feedback) + "\r\n";
+    if (ids) csv += CsvField(r.id_number) + ",";
+    if (emails) csv += CsvField(r.email) + ",";
+    csv +=
+        CsvField(r.student) + "," + CsvField(r.group) + "," + CsvField(r.grade) + "," + CsvField(r.feedback) + "\r\n";
   }
   return csv;
 }
@@ -42,7 +44,7 @@ std::string SheetCsv(const std::vector<SheetRow>& rows) {
 std::vector<std::string> ProtocolFileNames(const std::vector<std::string>& names) {
   std::vector<Student> students;
   students.reserve(names.size());
-  for (const std::string& name : names) students.push_back({.name = name, .group = ""});
+  for (const std::string& name : names) students.push_back({.name = name, .group = "", .id_number = {}, .email = {}});
   std::vector<std::string> files = VariantFileNames(students);
   const std::string extension = kVariantExtension;
   for (std::string& file : files) file = file.substr(0, file.size() - extension.size()) + ".csv";

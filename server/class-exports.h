@@ -22,9 +22,9 @@ struct GradeRow {
   std::string student, group, grade, feedback;
 };
 
-// The columns twoport-readings --grades moodle writes: "ID number" and
-// "Email address" only when some row has one; every cell as the desktop's
-// CSV cells are (CsvCell: a formula's text marked).
+// The columns twoport-readings --grades moodle writes (tools/grades.h):
+// "ID number" and "Email address" only when some row has one; every cell
+// as its cells are (CsvField: controls escaped, a formula's text marked).
 std::string GradesCsv(const std::vector<GradeRow>& rows);
 
 // One student of a sheet.csv as --assign writes it, for --assignments.

@@ -205,16 +205,23 @@ void ClassServer::HandIn(Call& call) {
   ::close(fd);
   std::vector<FileVerdict> verdicts;
   if (written) {
-    Assignment assignment{
-        .student = student.name, .group = student.group, .variant = student.variant, .fields = student.values};
+    Assignment assignment{.student = student.name,
+                          .group = student.group,
+                          .variant = student.variant,
+                          .fields = student.values,
+                          .file = {},
+                          .values = {},
+                          .removed = false,
+                          .line = {}};
     std::vector<Assignment> sheet{assignment};
-    verdicts = CheckClass({ClassFile{name.data(), false}}, &sheet);
+    verdicts = CheckClass({ClassFile{name.data(), false, false}}, &sheet).files;
   }
   ::unlink(name.data());
   if (verdicts.size() != 1) throw DatabaseError(std::string(name.data()) + ": the hand-in's file cannot be written");
   const FileVerdict& verdict = verdicts[0];
   const std::string word = verdict.kind == FileVerdictKind::kAccepted ? "accepted" : "not_accepted";
-  const json reasons = verdict.reasons;
+  json reasons = json::array();
+  for (const VerdictReason& reason : verdict.reasons) reasons.push_back(reason.text);
   store_.HandIn(student.id, NowMs(), word, reasons.dump());
   call.reply = {{"verdict", word}, {"reasons", reasons}, {"rows", records.size()}};
 }

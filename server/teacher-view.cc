@@ -229,7 +229,8 @@ void ClassServer::TeacherAddStudent(Call& call) {
   const std::uint64_t seed = std::stoull(store_.Meta("seed").value_or("1"));
   const bool hidden = store_.Meta("hidden").value_or("0") == "1";
   const std::vector<Variant> variants = DrawVariants(drawn + 1, seed, kKeyVoltage, DecimalSeparator());
-  const StudentVariant variant = AssignedVariant({.name = name, .group = group}, variants.back(), seed, hidden);
+  const StudentVariant variant =
+      AssignedVariant({.name = name, .group = group, .id_number = {}, .email = {}}, variants.back(), seed, hidden);
   ClassStudent member;
   member.name = variant.student;
   member.group = variant.group;
@@ -348,17 +349,19 @@ void ClassServer::TeacherVerdicts(Call& call) {
   // The folder as --verify lists it: the sheet in it skipped, as there.
   const std::vector<ClassFile> files = ProtocolPaths({scratch.Path()});
   const std::vector<Assignment> sheet = ReadAssignmentSheet(sheet_path);
-  std::vector<FileVerdict> verdicts = CheckClass(files, &sheet);
+  ClassVerdicts verdicts = CheckClass(files, &sheet);
   const std::string prefix = scratch.Path() + "/";
   auto unscratched = [&](std::string text) {
     for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at))
       text.erase(at, prefix.size());
     return text;
   };
-  for (FileVerdict& v : verdicts) {
+  for (FileVerdict& v : verdicts.files) {
     v.path = unscratched(v.path);
-    for (std::string& reason : v.reasons) reason = unscratched(reason);
+    for (auto* list : {&v.reasons, &v.notes})
+      for (VerdictReason& reason : *list) reason.text = unscratched(reason.text);
   }
+  for (PassedOver& passed : verdicts.passed_over) passed.folder = unscratched(passed.folder + "/");
   std::ostringstream out;
   WriteClassVerdicts(verdicts, OutputFormat::kCsv, out);
   call.file = out.str();

@@ -19,6 +19,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "bench/decimal-separator.h"
 #include "server/class-server.h"
 #include "server/class-store.h"
@@ -215,6 +217,11 @@ int Init(const Arguments& a) {
                                              {"seed", std::to_string(seed)},
                                              {"hidden", hidden ? "1" : "0"},
                                              {"address", Option(a, "--address").value_or("http://127.0.0.1:8080/")}};
+  // The ID number and e-mail of the list, for the teacher's grades (server/teacher-view.cc).
+  for (std::size_t i = 0; i < students.size(); ++i)
+    if (!students[i].id_number.empty() || !students[i].email.empty())
+      meta["contact:" + std::to_string(i + 1)] =
+          nlohmann::json{{"id_number", students[i].id_number}, {"email", students[i].email}}.dump();
   store.CreateClass(members, PasswordHash(password), meta);
   if (IsPostgresUrl(where)) {
     const mode_t old_mask = ::umask(077);

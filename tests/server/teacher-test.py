@@ -31,6 +31,8 @@ HONEST = "Иванов Иван"
 INCOMPLETE = "<script>alert(1)</script>"
 NEVER = "=HYPERLINK(\"http://x\")<img src=x onerror=alert(1)>"
 NAMES = [(HONEST, "ЭТ-21"), (INCOMPLETE, "ЭТ-21"), (NEVER, "ЭТ-22")]
+# The names list may carry an ID number and an e-mail after the group.
+LISTED = [(HONEST, "ЭТ-21\t=1+1\tiv@example.org"), (INCOMPLETE, "ЭТ-21"), (NEVER, "ЭТ-22\t\tnever@example.org")]
 
 
 def whole_exercise(student):
@@ -69,6 +71,7 @@ class TeacherCase(unittest.TestCase):
 
     def make(self, names=NAMES):
         codes = init_class(ARGS.program, self.folder, names)
+        self.names_file = self.folder + "-names.txt"   # as init_class writes it
         # The hand-out marks a name a spreadsheet would run as a formula.
         self.codes = {name[1:] if name.startswith("'") else name: code for name, code in codes.items()}
         return self.codes
@@ -276,17 +279,20 @@ class ExportsTest(TeacherCase):
         return verdict["reasons"]
 
     def check_exports(self, t, reasons):
-        t.call("PUT", "/api/teacher/students/1", {"student": HONEST, "group": "ЭТ-21", "id_number": "=1+1", "email": "iv@example.org"})
-        t.call("PUT", "/api/teacher/students/2/mark", {"mark": "", "comment": "переделать"})
         status, grades = t.call("GET", "/api/teacher/grades.csv")
         self.assertEqual(status, 200)
         rows = list(csv.reader(io.StringIO(grades)))
         self.assertEqual(rows[0], ["ID number", "Email address", "Student", "Group", "Grade", "Feedback"])
         self.assertEqual(len(rows), 4)
         self.assertEqual(rows[1], ["'=1+1", "iv@example.org", HONEST, "ЭТ-21", "1", "принят"])
-        self.assertEqual(rows[2][2:5], [INCOMPLETE, "ЭТ-21", "0"])
-        self.assertEqual(rows[2][5], "не принят: " + "; ".join(reasons) + "; переделать")
-        self.assertEqual(rows[3][2:], ["'" + NEVER, "ЭТ-22", "", "нет протокола"])
+        self.assertEqual(rows[2], ["", "", INCOMPLETE, "ЭТ-21", "0", "не принят: " + "; ".join(reasons)])
+        self.assertEqual(rows[3], ["", "never@example.org", "'" + NEVER, "ЭТ-22", "", "нет протокола"])
+        plain_grades = grades
+        t.call("PUT", "/api/teacher/students/2/mark", {"mark": "", "comment": "переделать"})
+        t.call("PUT", "/api/teacher/students/3/mark", {"mark": "2", "comment": ""})
+        rows = list(csv.reader(io.StringIO(t.call("GET", "/api/teacher/grades.csv")[1])))
+        self.assertEqual(rows[2][4:], ["0", "не принят: " + "; ".join(reasons) + "; переделать"])
+        self.assertEqual(rows[3][4:], ["2", "нет протокола"])
 
         status, zipped, response = request(t.port, "GET", "/api/teacher/protocols.zip", headers={"Cookie": t.cookie})
         self.assertEqual((status, response.getheader("Content-Type")), (200, "application/zip"))
@@ -304,6 +310,10 @@ class ExportsTest(TeacherCase):
         self.assertEqual(verdicts[HONEST]["verdict"], "accepted")
         self.assertEqual(verdicts[INCOMPLETE]["verdict"], "not_accepted")
         self.assertEqual(verdicts[INCOMPLETE]["reasons"], "; ".join(reasons))
+        # The grades as the class check gives them for the ZIP and the names list.
+        moodle = subprocess.run([ARGS.readings, "--verify", folder, "--assignments", os.path.join(folder, "sheet.csv"),
+                                 "--names", self.names_file, "--grades", "moodle"], capture_output=True, text=True)
+        self.assertEqual(moodle.stdout, plain_grades.replace("\r\n", "\n"), moodle.stderr)  # text mode reads CRLF as LF
         status, sheet = t.call("GET", "/api/teacher/verdicts.csv")
         self.assertEqual(status, 200)
         served = sorted(sheet.replace("\r\n", "\n").splitlines())
@@ -326,7 +336,7 @@ class ExportsTest(TeacherCase):
         self.assertEqual(verdicts[HONEST]["verdict"], "not_accepted", checked.stdout)
 
     def test_grades_zip_and_verdicts_agree_with_the_server_and_the_class_check(self):
-        self.make()
+        self.make(LISTED)
         server = self.serve()
         reasons = self.work(server)
         t = teacher(server.port)
@@ -394,7 +404,7 @@ class PageTest(ExportsTest):
     def test_grades_zip_and_verdicts_agree_with_the_server_and_the_class_check(self):
         from selenium.webdriver.common.by import By
         from selenium.webdriver.common.keys import Keys
-        self.make()
+        self.make(LISTED)
         site = os.path.join(self.tmp, "site")
         shutil.copytree(ARGS.web, site)
         server = self.serve(site=site)
@@ -449,6 +459,9 @@ class PageTest(ExportsTest):
         self.wait(lambda: d.find_element(By.ID, "studentMessage").text == "Оценка сохранена.")
         d.save_screenshot(os.path.join(ARGS.screenshots or self.tmp, "teacher-page.png"))
         t = teacher(server.port)
+        kept = {x["student"]: x for x in t.call("GET", "/api/teacher/class")[1]["students"]}[INCOMPLETE]
+        self.assertEqual((kept["mark"], kept["comment"]), ("", "переделать"))
+        t.call("PUT", "/api/teacher/students/2/mark", {"mark": "", "comment": ""})
         self.check_exports(t, reasons)
 
 
