@@ -472,12 +472,18 @@ def main():
     parser.add_argument("--readings", required=True)
     parser.add_argument("--web", required=True, help="the page's source folder (web/)")
     parser.add_argument("--chromium", action="store_true")
-    parser.add_argument("--axe")
+    parser.add_argument("--axe", help="axe-core's axe.min.js: the page must pass it")
+    parser.add_argument("--axe-if-present", help="the same, when the file is there (the suite's run)")
     parser.add_argument("--screenshots")
     ARGS, rest = parser.parse_known_args()
     ARGS.program, ARGS.readings = os.path.abspath(ARGS.program), os.path.abspath(ARGS.readings)
     if ARGS.axe and not os.path.exists(ARGS.axe):
-        ARGS.axe = None
+        sys.exit(f"teacher-test: {ARGS.axe}: no axe-core (scripts/web-test.sh installs it)")
+    if not ARGS.axe and ARGS.axe_if_present:
+        if os.path.exists(ARGS.axe_if_present):
+            ARGS.axe = ARGS.axe_if_present
+        else:
+            print(f"teacher-test: no {ARGS.axe_if_present}: the page is not checked with axe-core here", file=sys.stderr)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 
