@@ -17,8 +17,10 @@ std::string ErrorHintText(const Recalculation& recalculation) {
     case ErrorKind::kConvert: {
       if (!field) return {};
       const char example[] = {'0', recalculation.inputs.separator, '2', '\0'};
-      return Substituted(Translated("ErrorHint", "Поле %1: введите число, например %2."),
-                         {kFieldNames[Index(*field)], example});
+      // R2's caption is "R" in Russian, "R2" in English.
+      const std::string name =
+          *field == Field::kR2 ? Translated("ErrorHint", "R") : std::string(kFieldNames[Index(*field)]);
+      return Substituted(Translated("ErrorHint", "Поле %1: введите число, например %2."), {name, example});
     }
     case ErrorKind::kZeroDivide:
       if (field == Field::kC1) return Translated("ErrorHint", "Ёмкость C1 равна нулю: задайте C1 больше нуля.");

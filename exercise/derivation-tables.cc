@@ -1,5 +1,6 @@
 #include "exercise/derivation-tables.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <type_traits>
@@ -248,7 +249,15 @@ TextTable LoadCheckTable(const Derivation& d, char separator) {
     std::vector<TextCell> row{Cell(std::to_string(c.row + 1)), Cell(Marked(std::move(test), note))};
     for (const auto& [reading, unit] :
          {std::pair{&c.U1, Unit(kVolt)}, std::pair{&c.I1, Unit(kAmpere)}, std::pair{&c.P, Unit(kWatt)}}) {
-      row.push_back(NumberCell(reading->measured, separator, unit));
+      // The meter as the bench showed it, all its digits ("282,35", not a
+      // derived value's four), in the table's separator.
+      TextCell meter = NumberCell(reading->measured, separator, unit);
+      if (reading->measured.known() && !reading->label.empty()) {
+        std::string label = reading->label;
+        std::replace(label.begin(), label.end(), c.separator, separator);
+        meter.text = label + " " + std::string(unit);
+      }
+      row.push_back(std::move(meter));
       row.push_back(NumberCell(reading->calculated, separator, unit));
       row.push_back(PercentCell(reading->difference_percent, separator));
     }

@@ -58,6 +58,10 @@ LoadCheck LoadCheckOf(std::size_t index, const ProtocolRecord& record, bool same
   check.U1 = Check(m.U1, U1);
   check.I1 = Check(m.I1, I1);
   check.P = Check(m.P, P);
+  check.separator = record.separator;
+  check.U1.label = record.labels[Index(Reading::kU1)];
+  check.I1.label = record.labels[Index(Reading::kI1)];
+  check.P.label = record.labels[Index(Reading::kP)];
   return check;
 }
 

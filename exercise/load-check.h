@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "exercise/coefficients.h"
 #include "exercise/derived-value.h"
@@ -25,6 +26,7 @@ struct CheckedReading {
   Known<double> measured;
   Known<double> calculated;
   Known<double> difference_percent;
+  std::string label{};  // the meter's label as the bench showed it: "282,35"
 };
 
 struct LoadCheck {
@@ -32,6 +34,7 @@ struct LoadCheck {
   Connection connection = Connection::kDirect;
   std::int32_t rheostat = 0;  // Rн, Ω
   CheckedReading U1, I1, P;
+  char separator = '.';      // the labels'
   Known<double> efficiency;  // 0..1
 };
 

@@ -1,8 +1,12 @@
 #include "exercise/plain-text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <locale>
+#include <sstream>
+#include <string>
 
 namespace twoport {
 
@@ -59,6 +63,40 @@ std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
+}
+
+std::optional<double> CNotationDouble(std::string_view text) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = 0, digits = 0;
+  bool nonzero = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  for (bool point = false; i < text.size() && (digit(text[i]) || (text[i] == '.' && !point)); ++i) {
+    if (text[i] == '.') {
+      point = true;
+      continue;
+    }
+    ++digits;
+    nonzero = nonzero || text[i] != '0';
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && digit(text[i])) ++i;
+    if (i == start) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  // The classic locale: "." whatever LC_NUMERIC says. std::from_chars would
+  // do, but the page's compiler has none for floating point.
+  std::istringstream in{std::string(text)};
+  in.imbue(std::locale::classic());
+  double value = 0;
+  in >> value;
+  // The text is a decimal: a failure is its range, too large or too small;
+  // so is a zero read from digits that are not all zeros.
+  if (in.fail() || (value == 0 && nonzero)) return text.starts_with('-') ? -HUGE_VAL : HUGE_VAL;
+  return value;
 }
 
 }  // namespace twoport

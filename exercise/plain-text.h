@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace twoport {
@@ -33,5 +34,13 @@ inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The text without the blanks and tabs around it.
 std::string_view Trimmed(std::string_view text);
+
+// A decimal in C notation — a sign, digits with one ".", an exponent — read
+// whatever the process's locale (the windows set the user's, whose decimal
+// mark may be ","); ±infinity for one beyond a double's range either way
+// (1e4000, 1e-4000), nothing for any other text:
+//   CNotationDouble("-1.5e3") -> -1500    CNotationDouble("1e4000") -> inf
+//   CNotationDouble("1,5"), CNotationDouble(" 1"), CNotationDouble("inf") -> nothing
+std::optional<double> CNotationDouble(std::string_view text);
 
 }  // namespace twoport

@@ -628,6 +628,31 @@ char FileDelimiter(std::string_view text) {
   return ',';
 }
 
+// The student's section, from its first line `first` to the end; a line
+// the scanner cannot read ends it, named as the section's problem.
+void ReadCalculationSection(Scanner& scanner, const Row& first, ProtocolDocument& document) {
+  const std::size_t version_line = first.fields[0].line;
+  const std::string version = first.count > 1 ? std::string(CellValue(first.fields[1])) : std::string();
+  std::vector<SectionLine> lines;
+  std::string fault;
+  Row row;
+  try {
+    while (!scanner.AtEnd() && !scanner.OnlyBlankLinesLeft()) {
+      ReadRow(scanner, row);
+      SectionLine line{row.fields[0].line, {}};
+      for (std::size_t i = 0; i < std::min(row.count, kColumnCount); ++i)
+        line.cells.emplace_back(i == 1 ? Unmarked(Trimmed(row.fields[i].text)) : CellValue(row.fields[i]));
+      if (row.count > kColumnCount) line.cells.emplace_back("?");
+      lines.push_back(std::move(line));
+    }
+  } catch (const ProtocolFileError& error) {
+    fault = error.what();
+  }
+  ReadCalculation read = ReadCalculationLines(version, version_line, lines);
+  document.calculation = std::move(read.calculation);
+  document.calculation_problem = read.problem.empty() ? fault : read.problem;
+}
+
 // memchr goes through a large text many bytes at a time; std::count a byte
 // at a time.
 std::size_t CountLineFeeds(std::string_view text) {
@@ -723,7 +748,7 @@ std::string WriteProtocol(const std::vector<ProtocolRecord>& records) {
 }
 
 std::string WriteProtocol(const ProtocolHeader& header, const std::vector<ProtocolRecord>& records,
-                          const HandSigns& signs) {
+                          const HandSigns& signs, const StudentCalculation& calculation) {
   for (std::size_t k = 0; k < kHeaderMembers.size(); ++k)
     if (FirstInvalidUtf8(header.*kHeaderMembers[k]) != std::string_view::npos)
       throw std::invalid_argument("protocol header " + std::string(kProtocolHeaderKeys[k]) +
@@ -789,6 +814,16 @@ std::string WriteProtocol(const ProtocolHeader& header, const std::vector<Protoc
     AppendField(out, record.note);
     out += kLineEnd;
   }
+  for (const std::vector<std::string>& line : CalculationLines(calculation)) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (!IsUtf8(line[i]) || HasControl(line[i]))
+        throw std::invalid_argument("calculation cell '" + line[0] +
+                                    "': a text with control bytes or not UTF-8; the file could not be read back");
+      if (i > 0) out += ',';
+      AppendField(out, line[i]);
+    }
+    out += kLineEnd;
+  }
   return out;
 }
 
@@ -829,12 +864,17 @@ ProtocolDocument ReadProtocolDocument(std::string_view text) {
   std::vector<ProtocolRecord>& records = document.records;
   records.reserve(most_rows);
   while (!scanner.AtEnd() && !scanner.OnlyBlankLinesLeft()) {
+    const std::size_t line = scanner.line();
+    ReadRow(scanner, row);
+    if (row.count >= 1 && CellValue(row.fields[0]) == kCalculationKey) {
+      ReadCalculationSection(scanner, row, document);
+      break;
+    }
     if (records.size() == kMaxProtocolRows)
       Fail(
-          scanner.line(), 0,
+          line, 0,
           Substituted(Translated("twoport::ProtocolFile", "в протоколе больше %1 измерений, такой файл не открывается"),
                       {std::to_string(kMaxProtocolRows)}));
-    ReadRow(scanner, row);
     records.push_back(RecordFrom(row, records.size() + 1));
   }
   return document;

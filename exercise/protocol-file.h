@@ -22,7 +22,12 @@
 //   program,twoport-bench 0.1.3
 //   n,connection,c0,…
 //
-// After them, the signs of φ the student set by hand (HandSigns), a line a
+// After the rows, the student's own calculation when there is one
+// (exercise/student-calculation.h): a section that begins with the line
+// "calculation,1". A section that does not read leaves the rows whole and
+// names its first wrong line (ProtocolDocument::calculation_problem).
+//
+// After the header, the signs of φ the student set by hand (HandSigns), a line a
 // test that has one, in the order 1хх, 1кз, 2хх, 2кз:
 //
 //   sign-1кз,inductive
@@ -71,6 +76,7 @@
 #include <vector>
 
 #include "exercise/protocol-record.h"
+#include "exercise/student-calculation.h"
 
 namespace twoport {
 
@@ -105,11 +111,16 @@ inline constexpr std::array<std::string_view, 4> kHandSignKeys = {"sign-1хх", 
 inline constexpr std::string_view kInductiveValue = "inductive";
 inline constexpr std::string_view kCapacitiveValue = "capacitive";
 
-// A whole protocol file: its header, the signs set by hand and its rows.
+// A whole protocol file: its header, the signs set by hand, its rows and
+// the student's calculation.
 struct ProtocolDocument {
   ProtocolHeader header;
   std::vector<ProtocolRecord> records;
   HandSigns signs{};
+  StudentCalculation calculation{};
+  // The first line of the calculation's section that did not read
+  // ("строка 24: …"), empty when all did; the rows read all the same.
+  std::string calculation_problem{};
 
   bool operator==(const ProtocolDocument&) const = default;
 };
@@ -158,7 +169,7 @@ std::string WriteProtocol(const std::vector<ProtocolRecord>& records);
 // With signs, their lines after the header's:
 //   WriteProtocol({}, {}, {{}, Reactance::kInductive, {}, {}}) -> "sign-1кз,inductive\r\nn,connection,…,note\r\n"
 std::string WriteProtocol(const ProtocolHeader& header, const std::vector<ProtocolRecord>& records,
-                          const HandSigns& signs = {});
+                          const HandSigns& signs = {}, const StudentCalculation& calculation = {});
 
 // Checks the whole text before it gives anything. Throws ProtocolFileError
 // for a text that is not a protocol, one over kMaxProtocolBytes or with

@@ -96,8 +96,8 @@ class Reader {
       const int index = KeyIndex(key);
       if (index < 0)
         Fail(line_, Substituted(Translated("twoport::VariantFile",
-                                           "ожидался ключ student, group, variant, seed, R1, L1, R, C1 "
-                                           "или values, найдено %1"),
+                                           "ожидался ключ student, group, variant, seed, R1, L1, R, C1, "
+                                           "values, results или tolerance, найдено %1"),
                                 {Quoted(key)}));
       if (seen[index])
         Fail(line_, Substituted(Translated("twoport::VariantFile", "ключ %1 уже задан в строке %2"),
@@ -121,7 +121,7 @@ class Reader {
     std::string_view name;
     bool required;
   };
-  static constexpr int kKeyCount = 9;
+  static constexpr int kKeyCount = 11;
   static constexpr std::array<Key, kKeyCount> kKeys = {{{"student", true},
                                                         {"group", false},
                                                         {"variant", true},
@@ -130,7 +130,9 @@ class Reader {
                                                         {"L1", true},
                                                         {"R", true},
                                                         {"C1", true},
-                                                        {"values", false}}};
+                                                        {"values", false},
+                                                        {"results", false},
+                                                        {"tolerance", false}}};
   static constexpr int kFirstValueKey = 4;
 
   static int KeyIndex(std::string_view key) {
@@ -200,6 +202,22 @@ class Reader {
         }
         Fail(line_, Substituted(Translated("twoport::VariantFile", "ожидалось shown или hidden, найдено %1"),
                                 {Quoted(value)}));
+      case 9:
+        if (const auto policy = ResultsPolicyOf(value)) {
+          variant.results = *policy;
+          return;
+        }
+        Fail(line_, Substituted(Translated("twoport::VariantFile", "ожидалось shown, check или hidden, найдено %1"),
+                                {Quoted(value)}));
+      case 10:
+        if (const auto tolerance = ToleranceOf(value)) {
+          variant.tolerance = *tolerance;
+          return;
+        }
+        Fail(line_,
+             Substituted(Translated("twoport::VariantFile",
+                                    "ожидался допуск вида «1 %, 1°», больше нуля и не больше «%1», найдено %2"),
+                         {ToleranceText({kMaxModulusTolerancePercent, kMaxAngleToleranceDegrees}), Quoted(value)}));
       default:
         if (const std::optional<std::string> fault = ValueFault(value)) {
           std::string expected = Substituted(
@@ -289,6 +307,12 @@ std::string WriteVariant(const StudentVariant& variant) {
   if (variant.seed) out += "seed = " + std::to_string(*variant.seed) + "\n";
   for (std::size_t f = 0; f < kFieldCount; ++f) out += std::string(kValueKeys[f]) + " = " + variant.values[f] + "\n";
   out += "values = " + std::string(variant.hidden ? kHidden : kShown) + "\n";
+  // Left out as the defaults, so that a variant of the bench's own
+  // calculation reads as it did before there were keys for it.
+  if (variant.results != ResultsPolicy::kShown || variant.tolerance != Tolerance{}) {
+    out += "results = " + std::string(ResultsPolicyName(variant.results)) + "\n";
+    out += "tolerance = " + ToleranceText(variant.tolerance) + "\n";
+  }
   return out;
 }
 

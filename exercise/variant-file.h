@@ -30,6 +30,10 @@
 //   values   optional, "shown" (default) or "hidden": whether the bench shows
 //            the element values to the student. A hidden variant's file is
 //            no secret: the values stand in it for anyone to read.
+//   results  optional, "shown" (default), "check" or "hidden": who computes
+//            the derived tables (exercise/results-policy.h)
+//   tolerance  optional, "1 %, 1°" by default: how near the student's value
+//            must come to the reference (ToleranceOf)
 // No value holds a control character. A text over kMaxVariantFileBytes is
 // refused.
 #pragma once
@@ -43,6 +47,7 @@
 
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
+#include "exercise/results-policy.h"
 
 namespace twoport {
 
@@ -60,6 +65,8 @@ struct StudentVariant {
   // R1, L1, R, C1 with "." as the separator: {"54", "0.3", "86", "200"}.
   std::array<std::string, kFieldCount> values;
   bool hidden = false;  // the bench shows no element values
+  ResultsPolicy results = ResultsPolicy::kShown;
+  Tolerance tolerance{};
 
   bool operator==(const StudentVariant&) const = default;
 };
@@ -95,7 +102,8 @@ class VariantFileError : public Exception {
 };
 
 // The file, in the form above, "values" always written, "group" and "seed"
-// when there are. ReadVariant(WriteVariant(v), name) == v. Throws
+// when there are, "results" and "tolerance" both when either is not the
+// default. ReadVariant(WriteVariant(v), name) == v. Throws
 // std::invalid_argument for a variant the reader would refuse (an empty
 // student, a number below 1, a value that is not a number, a control
 // character), rather than write a file that cannot be opened.

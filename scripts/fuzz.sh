@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs each fuzz target for a while, all at once.
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [target...]
-# Targets: parse reading recalculation protocol soft-real soft-bench (default all;
+# Targets: parse reading recalculation protocol soft-real soft-bench student-value (default all;
 # the last two compare the software 80-bit type with the x87). The committed seeds in
 # fuzz/corpus/<target> are copied to a scratch corpus, so they do not grow;
 # inputs that make a target fail are kept in build/fuzz/findings/<target>/.
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(parse reading recalculation protocol soft-real soft-bench); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(parse reading recalculation protocol soft-real soft-bench student-value); fi
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel "$(nproc)" >/dev/null

@@ -11,7 +11,7 @@ packages=(
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   fonts-wine fonts-dejavu-core
   xvfb xauth x11-utils xdotool imagemagick
-  python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-x11
+  python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-x11 orca speech-dispatcher
   desktop-file-utils appstream
   poppler-utils
   libmpfr-dev libgmp-dev

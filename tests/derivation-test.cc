@@ -449,6 +449,24 @@ TEST(DerivationTest, CheckUnderLoadAgreesWithTheMeters) {
   EXPECT_FALSE(d.rows[0].used);
 }
 
+// Table 5 shows each meter as the bench showed it, all its digits, in the
+// table's separator; η in percent.
+TEST(DerivationTextTest, TheLoadCheckShowsTheMetersLabels) {
+  std::vector<ProtocolRecord> rows = EightRows();
+  rows.push_back(Row({.load = true, .reverse = true, .voltage = 100, .rheostat = 100, .separator = ','}));
+  ASSERT_EQ(rows.back().labels[Index(Reading::kP)], "157,42");
+  for (const char separator : {',', '.'}) {
+    SCOPED_TRACE(separator);
+    const TextTable table = LoadCheckTable(Derive(rows), separator);
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0][2].text, "100 В");
+    EXPECT_EQ(table.rows[0][5].text, separator == ',' ? "2,15 А" : "2.15 А");
+    EXPECT_EQ(table.rows[0][8].text, separator == ',' ? "157,42 Вт" : "157.42 Вт");
+    // η = U2·I2/P = 52,26·0,52/157,42 = 17,26 %.
+    EXPECT_EQ(table.rows[0][11].text, separator == ',' ? "17,26 %" : "17.26 %");
+  }
+}
+
 // --- Texts.
 
 TEST(DerivationTextTest, Numbers) {

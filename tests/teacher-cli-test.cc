@@ -736,6 +736,21 @@ TEST(TeacherCliTest, DeriveAndVerifyPrintTheSignsSetByHand) {
     for (const std::string& part : c.holds)
       EXPECT_NE(read.out.find(part), std::string::npos) << part << "\n" << read.out;
   }
+  // In English the test has its English name, whatever the file was saved in,
+  // and the last column is named as in the window.
+  const Result english = RunTool({"--derive", path}, "-u LC_ALL -u LANGUAGE -u LC_MESSAGES LANG=en_US.UTF-8");
+  const std::string english_start = "Student: Иванов Иван\nSign of φ of 1SC set by hand: L\n";
+  EXPECT_EQ(english.out.substr(0, english_start.size()), english_start) << english.err;
+  EXPECT_NE(english.out.find("RL, Ω  Note\n"), std::string::npos) << english.out;
+  EXPECT_NE(english.out.find(", R2 = 44 Ω,"), std::string::npos) << english.out;
+  // A minus as the window's English tables write it; Russian keeps the hyphen.
+  EXPECT_NE(english.out.find("∠−"), std::string::npos) << english.out;
+  EXPECT_NE(english.out.find(" − j"), std::string::npos) << english.out;
+  EXPECT_EQ(english.out.find("∠-"), std::string::npos) << english.out;
+  const Result russian = RunTool({"--derive", path});
+  EXPECT_NE(russian.out.find("∠-"), std::string::npos) << russian.out;
+  EXPECT_EQ(russian.out.find("−4"), std::string::npos) << russian.out;
+  EXPECT_EQ(english.out.find("Mark"), std::string::npos) << english.out;
   // Without the sign the same rows say nothing of one.
   const std::string unsigned_path = SaveProtocol(WriteProtocol(records));
   const Result plain = RunTool({"--derive", unsigned_path});

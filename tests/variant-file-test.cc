@@ -117,8 +117,8 @@ TEST(VariantFileTest, BadFilesAreToldByFileAndLine) {
       {"a line without =", head + "R1 26\n", 4,
        "v.twoport-variant: строка 4: ожидалась строка «ключ = значение», найдено «R1 26»"},
       {"an unknown key", head + "r1 = 26\n", 4,
-       "v.twoport-variant: строка 4: ожидался ключ student, group, variant, seed, R1, L1, R, C1 или values, найдено "
-       "«r1»"},
+       "v.twoport-variant: строка 4: ожидался ключ student, group, variant, seed, R1, L1, R, C1, values, "
+       "results или tolerance, найдено «r1»"},
       {"a key twice", head + values + "R = 45\n", 8, "v.twoport-variant: строка 8: ключ R уже задан в строке 6"},
       {"a key missing", head + "R1 = 26\nL1 = 0.2\nR = 44\n", 0, "v.twoport-variant: в файле варианта нет ключа C1"},
       {"variant 0", "twoport-variant 1\nvariant = 0\n", 2,

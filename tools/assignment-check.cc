@@ -210,6 +210,7 @@ std::vector<Assignment> ReadAssignmentSheet(const std::string& path) {
   const std::optional<std::size_t> file = optional_column("file"), values = optional_column("values");
   std::array<std::size_t, kFieldCount> fields{};
   for (std::size_t f = 0; f < kFieldCount; ++f) fields[f] = column(kFieldNames[f]);
+  const auto results = optional_column("results"), tolerance = optional_column("tolerance");
 
   std::vector<Assignment> sheet;
   for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -240,6 +241,22 @@ std::vector<Assignment> ReadAssignmentSheet(const std::string& path) {
     }
     if (a.student.empty())
       fail(l.line, Translated("twoport::Readings", "ожидалось имя студента в столбце «student», найдено пустое поле"));
+    if (results) {
+      const auto policy = ResultsPolicyOf(l.cells[*results]);
+      if (!policy)
+        fail(l.line, Substituted(Translated("twoport::Readings",
+                                            "ожидалось shown, check или hidden в столбце «results», найдено «%1»"),
+                                 {EscapedControls(l.cells[*results])}));
+      a.results = *policy;
+    }
+    if (tolerance) {
+      const auto t = ToleranceOf(l.cells[*tolerance]);
+      if (!t)
+        fail(l.line, Substituted(Translated("twoport::Readings",
+                                            "ожидался допуск вида «1 %, 1°» в столбце «tolerance», найдено «%1»"),
+                                 {EscapedControls(l.cells[*tolerance])}));
+      a.tolerance = *t;
+    }
     sheet.push_back(std::move(a));
   }
   if (sheet.empty()) fail(0, Translated("twoport::Readings", "в листе заданий нет ни одного студента"));

@@ -22,6 +22,7 @@
 
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
+#include "exercise/results-policy.h"
 
 namespace twoport {
 
@@ -34,6 +35,10 @@ struct Assignment {
   std::string values;                           // "shown", "hidden", or "removed"
   bool removed = false;                         // "values" is "removed": the student left, the number stays taken
   std::string line;                             // the record's bytes as the sheet holds them, without the line end
+  // Who computes the tables and the tolerance, from the columns results and
+  // tolerance (a sheet written before them: shown, the default tolerance).
+  ResultsPolicy results = ResultsPolicy::kShown;
+  Tolerance tolerance{};
 };
 
 // Why a protocol is not accepted, or a note on one that is: a stable code

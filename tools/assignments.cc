@@ -118,9 +118,15 @@ std::string Listed(const std::vector<std::string>& names) {
   return listed;
 }
 
-// The --variants CSV of the draws with the student's columns before each row.
+// Who computes and how near counts, the sheet's last two columns when given.
+using CalculationColumns = std::optional<std::pair<ResultsPolicy, Tolerance>>;
+
+// The --variants CSV of the draws with the student's columns before each row;
+// the policy of the calculation last, beside the columns of the draws, when
+// one was given: a sheet of the bench's own calculation is as before.
 std::string SheetCsv(const std::vector<Student>& students, const std::vector<std::string>& files,
-                     const std::vector<Variant>& variants, std::uint64_t seed, std::int32_t voltage, bool hidden) {
+                     const std::vector<Variant>& variants, std::uint64_t seed, std::int32_t voltage, bool hidden,
+                     const CalculationColumns& calculation = std::nullopt) {
   std::ostringstream drawn;
   WriteVariants(variants, seed, voltage, DecimalSeparator(), OutputFormat::kCsv, drawn);
   const std::string lines = drawn.str();
@@ -137,6 +143,10 @@ std::string SheetCsv(const std::vector<Student>& students, const std::vector<std
                (hidden ? "hidden," : "shown,");
     }
     sheet += line;
+    if (calculation)
+      sheet += row == 0 ? std::string(",results,tolerance")
+                        : "," + std::string(ResultsPolicyName(calculation->first)) + "," +
+                              CsvField(ToleranceText(calculation->second));
     sheet += "\r\n";
     start = end + 2;
   }
@@ -171,12 +181,14 @@ std::string RemovedLine(const std::string& line, const Assignment& a) {
 
 // An earlier line in this program's columns, when the earlier sheet had
 // others: the same student, file, number and values.
-std::string RewrittenLine(const Assignment& a, std::uint64_t seed, std::int32_t voltage, char separator) {
+std::string RewrittenLine(const Assignment& a, std::uint64_t seed, std::int32_t voltage, char separator,
+                          bool calculation_columns) {
   const std::optional<Variant> v =
       VariantOfFields(FieldsUnder(a, separator), static_cast<std::size_t>(a.variant), voltage, separator);
   if (!v) return a.line;
-  const std::string sheet = SheetCsv({Student{.name = a.student, .group = a.group, .id_number = {}, .email = {}}},
-                                     {a.file}, {*v}, seed, voltage, a.values == "hidden");
+  const std::string sheet = SheetCsv(
+      {Student{.name = a.student, .group = a.group, .id_number = {}, .email = {}}}, {a.file}, {*v}, seed, voltage,
+      a.values == "hidden", calculation_columns ? CalculationColumns(std::pair(a.results, a.tolerance)) : std::nullopt);
   const std::size_t begin = sheet.find("\r\n") + 2;
   std::string line = sheet.substr(begin, sheet.size() - 2 - begin);
   return a.removed ? RemovedLine(line, a) : line;
@@ -197,7 +209,9 @@ StudentVariant VariantOfSheet(const Assignment& a, const Student& student, std::
                          .number = a.variant,
                          .seed = seed,
                          .values = {},
-                         .hidden = a.values == "hidden"};
+                         .hidden = a.values == "hidden",
+                         .results = a.results,
+                         .tolerance = a.tolerance};
   for (std::size_t f = 0; f < kFieldCount; ++f) variant.values[f] = FieldsUnder(a, '.')[f];
   return variant;
 }
@@ -569,11 +583,20 @@ int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& e
                            .number = numbers[i],
                            .seed = seed,
                            .values = {},
-                           .hidden = options.hidden};
+                           .hidden = options.hidden,
+                           .results = options.results.value_or(ResultsPolicy::kShown),
+                           .tolerance = options.tolerance.value_or(Tolerance{})};
     for (std::size_t f = 0; f < kFieldCount; ++f) variant.values[f] = VariantValue(v.fields[f], separator);
     written.emplace_back(files[i], WriteVariant(variant));
   }
-  const std::string fresh = SheetCsv(new_students, new_files, new_variants, seed, voltage, options.hidden);
+  // The columns stay once a sheet has them: its kept students' policies are in them.
+  const bool earlier_columns = had_sheet && EarlierHeader(folder + "/" + kSheetName).ends_with(",results,tolerance");
+  const CalculationColumns calculation =
+      options.results || options.tolerance || earlier_columns
+          ? CalculationColumns(
+                std::pair(options.results.value_or(ResultsPolicy::kShown), options.tolerance.value_or(Tolerance{})))
+          : std::nullopt;
+  const std::string fresh = SheetCsv(new_students, new_files, new_variants, seed, voltage, options.hidden, calculation);
   const std::size_t header_end = fresh.find("\r\n") + 2;
   const std::string header = fresh.substr(0, header_end);
   std::string sheet = header;
@@ -582,7 +605,7 @@ int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& e
   for (std::size_t e = 0; e < earlier.size(); ++e) {
     const Assignment& a = earlier[e];
     std::string line = a.line;
-    if (earlier_header + "\r\n" != header) line = RewrittenLine(a, seed, voltage, separator);
+    if (earlier_header + "\r\n" != header) line = RewrittenLine(a, seed, voltage, separator, calculation.has_value());
     if (!a.removed && !staying[e]) {
       line = RemovedLine(line, a);
       ++removed;

@@ -259,8 +259,9 @@ std::size_t Find(std::vector<std::size_t>& parent, std::size_t i) {
   return i;
 }
 
-// Reads a protocol into the verdict, or says why it cannot be read.
-bool Read(const ClassFile& file, FileVerdict& v) {
+// Reads a protocol into the verdict, or says why it cannot be read; the
+// student's calculation into `student`.
+bool Read(const ClassFile& file, FileVerdict& v, StudentCalculation& student) {
   const auto unreadable = [&](const char* code, std::string text) {
     v.kind = FileVerdictKind::kUnreadable;
     v.reasons.push_back({code, std::move(text)});
@@ -275,6 +276,11 @@ bool Read(const ClassFile& file, FileVerdict& v) {
     v.header = std::move(document.header);
     v.signs = document.signs;
     v.records = std::move(document.records);
+    student = std::move(document.calculation);
+    if (!document.calculation_problem.empty())
+      v.reasons.push_back(
+          {"calculation_damaged", Substituted(Translated("twoport::Readings", "раздел расчёта повреждён: %1"),
+                                              {document.calculation_problem})});
     return true;
   } catch (const ProtocolReadError& error) {
     // The message begins with the file's name, which the summary shows apart.
@@ -469,6 +475,7 @@ void WriteText(const ClassVerdicts& result, std::ostream& out) {
   for (const FileVerdict& v : verdicts) {
     if (v.kind == FileVerdictKind::kUnreadable || v.kind == FileVerdictKind::kSkipped) continue;
     WriteVerdictsText(v.path, v.header, v.rows, out, v.signs);
+    if (v.calculation) WriteCalculationText(*v.calculation, out);
     out << "\n";
   }
   const auto counts = Counts(verdicts);
@@ -483,6 +490,7 @@ void WriteText(const ClassVerdicts& result, std::ostream& out) {
     out << ": " << VerdictText(v.kind);
     if (!v.reasons.empty()) out << ": " << EscapedControls(JoinedTexts(v.reasons));
     if (!v.notes.empty()) out << " (" << EscapedControls(JoinedTexts(v.notes)) << ")";
+    if (v.calculation) out << "; " << EscapedControls(CalculationSummary(v.calculation->check));
     out << "\n";
   }
   for (std::size_t g = 0; g < result.groups.size(); ++g) {
@@ -524,16 +532,26 @@ void WriteText(const ClassVerdicts& result, std::ostream& out) {
 }
 
 void WriteCsv(const ClassVerdicts& result, std::ostream& out) {
-  out << "file,student,group,variant,verdict,rows,reasons,codes,copy_group,notes\r\n";
-  for (const FileVerdict& v : result.files)
+  // The calculation's columns only where some student computed: a class of
+  // the bench's own calculation gets the sheet it always got.
+  const bool calculation = std::any_of(result.files.begin(), result.files.end(),
+                                       [](const FileVerdict& v) { return v.calculation.has_value(); });
+  const std::string no_calculation = calculation ? "," + CalculationCsvCells(std::nullopt) : std::string();
+  out << "file,student,group,variant,verdict,rows,reasons,codes,copy_group,notes";
+  if (calculation) out << "," << kCalculationCsvColumns;
+  out << "\r\n";
+  for (const FileVerdict& v : result.files) {
     out << CsvField(v.path) << "," << CsvField(v.header.student) << "," << CsvField(v.header.group) << ","
         << CsvField(v.header.variant) << "," << VerdictWord(v.kind) << "," << v.records.size() << ","
         << CsvField(JoinedTexts(v.reasons)) << "," << CsvField(JoinedCodes(v.reasons)) << ","
-        << (v.copy_group ? std::to_string(*v.copy_group + 1) : "") << "," << CsvField(JoinedTexts(v.notes)) << "\r\n";
+        << (v.copy_group ? std::to_string(*v.copy_group + 1) : "") << "," << CsvField(JoinedTexts(v.notes));
+    if (calculation) out << "," << CalculationCsvCells(v.calculation);
+    out << "\r\n";
+  }
   for (const std::size_t row : result.without_protocol) {
     const Assignment& a = (*result.sheet)[row];
     out << "," << CsvField(a.student) << "," << CsvField(a.group) << "," << a.variant << ",missing,0,"
-        << CsvField(Translated("twoport::Readings", "нет протокола")) << ",no_protocol,,\r\n";
+        << CsvField(Translated("twoport::Readings", "нет протокола")) << ",no_protocol,," << no_calculation << "\r\n";
   }
 }
 
@@ -561,7 +579,9 @@ void WriteJson(const ClassVerdicts& result, std::ostream& out) {
     }
     out << "[";
     for (std::size_t r = 0; r < v.rows.size(); ++r) out << (r ? ",\n      " : "\n      ") << RowJson(v.rows[r]);
-    out << (v.rows.empty() ? "]}" : "\n    ]}");
+    out << (v.rows.empty() ? "]" : "\n    ]");
+    if (v.calculation) out << ", \"calculation\": " << CalculationJson(v.calculation);
+    out << "}";
   }
   out << (verdicts.empty() ? "]" : "\n  ]") << ",\n  \"copy_groups\": [";
   for (std::size_t g = 0; g < result.groups.size(); ++g) {
@@ -627,7 +647,24 @@ std::vector<ClassFile> ProtocolPaths(const std::vector<std::string>& paths, std:
   return files;
 }
 
-ClassVerdicts CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet) {
+namespace {
+
+// The student's calculation checked against the protocol's own rows, with
+// the sheet's policy and tolerance for the student it is the work of.
+void CheckCalculationOf(FileVerdict& v, const StudentCalculation& student, const std::vector<Assignment>* sheet,
+                        std::optional<double> require_calculation) {
+  std::optional<std::pair<ResultsPolicy, Tolerance>> policy;
+  if (sheet != nullptr && v.sheet_row) policy.emplace((*sheet)[*v.sheet_row].results, (*sheet)[*v.sheet_row].tolerance);
+  v.calculation = FileCalculationOf(Derive(v.records, v.signs), student, policy);
+  if (require_calculation)
+    if (auto shortfall = CalculationShortfall(v.calculation, *require_calculation))
+      v.reasons.push_back({"calculation_below", std::move(*shortfall)});
+}
+
+}  // namespace
+
+ClassVerdicts CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet,
+                         std::optional<double> require_calculation) {
   ClassVerdicts result;
   result.sheet = sheet;
   for (const ClassFile& file : files) {
@@ -647,7 +684,11 @@ ClassVerdicts CheckClass(const std::vector<ClassFile>& files, const std::vector<
       result.files.push_back(std::move(v));
       continue;
     }
-    if (Read(file, v)) CheckOne(v, sheet);
+    StudentCalculation student;
+    if (Read(file, v, student)) {
+      CheckOne(v, sheet);
+      CheckCalculationOf(v, student, sheet, require_calculation);
+    }
     result.files.push_back(std::move(v));
   }
   GroupCopies(result);

@@ -49,6 +49,7 @@
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 #include "tools/assignment-check.h"
+#include "tools/calculation-output.h"
 #include "tools/protocol-check.h"
 #include "tools/readings-options.h"
 
@@ -73,6 +74,9 @@ struct FileVerdict {
   std::vector<VerdictReason> notes;       // on an accepted file: the name typed otherwise
   std::optional<std::size_t> sheet_row;   // the student of the sheet it is the work of
   std::optional<std::size_t> copy_group;  // index into ClassVerdicts::groups
+  // The student's own calculation, checked; nothing for a protocol of the
+  // bench's own calculation (tools/calculation-output.h).
+  std::optional<FileCalculation> calculation{};
 };
 
 // Files that share one piece of work, in the order of the check.
@@ -114,7 +118,11 @@ std::vector<ClassFile> ProtocolPaths(const std::vector<std::string>& paths,
 // folder that is a sheet.csv of --assign (LooksLikeAssignmentSheet) is
 // skipped. With `sheet` each protocol is checked against it too, and two
 // protocols that are the work of one row of the sheet are both refused.
-ClassVerdicts CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet = nullptr);
+// With `require_calculation` a protocol whose student cells are right in
+// fewer than that percent of the counted ones is not accepted, with the
+// count as its reason (code calculation_below, CalculationShortfall).
+ClassVerdicts CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet = nullptr,
+                         std::optional<double> require_calculation = std::nullopt);
 
 // 0 when every file is accepted, 1 when some file is unreadable or there
 // was no protocol to check (the others still checked), else 3
@@ -129,10 +137,12 @@ int ClassExitStatus(const ClassVerdicts& verdicts);
 //       with verdict accepted, not_accepted, unreadable or skipped, the
 //       reasons and their codes joined by "; " (one code a reason, in
 //       order), the group's number from 1; with the sheet a row a student
-//       without a protocol (verdict missing, code no_protocol);
+//       without a protocol (verdict missing, code no_protocol); then
+//       kCalculationCsvColumns when any file has a calculation;
 // json: {"files": [{"file": …, "header": HeaderJson, "signs_by_hand": HandSignsJson
 //        (only when a sign was set), "verdict": "accepted", "reasons": [{"code": …, "text": …}],
-//        "notes": […], "copy_group": 1 or null, "rows": [RowJson, …] or null}],
+//        "notes": […], "copy_group": 1 or null, "rows": [RowJson, …] or null,
+//        "calculation": CalculationJson (only with one)}],
 //        "copy_groups": [{"files": […], "owner": … or null}], "without_protocol": [{"student": …,
 //        "group": …, "variant": 7}], "accepted": 1, "not_accepted": 1, "unreadable": 1, "skipped": 0}
 // Every text from a file escaped (EscapedControls, CsvField, JsonString).

@@ -23,6 +23,32 @@ constexpr std::array<const char*, 4> kImpedanceNames = {
     TWOPORT_TRANSLATABLE("twoport::Readings", "Z2хх"), TWOPORT_TRANSLATABLE("twoport::Readings", "Z2кз")};
 constexpr char kDash[] = "—";
 
+// A hyphen that stands for minus in a cell for a person, written as the
+// language writes it: English a real minus sign (U+2212), as the window's
+// tables; Russian the model's hyphen. A hyphen inside a word stays.
+//   English: "4.16∠-46.2°" -> "4.16∠−46.2°",  "1 - j0.8" -> "1 − j0.8",  "2-port" -> "2-port"
+std::string WithMinusSign(const std::string& text) {
+  //: the minus sign of a number in a table printed for a person
+  static const std::string sign = Translated("twoport::Readings", "-");
+  if (sign == "-") return text;
+  static const std::string_view angle = "∠";
+  std::string shown;
+  shown.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    const bool before_number = (next >= '0' && next <= '9') || next == 'j' || next == ' ';
+    const bool after_break = i == 0 || text[i - 1] == ' ' || text[i - 1] == '(' || text[i - 1] == '=' ||
+                             std::string_view(text).substr(0, i).ends_with(angle);
+    if (c == '-' && before_number && after_break && (next != ' ' || text.compare(i + 1, 2, " j") == 0)) {
+      shown += sign;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 std::size_t Characters(std::string_view text) {
   std::size_t count = 0;
   for (char c : text)
@@ -227,10 +253,10 @@ std::string TableText(const TextTable& table) {
   std::map<std::string, std::size_t> numbers;
   std::vector<const std::string*> notes;
   auto shown = [&](const TextCell& cell) {
-    if (cell.reason.empty()) return cell.text;
+    if (cell.reason.empty()) return WithMinusSign(cell.text);
     auto [at, added] = numbers.try_emplace(cell.reason, notes.size() + 1);
     if (added) notes.push_back(&at->first);
-    return cell.text + " [" + std::to_string(at->second) + "]";
+    return WithMinusSign(cell.text) + " [" + std::to_string(at->second) + "]";
   };
   std::vector<std::vector<std::string>> lines{table.header};
   for (const auto& row : table.rows) {

@@ -60,6 +60,8 @@ TextTable FullPrecisionTable(const Derivation& d);
 //   rows
 //   [1] the reason of each unknown cell, numbered in reading order; the same
 //       reason keeps its number
+// A minus is written as the language writes it: U+2212 in English, as the
+// window's tables ("∠−46.2°", "1 − j0.8"); the model's hyphen in Russian.
 std::string TableText(const TextTable& table);
 
 // A table as CSV lines with CRLF: the title, the header, the rows.

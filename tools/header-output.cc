@@ -47,7 +47,7 @@ std::string HandSignsText(const HandSigns& signs) {
   for (std::size_t k = 0; k < signs.size(); ++k)
     if (signs[k])
       text += Substituted(Translated("twoport::Readings", "Знак φ %1 задан вручную: %2"),
-                          {std::string(TestKindName(kFourTests[k])), *signs[k] == Reactance::kInductive ? "L" : "C"}) +
+                          {TestKindText(kFourTests[k]), *signs[k] == Reactance::kInductive ? "L" : "C"}) +
               "\n";
   return text;
 }

@@ -97,6 +97,13 @@ void CheckModes(const ReadingsOptions& options) {
     throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--overwrite", "--assign"}));
   if (options.hidden && !assign)
     throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--hidden", "--assign"}));
+  if (options.results && !assign)
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--results", "--assign"}));
+  if (options.tolerance && !assign)
+    throw UsageError(Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--tolerance", "--assign"}));
+  if (options.require_calculation && options.verify_paths.empty())
+    throw UsageError(
+        Substituted(Translated("twoport::Readings", "%1 — только для %2"), {"--require-calculation", "--verify"}));
   if (assign && options.format_given)
     throw UsageError(
         Translated("twoport::Readings", "--format нельзя с --assign: он пишет файлы вариантов и sheet.csv"));
@@ -370,7 +377,16 @@ const char* const kHelpSections[] = {
                          "                     номер больше не выдаётся\n"
                          "  --hidden           --assign пишет варианты, значения элементов которых стенд\n"
                          "                     студенту не показывает. Файл не секрет: значения стоят в\n"
-                         "                     нём открытым текстом, и прочесть их может любой\n"),
+                         "                     нём открытым текстом, и прочесть их может любой\n"
+                         "  --results P        --assign: кто считает таблицы 2–5: shown (программа, по\n"
+                         "                     умолчанию), check (студент, «Проверить» отмечает верно и\n"
+                         "                     неверно) или hidden (студент, отметки только у\n"
+                         "                     преподавателя, в --verify)\n"
+                         "  --tolerance T      --assign: допуск проверки расчёта, «1 %, 1°» по умолчанию:\n"
+                         "                     модуль в пределах процента, угол в пределах градусов\n"
+                         "  --require-calculation P\n"
+                         "                     --verify не принимает протокол, в котором верно меньше P %\n"
+                         "                     ячеек расчёта студента\n"),
     TWOPORT_TRANSLATABLE("twoport::ReadingsHelp",
                          "В json комплексное значение — {\"re\": number, \"im\": number} с полной\n"
                          "точностью (%.17g); у значения, которое нельзя вывести, стоит null, а рядом —\n"
@@ -447,7 +463,7 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       options.fields[Index(Field::kR1)] = value();
     else if (name == "--l1")
       options.fields[Index(Field::kL1)] = value();
-    else if (name == "--r")
+    else if (name == "--r" || name == "--r2")  // R2: the window's name; --r as before
       options.fields[Index(Field::kR2)] = value();
     else if (name == "--c1")
       options.fields[Index(Field::kC1)] = value();
@@ -527,7 +543,33 @@ ReadingsOptions ParseReadingsOptions(const std::vector<std::string>& arguments) 
       flag(options.overwrite);
     else if (name == "--hidden")
       flag(options.hidden);
-    else if (name == "--power") {
+    else if (name == "--results") {
+      const std::string policy = value();
+      options.results = ResultsPolicyOf(policy);
+      if (!options.results)
+        throw UsageError(Substituted(
+            Translated("twoport::Readings", "%1 принимает %2, а не «%3»"),
+            {"--results", Translated("twoport::Readings", "shown, check или hidden"), EscapedControls(policy)}));
+    } else if (name == "--tolerance") {
+      const std::string tolerance = value();
+      options.tolerance = ToleranceOf(tolerance);
+      if (!options.tolerance)
+        throw UsageError(
+            Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"),
+                        {"--tolerance",
+                         Substituted(Translated("twoport::Readings", "допуск вида «1 %, 1°», не больше «%1»"),
+                                     {ToleranceText({kMaxModulusTolerancePercent, kMaxAngleToleranceDegrees})}),
+                         EscapedControls(tolerance)}));
+    } else if (name == "--require-calculation") {
+      const std::string percent = value();
+      double p = -1;
+      const auto [end, error] = std::from_chars(percent.data(), percent.data() + percent.size(), p);
+      if (error != std::errc() || end != percent.data() + percent.size() || !(p >= 0 && p <= 100))
+        throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"),
+                                     {"--require-calculation", Translated("twoport::Readings", "процент от 0 до 100"),
+                                      EscapedControls(percent)}));
+      options.require_calculation = p;
+    } else if (name == "--power") {
       const std::string power = value();
       if (power != "on" && power != "off")
         throw UsageError(Substituted(Translated("twoport::Readings", "%1 принимает %2, а не «%3»"),

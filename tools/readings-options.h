@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "exercise/protocol-file.h"
+#include "exercise/results-policy.h"
 
 namespace twoport {
 
@@ -50,6 +51,9 @@ struct ReadingsOptions {
   std::optional<std::string> assign_dir;                   // a variant file a student and sheet.csv
   bool overwrite = false;                                  // --assign may replace older variant files
   bool hidden = false;                                     // --assign: the variants hide their values
+  std::optional<ResultsPolicy> results;                    // --assign --results: who computes the derived tables
+  std::optional<Tolerance> tolerance;                      // --assign --tolerance "1 %, 1°"
+  std::optional<double> require_calculation;               // --verify: the percent of the student's cells right
   bool format_given = false;                               // --format was on the command line
   OutputFormat format = OutputFormat::kText;
   bool phasors = false;  // print each state's phasors too

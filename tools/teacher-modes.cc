@@ -97,7 +97,8 @@ int RunVerify(const ReadingsOptions& options, std::ostream& out, std::ostream& e
     }
   }
   std::vector<PassedOver> passed_over;
-  ClassVerdicts verdicts = CheckClass(ProtocolPaths(options.verify_paths, &passed_over), sheet ? &*sheet : nullptr);
+  ClassVerdicts verdicts = CheckClass(ProtocolPaths(options.verify_paths, &passed_over), sheet ? &*sheet : nullptr,
+                                      options.require_calculation);
   verdicts.passed_over = std::move(passed_over);
   bool any = false;
   for (const FileVerdict& v : verdicts.files) {

@@ -29,9 +29,9 @@
 и строка); 2 — командная строка, которую программа не может понять.
 </source>
         <translation>Usage: twoport-bench [OPTION]... [FILE]
-Opens the virtual laboratory bench of the exercise «Исследование
-четырехполюсника»: a passive T-shaped two-port at 314 rad/s with its meters,
-the protocol of measurements and the phasor diagram.
+Opens the virtual laboratory bench of the exercise “Two-Port Network Study”:
+a passive T-shaped two-port at 314 rad/s with its meters, the protocol of
+measurements and the phasor diagram.
 
   --variant FILE     open the student&apos;s variant FILE (NAME.twoport-variant, as
                      twoport-readings --names LIST --assign DIR writes them):
@@ -89,7 +89,7 @@ cannot be read or is not one (standard error names the file and the line);
     </message>
     <message>
         <source>Так бывает при нулевом входном сопротивлении: R1, L1 и R равны нулю.</source>
-        <translation>This happens when the input impedance is zero: R1, L1 and R are zero.</translation>
+        <translation>This happens when the input impedance is zero: R1, L1 and R2 are zero.</translation>
     </message>
     <message>
         <source>Ёмкость C1 слишком мала: задайте C1 больше.</source>
@@ -97,7 +97,7 @@ cannot be read or is not one (standard error names the file and the line);
     </message>
     <message>
         <source>Так бывает, когда R1, L1 или R слишком велики или ёмкость C1 слишком мала.</source>
-        <translation>This happens when R1, L1 or R is too large or the capacitance C1 too small.</translation>
+        <translation>This happens when R1, L1 or R2 is too large or the capacitance C1 too small.</translation>
     </message>
     <message>
         <source>Значение C1 недопустимо: задайте C1 больше нуля.</source>
@@ -105,7 +105,11 @@ cannot be read or is not one (standard error names the file and the line);
     </message>
     <message>
         <source>Так бывает при нулевом или почти нулевом входном сопротивлении (R1 = 0, L1 = 0, R близко к нулю) или при слишком больших значениях R1, L1, R.</source>
-        <translation>This happens when the input impedance is zero or nearly zero (R1 = 0, L1 = 0, R close to zero) or when R1, L1, R are too large.</translation>
+        <translation>This happens when the input impedance is zero or nearly zero (R1 = 0, L1 = 0, R2 close to zero) or when R1, L1, R2 are too large.</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R2</translation>
     </message>
 </context>
 <context>
@@ -361,16 +365,40 @@ cannot be read or is not one (standard error names the file and the line);
         <source>%1 Ом</source>
         <translation>%1 Ω</translation>
     </message>
+    <message>
+        <source>Источник включён. %1</source>
+        <translation>Source on. %1</translation>
+    </message>
+    <message>
+        <source>Источник выключен. %1</source>
+        <translation>Source off. %1</translation>
+    </message>
+    <message>
+        <source>Задать напряжение ЛАТР…</source>
+        <translation>Set autotransformer voltage…</translation>
+    </message>
+    <message>
+        <source>Задать сопротивление Rн…</source>
+        <translation>Set load resistance RL…</translation>
+    </message>
+    <message>
+        <source>Напряжение ЛАТР, В, от 0 до 180:</source>
+        <translation>Autotransformer voltage, V, from 0 to 180:</translation>
+    </message>
+    <message>
+        <source>Сопротивление Rн, Ом, от 0 до 180:</source>
+        <translation>Load resistance RL, Ω, from 0 to 180:</translation>
+    </message>
 </context>
 <context>
     <name>VariantCommands</name>
     <message>
         <source>Открыть вариант…</source>
-        <translation>Open Variant…</translation>
+        <translation>Open variant…</translation>
     </message>
     <message>
         <source>Открыть вариант</source>
-        <translation>Open Variant</translation>
+        <translation>Open variant</translation>
     </message>
     <message>
         <source>Вариант (*%1);;Все файлы (*)</source>
@@ -390,11 +418,11 @@ cannot be read or is not one (standard error names the file and the line);
     </message>
     <message>
         <source>Новый протокол</source>
-        <translation>New Protocol</translation>
+        <translation>New protocol</translation>
     </message>
     <message>
         <source>Оставить строки</source>
-        <translation>Keep Rows</translation>
+        <translation>Keep rows</translation>
     </message>
     <message>
         <source>Отмена</source>

@@ -12,7 +12,7 @@
     <name>ElementsNotice</name>
     <message>
         <source>Параметры элементов изменились: строки %1 записаны при других значениях R1, L1, R, C1 и не используются в расчёте таблиц. Новая строка записана; Ctrl+Z отменит её запись.</source>
-        <translation>The element values have changed: rows %1 were recorded with other values of R1, L1, R, C1 and are not used in the tables. The new row is recorded; Ctrl+Z undoes it.</translation>
+        <translation>The element values have changed: rows %1 were recorded with other values of R1, L1, R2, C1 and are not used in the tables. The new row is recorded; Ctrl+Z undoes it.</translation>
     </message>
 </context>
 <context>
@@ -30,20 +30,8 @@
         <translation>Efficiency η against RL</translation>
     </message>
     <message>
-        <source>прямое включение</source>
-        <translation>direct connection</translation>
-    </message>
-    <message>
-        <source>обратное включение</source>
-        <translation>reverse connection</translation>
-    </message>
-    <message>
         <source>, U1 = %1 %2</source>
         <translation>, U1 = %1 %2</translation>
-    </message>
-    <message>
-        <source>измерено (точек: %1)</source>
-        <translation>measured (%1 points)</translation>
     </message>
     <message>
         <source>по A, B, C, D из опытов</source>
@@ -72,6 +60,25 @@
     <message>
         <source>Нагрузочной характеристики ещё нет: запишите опыт под нагрузкой (нагрузка включена, короткое замыкание выключено, без C0) при пяти или более положениях реостата Rн</source>
         <translation>No load characteristic yet: record the test under load (load on, short circuit off, without C0) at five or more positions of the rheostat RL</translation>
+    </message>
+    <message numerus="yes">
+        <source>измерено (точек: %n)</source>
+        <translation>
+            <numerusform>measured (%n point)</numerusform>
+            <numerusform>measured (%n points)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Rн</source>
+        <translation>RL</translation>
+    </message>
+    <message>
+        <source>Прямое включение</source>
+        <translation>Direct connection</translation>
+    </message>
+    <message>
+        <source>Обратное включение</source>
+        <translation>Reverse connection</translation>
     </message>
 </context>
 <context>
@@ -246,6 +253,10 @@
         <source>Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1</source>
         <translation>The source voltage is zero: the readings were not recorded. Raise the voltage with the U1 slider</translation>
     </message>
+    <message>
+        <source>расчёт: %1</source>
+        <translation>calculation: %1</translation>
+    </message>
 </context>
 <context>
     <name>ProtocolCommands</name>
@@ -262,10 +273,6 @@
         <translation>Laboratory procedure</translation>
     </message>
     <message>
-        <source>Записана строка %1: %2, %3</source>
-        <translation>Row %1 recorded: %2, %3</translation>
-    </message>
-    <message>
         <source>с C0</source>
         <translation>with C0</translation>
     </message>
@@ -276,6 +283,14 @@
     <message>
         <source>Резервная копия протокола</source>
         <translation>The protocol’s backup copy</translation>
+    </message>
+    <message>
+        <source>%1 включение</source>
+        <translation>%1 connection</translation>
+    </message>
+    <message>
+        <source>Записана строка %1: %2</source>
+        <translation>Row %1 recorded: %2</translation>
     </message>
 </context>
 <context>
@@ -465,6 +480,10 @@
     <message>
         <source>Страница %1 из %2</source>
         <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Расчёт студента; проверок: %1.</source>
+        <translation>The student&apos;s calculation; checks: %1.</translation>
     </message>
 </context>
 <context>
@@ -683,11 +702,11 @@
     </message>
     <message>
         <source>Сохранить характеристику (SVG)…</source>
-        <translation>Save Characteristic (SVG)…</translation>
+        <translation>Save characteristic (SVG)…</translation>
     </message>
     <message>
         <source>Сохранить характеристику (PNG)…</source>
-        <translation>Save Characteristic (PNG)…</translation>
+        <translation>Save characteristic (PNG)…</translation>
     </message>
     <message>
         <source>Выход</source>
@@ -719,7 +738,7 @@
     </message>
     <message>
         <source>Сохранить характеристику</source>
-        <translation>Save Characteristic</translation>
+        <translation>Save characteristic</translation>
     </message>
     <message>
         <source>выйти из программы</source>
@@ -732,6 +751,109 @@
     <message>
         <source>Характеристика записана: %1</source>
         <translation>Characteristic written: %1</translation>
+    </message>
+    <message>
+        <source>Проверить</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Отметить каждую заполненную ячейку расчёта: верно или неверно (Ctrl+Enter)</source>
+        <translation>Mark every filled cell of the calculation right or wrong (Ctrl+Enter)</translation>
+    </message>
+    <message>
+        <source>Раздел расчёта в файле повреждён (%1): строки протокола открыты, из расчёта взято то, что читается.</source>
+        <translation>The file&apos;s calculation section is damaged (%1): the protocol&apos;s rows are open, and of the calculation what reads was taken.</translation>
+    </message>
+    <message>
+        <source>Ячейка «%1»: «%2» не принято: %3</source>
+        <translation>Cell “%1”: “%2” not taken: %3</translation>
+    </message>
+    <message>
+        <source>Проверка %1: %2</source>
+        <translation>Check %1: %2</translation>
+    </message>
+    <message>
+        <source>Знак φ опыта %1 снят</source>
+        <translation>Sign of φ of %1 cleared</translation>
+    </message>
+    <message>
+        <source>Знак φ опыта %1 задан вручную: индуктивный</source>
+        <translation>Sign of φ of %1 set by hand: inductive</translation>
+    </message>
+    <message>
+        <source>Знак φ опыта %1 задан вручную: ёмкостный</source>
+        <translation>Sign of φ of %1 set by hand: capacitive</translation>
+    </message>
+    <message>
+        <source>Протокол сохранён: %1</source>
+        <translation>Protocol saved: %1</translation>
+    </message>
+    <message>
+        <source>Удалена строка %1</source>
+        <translation>Row %1 deleted</translation>
+    </message>
+    <message>
+        <source>Удалены строки %1</source>
+        <translation>Rows %1 deleted</translation>
+    </message>
+    <message>
+        <source>Знак φ задаётся в строке опыта: выберите опыт</source>
+        <translation>The sign of φ is set on a test&apos;s row: choose a test</translation>
+    </message>
+    <message>
+        <source>Знак φ задать нельзя: опыт ещё не измерен</source>
+        <translation>The sign of φ cannot be set: the test has not been measured yet</translation>
+    </message>
+    <message>
+        <source>Знак φ задать нельзя: его определил опыт с C0</source>
+        <translation>The sign of φ cannot be set: the C0 test has told it</translation>
+    </message>
+</context>
+<context>
+    <name>Schematic</name>
+    <message>
+        <source>н</source>
+        <comment>the load rheostat Rн: RL in English</comment>
+        <translation>L</translation>
+    </message>
+</context>
+<context>
+    <name>twoport::Calculation</name>
+    <message>
+        <source>расчёт: %1 из %2 верно</source>
+        <translation>calculation: %1 of %2 right</translation>
+    </message>
+    <message>
+        <source>неверно: %1</source>
+        <translation>wrong: %1</translation>
+    </message>
+    <message>
+        <source>не заполнено: %1</source>
+        <translation>empty: %1</translation>
+    </message>
+    <message>
+        <source>не считаются: %1</source>
+        <translation>not counted: %1</translation>
+    </message>
+    <message>
+        <source>таблица %1: верно %2, неверно %3, не заполнено %4</source>
+        <translation>table %1: right %2, wrong %3, empty %4</translation>
+    </message>
+    <message>
+        <source>, не считаются %1</source>
+        <translation>, not counted %1</translation>
+    </message>
+    <message>
+        <source>верно</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>неверно</source>
+        <translation>wrong</translation>
+    </message>
+    <message>
+        <source>расчёт — часть работы студента</source>
+        <translation>the calculation is the student&apos;s work</translation>
     </message>
 </context>
 <context>
@@ -1091,6 +1213,93 @@
         <source>ожидался номер строки, целое число от 1 до %1, найдено %2</source>
         <translation>expected a row number, a whole number from 1 to %1, found %2</translation>
     </message>
+    <message>
+        <source>ожидался номер версии раздела расчёта, найдено %1</source>
+        <translation>expected the version of the calculation section, found %1</translation>
+    </message>
+    <message>
+        <source>раздел расчёта версии %1, а программа читает версии до %2</source>
+        <translation>a calculation section of version %1, and the program reads versions up to %2</translation>
+    </message>
+    <message>
+        <source>ожидалась одна строка «%1» в разделе расчёта, найдена вторая</source>
+        <translation>expected one line “%1” in the calculation section, found a second</translation>
+    </message>
+    <message>
+        <source>ожидалось shown, check или hidden, найдено %1</source>
+        <translation>expected shown, check or hidden, found %1</translation>
+    </message>
+    <message>
+        <source>ожидался допуск вида «1 %, 1°», найдено %1</source>
+        <translation>expected a tolerance such as “1 %, 1°”, found %1</translation>
+    </message>
+    <message>
+        <source>ожидалось число проверок, найдено %1</source>
+        <translation>expected the number of checks, found %1</translation>
+    </message>
+    <message>
+        <source>ожидалось имя ячейки, её текст и, может быть, %1, найдено больше</source>
+        <translation>expected a cell name, its text and perhaps %1, found more</translation>
+    </message>
+    <message>
+        <source>ожидались имя ячейки и её текст без управляющих символов</source>
+        <translation>expected a cell name and its text without control characters</translation>
+    </message>
+    <message>
+        <source>в разделе расчёта больше %1 ячеек</source>
+        <translation>the calculation section has more than %1 cells</translation>
+    </message>
+</context>
+<context>
+    <name>twoport::StudentValue</name>
+    <message>
+        <source>пример: %1</source>
+        <translation>for example: %1</translation>
+    </message>
+    <message>
+        <source>L или C</source>
+        <translation>L or C</translation>
+    </message>
+    <message>
+        <source>%1 или %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+    <message>
+        <source>текст длиннее %1 байт</source>
+        <translation>a text longer than %1 bytes</translation>
+    </message>
+    <message>
+        <source>не значение</source>
+        <translation>not a value</translation>
+    </message>
+    <message>
+        <source>ожидалось L или C</source>
+        <translation>expected L or C</translation>
+    </message>
+    <message>
+        <source>единица «%1» не подходит: здесь величина без единицы</source>
+        <translation>the unit “%1” does not fit: this quantity has no unit</translation>
+    </message>
+    <message>
+        <source>единица «%1» не подходит: здесь %2</source>
+        <translation>the unit “%1” does not fit: this is in %2</translation>
+    </message>
+    <message>
+        <source>здесь действительное число, без j и ∠</source>
+        <translation>a real number here, without j and ∠</translation>
+    </message>
+    <message>
+        <source>после ∠ нет угла</source>
+        <translation>no angle after ∠</translation>
+    </message>
+    <message>
+        <source>число вне разумных пределов</source>
+        <translation>a number beyond reason</translation>
+    </message>
+    <message>
+        <source>пусто</source>
+        <translation>empty</translation>
+    </message>
 </context>
 <context>
     <name>twoport::TestKind</name>
@@ -1189,10 +1398,6 @@
         <translation>expected a line “key = value”, found %1</translation>
     </message>
     <message>
-        <source>ожидался ключ student, group, variant, seed, R1, L1, R, C1 или values, найдено %1</source>
-        <translation>expected the key student, group, variant, seed, R1, L1, R, C1 or values, found %1</translation>
-    </message>
-    <message>
         <source>ключ %1 уже задан в строке %2</source>
         <translation>the key %1 is already given on line %2</translation>
     </message>
@@ -1259,6 +1464,18 @@
     <message>
         <source>это не обычный файл, а файл варианта — обычный</source>
         <translation>not a regular file, and a variant file is one</translation>
+    </message>
+    <message>
+        <source>ожидался ключ student, group, variant, seed, R1, L1, R, C1, values, results или tolerance, найдено %1</source>
+        <translation>expected the key student, group, variant, seed, R1, L1, R, C1, values, results or tolerance, found %1</translation>
+    </message>
+    <message>
+        <source>ожидалось shown, check или hidden, найдено %1</source>
+        <translation>expected shown, check or hidden, found %1</translation>
+    </message>
+    <message>
+        <source>ожидался допуск вида «1 %, 1°», больше нуля и не больше «%1», найдено %2</source>
+        <translation>expected a tolerance such as “1 %, 1°”, above zero and at most “%1”, found %2</translation>
     </message>
 </context>
 <context>

@@ -349,7 +349,7 @@
     </message>
     <message>
         <source>Элементы (последняя строка протокола): R1 = %1 %2, L1 = %3 %4, R = %5 %2, C1 = %6 %7</source>
-        <translation>Elements (the protocol&apos;s last row): R1 = %1 %2, L1 = %3 %4, R = %5 %2, C1 = %6 %7</translation>
+        <translation>Elements (the protocol&apos;s last row): R1 = %1 %2, L1 = %3 %4, R2 = %5 %2, C1 = %6 %7</translation>
     </message>
     <message>
         <source>Измерения</source>
@@ -393,7 +393,7 @@
     </message>
     <message>
         <source>Отметка</source>
-        <translation>Mark</translation>
+        <translation>Note</translation>
     </message>
     <message>
         <source>источник выключен</source>
@@ -731,6 +731,43 @@
         <source>%1: новый набор не ставится на место (%2), а прежний остался в %3, новый — в %4</source>
         <translation>%1: the new set cannot be put in place (%2), and the earlier one stayed in %3, the new one in %4</translation>
     </message>
+    <message>
+        <source>ожидалось shown, check или hidden в столбце «results», найдено «%1»</source>
+        <translation>expected shown, check or hidden in the column “results”, found “%1”</translation>
+    </message>
+    <message>
+        <source>ожидался допуск вида «1 %, 1°» в столбце «tolerance», найдено «%1»</source>
+        <translation>expected a tolerance such as “1 %, 1°” in the column “tolerance”, found “%1”</translation>
+    </message>
+    <message>
+        <source>раздел расчёта повреждён: %1</source>
+        <translation>the calculation section is damaged: %1</translation>
+    </message>
+    <message>
+        <source>shown, check или hidden</source>
+        <translation>shown, check or hidden</translation>
+    </message>
+    <message>
+        <source>допуск вида «1 %, 1°», не больше «%1»</source>
+        <translation>a tolerance such as “1 %, 1°”, at most “%1”</translation>
+    </message>
+    <message>
+        <source>процент от 0 до 100</source>
+        <translation>a percentage from 0 to 100</translation>
+    </message>
+    <message>
+        <source>расчёта студента в протоколе нет, а нужно не меньше %1 % верно</source>
+        <translation>the protocol holds no calculation of the student&apos;s, and at least %1 % right is required</translation>
+    </message>
+    <message>
+        <source>в расчёте верно %1 из %2 ячеек (%3 %), а нужно не меньше %4 %</source>
+        <translation>the calculation has %1 of %2 cells right (%3 %), and at least %4 % is required</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <extracomment>the minus sign of a number in a table printed for a person</extracomment>
+        <translation>−</translation>
+    </message>
 </context>
 <context>
     <name>twoport::ReadingsHelp</name>
@@ -744,7 +781,7 @@
 
 </source>
         <translation>Usage: twoport-readings [OPTION]...
-Sets up the two-port bench as the window starts (R1 26, L1 0,2, R 44, C1 90,
+Sets up the two-port bench as the window starts (R1 26, L1 0.2, R2 44, C1 90,
 voltage 0, rheostat 100, every switch open), applies the options, switches the
 source on (or off) and prints the five meter readings U1, I1, U2, I2 and P
 exactly as the window&apos;s labels would show them.
@@ -770,8 +807,9 @@ exactly as the window&apos;s labels would show them.
   --power on|off     нажать ON (по умолчанию) или OFF
 </source>
         <translation>Parameters, taken as typed (number rules and decimal separator as in the window):
-  --r1 TEXT, --l1 TEXT, --r TEXT, --c1 TEXT
-                     R1 in ohms, L1 in henries, R (R2) in ohms, C1 in microfarads.
+  --r1 TEXT, --l1 TEXT, --r2 TEXT, --c1 TEXT
+                     R1 in ohms, L1 in henries, R2 in ohms, C1 in microfarads;
+                     --r TEXT is the same as --r2 TEXT.
                      Use --r1=TEXT for a text that is empty or begins with a
                      minus or a blank: --r1=-26, --c1=
 Sliders, whole numbers from 0 to 180:
@@ -1036,6 +1074,42 @@ Switches (each closes one; all open by default):
 </translation>
     </message>
     <message>
+        <source>В json комплексное значение — {&quot;re&quot;: number, &quot;im&quot;: number} с полной
+точностью (%.17g); у значения, которое нельзя вывести, стоит null, а рядом —
+его причина под тем же именем с &quot;_reason&quot; в конце: &quot;A&quot;: null, &quot;A_reason&quot;: &quot;...&quot;.
+
+Код возврата: 0, если каждое состояние дало показания; 1, если пересчёт не
+удался (текст окна ошибки идёт в стандартный поток ошибок, а в csv и json
+строка несёт его как &quot;error&quot;, с надписями, какими они остались); 2 —
+командная строка, которую нельзя понять; с --derive и --verify 1, если файл
+нельзя прочитать (в стандартном потоке ошибок названы файл, строка и что
+ожидалось; --verify всё равно проверяет остальные), а с --verify и когда
+проверять нечего; с --verify 3, если какой-то протокол не принят; с --assign
+1, если FILE нельзя прочитать или в нём нет списка студентов, либо в DIR
+нельзя писать, в ней символические ссылки или уже есть файлы вариантов без
+--overwrite. Также 1, если вывод нельзя записать (диск полон, стандартный
+вывод закрыт): об этом сказано в стандартном потоке ошибок, а файл, в
+который был направлен стандартный вывод, остаётся прежним.
+</source>
+        <translation>In json a complex value is {&quot;re&quot;: number, &quot;im&quot;: number} at full precision
+(%.17g); a value that cannot be derived is null with its reason beside it,
+under the same name with &quot;_reason&quot; appended: &quot;A&quot;: null, &quot;A_reason&quot;: &quot;...&quot;.
+
+Exit status: 0 when every state gave its readings; 1 when a recalculation
+failed (the error box text goes to standard error, and in csv and json the
+row carries it as &quot;error&quot;, with the labels as they were left); 2 for a
+command line that cannot be understood; with --derive and --verify 1 when a
+file cannot be read (standard error names the file, the line and what was
+expected; --verify still checks the others), and with --verify when there is
+nothing to check; with --verify 3 when some protocol is not accepted; with
+--assign 1 when FILE cannot be read or is no list of students, or DIR cannot
+be written, holds symbolic links or already holds variant files without
+--overwrite. 1 as well when the output cannot be written (a full disk, a
+closed standard output): standard error says so, and a file standard output
+was sent to is left as it was.
+</translation>
+    </message>
+    <message>
         <source>  --variants N       N наборов значений элементов (от 1 до 10000) для группы:
                      R1 10..60 Ом с шагом 1, L1 0.05..0.50 Гн с шагом 0.01,
                      R 20..100 Ом с шагом 1, C1 20..200 мкФ с шагом 5; набор
@@ -1080,6 +1154,15 @@ Switches (each closes one; all open by default):
   --hidden           --assign пишет варианты, значения элементов которых стенд
                      студенту не показывает. Файл не секрет: значения стоят в
                      нём открытым текстом, и прочесть их может любой
+  --results P        --assign: кто считает таблицы 2–5: shown (программа, по
+                     умолчанию), check (студент, «Проверить» отмечает верно и
+                     неверно) или hidden (студент, отметки только у
+                     преподавателя, в --verify)
+  --tolerance T      --assign: допуск проверки расчёта, «1 %, 1°» по умолчанию:
+                     модуль в пределах процента, угол в пределах градусов
+  --require-calculation P
+                     --verify не принимает протокол, в котором верно меньше P %
+                     ячеек расчёта студента
 </source>
         <translation>  --variants N       N element sets (1 to 10000) for a group: R1 10..60 ohms by
                      1, L1 0.05..0.50 H by 0.01, R 20..100 ohms by 1, C1
@@ -1124,42 +1207,16 @@ Switches (each closes one; all open by default):
   --hidden           --assign writes variants whose element values the bench
                      does not show the student. The file is no secret: the
                      values stand in it as plain text for anyone to read
-</translation>
-    </message>
-    <message>
-        <source>В json комплексное значение — {&quot;re&quot;: number, &quot;im&quot;: number} с полной
-точностью (%.17g); у значения, которое нельзя вывести, стоит null, а рядом —
-его причина под тем же именем с &quot;_reason&quot; в конце: &quot;A&quot;: null, &quot;A_reason&quot;: &quot;...&quot;.
-
-Код возврата: 0, если каждое состояние дало показания; 1, если пересчёт не
-удался (текст окна ошибки идёт в стандартный поток ошибок, а в csv и json
-строка несёт его как &quot;error&quot;, с надписями, какими они остались); 2 —
-командная строка, которую нельзя понять; с --derive и --verify 1, если файл
-нельзя прочитать (в стандартном потоке ошибок названы файл, строка и что
-ожидалось; --verify всё равно проверяет остальные), а с --verify и когда
-проверять нечего; с --verify 3, если какой-то протокол не принят; с --assign
-1, если FILE нельзя прочитать или в нём нет списка студентов, либо в DIR
-нельзя писать, в ней символические ссылки или уже есть файлы вариантов без
---overwrite. Также 1, если вывод нельзя записать (диск полон, стандартный
-вывод закрыт): об этом сказано в стандартном потоке ошибок, а файл, в
-который был направлен стандартный вывод, остаётся прежним.
-</source>
-        <translation>In json a complex value is {&quot;re&quot;: number, &quot;im&quot;: number} at full precision
-(%.17g); a value that cannot be derived is null with its reason beside it,
-under the same name with &quot;_reason&quot; appended: &quot;A&quot;: null, &quot;A_reason&quot;: &quot;...&quot;.
-
-Exit status: 0 when every state gave its readings; 1 when a recalculation
-failed (the error box text goes to standard error, and in csv and json the
-row carries it as &quot;error&quot;, with the labels as they were left); 2 for a
-command line that cannot be understood; with --derive and --verify 1 when a
-file cannot be read (standard error names the file, the line and what was
-expected; --verify still checks the others), and with --verify when there is
-nothing to check; with --verify 3 when some protocol is not accepted; with
---assign 1 when FILE cannot be read or is no list of students, or DIR cannot
-be written, holds symbolic links or already holds variant files without
---overwrite. 1 as well when the output cannot be written (a full disk, a
-closed standard output): standard error says so, and a file standard output
-was sent to is left as it was.
+  --results P        --assign: who computes the tables 2 to 5: shown (the
+                     program, the default), check (the student; Check marks
+                     each cell right or wrong) or hidden (the student; marks
+                     only for the teacher, in --verify)
+  --tolerance T      --assign: how near the student&apos;s values must come, “1 %,
+                     1°” by default: the modulus within the percent, the angle
+                     within the degrees
+  --require-calculation P
+                     --verify accepts no protocol with fewer than P % of the
+                     student&apos;s calculated cells right
 </translation>
     </message>
 </context>

@@ -166,8 +166,8 @@ def run(pid):
     check(events == [], "a slider step with the source off sends no name event (heard %d)" % len(events))
 
     step("ON", lambda: press(on), awaited=lambda: said())
-    check(len(said()) == 1 and said()[0].startswith("U1, В: 50;"),
-          "ON at 50 V announces the new readings once: %r" % said())
+    check(len(said()) == 1 and said()[0].startswith("Источник включён. U1, В: 50;"),
+          "ON at 50 V announces the source on and the new readings once: %r" % said())
     readings_heard = [e for e in everything if e[1] != Atspi.Role.STATUS_BAR and e[2] and e[2].split(":")[0] in
                       ("U1, В", "I1, А", "U2, В", "I2, А", "P, Вт")
                       and (e[0].startswith("object:text-changed") or e[0].endswith("accessible-name"))]
@@ -187,7 +187,7 @@ def run(pid):
 
     record = find(app, role=Atspi.Role.MENU_ITEM, name="Записать показания")
     step("Ctrl+R", lambda: press(record), awaited=lambda: said())
-    check(said() == ["Записана строка 1: 1хх, без C0"], "recording announces the row: %r" % said())
+    check(said() == ["Записана строка 1: 1хх, прямое включение, без C0"], "recording announces the row: %r" % said())
 
     # The about window: the call returns at once, the dialog opens after it.
     about_item = find(app, role=Atspi.Role.MENU_ITEM, name="Об авторах")

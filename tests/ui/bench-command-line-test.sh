@@ -33,8 +33,9 @@ LC_ALL= LANG=en_US.UTF-8 run 0 --help
 head -1 "$work/out" | grep -qx 'Usage: twoport-bench \[OPTION\]\.\.\. \[FILE\]' || fail "English --help begins '$(head -1 "$work/out")'"
 grep -qx -- '  --version          show the version and exit' "$work/out" || fail "English --help has no --version line"
 grep -qF 'no secret' "$work/out" || fail "English --help does not say a hidden variant's file is no secret"
-# Cyrillic by its UTF-8 lead bytes, outside the exercise's name.
-grep -v 'Исследование\|четырехполюсника»' "$work/out" | LC_ALL=C grep -q $'[\xd0\xd1]' && fail "English --help has Russian words: $(cat "$work/out")"
+# Cyrillic by its UTF-8 lead bytes, the exercise's name included.
+LC_ALL=C grep -q $'[\xd0\xd1]' "$work/out" && fail "English --help has Russian words: $(cat "$work/out")"
+grep -qF '“Two-Port Network Study”' "$work/out" || fail "English --help does not name the exercise in English"
 run 0 --version
 [ "$(cat "$work/out")" = "twoport-bench $version" ] || fail "--version printed '$(cat "$work/out")'"
 LC_ALL= LANG=en_US.UTF-8 run 0 --version

@@ -220,18 +220,18 @@ class BenchEnglishTest : public QObject {
                                      << "'abc' is not a valid floating point value."
                                      << "Field R1: enter a number, for example 0.2.";
     QTest::newRow("R empty") << QStringList{"26", "0.2", "", "90"} << "'' is not a valid floating point value."
-                             << "Field R: enter a number, for example 0.2.";
+                             << "Field R2: enter a number, for example 0.2.";
     QTest::newRow("C1 zero") << QStringList{"26", "0.2", "44", "0"} << "Floating point division by zero."
                              << "The capacitance C1 is zero: set C1 above zero.";
     QTest::newRow("C1 so small its reactance overflows")
         << QStringList{"26", "0.2", "44", "1E-4940"} << "Floating point overflow."
         << "The capacitance C1 is too small: set C1 larger.";
     QTest::newRow("R1 too large") << QStringList{"1E4000", "0.2", "44", "90"} << "Floating point overflow."
-                                  << "This happens when R1, L1 or R is too large or the capacitance C1 too small.";
+                                  << "This happens when R1, L1 or R2 is too large or the capacitance C1 too small.";
     QTest::newRow("a zero input impedance")
         << QStringList{"0", "0", "1E-15", "90"} << "Invalid floating point operation."
-        << "This happens when the input impedance is zero or nearly zero (R1 = 0, L1 = 0, R close to zero) "
-           "or when R1, L1, R are too large.";
+        << "This happens when the input impedance is zero or nearly zero (R1 = 0, L1 = 0, R2 close to zero) "
+           "or when R1, L1, R2 are too large.";
   }
 
   void errorBoxIsEnglish() {

@@ -81,6 +81,15 @@ class PhasorDiagramEnglishTest : public QObject {
     QCOMPARE(DiagramOf(*bench_)->windowTitle(), QStringLiteral("Phasor diagram"));
   }
 
+  // A negative angle or part with the minus sign of the protocol's tables.
+  void numbersHaveTheMinusSign() {
+    OpenDiagram(*bench_);
+    Reach(State::kDirectFromOrigin);
+    const QString description = Child(DiagramOf(*bench_), "phasorDrawing")->accessibleDescription();
+    QVERIFY2(description.contains(QString::fromUtf8("−46.16")), qPrintable(description));
+    QVERIFY2(!description.contains(QStringLiteral("-4")), qPrintable(description));
+  }
+
   // In each state: the window's texts, what is heard and what the drawing
   // writes into its SVG hold no Cyrillic, and the state's own English text
   // is there (so that the texts are translated, not missing).

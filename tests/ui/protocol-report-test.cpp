@@ -211,7 +211,8 @@ class ProtocolReportTest : public QObject {
                  .arg(dir_->filePath(QStringLiteral("c.svg/x.svg")), svg));
   }
 
-  // The ticks in the separator of the rows: ',' gives "0,2", never "0.2".
+  // The ticks in the separator of the rows: ',' gives "0,5", never "0.5";
+  // η in percent, its ticks whole.
   void chartTicksTakeTheSeparator() {
     std::vector<ProtocolRecord> rows = ExerciseRows();
     QImage image(900, 620, QImage::Format_RGB32);
@@ -228,8 +229,9 @@ class ProtocolReportTest : public QObject {
       PaintLoadChart(svg, QRectF(0, 0, 900, 620), both, ',');
     }
     const QString text = QString::fromUtf8(buffer.data());
-    QVERIFY2(text.contains(QStringLiteral(">0,2<")), qPrintable(text.left(2000)));
-    QVERIFY(!text.contains(QStringLiteral(">0.2<")));
+    QVERIFY2(text.contains(QStringLiteral(">0,5<")), qPrintable(text.left(2000)));
+    QVERIFY(!text.contains(QStringLiteral(">0.5<")));
+    QVERIFY(text.contains(QStringLiteral(">η, %<")));
   }
 
   // Rows recorded under ',' beside rows under '.': the table shows them in

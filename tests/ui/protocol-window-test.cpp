@@ -42,6 +42,7 @@
 #include "tests/ui/ui-test-support.h"
 #include "ui/bench/Unit3.h"
 #include "ui/bench/track-bar.h"
+#include "ui/common/announcer.h"
 #include "ui/common/procedure-help.h"
 #include "ui/common/translations.h"
 #include "ui/protocol/protocol-book.h"
@@ -154,13 +155,20 @@ class ProtocolWindowTest : public QObject {
     QTest::addColumn<int>("reverse");
     QTest::addColumn<int>("rheostat");
     QTest::addColumn<QString>("test");
-    QTest::newRow("1хх") << 0 << 0 << 0 << 0 << 100 << "1хх";
-    QTest::newRow("1кз with C0") << 1 << 1 << 1 << 0 << 100 << "1кз";
-    QTest::newRow("2хх") << 0 << 0 << 0 << 1 << 100 << "2хх";
+    QTest::addColumn<QString>("said");  // by the bench window's announcer
+    QTest::newRow("1хх") << 0 << 0 << 0 << 0 << 100 << "1хх"
+                         << "1хх, прямое включение, без C0";
+    QTest::newRow("1кз with C0") << 1 << 1 << 1 << 0 << 100 << "1кз"
+                                 << "1кз, прямое включение, с C0";
+    QTest::newRow("2хх") << 0 << 0 << 0 << 1 << 100 << "2хх"
+                         << "2хх, обратное включение, без C0";
     // The rheostat is not read under a short circuit: the row keeps the slider's place.
-    QTest::newRow("2кз, rheostat at 30") << 1 << 1 << 0 << 1 << 30 << "2кз";
-    QTest::newRow("under load at 40") << 1 << 0 << 0 << 0 << 40 << "Rн = 40 Ом";
-    QTest::newRow("under load, reverse, C0") << 1 << 0 << 1 << 1 << 70 << "Rн = 70 Ом";
+    QTest::newRow("2кз, rheostat at 30") << 1 << 1 << 0 << 1 << 30 << "2кз"
+                                         << "2кз, обратное включение, без C0";
+    QTest::newRow("under load at 40") << 1 << 0 << 0 << 0 << 40 << "Rн = 40 Ом"
+                                      << "Rн = 40 Ом, прямое включение, без C0";
+    QTest::newRow("under load, reverse, C0") << 1 << 0 << 1 << 1 << 70 << "Rн = 70 Ом"
+                                             << "Rн = 70 Ом, обратное включение, с C0";
   }
 
   void recordTakesTheBenchsState() {
@@ -170,6 +178,7 @@ class ProtocolWindowTest : public QObject {
     QFETCH(int, reverse);
     QFETCH(int, rheostat);
     QFETCH(QString, test);
+    QFETCH(QString, said);
     const BenchSetting setting{"row", load != 0, short_circuit != 0, c0 != 0, reverse != 0, 100, rheostat};
     SetBench(*window_, setting);
     const QStringList before = BenchSnapshot();
@@ -181,6 +190,8 @@ class ProtocolWindowTest : public QObject {
     QCOMPARE(BenchSnapshot(), before);
     QCOMPARE(book_->records().size(), std::size_t(1));
     QCOMPARE(book_->records()[0], ExpectedRecord(setting));
+    // Heard with what tells it from a row of the same test.
+    QCOMPARE(window_->findChild<Announcer*>()->accessibleName(), QStringLiteral("Записана строка 1: ") + said);
     // The row in the window shows what the bench's labels show.
     QAbstractItemModel* model = commands_->window()->measurements()->model();
     QCOMPARE(model->rowCount(), 1);
@@ -261,14 +272,16 @@ class ProtocolWindowTest : public QObject {
   void deleteAndUndo_data() {
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QList<int>>("remaining");
-    QTest::newRow("the middle row") << QList<int>{1} << QList<int>{0, 2};
-    QTest::newRow("the first and the last") << QList<int>{0, 2} << QList<int>{1};
-    QTest::newRow("all three") << QList<int>{0, 1, 2} << QList<int>{};
+    QTest::addColumn<QString>("said");  // by the bench window's announcer
+    QTest::newRow("the middle row") << QList<int>{1} << QList<int>{0, 2} << "Удалена строка 2";
+    QTest::newRow("the first and the last") << QList<int>{0, 2} << QList<int>{1} << "Удалены строки 1, 3";
+    QTest::newRow("all three") << QList<int>{0, 1, 2} << QList<int>{} << "Удалены строки 1, 2, 3";
   }
 
   void deleteAndUndo() {
     QFETCH(QList<int>, selected);
     QFETCH(QList<int>, remaining);
+    QFETCH(QString, said);
     const std::vector<ProtocolRecord> rows = RecordRows({kFourTests[0], kFourTests[2], kFourTests[4]});
     std::vector<ProtocolRecord> left;
     for (int i : remaining) left.push_back(rows[std::size_t(i)]);
@@ -284,6 +297,7 @@ class ProtocolWindowTest : public QObject {
     QTest::keyClick(view, Qt::Key_Delete);
     QCOMPARE(book_->records(), left);
     QCOMPARE(view->model()->rowCount(), int(left.size()));
+    QCOMPARE(window_->findChild<Announcer*>()->accessibleName(), said);
     if (!left.empty()) QCOMPARE(Cell(view->model(), 0, MeasurementColumn::kNumber), QStringLiteral("1"));
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(book_->records(), rows);

@@ -147,6 +147,7 @@ void VariantCommands::Show(const twoport::StudentVariant& variant, const QString
   }
   window_.SetSubtitle(tr("%1, вариант %2").arg(QString::fromStdString(variant.student)).arg(variant.number));
   book_.SetElementsHidden(variant.hidden);
+  book_.SetResults(variant.results, variant.tolerance);
   twoport::ProtocolHeader header = HeaderOf(variant);
   if (rows == Rows::kNew || (book_.records().empty() && book_.file_name().isEmpty())) {
     book_.Clear(std::move(header));

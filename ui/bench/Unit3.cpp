@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFrame>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <QSvgWidget>
+#include <QTimer>
 #include <limits>
 
 #include "bench/decimal-separator.h"
@@ -34,7 +37,9 @@
 #include "ui/common/application-title.h"
 #include "ui/common/bench-font.h"
 #include "ui/common/deferred-command.h"
+#include "ui/common/dialog-focus.h"
 #include "ui/common/run-handler.h"
+#include "ui/common/schematic-picture.h"
 #include "ui/diagram/phasor-diagram.h"
 
 TForm3* Form3 = nullptr;
@@ -60,7 +65,6 @@ constexpr QRgb kGreenLamp = qRgb(0, 255, 0);
 constexpr QRgb kRedLamp = qRgb(255, 0, 0);
 constexpr QRgb kStaleReading = qRgb(128, 128, 128);  // the readings' greyed text
 
-const char kSchematic[] = ":/twoport-bench/schematic.svg";
 constexpr QRect kImage1(176, 40, 577, 217);
 // The picture is drawn at its natural size; Image1 cuts off its bottom two
 // rows and leaves a strip of window background at its right.
@@ -183,6 +187,9 @@ const ReadingLook kReadings[] = {
      QT_TRANSLATE_NOOP("TForm3", "Показание ваттметра W, активная мощность")},
 };
 const char kInitialReading[] = "0";
+// The readings (%1) said when the source has just been switched on or off.
+const char kPowerOnAnnouncement[] = QT_TRANSLATE_NOOP("TForm3", "Источник включён. %1");
+const char kPowerOffAnnouncement[] = QT_TRANSLATE_NOOP("TForm3", "Источник выключен. %1");
 // Said once when a failed recalculation leaves the readings standing.
 const char kStaleAnnouncement[] =
     QT_TRANSLATE_NOOP("TForm3", "Показания не текущие: последний пересчёт завершился ошибкой.");
@@ -268,6 +275,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent) {
   phasor_diagram::AddCommand(*this, *work_menu_, bench_);
   bench_.AddObserver(this);
   twoport::UseBenchErrorBox(*this, bench_);
+  ReturnFocusAfterDialogs();
   twoport::RunHandler([this] { FormCreate(); });
 }
 
@@ -317,7 +325,8 @@ void TForm3::BuildControls(QWidget* client) {
          "четырехполюсник R1, L1, R2, C1, амперметр A2, вольтметр V2 и реостат Rн"));
   // A vector picture, so it stays sharp at any screen scale; the parent
   // clips what lies outside Image1.
-  auto* schematic = new QSvgWidget(Utf8(kSchematic), image);
+  auto* schematic = new QSvgWidget(image);
+  schematic->load(SchematicSvg());
   schematic->setObjectName(QStringLiteral("schematic"));
   schematic->setGeometry(QRect(QPoint(0, 0), kSchematicSize));
 
@@ -353,6 +362,7 @@ void TForm3::BuildControls(QWidget* client) {
     track->setToolTip(Tr(kTracks[i].hint));
     track->SetValueFormat(i == 0 ? TForm3::tr("%1 В") : TForm3::tr("%1 Ом"));
     track->setValue(initial_positions[i]);  // events are bound later: no report
+    track->installEventFilter(this);        // a digit or Enter opens the typed entry
     tracks_[i] = track;
   }
 
@@ -408,6 +418,14 @@ void TForm3::BuildMenu() {
   n2->setObjectName(QStringLiteral("N2"));
   n5_ = n2->addAction(tr("Об авторах"));
   n5_->setObjectName(QStringLiteral("N5"));
+  // The two sliders by a typed number: fewer keys than steps.
+  set_voltage_ = work_menu_->addAction(tr("Задать напряжение ЛАТР…"));
+  set_voltage_->setObjectName(QStringLiteral("setVoltage"));
+  set_voltage_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+  set_rheostat_ = work_menu_->addAction(tr("Задать сопротивление Rн…"));
+  set_rheostat_->setObjectName(QStringLiteral("setRheostat"));
+  set_rheostat_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
+  work_menu_->addSeparator();
 }
 
 void TForm3::BindEvents() {
@@ -443,6 +461,8 @@ void TForm3::BindEvents() {
   connect(n3_, &QAction::triggered, this, run([this] { N3Click(); }));
   // After the trigger has returned: the about window is modal.
   BindDeferred(n5_, run([this] { N5Click(); }));
+  BindDeferred(set_voltage_, [this] { EnterPosition(Slider::kVoltage); });
+  BindDeferred(set_rheostat_, [this] { EnterPosition(Slider::kRheostat); });
 }
 
 const std::string& TForm3::ReadText(Field field) {
@@ -503,10 +523,18 @@ void TForm3::SetVisible(Lamp lamp, bool visible) { lamps_[Index(lamp)]->setVisib
 void TForm3::Recalculated(const twoport::Recalculation& recalculation) noexcept {
   const bool was_current = readings_current_;
   ShowReadingsCurrent(recalculation.succeeded());
-  if (recalculation.succeeded() && readings_changed_) {
+  const bool power = bench_.poweron() != 0;
+  if (recalculation.succeeded() && (readings_changed_ || power != power_announced_)) {
     QStringList readings;
     for (std::size_t i = 0; i < readings_.size(); ++i) readings << reading_names_[i] + readings_[i]->text();
-    announcer_->Say(readings.join(QStringLiteral("; ")));
+    QString text = readings.join(QStringLiteral("; "));
+    // ON at 0 V changes no reading, yet the student has to hear it.
+    if (power != power_announced_) {
+      text = (power ? Tr(kPowerOnAnnouncement) : Tr(kPowerOffAnnouncement)).arg(text);
+      power_announced_ = power;
+    }
+    // Once per settle: a drag's steps are not said one by one.
+    announcer_->SayWhenSettled(text);
   } else if (!recalculation.succeeded() && was_current) {
     announcer_->Say(Tr(kStaleAnnouncement));
   }
@@ -533,6 +561,20 @@ void TForm3::ShowReadingsCurrent(bool current) {
 // and every paint, which halves the pace of a drag: a reading is selectable
 // only while the mouse is on it, or while it holds the focus a click gave.
 bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+  auto* const track = std::find(tracks_.begin(), tracks_.end(), watched);
+  if (track != tracks_.end() && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    const bool digit = text.size() == 1 && text.front().isDigit() && text.front().unicode() < 0x80;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if ((digit || enter) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      const auto slider = static_cast<Slider>(track - tracks_.begin());
+      const QString typed = digit ? text : QString();
+      // After the key's own handling: the entry is modal.
+      QTimer::singleShot(0, this, [this, slider, typed] { EnterPosition(slider, typed); });
+      return true;
+    }
+  }
   auto* const reading = std::find(readings_.begin(), readings_.end(), watched);
   if (reading != readings_.end()) {
     QLabel* label = *reading;
@@ -615,6 +657,35 @@ void TForm3::TakeBackChange() {
     const QSignalBlocker quiet(tracks_[i]);
     tracks_[i]->setValue(before_block_.positions[i]);
   }
+}
+
+void TForm3::EnterPosition(Slider slider, const QString& typed) {
+  if (blocked_) return;
+  TrackBar* track = tracks_[Index(slider)];
+  QInputDialog entry(this);
+  entry.setObjectName(QStringLiteral("positionEntry"));
+  const bool voltage = slider == Slider::kVoltage;
+  entry.setWindowTitle(voltage ? Tr(kTracks[0].control.accessible_name) : Tr(kTracks[1].control.accessible_name));
+  entry.setLabelText(voltage ? tr("Напряжение ЛАТР, В, от 0 до 180:") : tr("Сопротивление Rн, Ом, от 0 до 180:"));
+  entry.setInputMode(QInputDialog::IntInput);
+  entry.setIntRange(TrackBar::kMinimum, TrackBar::kMaximum);
+  entry.setIntStep(1);
+  entry.setIntValue(track->value());
+  if (!typed.isEmpty()) {
+    // The digit that opened the entry is its first.
+    QTimer::singleShot(0, &entry, [&entry, typed] {
+      if (auto* edit = entry.findChild<QLineEdit*>()) {
+        edit->setText(typed);
+        edit->end(false);
+      }
+    });
+  }
+  if (entry.exec() != QDialog::Accepted) return;
+  const int value = entry.intValue();
+  track->setFocus(Qt::OtherFocusReason);
+  if (value == track->value()) return;
+  // As a key's step: the handler runs on the report.
+  twoport::RunHandler([track, value] { track->setValue(value); });
 }
 
 void TForm3::FocusField(Field field) { fields_[Index(field)]->setFocus(Qt::OtherFocusReason); }

@@ -80,11 +80,18 @@ class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport:
   void N3Click();
   void N5Click();
 
-  // Has an assistive tool say `text` (ui/common/announcer.h). The window says
-  // of itself the new readings after a recalculation that changed one, and
-  // that they are not current after a failed one; nothing when nothing
-  // changed.
+  // Has an assistive tool say `text` now (ui/common/announcer.h). The window
+  // says of itself the new readings once a run of recalculations that
+  // changed one (or switched the source) has settled, and at once that they
+  // are not current after a failed one; nothing when nothing changed.
   void Announce(const QString& text);
+
+  // Sets `slider` to a number typed in a small modal entry (0 to 180), which
+  // starts with `typed`, the digit that opened it; «Работа → Задать
+  // напряжение ЛАТР…» (Ctrl+U), «Задать сопротивление Rн…» (Ctrl+Shift+U),
+  // or a digit or Enter on a slider that has the focus. The slider then
+  // reports as after a key; Escape changes nothing.
+  void EnterPosition(twoport::Slider slider, const QString& typed = {});
 
   // Gives the keyboard focus to a parameter field: the one an error box named.
   void FocusField(twoport::Field field);
@@ -150,9 +157,12 @@ class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport:
   QMenu* n1_ = nullptr;
   QAction* n3_ = nullptr;
   QAction* n5_ = nullptr;
+  QAction* set_voltage_ = nullptr;
+  QAction* set_rheostat_ = nullptr;
   QMenu* work_menu_ = nullptr;
   Announcer* announcer_ = nullptr;
   bool readings_current_ = true;
+  bool power_announced_ = false;   // the source as the last readings said it
   bool readings_changed_ = false;  // by WriteText since the last recalculation
   bool blocked_ = false;
   struct ControlState {

@@ -3,12 +3,17 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QDialog>
+#include <QMessageBox>
 
 namespace {
 
+// A message box stays an alert, as Qt has it: a screen reader speaks an
+// alert's text as it appears.
 class DialogInterface : public QAccessibleWidget {
  public:
-  explicit DialogInterface(QWidget* dialog) : QAccessibleWidget(dialog, QAccessible::Dialog) {}
+  explicit DialogInterface(QWidget* dialog)
+      : QAccessibleWidget(
+            dialog, qobject_cast<QMessageBox*>(dialog) != nullptr ? QAccessible::AlertMessage : QAccessible::Dialog) {}
 
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();

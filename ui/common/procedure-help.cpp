@@ -25,6 +25,9 @@ ProcedureHelp::ProcedureHelp(QWidget* owner)
   browser_->setObjectName(QStringLiteral("procedureText"));
   browser_->setAccessibleName(tr("Порядок выполнения работы"));
   browser_->setOpenExternalLinks(false);
+  // A caret, so that the arrow keys move through the page line by line and a
+  // screen reader reads each line.
+  browser_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
   const bool english = InstalledLanguage() == UiLanguage::kEnglish;
   browser_->setSource(QUrl(QString::fromLatin1(english ? kEnglishProcedurePage : kProcedurePage)));
   auto* layout = new QVBoxLayout(this);
@@ -48,5 +51,5 @@ ProcedureHelp::ProcedureHelp(QWidget* owner)
 
 void ProcedureHelp::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  close_button_->setFocus();
+  browser_->setFocus();
 }

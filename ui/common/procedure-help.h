@@ -23,7 +23,8 @@ class ProcedureHelp : public QDialog {
 
  public:
   // A dialog of its own over `owner`, not modal: the student follows it on
-  // the bench. Each showing puts the focus on its Close button; Escape
+  // the bench. Each showing puts the focus in the page, where the arrow keys
+  // move a caret line by line (Tab goes on to the Close button); Escape
   // closes it too.
   explicit ProcedureHelp(QWidget* owner = nullptr);
   QTextBrowser* browser() const { return browser_; }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "bench/format-general.h"
+#include "ui/common/translations.h"
 
 namespace phasor_diagram {
 namespace {
@@ -34,7 +35,10 @@ const char kZeroVoltage[] =
 }  // namespace
 
 QString Number(long double value, char separator) {
-  return QString::fromStdString(twoport::FormatGeneral(value, kDigits, separator));
+  QString text = QString::fromStdString(twoport::FormatGeneral(value, kDigits, separator));
+  // English writes a real minus sign, as the protocol's tables do.
+  if (InstalledLanguage() == UiLanguage::kEnglish) text.replace(QLatin1Char('-'), QChar(0x2212));
+  return text;
 }
 
 //: the unit of voltage, after a number

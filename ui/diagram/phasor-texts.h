@@ -30,8 +30,9 @@ struct Row {
 };
 std::array<Row, kPhasorCount> Rows(const twoport::Phasors& phasors, char separator);
 
-// A number of the diagram: kDigits significant digits.
-//   1.2083, ',' -> "1,208"
+// A number of the diagram: kDigits significant digits; in English with a
+// real minus sign (U+2212), as the protocol's tables.
+//   1.2083, ',' -> "1,208";  -46.16 -> "-46,16" ("−46.16" in English)
 QString Number(long double value, char separator);
 
 // The units after a number: "В", "А".

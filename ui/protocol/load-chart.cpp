@@ -39,6 +39,8 @@ QString Tr(const char* text) { return QCoreApplication::translate("LoadChart", t
 QString Unit(const char* unit) { return QString::fromStdString(twoport::Translated("twoport::Unit", unit)); }
 QString Number(double v, char separator) { return QString::fromStdString(twoport::FormatNumber(v, separator)); }
 
+constexpr double kPercentPerUnit = 100;
+
 // What one plot shows of a point.
 struct Plot {
   const char* title;
@@ -57,11 +59,15 @@ std::vector<Plot> Plots() {
       {QT_TRANSLATE_NOOP("LoadChart", "I1 от I2"), QStringLiteral("I2, ") + ampere, QStringLiteral("I1, ") + ampere,
        [](const MeasuredLoadPoint& p) { return p.I2; }, [](const MeasuredLoadPoint& p) { return std::optional(p.I1); },
        [](const PredictedLoadPoint& p) { return p.I2; }, [](const PredictedLoadPoint& p) { return p.I1; }},
-      {QT_TRANSLATE_NOOP("LoadChart", "КПД η от Rн"), QStringLiteral("Rн, ") + ohm, QStringLiteral("η"),
+      // η in percent, as table 5 gives it.
+      {QT_TRANSLATE_NOOP("LoadChart", "КПД η от Rн"),
+       QCoreApplication::translate("LoadChart", "Rн") + QStringLiteral(", ") + ohm, QStringLiteral("η, %"),
        [](const MeasuredLoadPoint& p) { return double(p.rheostat); },
-       [](const MeasuredLoadPoint& p) { return p.efficiency.value; },
+       [](const MeasuredLoadPoint& p) {
+         return p.efficiency.value ? std::optional(*p.efficiency.value * kPercentPerUnit) : std::nullopt;
+       },
        [](const PredictedLoadPoint& p) { return p.rheostat; },
-       [](const PredictedLoadPoint& p) { return p.efficiency; }},
+       [](const PredictedLoadPoint& p) { return p.efficiency * kPercentPerUnit; }},
   };
 }
 
@@ -179,8 +185,8 @@ void DrawLegend(QPainter& painter, const QRectF& room, const LoadCharacteristicP
   const double line = metrics.height() * 1.3;
   double top = room.top() + line;
   const double sample = 36;
-  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "прямое включение"),
-                                QCoreApplication::translate("LoadChart", "обратное включение")};
+  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "Прямое включение"),
+                                QCoreApplication::translate("LoadChart", "Обратное включение")};
   for (int s = 0; s < 2; ++s) {
     const LoadCharacteristic& side = both[std::size_t(s)];
     const QColor ink(QString::fromLatin1(kSideInk[s]));
@@ -197,7 +203,7 @@ void DrawLegend(QPainter& painter, const QRectF& room, const LoadCharacteristicP
       int style;  // 0 marks, 1 solid, 2 dashed
       std::string reason;
     } entries[] = {
-        {QCoreApplication::translate("LoadChart", "измерено (точек: %1)").arg(side.measured.size()), 0, {}},
+        {QCoreApplication::translate("LoadChart", "измерено (точек: %n)", nullptr, int(side.measured.size())), 0, {}},
         {QCoreApplication::translate("LoadChart", "по A, B, C, D из опытов"), 1, side.from_tests.points.reason},
         {QCoreApplication::translate("LoadChart", "по параметрам элементов"), 2, side.from_elements.points.reason},
     };
@@ -257,14 +263,17 @@ void PaintLoadChart(QPainter& painter, const QRectF& area, const LoadCharacteris
 QString LoadChartDescription(const LoadCharacteristicPair& characteristics, char separator) {
   if (Empty(characteristics)) return Tr(kNoLoadCharacteristic);
   QStringList lines;
-  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "прямое включение"),
-                                QCoreApplication::translate("LoadChart", "обратное включение")};
+  const QString side_name[2] = {QCoreApplication::translate("LoadChart", "Прямое включение"),
+                                QCoreApplication::translate("LoadChart", "Обратное включение")};
   for (int s = 0; s < 2; ++s) {
     for (const MeasuredLoadPoint& p : characteristics[std::size_t(s)].measured) {
       lines << QCoreApplication::translate("LoadChart", "%1: Rн = %2 %3, I2 = %4 %5, U2 = %6 %7, I1 = %8 %5, η = %9")
                    .arg(side_name[s], Number(p.rheostat, separator), Unit(twoport::kOhm), Number(p.I2, separator),
                         Unit(twoport::kAmpere), Number(p.U2, separator), Unit(twoport::kVolt), Number(p.I1, separator),
-                        QString::fromStdString(twoport::FormatKnown(p.efficiency, separator)));
+                        QString::fromStdString(twoport::FormatKnown(
+                            p.efficiency.known() ? twoport::Known<double>::Of(*p.efficiency.value * kPercentPerUnit)
+                                                 : p.efficiency,
+                            separator, twoport::kPercent)));
     }
   }
   return lines.join(QLatin1Char('\n'));

@@ -62,6 +62,7 @@ class ProtocolCommand : public QUndoCommand {
   void ReplaceSigns(const twoport::HandSigns& signs) { book_.ReplaceSigns(signs); }
   const twoport::HandSigns& signs() const { return book_.signs_; }
   void ReplaceHeader(const twoport::ProtocolHeader& header) { book_.ReplaceHeader(header); }
+  void ReplaceCellText(const std::string& cell, const std::string& text) { book_.ReplaceCellText(cell, text); }
   void Changed() { book_.Changed(); }
   std::size_t size() const { return book_.records_.size(); }
 
@@ -167,6 +168,26 @@ class HeaderCommand : public ProtocolCommand {
   twoport::ProtocolHeader before_, after_;
 };
 
+class CellTextCommand : public ProtocolCommand {
+ public:
+  CellTextCommand(ProtocolBook& book, std::string cell, std::string before, std::string after)
+      : ProtocolCommand(book, ProtocolBook::tr("расчёт: %1").arg(QString::fromStdString(cell))),
+        cell_(std::move(cell)),
+        before_(std::move(before)),
+        after_(std::move(after)) {}
+  void redo() override {
+    ReplaceCellText(cell_, after_);
+    Changed();
+  }
+  void undo() override {
+    ReplaceCellText(cell_, before_);
+    Changed();
+  }
+
+ private:
+  std::string cell_, before_, after_;
+};
+
 }  // namespace
 
 QString ProtocolBook::DefaultRecoveryFolder() {
@@ -188,6 +209,9 @@ ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent)
       signs_ = restored->signs;
       restored_from_ = restored->written;
       file_name_ = restored->file_name;
+      calculation_.texts = restored->calculation.texts;
+      calculation_.checked = restored->calculation.checked;
+      calculation_.checks = restored->calculation.checks;
       modified_base_ = true;  // no file holds them
       derivation_ = twoport::Derive(records_, signs_);
     }
@@ -213,7 +237,7 @@ char ProtocolBook::separator() const { return twoport::DecimalSeparator(); }
 // The bench keeps the recalculation; a row copies it only when recorded.
 void ProtocolBook::Recalculated(const twoport::Recalculation&) noexcept { told_ = true; }
 
-bool ProtocolBook::modified() const { return modified_base_ || !undo_.isClean(); }
+bool ProtocolBook::modified() const { return modified_base_ || checked_unsaved_ || !undo_.isClean(); }
 
 QString ProtocolBook::recovery_path() const { return recovery_ ? recovery_->path() : QString(); }
 
@@ -289,10 +313,62 @@ void ProtocolBook::SetElementsHidden(bool hidden) {
   emit changed();
 }
 
+void ProtocolBook::SetResults(twoport::ResultsPolicy results, twoport::Tolerance tolerance) {
+  if (results == calculation_.results && tolerance == calculation_.tolerance) return;
+  calculation_.results = results;
+  calculation_.tolerance = tolerance;
+  change_ = Change::kOther;
+  emit headerChanged();
+  Changed();
+}
+
+void ProtocolBook::SetCellText(const std::string& cell, std::string text) {
+  const auto found = calculation_.texts.find(cell);
+  const std::string before = found == calculation_.texts.end() ? std::string() : found->second;
+  if (before == text) return;
+  undo_.push(new CellTextCommand(*this, cell, before, std::move(text)));
+}
+
+void ProtocolBook::ReplaceCellText(const std::string& cell, const std::string& text) {
+  change_ = Change::kOther;
+  if (text.empty()) {
+    calculation_.texts.erase(cell);
+  } else {
+    calculation_.texts[cell] = text;
+  }
+  // A text changed since the check is not what the check marked.
+  calculation_.checked.erase(cell);
+}
+
+// The policy comes from the variant at the next start, not from the copy:
+// without texts or checks the copy has no section, and a recorded row still
+// goes on its end.
+twoport::StudentCalculation ProtocolBook::RecoveryCalculation() const {
+  twoport::StudentCalculation copy = calculation_;
+  copy.results = twoport::ResultsPolicy::kShown;
+  copy.tolerance = {};
+  return copy;
+}
+
+void ProtocolBook::CheckCalculation() {
+  calculation_.checked.clear();
+  for (const auto& [cell, text] : calculation_.texts) calculation_.checked.insert(cell);
+  ++calculation_.checks;
+  checked_unsaved_ = true;
+  change_ = Change::kOther;
+  Changed();
+  emit stateChanged();
+}
+
 void ProtocolBook::Clear(twoport::ProtocolHeader header) {
   emit aboutToBeReplaced();
   records_.clear();
   signs_ = {};
+  calculation_.texts.clear();
+  calculation_.checked.clear();
+  calculation_.checks = 0;
+  calculation_problem_.clear();
+  checked_unsaved_ = false;
   header_ = std::move(header);
   undo_.clear();
   file_name_.clear();
@@ -333,6 +409,12 @@ void ProtocolBook::Open(const QString& path) {
   records_ = std::move(document.records);
   signs_ = document.signs;
   header_ = std::move(document.header);
+  // The policy stays the variant's: a file does not set who computes.
+  calculation_.texts = std::move(document.calculation.texts);
+  calculation_.checked = std::move(document.calculation.checked);
+  calculation_.checks = document.calculation.checks;
+  calculation_problem_ = document.calculation_problem;
+  checked_unsaved_ = false;
   undo_.clear();
   file_name_ = info.absoluteFilePath();
   if (recovery_) recovery_->SetFileName(file_name_);
@@ -346,13 +428,14 @@ void ProtocolBook::Open(const QString& path) {
 void ProtocolBook::Save(const QString& path) {
   // One separator throughout the file: the user's.
   if (const auto why = WriteWholeFile(
-          path,
-          twoport::WriteProtocol(header_, twoport::WithSeparator(records_, twoport::DecimalSeparator()), signs_))) {
+          path, twoport::WriteProtocol(header_, twoport::WithSeparator(records_, twoport::DecimalSeparator()), signs_,
+                                       calculation_))) {
     throw ProtocolError(SaveFailedMessage(path, *why).toStdString());
   }
   file_name_ = QFileInfo(path).absoluteFilePath();
   if (recovery_) recovery_->SetFileName(file_name_);
   modified_base_ = false;
+  checked_unsaved_ = false;
   undo_.setClean();
   emit stateChanged();
 }
@@ -381,7 +464,7 @@ void ProtocolBook::ReplaceNote(std::size_t row, const std::string& note) {
 
 void ProtocolBook::ReplaceHeader(const twoport::ProtocolHeader& header) {
   header_ = header;
-  if (recovery_) recovery_->Write(records_, header_, signs_);
+  if (recovery_) recovery_->Write(records_, header_, signs_, RecoveryCalculation());
   emit headerChanged();
   emit stateChanged();
 }
@@ -392,7 +475,7 @@ void ProtocolBook::Changed() {
     if (change_ == Change::kAppended) {
       recovery_->Append(records_.back());
     } else {
-      recovery_->Write(records_, header_, signs_);
+      recovery_->Write(records_, header_, signs_, RecoveryCalculation());
     }
   }
   change_ = Change::kNone;

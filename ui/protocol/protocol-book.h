@@ -33,6 +33,7 @@
 #include "exercise/derivation.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
+#include "exercise/student-calculation.h"
 
 class ProtocolRecovery;
 
@@ -111,6 +112,22 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   bool elements_hidden() const { return elements_hidden_; }
   void SetElementsHidden(bool hidden);
 
+  // The student's own calculation (exercise/student-calculation.h): who
+  // computes the tables and how near counts, as the variant sets them (not
+  // taken from a file opened), and the texts typed, saved with the rows.
+  const twoport::StudentCalculation& calculation() const { return calculation_; }
+  void SetResults(twoport::ResultsPolicy results, twoport::Tolerance tolerance);
+  // A cell's text as typed (empty: the cell emptied), as one undo step; no
+  // step when it stays the same. The text is the student's own: the window
+  // reads it first (twoport::ReadStudentValue) and refuses what is no value.
+  void SetCellText(const std::string& cell, std::string text);
+  // «Проверить»: marks every filled cell (the last check's texts, `checked`)
+  // and counts the check. No undo step: a check counts once done.
+  void CheckCalculation();
+  // What was wrong with the student section of the file last opened (or of
+  // the recovery copy), empty when nothing.
+  const std::string& calculation_problem() const { return calculation_problem_; }
+
   // The rows differ from the file named (or no file holds them).
   bool modified() const;
   // Rows would be lost by replacing the protocol: some exist and are modified.
@@ -175,7 +192,7 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void rowAboutToBeRemoved(std::size_t row);
   void rowRemoved(std::size_t row);
   void noteChanged(std::size_t row);
-  // header() or elements_hidden() changed.
+  // header(), elements_hidden() or the calculation's policy changed.
   void headerChanged();
   void aboutToBeReplaced();
   void replaced();
@@ -192,6 +209,8 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void ReplaceNote(std::size_t row, const std::string& note);
   void ReplaceSigns(const twoport::HandSigns& signs);
   void ReplaceHeader(const twoport::ProtocolHeader& header);
+  void ReplaceCellText(const std::string& cell, const std::string& text);
+  twoport::StudentCalculation RecoveryCalculation() const;
   void Changed();
   void Recalculated(const twoport::Recalculation& recalculation) noexcept override;
 
@@ -201,6 +220,9 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   QUndoStack undo_;
   twoport::ProtocolHeader header_;
   bool elements_hidden_ = false;
+  twoport::StudentCalculation calculation_;
+  std::string calculation_problem_;
+  bool checked_unsaved_ = false;  // a check since the last save
   QString file_name_;
   bool modified_base_ = false;  // the rows at the clean state differ from any file
   std::optional<QDateTime> restored_from_;

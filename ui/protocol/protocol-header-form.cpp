@@ -5,9 +5,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "exercise/protocol-file.h"
 #include "ui/protocol/protocol-book.h"
+#include "version.h"
 
 namespace {
 
@@ -15,22 +18,34 @@ struct HeaderField {
   const char* name;
   const char* label;
   const char* description;
+  const char* widest;  // the longest usual text, shown whole; the program's from its version
 };
 // In kProtocolHeaderKeys order.
 const HeaderField kHeaderFields[] = {
     {"headerStudent", QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Студент"),
-     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Фамилия и имя студента, выполнившего работу")},
+     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Фамилия и имя студента, выполнившего работу"), "Иванов Иван"},
     {"headerGroup", QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Группа"),
-     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Учебная группа студента")},
+     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Учебная группа студента"), "ЭТ-21-1"},
     {"headerVariant", QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Вариант"),
-     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Номер варианта, выданного преподавателем")},
+     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Номер варианта, выданного преподавателем"), "9999"},
     {"headerDate", QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Дата работы"),
-     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Дата выполнения работы, ГГГГ-ММ-ДД")},
+     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Дата выполнения работы, ГГГГ-ММ-ДД"), "2026-12-31"},
     {"headerProgram", QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Программа"),
-     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Программа и её версия, в которой записан протокол")},
+     QT_TRANSLATE_NOOP("ProtocolHeaderForm", "Программа и её версия, в которой записан протокол"), nullptr},
 };
 
 QString Translated(const char* text) { return QCoreApplication::translate("ProtocolHeaderForm", text); }
+
+// As wide as `text` needs, frame and margins included: the stretch of the
+// row never cuts a date or the program's name.
+int WidthFor(const QLineEdit& field, const QString& text) {
+  QStyleOptionFrame option;
+  option.initFrom(&field);
+  option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+  constexpr int kTextMargin = 2;  // QLineEdit's own, on each side
+  const QSize content(field.fontMetrics().horizontalAdvance(text) + 2 * kTextMargin + 2, field.fontMetrics().height());
+  return field.style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, &field).width();
+}
 
 }  // namespace
 
@@ -47,6 +62,10 @@ ProtocolHeaderForm::ProtocolHeaderForm(ProtocolBook& book, QWidget* parent) : QW
     field->setObjectName(QString::fromLatin1(kHeaderFields[i].name));
     field->setAccessibleName(Translated(kHeaderFields[i].label));
     field->setAccessibleDescription(Translated(kHeaderFields[i].description));
+    const QString widest = kHeaderFields[i].widest != nullptr
+                               ? QString::fromUtf8(kHeaderFields[i].widest)
+                               : QStringLiteral("twoport-bench ") + QLatin1String(twoport::kVersion);
+    field->setMinimumWidth(WidthFor(*field, widest));
     auto* label = new QLabel(Translated(kHeaderFields[i].label) + QLatin1Char(':'), this);
     label->setBuddy(field);
     form->addRow(label, field);

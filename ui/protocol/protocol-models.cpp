@@ -255,6 +255,37 @@ bool MeasurementModel::setData(const QModelIndex& index, const QVariant& value, 
 
 TextTableModel::TextTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+QString StudentCellText(const StudentCellView& cell) {
+  QString text = QString::fromStdString(cell.text);
+  if (cell.mark_shown) text += QStringLiteral(" — ") + QString::fromStdString(twoport::MarkText(cell.mark));
+  return text;
+}
+
+void TextTableModel::SetStudentCells(std::map<std::pair<int, int>, StudentCellView> cells, CellEdit edit) {
+  student_ = std::move(cells);
+  edit_ = std::move(edit);
+}
+
+const StudentCellView* TextTableModel::student_cell(const QModelIndex& index) const {
+  const auto found = student_.find({index.row(), index.column()});
+  return found == student_.end() ? nullptr : &found->second;
+}
+
+Qt::ItemFlags TextTableModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  if (student_cell(index) != nullptr) flags |= Qt::ItemIsEditable;
+  return flags;
+}
+
+bool TextTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  const StudentCellView* cell = student_cell(index);
+  if (role != Qt::EditRole || cell == nullptr || !edit_) return false;
+  // The edit may replace the cells: a copy goes on.
+  const StudentCellView edited = *cell;
+  edit_(edited, value.toString());
+  return true;
+}
+
 void TextTableModel::SetTable(twoport::TextTable table) {
   const bool same_shape = table.header == table_.header && table.rows.size() == table_.rows.size();
   if (same_shape) {
@@ -289,6 +320,22 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
   const auto& row = table_.rows[std::size_t(index.row())];
   if (std::size_t(index.column()) >= row.size()) return {};
   const twoport::TextCell& cell = row[std::size_t(index.column())];
+  if (const StudentCellView* student = student_cell(index)) {
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::AccessibleTextRole:
+        return StudentCellText(*student);
+      case Qt::EditRole:
+        return QString::fromStdString(student->text);
+      case Qt::BackgroundRole:
+        if (!student->mark_shown) return {};
+        return QColor(student->mark == twoport::Mark::kRight ? QColor(0xd8, 0xf0, 0xd8) : QColor(0xf8, 0xd8, 0xd8));
+      case Qt::ForegroundRole:
+        return student->mark_shown ? QVariant(QColor(Qt::black)) : QVariant();
+      default:
+        break;
+    }
+  }
   switch (role) {
     case Qt::DisplayRole:
       return DerivedCellText(cell.text);

@@ -16,12 +16,16 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractTableModel>
 #include <QString>
 
+#include "exercise/calculation-check.h"
 #include "exercise/derivation.h"
 #include "exercise/protocol-record.h"
 
@@ -94,6 +98,19 @@ class MeasurementModel : public QAbstractTableModel {
   std::vector<bool> used_;          // the tables use the row
 };
 
+// A cell of a derived table that the student fills (exercise/calculation-check.h).
+struct StudentCellView {
+  std::string name;  // "B"
+  twoport::Quantity quantity = twoport::Quantity::kRatio;
+  twoport::Shape shape = twoport::Shape::kReal;
+  std::string text;  // as typed
+  twoport::Mark mark = twoport::Mark::kEmpty;
+  bool mark_shown = false;  // the policy lets the student see it (MarkShown)
+};
+
+// "76,8∠5,5° Ом — верно": the student's text with the mark the policy shows.
+QString StudentCellText(const StudentCellView& cell);
+
 class TextTableModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -103,6 +120,15 @@ class TextTableModel : public QAbstractTableModel {
   void SetTable(twoport::TextTable table);
   const twoport::TextTable& table() const { return table_; }
 
+  // The student's cells by row and column, editable; an edit goes to
+  // `edit` with the text typed. None: the table is the program's alone.
+  // Set before SetTable, whose texts show them.
+  using CellEdit = std::function<void(const StudentCellView& cell, const QString& text)>;
+  void SetStudentCells(std::map<std::pair<int, int>, StudentCellView> cells, CellEdit edit);
+  const StudentCellView* student_cell(const QModelIndex& index) const;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -110,4 +136,6 @@ class TextTableModel : public QAbstractTableModel {
 
  private:
   twoport::TextTable table_;
+  std::map<std::pair<int, int>, StudentCellView> student_;
+  CellEdit edit_;
 };

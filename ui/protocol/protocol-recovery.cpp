@@ -84,7 +84,7 @@ Inspection Inspect(const QString& path) {
     if (document.records.empty()) return {Content::kNoRows, {}, {}};
     return {Content::kRows,
             ProtocolRecovery::Restored{std::move(document.records), info.lastModified(), FileNameBeside(path),
-                                       std::move(document.header), document.signs},
+                                       std::move(document.header), document.signs, std::move(document.calculation)},
             {}};
   } catch (const twoport::ProtocolFileError& error) {
     twoport::ProtocolDocument readable = ReadableRows(text, error);
@@ -110,7 +110,7 @@ Inspection Inspect(const QString& path) {
     const std::size_t count = readable.records.size();
     return {Content::kDamaged,
             ProtocolRecovery::Restored{std::move(readable.records), info.lastModified(), FileNameBeside(path),
-                                       std::move(readable.header), readable.signs},
+                                       std::move(readable.header), readable.signs, std::move(readable.calculation)},
             QCoreApplication::translate(
                 "ProtocolRecovery",
                 "резервная копия «%1» повреждена (%2): восстановлены строки, которые читаются (%3), "
@@ -183,12 +183,14 @@ struct ProtocolRecovery::Writer {
     for (;;) {
       wake.wait(hold, [this] { return stop || Pending(); });
       if (!Pending()) return;  // stopping with nothing left to write
-      const bool rewrite = whole.has_value() || !in_sync || rows.empty();
+      // The calculation follows the rows: a row cannot go on the end.
+      const bool rewrite = whole.has_value() || !in_sync || rows.empty() || !calculation.empty();
       const std::size_t before = rows.size();
       if (whole) rows = std::move(*whole);
       whole.reset();
       const twoport::ProtocolHeader head = header;
       const twoport::HandSigns head_signs = signs;
+      const twoport::StudentCalculation head_calculation = calculation;
       std::vector<twoport::ProtocolRecord> added = std::move(appended);
       appended.clear();
       writing = true;
@@ -209,7 +211,8 @@ struct ProtocolRecovery::Writer {
         }
       } else {
         const QString failed =
-            rewrite ? WriteWholeFile(path, twoport::WriteProtocol(head, rows, head_signs)).value_or(QString())
+            rewrite ? WriteWholeFile(path, twoport::WriteProtocol(head, rows, head_signs, head_calculation))
+                          .value_or(QString())
                     : AppendRows(added, before + 1);
         if (!failed.isEmpty()) {
           why =
@@ -241,6 +244,7 @@ struct ProtocolRecovery::Writer {
   std::vector<twoport::ProtocolRecord> rows;                  // what the file is to hold (the writer's)
   twoport::ProtocolHeader header;                             // handed over with `whole`: what goes before the rows
   twoport::HandSigns signs{};
+  twoport::StudentCalculation calculation{};
   bool in_sync = false;  // the file holds `rows`: appending is safe
   bool writing = false;
   bool stop = false;
@@ -310,6 +314,7 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
     writer_->rows = restored_->records;
     writer_->header = restored_->header;
     writer_->signs = restored_->signs;
+    writer_->calculation = restored_->calculation;
     writer_->in_sync = in_sync_;  // a damaged file is rewritten at the first change
   }
 }
@@ -317,13 +322,14 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
 ProtocolRecovery::~ProtocolRecovery() = default;
 
 void ProtocolRecovery::Write(std::vector<twoport::ProtocolRecord> records, twoport::ProtocolHeader header,
-                             twoport::HandSigns signs) {
+                             twoport::HandSigns signs, twoport::StudentCalculation calculation) {
   if (!writer_) return;
   {
     const std::lock_guard<std::mutex> hold(writer_->mutex);
     writer_->whole = std::move(records);
     writer_->header = std::move(header);
     writer_->signs = signs;
+    writer_->calculation = std::move(calculation);
     writer_->appended.clear();
   }
   writer_->wake.notify_all();

@@ -55,6 +55,7 @@ class ProtocolRecovery {
     QString file_name;                             // the protocol file the rows belonged to, empty for none
     twoport::ProtocolHeader header{};
     twoport::HandSigns signs{};
+    twoport::StudentCalculation calculation{};
   };
 
   // Creates the folder when it is missing and takes a recovery file in it.
@@ -76,12 +77,13 @@ class ProtocolRecovery {
   // Copies handed over while one is being written are not all written: the
   // newest is. With no records the file is removed.
   void Write(std::vector<twoport::ProtocolRecord> records, twoport::ProtocolHeader header = {},
-             twoport::HandSigns signs = {});
+             twoport::HandSigns signs = {}, twoport::StudentCalculation calculation = {});
   // The protocol grew by `record` at its end: the writer adds the row's bytes
   // to the end of the file (a journal), not the whole protocol again, so a
   // row reaches the disk as fast at 100 000 rows as at ten. A file that was
-  // not written whole before is rewritten instead, with the header and signs
-  // of the last Write.
+  // not written whole before, or that ends with the student's calculation
+  // (which follows the rows), is rewritten instead, with the header, signs
+  // and calculation of the last Write.
   void Append(twoport::ProtocolRecord record);
   // When the writer last finished (steady clock): after Flush, the moment
   // the newest copy was on disk.

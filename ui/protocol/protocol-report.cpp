@@ -22,9 +22,11 @@
 
 #include "bench/decimal-separator.h"
 #include "bench/memory-bench.h"
+#include "exercise/calculation-check.h"
 #include "exercise/load-characteristic.h"
 #include "exercise/one-separator.h"
 #include "ui/common/application-title.h"
+#include "ui/common/schematic-picture.h"
 #include "ui/common/whole-file.h"
 #include "ui/diagram/phasor-diagram.h"
 #include "ui/protocol/load-chart.h"
@@ -287,6 +289,30 @@ QStringList ReportHtmlParts(const ReportContent& content) {
   const auto numbered = [](int number, const twoport::TextTable& table) {
     return TextTableHtml(TableStart(number, Utf8(table.title)), table);
   };
+  if (content.calculation.results != twoport::ResultsPolicy::kShown) {
+    // The student's own: the texts typed, with the marks the policy shows.
+    const auto student = [&](twoport::StudentTableKind kind) {
+      twoport::StudentTable table = twoport::StudentTableOf(kind, content.derivation, content.calculation, separator);
+      for (const twoport::CellMark& cell : table.cells) {
+        StudentCellView view{cell.cell.name, cell.cell.quantity, cell.cell.shape,
+                             cell.text,      cell.mark,          twoport::MarkShown(content.calculation, cell)};
+        table.table.rows[cell.cell.row][cell.cell.column].text = StudentCellText(view).toStdString();
+      }
+      return std::move(table.table);
+    };
+    const twoport::TextTable check = student(twoport::StudentTableKind::kImpedanceCheck);
+    parts << numbered(2, student(twoport::StudentTableKind::kImpedances)) +
+                 TextTableHtml(SubTableStart(Utf8(check.title)), check);
+    parts << numbered(3, student(twoport::StudentTableKind::kCoefficients));
+    parts << numbered(4, student(twoport::StudentTableKind::kDerived));
+    parts << numbered(5, student(twoport::StudentTableKind::kLoadCheck));
+    if (content.calculation.results == twoport::ResultsPolicy::kCheck) {
+      parts.back() += QStringLiteral("<p>%1</p>")
+                          .arg(Escaped(QCoreApplication::translate("ProtocolReport", "Расчёт студента; проверок: %1.")
+                                           .arg(content.calculation.checks)));
+    }
+    return parts;
+  }
   // The check of table 2 in the same part: on the same page as the table.
   const twoport::TextTable check = twoport::ImpedanceCheckTable(content.derivation, separator);
   parts << numbered(2, twoport::InputImpedanceTable(content.derivation, separator)) +
@@ -345,7 +371,7 @@ void AddPictureWithHeading(std::vector<Part>& parts, const PageFrame& frame, con
 }
 
 void PaintSchematic(QPainter& painter, const QRectF& place) {
-  QSvgRenderer renderer(QStringLiteral(":/twoport-bench/schematic.svg"));
+  QSvgRenderer renderer(SchematicSvg());
   QSizeF size = renderer.defaultSize();
   size.scale(place.size(), Qt::KeepAspectRatio);
   renderer.render(&painter, QRectF(place.topLeft(), size));
@@ -396,9 +422,12 @@ std::vector<Part> PartsOf(const ReportContent& content, const PageFrame& frame) 
   parts.push_back(PicturePart(frame.Millimetres(kSchematicMillimetres), PaintSchematic));
   for (int i = 1; i < html.size(); ++i) parts.push_back(TextPart(frame, html[i]));
   const char separator = twoport::DecimalSeparator();
-  const auto characteristics = twoport::LoadCharacteristics(
-      content.records, content.derivation,
-      content.elements_hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown);
+  const auto characteristics =
+      content.calculation.results != twoport::ResultsPolicy::kShown
+          ? twoport::StudentsLoadCharacteristics(content.records, content.derivation)
+          : twoport::LoadCharacteristics(
+                content.records, content.derivation,
+                content.elements_hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown);
   AddPictureWithHeading(parts, frame, QCoreApplication::translate("ProtocolReport", "Нагрузочная характеристика"),
                         kChartMillimetres, [characteristics, separator](QPainter& p, const QRectF& place) {
                           PaintLoadChart(p, place, characteristics, separator);

@@ -21,6 +21,7 @@
 #include "exercise/derivation.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
+#include "exercise/student-calculation.h"
 
 class QPagedPaintDevice;
 
@@ -49,6 +50,10 @@ struct ReportContent {
   // A hidden variant's report shows no element values, no column compared
   // with them and no curve from them.
   bool elements_hidden = false;
+  // The student's own calculation: under results = check or hidden the tables
+  // 2 to 5 hold the student's texts, beside «верно» / «неверно» under check
+  // (the cells the last check marked), with no mark under hidden.
+  twoport::StudentCalculation calculation{};
 };
 
 // The text parts as HTML, in order (the title first, then table 1 … 5).

@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include "bench/bench.h"
+#include "exercise/calculation-check.h"
 #include "exercise/derivation.h"
 #include "exercise/load-characteristic.h"
 #include "ui/common/announcer.h"
@@ -179,7 +180,9 @@ void ProtocolWindow::BuildViews() {
     QTableView* view = MakeView(parent, Utf8(name));
     view->setModel(model);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only the student's cells take an edit (TextTableModel::flags).
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
     return view;
   };
   for (int i = 0; i < 4; ++i) {
@@ -251,6 +254,10 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   QAction* close_window = action(tr("Закрыть окно"), "closeProtocol", QKeySequence(Qt::CTRL | Qt::Key_W));
   QAction* quit = action(tr("Выход"), "quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
   QAction* remove = action(tr("Удалить строки"), "deleteRows", QKeySequence::Delete);
+  check_ = action(tr("Проверить"), "checkCalculation", QKeySequence(Qt::CTRL | Qt::Key_Return));
+  check_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+  check_->setToolTip(tr("Отметить каждую заполненную ячейку расчёта: верно или неверно (Ctrl+Enter)"));
+  connect(check_, &QAction::triggered, this, run(&ProtocolWindow::CheckCalculation));
   QAction* note = action(tr("Изменить примечание"), "editNote", QKeySequence(Qt::Key_F2));
   // Short words on the tool bar, so that all of it fits the window.
   open->setIconText(tr("Открыть"));
@@ -277,10 +284,13 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   connect(redo, &QAction::triggered, &stack, &QUndoStack::redo);
   connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
   connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-  connect(&stack, &QUndoStack::undoTextChanged, undo,
-          [undo](const QString& step) { undo->setToolTip(tr("Отменить: %1").arg(step)); });
-  connect(&stack, &QUndoStack::redoTextChanged, redo,
-          [redo](const QString& step) { redo->setToolTip(tr("Повторить: %1").arg(step)); });
+  // With nothing to undo, the command's name alone, not "Отменить: ".
+  connect(&stack, &QUndoStack::undoTextChanged, undo, [undo](const QString& step) {
+    undo->setToolTip(step.isEmpty() ? tr("Отменить") : tr("Отменить: %1").arg(step));
+  });
+  connect(&stack, &QUndoStack::redoTextChanged, redo, [redo](const QString& step) {
+    redo->setToolTip(step.isEmpty() ? tr("Повторить") : tr("Повторить: %1").arg(step));
+  });
 
   // Delete and F2 act on the measurements only, not on a derived table.
   for (QAction* own : {remove, note}) {
@@ -303,7 +313,14 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
     return twoport::kFourTests[std::size_t(row)];
   };
   const auto set_sign = [this, current_test](std::optional<twoport::Reactance> sign) {
-    if (const auto test = current_test()) book_.SetSign(*test, sign);
+    const auto test = current_test();
+    if (!test) return;
+    book_.SetSign(*test, sign);
+    const QString name = QString::fromStdString(twoport::TestKindText(*test));
+    AnnounceNear(this, !sign ? tr("Знак φ опыта %1 снят").arg(name)
+                       : *sign == twoport::Reactance::kInductive
+                           ? tr("Знак φ опыта %1 задан вручную: индуктивный").arg(name)
+                           : tr("Знак φ опыта %1 задан вручную: ёмкостный").arg(name));
   };
   const auto update_sign_actions = [this, current_test, inductive, capacitive, unset] {
     const auto test = current_test();
@@ -318,7 +335,22 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
     own->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     impedances->addAction(own);
   }
-  impedances->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // A menu of three disabled items says nothing to a screen reader: with
+  // none open, the reason is said instead.
+  impedances->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(
+      impedances, &QWidget::customContextMenuRequested, this,
+      [this, impedances, current_test, inductive, capacitive, unset](const QPoint& place) {
+        if (inductive->isEnabled() || capacitive->isEnabled() || unset->isEnabled()) {
+          QMenu::exec({inductive, capacitive, unset}, impedances->viewport()->mapToGlobal(place), nullptr, impedances);
+          return;
+        }
+        const auto test = current_test();
+        const twoport::InputImpedance* in = test ? &book_.derivation().impedances[twoport::TestIndex(*test)] : nullptr;
+        AnnounceNear(this, in == nullptr ? tr("Знак φ задаётся в строке опыта: выберите опыт")
+                           : !in->abs_phi.known() ? tr("Знак φ задать нельзя: опыт ещё не измерен")
+                                                  : tr("Знак φ задать нельзя: его определил опыт с C0"));
+      });
   connect(inductive, &QAction::triggered, this, [set_sign] { set_sign(twoport::Reactance::kInductive); });
   connect(capacitive, &QAction::triggered, this, [set_sign] { set_sign(twoport::Reactance::kCapacitive); });
   connect(unset, &QAction::triggered, this, [set_sign] { set_sign(std::nullopt); });
@@ -356,6 +388,8 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   edit->addActions({undo, redo});
   edit->addSeparator();
   edit->addActions({record, remove, note});
+  edit->addSeparator();
+  edit->addAction(check_);
   QMenu* help_menu = menuBar()->addMenu(tr("Справка"));
   help_menu->setObjectName(QStringLiteral("helpMenu"));
   help_menu->addAction(help);
@@ -364,7 +398,7 @@ void ProtocolWindow::BuildActions(QAction* record, QAction* help) {
   tools->setObjectName(QStringLiteral("protocolTools"));
   tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   tools->setMovable(false);
-  tools->addActions({record, remove, undo, redo});
+  tools->addActions({record, remove, undo, redo, check_});
   tools->addSeparator();
   tools->addActions({open, save, pdf, print});
 }
@@ -376,14 +410,48 @@ void ProtocolWindow::ShowTables() {
   for (int c = 0; c < kMeasurementColumnCount; ++c) {
     if (IsElementColumn(MeasurementColumn(c))) measurements_->setColumnHidden(c, hidden);
   }
+  const twoport::StudentCalculation& calculation = book_.calculation();
+  const bool students = calculation.results != twoport::ResultsPolicy::kShown;
+  check_->setEnabled(calculation.results == twoport::ResultsPolicy::kCheck);
+  check_->setVisible(students);
+  // The student's own: each derived cell an editor, the program's values never shown.
+  const auto student_table = [&](twoport::StudentTableKind kind, TextTableModel* model) {
+    twoport::StudentTable student = twoport::StudentTableOf(kind, derivation, calculation, separator);
+    std::map<std::pair<int, int>, StudentCellView> cells;
+    for (const twoport::CellMark& cell : student.cells) {
+      StudentCellView view{cell.cell.name, cell.cell.quantity, cell.cell.shape,
+                           cell.text,      cell.mark,          twoport::MarkShown(calculation, cell)};
+      student.table.rows[cell.cell.row][cell.cell.column].text = StudentCellText(view).toStdString();
+      cells.emplace(std::pair(int(cell.cell.row), int(cell.cell.column)), std::move(view));
+    }
+    model->SetStudentCells(std::move(cells), [this](const StudentCellView& cell, const QString& text) {
+      twoport::RunHandler([&] { EditCell(cell, text); });
+    });
+    return std::move(student.table);
+  };
+  constexpr twoport::StudentTableKind kKinds[] = {
+      twoport::StudentTableKind::kImpedances, twoport::StudentTableKind::kCoefficients,
+      twoport::StudentTableKind::kDerived, twoport::StudentTableKind::kLoadCheck};
   for (int i = 0; i < 4; ++i) {
-    twoport::TextTable table =
-        Table(i, derivation, separator, hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown);
+    twoport::TextTable table;
+    if (students) {
+      table = student_table(kKinds[i], table_models_[i]);
+    } else {
+      table_models_[i]->SetStudentCells({}, {});
+      table =
+          Table(i, derivation, separator, hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown);
+    }
     table_views_[i]->setAccessibleName(TableName(i + 2, table.title));
     table_models_[i]->SetTable(std::move(table));
     unfitted_[i] = true;
   }
-  twoport::TextTable check = twoport::ImpedanceCheckTable(derivation, separator);
+  twoport::TextTable check;
+  if (students) {
+    check = student_table(twoport::StudentTableKind::kImpedanceCheck, check_model_);
+  } else {
+    check_model_->SetStudentCells({}, {});
+    check = twoport::ImpedanceCheckTable(derivation, separator);
+  }
   check_title_->setText(QString::fromStdString(check.title));
   check_view_->setAccessibleName(QString::fromStdString(check.title));
   check_model_->SetTable(std::move(check));
@@ -393,10 +461,11 @@ void ProtocolWindow::ShowTables() {
                          view->model()->rowCount() * view->verticalHeader()->defaultSectionSize() +
                          2 * view->frameWidth());
   }
-  load_chart_->Show(
-      twoport::LoadCharacteristics(book_.records(), derivation,
+  load_chart_->Show(students ? twoport::StudentsLoadCharacteristics(book_.records(), derivation)
+                             : twoport::LoadCharacteristics(
+                                   book_.records(), derivation,
                                    hidden ? twoport::ElementColumns::kHidden : twoport::ElementColumns::kShown),
-      separator);
+                    separator);
   TellReplacedRows();
   FitDerivedColumns(tabs_->currentIndex());
   FitMeasurementColumns();
@@ -471,6 +540,11 @@ void ProtocolWindow::ShowState() {
                   .arg(from->toString(QCoreApplication::translate("ProtocolWindow", kTimeFormat)));
   }
   for (const QString& warning : book_.recovery_warnings()) notice << tr("Внимание: %1.").arg(warning);
+  if (!book_.calculation_problem().empty()) {
+    notice << tr("Раздел расчёта в файле повреждён (%1): строки протокола открыты, из расчёта взято то, что "
+                 "читается.")
+                  .arg(QString::fromStdString(book_.calculation_problem()));
+  }
   if (!book_.recovery_error().isEmpty()) {
     notice << tr("Внимание: %1. Сохраните протокол в файл.").arg(book_.recovery_error());
   }
@@ -601,7 +675,9 @@ void ProtocolWindow::ExportChart(FileQuestion format) {
 void ProtocolWindow::SaveChart(FileQuestion format, const QString& path) {
   const auto why = format == FileQuestion::kSvg ? load_chart_->SaveSvg(path) : load_chart_->SavePng(path);
   if (!why) {
-    statusBar()->showMessage(tr("Характеристика записана: %1").arg(QDir::toNativeSeparators(path)));
+    const QString said = tr("Характеристика записана: %1").arg(QDir::toNativeSeparators(path));
+    statusBar()->showMessage(said);
+    AnnounceNear(this, said);
     return;
   }
   twoport::RunHandler([&] { throw ProtocolError(why->toStdString()); });
@@ -616,15 +692,19 @@ bool ProtocolWindow::SaveFile(const QString& path) {
   twoport::RunHandler([&] {
     book_.Save(path);
     saved = true;
+    AnnounceNear(this, tr("Протокол сохранён: %1").arg(QDir::toNativeSeparators(path)));
   });
   return saved;
 }
 
 void ProtocolWindow::ExportPdf(const QString& path) {
   twoport::RunHandler([&] {
-    WriteReportPdf({book_.records(), book_.derivation(), QDate::currentDate(), book_.header(), book_.elements_hidden()},
+    WriteReportPdf({book_.records(), book_.derivation(), QDate::currentDate(), book_.header(), book_.elements_hidden(),
+                    book_.calculation()},
                    path);
-    statusBar()->showMessage(tr("Отчёт записан: %1").arg(QDir::toNativeSeparators(path)));
+    const QString said = tr("Отчёт записан: %1").arg(QDir::toNativeSeparators(path));
+    statusBar()->showMessage(said);
+    AnnounceNear(this, said);
   });
 }
 
@@ -635,8 +715,35 @@ void ProtocolWindow::Print() {
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(tr("Печать отчёта"));
   if (dialog.exec() != QDialog::Accepted) return;
-  PrintReport({book_.records(), book_.derivation(), QDate::currentDate(), book_.header(), book_.elements_hidden()},
+  PrintReport({book_.records(), book_.derivation(), QDate::currentDate(), book_.header(), book_.elements_hidden(),
+               book_.calculation()},
               printer);
+}
+
+void ProtocolWindow::EditCell(const StudentCellView& cell, const QString& text) {
+  const std::string typed = text.trimmed().toStdString();
+  if (!typed.empty()) {
+    const twoport::Known<twoport::Complex> value =
+        twoport::ReadStudentValue(typed, cell.quantity, cell.shape, book_.separator());
+    if (!value.known()) {
+      throw ProtocolError(
+          tr("Ячейка «%1»: «%2» не принято: %3")
+              .arg(QString::fromStdString(cell.name), text.trimmed(), QString::fromStdString(value.reason))
+              .toStdString());
+    }
+  }
+  book_.SetCellText(cell.name, typed);
+}
+
+void ProtocolWindow::CheckCalculation() {
+  if (book_.calculation().results != twoport::ResultsPolicy::kCheck) return;
+  book_.CheckCalculation();
+  const twoport::CalculationCheck check = twoport::CheckCalculation(book_.derivation(), book_.calculation());
+  const QString said = tr("Проверка %1: %2")
+                           .arg(book_.calculation().checks)
+                           .arg(QString::fromStdString(twoport::CalculationSummary(check)));
+  statusBar()->showMessage(said);
+  if (auto* announcer = findChild<Announcer*>()) announcer->Say(said);
 }
 
 void ProtocolWindow::DeleteSelectedRows() {
@@ -647,7 +754,12 @@ void ProtocolWindow::DeleteSelectedRows() {
     rows.push_back(std::size_t(measurements_->currentIndex().row()));
   if (rows.empty()) return;
   const int next = int(*std::min_element(rows.begin(), rows.end()));
+  std::sort(rows.begin(), rows.end());
+  QStringList numbers;
+  for (std::size_t row : rows) numbers << QString::number(row + 1);
   book_.DeleteRows(std::move(rows));
+  AnnounceNear(this, numbers.size() == 1 ? tr("Удалена строка %1").arg(numbers.front())
+                                         : tr("Удалены строки %1").arg(numbers.join(QStringLiteral(", "))));
   // The keyboard stays in the table, on the row that took the first one's place.
   const int count = measurement_model_->rowCount();
   if (count > 0) {
@@ -680,15 +792,14 @@ ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::
     twoport::RunHandler([this] {
       Record();
       // The protocol window may lie behind the bench: the bench window's
-      // announcer says it.
-      auto* announcer = bench_window_.findChild<Announcer*>();
-      if (announcer == nullptr) return;
+      // announcer says it, with what tells two rows of one test apart (the
+      // test's name holds Rн under load).
       const std::size_t row = book_.records().size() - 1;
       const twoport::ProtocolRecord& recorded = book_.records().back();
-      announcer->Say(
-          tr("Записана строка %1: %2, %3")
-              .arg(row + 1)
-              .arg(MeasurementText(recorded, row, MeasurementColumn::kTest), recorded.c0 ? tr("с C0") : tr("без C0")));
+      QStringList said{MeasurementText(recorded, row, MeasurementColumn::kTest),
+                       tr("%1 включение").arg(MeasurementText(recorded, row, MeasurementColumn::kConnection))};
+      said << (recorded.c0 ? tr("с C0") : tr("без C0"));
+      AnnounceNear(&bench_window_, tr("Записана строка %1: %2").arg(row + 1).arg(said.join(QStringLiteral(", "))));
     });
   });
   connect(open_protocol_, &QAction::triggered, this, [this] { ShowWindow(); });

@@ -33,6 +33,7 @@ class ProtocolBook;
 class ProtocolHeaderForm;
 class QAction;
 class QLabel;
+struct StudentCellView;
 class QTabWidget;
 class QMenu;
 class QTableView;
@@ -75,6 +76,8 @@ class ProtocolWindow : public QMainWindow {
   LoadChart* load_chart() const { return load_chart_; }
   // The line above the tables saying the protocol was restored, and from when.
   QLabel* notice() const { return notice_; }
+  // «Проверить» (Ctrl+Enter): marks the student's cells under results = check.
+  QAction* check_action() const { return check_; }
   // The header's form above the tables (ui/protocol/protocol-header-form.h).
   ProtocolHeaderForm* header_form() const { return header_form_; }
   // The line saying that rows (indices from 0) now hold other element
@@ -105,6 +108,9 @@ class ProtocolWindow : public QMainWindow {
   void Print();
   void DeleteSelectedRows();
   void EditNote();
+  // A student's cell typed: refused in a box naming it when no value of its form.
+  void EditCell(const StudentCellView& cell, const QString& text);
+  void CheckCalculation();
 
   ProtocolBook& book_;
   FileChooser chooser_;
@@ -124,6 +130,7 @@ class ProtocolWindow : public QMainWindow {
   ProtocolHeaderForm* header_form_ = nullptr;
   ElementsNotice* elements_notice_ = nullptr;
   QLabel* status_ = nullptr;
+  QAction* check_ = nullptr;  // «Проверить», under results = check
   // The rows the four tests use (without and with C0) as last shown, and
   // how many rows there were: a recording that takes a test's place is told.
   std::array<std::optional<std::size_t>, 8> used_rows_{};
