@@ -31,6 +31,7 @@ HONEST = "Иванов Иван"
 INCOMPLETE = "<script>alert(1)</script>"
 NEVER = "=HYPERLINK(\"http://x\")<img src=x onerror=alert(1)>"
 NAMES = [(HONEST, "ЭТ-21"), (INCOMPLETE, "ЭТ-21"), (NEVER, "ЭТ-22")]
+NOTE = "<img src=x onerror=alert(2)><b>note</b>"
 # The names list may carry an ID number and an e-mail after the group.
 LISTED = [(HONEST, "ЭТ-21\t=1+1\tiv@example.org"), (INCOMPLETE, "ЭТ-21"), (NEVER, "ЭТ-22\t\tnever@example.org")]
 
@@ -273,7 +274,7 @@ class ExportsTest(TeacherCase):
         self.assertEqual(honest.call("POST", "/api/handin", {})[1]["verdict"], "accepted")
         incomplete = Student(server.port, self.codes[INCOMPLETE])
         for n, controls in enumerate((dict(load=False), dict(load=True, short=True))):
-            incomplete.call("POST", "/api/rows", {"id": f"i-{n}", "state": state(**controls)})
+            incomplete.call("POST", "/api/rows", {"id": f"i-{n}", "state": state(**controls), "note": NOTE})
         verdict = incomplete.call("POST", "/api/handin", {})[1]
         self.assertEqual(verdict["verdict"], "not_accepted")
         return verdict["reasons"]
@@ -397,6 +398,16 @@ class PageTest(ExportsTest):
             self.driver.quit()
         super().tearDown()
 
+    def check_axe(self):
+        if not ARGS.axe:
+            return
+        with open(ARGS.axe, encoding="utf-8") as f:
+            self.driver.execute_script(f.read())
+        result = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document).then(r => done(r.violations.map(v => v.id + ': ' + v.help)));")
+        self.assertEqual(result, [])
+
     def wait(self, condition, timeout=20):
         from selenium.webdriver.support.ui import WebDriverWait
         return WebDriverWait(self.driver, timeout).until(lambda d: condition())
@@ -441,18 +452,18 @@ class PageTest(ExportsTest):
         self.wait(lambda: list(status_of()) == [INCOMPLETE])
         from selenium.webdriver.support.ui import Select
         Select(status_filter).select_by_value("")
-        if ARGS.axe:
-            with open(ARGS.axe, encoding="utf-8") as f:
-                d.execute_script(f.read())
-            result = d.execute_async_script("const done = arguments[arguments.length - 1];"
-                                            "axe.run(document).then(r => done(r.violations.map(v => v.id + ': ' + v.help)));")
-            self.assertEqual(result, [])
+        self.check_axe()
         d.save_screenshot(os.path.join(ARGS.screenshots or self.tmp, "teacher-class.png"))
         # One student's work, opened from the keyboard.
         button = next(b for b in d.find_elements(By.CSS_SELECTOR, "#classTable th button") if b.text == INCOMPLETE)
         button.send_keys(Keys.ENTER)
         self.wait(lambda: d.find_element(By.ID, "student").is_displayed())
         self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#rowsTable tbody tr")), 2)
+        notes = [row.find_elements(By.TAG_NAME, "td")[4].text for row in d.find_elements(By.CSS_SELECTOR, "#rowsTable tbody tr")]
+        self.assertEqual(notes, [NOTE, NOTE])
+        self.assertEqual(d.find_elements(By.CSS_SELECTOR, "main img, main b, main script"), [])
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#derived table")), 5)
+        self.check_axe()    # with one student's work open too
         self.assertIn(INCOMPLETE, d.find_element(By.ID, "studentTitle").text)
         d.find_element(By.ID, "comment").send_keys("переделать")
         d.find_element(By.CSS_SELECTOR, "#markForm button").click()
