@@ -196,6 +196,24 @@ std::map<std::int64_t, RowsSummary> ClassStore::RowsSummaries() {
   return summaries;
 }
 
+std::map<std::string, std::string> ClassStore::MetaWithPrefix(const std::string& prefix) {
+  auto lease = database_.Acquire();
+  std::map<std::string, std::string> found;
+  // substr rather than LIKE: a prefix may hold "_" or "%".
+  for (const Row& row : lease->Query("SELECT key, value FROM meta WHERE substr(key, 1, ?) = ?",
+                                     {static_cast<std::int64_t>(prefix.size()), prefix}))
+    found[row[0].value_or("").substr(prefix.size())] = row[1].value_or("");
+  return found;
+}
+
+std::vector<std::int64_t> ClassStore::StudentsWithCalculation() {
+  auto lease = database_.Acquire();
+  std::vector<std::int64_t> ids;
+  for (const Row& row : lease->Query("SELECT id FROM students WHERE calculation IS NOT NULL AND calculation <> ''"))
+    ids.push_back(Number(row[0]));
+  return ids;
+}
+
 std::vector<std::int64_t> ClassStore::SignedInStudents() {
   auto lease = database_.Acquire();
   std::vector<std::int64_t> ids;

@@ -97,6 +97,10 @@ class ClassStore {
 
   // The teacher's side (server/teacher-view.cc).
   std::map<std::int64_t, RowsSummary> RowsSummaries();
+  // Every meta value whose key begins with `prefix`, by the rest of the key.
+  std::map<std::string, std::string> MetaWithPrefix(const std::string& prefix);
+  // The students who saved a calculation.
+  std::vector<std::int64_t> StudentsWithCalculation();
   // The students with a session open now.
   std::vector<std::int64_t> SignedInStudents();
   // A new code for the student; their sessions end, the old code signs in no one.

@@ -126,16 +126,24 @@ void ClassServer::TeacherMe(Call& call) {
 }
 
 void ClassServer::TeacherClass(Call& call) {
+  // A few queries for the whole class, whatever its size: the page asks every few seconds.
   const auto summaries = store_.RowsSummaries();
   const auto signed_in_ids = store_.SignedInStudents();
   const std::set<std::int64_t> signed_in(signed_in_ids.begin(), signed_in_ids.end());
+  const auto calculated_ids = store_.StudentsWithCalculation();
+  const std::set<std::int64_t> calculated(calculated_ids.begin(), calculated_ids.end());
+  const auto marks = store_.MetaWithPrefix("mark:");
+  const auto contacts = store_.MetaWithPrefix("contact:");
+  auto noted = [](const std::map<std::string, std::string>& notes, std::int64_t id) {
+    const auto found = notes.find(std::to_string(id));
+    return StoredJson(found == notes.end() ? std::nullopt : std::optional<std::string>(found->second));
+  };
   json students = json::array();
   for (const ClassStudent& s : store_.Students()) {
     const auto found = summaries.find(s.id);
     const RowsSummary rows = found == summaries.end() ? RowsSummary{} : found->second;
-    const json notes = StoredJson(store_.Meta(NoteKey("mark", s.id)));
-    const json contact = StoredJson(store_.Meta(NoteKey("contact", s.id)));
-    const auto calculation = store_.Calculation(s.id);
+    const json notes = noted(marks, s.id);
+    const json contact = noted(contacts, s.id);
     json v = {{"id", s.id},
               {"student", s.name},
               {"group", s.group},
@@ -144,7 +152,7 @@ void ClassServer::TeacherClass(Call& call) {
               {"rows", rows.count},
               {"last_row", rows.count ? json(IsoTime(rows.last_taken)) : json()},
               {"handed_in", s.handed_in ? json(IsoTime(*s.handed_in)) : json()},
-              {"calculation", calculation && !calculation->empty() ? "saved" : "none"},
+              {"calculation", calculated.contains(s.id) ? "saved" : "none"},
               {"reasons", json::parse(s.reasons.empty() ? "[]" : s.reasons, nullptr, false)},
               {"mark", notes.value("mark", "")},
               {"comment", notes.value("comment", "")},
