@@ -32,4 +32,22 @@ Derivation Derive(std::span<const ProtocolRecord> records, const HandSigns& sign
   return d;
 }
 
+std::vector<std::size_t> DiagramRowsOf(std::span<const ProtocolRecord> records, const Derivation& derivation) {
+  std::vector<std::size_t> rows;
+  for (const InputImpedance& test : derivation.impedances) {
+    if (test.row) rows.push_back(*test.row);
+  }
+  for (const Connection connection : {Connection::kDirect, Connection::kReverse}) {
+    for (std::size_t i = records.size(); i-- > 0;) {
+      const ProtocolRecord& r = records[i];
+      if (TestOf(r) == TestKind::kUnderLoad && r.connection == connection &&
+          (i >= derivation.rows.size() || derivation.rows[i].same_elements)) {
+        rows.push_back(i);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
 }  // namespace twoport

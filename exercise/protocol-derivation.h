@@ -45,4 +45,11 @@ struct Derivation {
 // Never throws for any records (unreadable texts become reasons).
 Derivation Derive(std::span<const ProtocolRecord> records, const HandSigns& signs = {});
 
+// The rows whose phasor diagrams the report shows, in this order: each
+// test's row without C0 the tables use (kFourTests order), then the
+// newest row under load of each connection, direct first, recorded with the
+// newest row's element values.
+//   the ten rows of the exercise, one under load each way -> 0, 2, 5, 7, 4, 9
+std::vector<std::size_t> DiagramRowsOf(std::span<const ProtocolRecord> records, const Derivation& derivation);
+
 }  // namespace twoport

@@ -56,6 +56,8 @@ constexpr std::string_view kDirect = "direct";
 constexpr std::string_view kReverse = "reverse";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
+// Row n of the file, its line end included (defined at the end).
+void AppendRow(std::string& out, const ProtocolRecord& record, std::size_t n);
 
 // A set of bytes, looked up in one step: find_first_of would search the set
 // for every byte of the text.
@@ -786,34 +788,7 @@ std::string WriteProtocol(const ProtocolHeader& header, const std::vector<Protoc
   }
   out += kProtocolHeader;
   out += kLineEnd;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const ProtocolRecord& record = records[i];
-    const auto flag = [&out](bool value) { out += value ? "1," : "0,"; };
-    AppendNumber(out, i + 1);
-    out += ',';
-    out += record.connection == Connection::kDirect ? kDirect : kReverse;
-    out += ',';
-    flag(record.c0);
-    flag(record.load);
-    flag(record.short_circuit);
-    AppendNumber(out, static_cast<std::size_t>(record.voltage));
-    out += ',';
-    AppendNumber(out, static_cast<std::size_t>(record.rheostat));
-    out += ',';
-    flag(record.power_on);
-    AppendField(out, std::string_view(&record.separator, 1));
-    for (const std::string& text : record.fields) {
-      out += ',';
-      AppendField(out, text);
-    }
-    for (const std::string& text : record.labels) {
-      out += ',';
-      AppendField(out, text);
-    }
-    out += ',';
-    AppendField(out, record.note);
-    out += kLineEnd;
-  }
+  for (std::size_t i = 0; i < records.size(); ++i) AppendRow(out, records[i], i + 1);
   for (const std::vector<std::string>& line : CalculationLines(calculation)) {
     for (std::size_t i = 0; i < line.size(); ++i) {
       if (!IsUtf8(line[i]) || HasControl(line[i]))
@@ -879,5 +854,44 @@ ProtocolDocument ReadProtocolDocument(std::string_view text) {
   }
   return document;
 }
+
+std::string ProtocolRowLine(const ProtocolRecord& record, std::size_t n) {
+  CheckWritable(record, n);
+  std::string out;
+  AppendRow(out, record, n);
+  return out;
+}
+
+namespace {
+
+void AppendRow(std::string& out, const ProtocolRecord& record, std::size_t n) {
+  const auto flag = [&out](bool value) { out += value ? "1," : "0,"; };
+  AppendNumber(out, n);
+  out += ',';
+  out += record.connection == Connection::kDirect ? kDirect : kReverse;
+  out += ',';
+  flag(record.c0);
+  flag(record.load);
+  flag(record.short_circuit);
+  AppendNumber(out, static_cast<std::size_t>(record.voltage));
+  out += ',';
+  AppendNumber(out, static_cast<std::size_t>(record.rheostat));
+  out += ',';
+  flag(record.power_on);
+  AppendField(out, std::string_view(&record.separator, 1));
+  for (const std::string& text : record.fields) {
+    out += ',';
+    AppendField(out, text);
+  }
+  for (const std::string& text : record.labels) {
+    out += ',';
+    AppendField(out, text);
+  }
+  out += ',';
+  AppendField(out, record.note);
+  out += kLineEnd;
+}
+
+}  // namespace
 
 }  // namespace twoport

@@ -171,6 +171,12 @@ std::string WriteProtocol(const std::vector<ProtocolRecord>& records);
 std::string WriteProtocol(const ProtocolHeader& header, const std::vector<ProtocolRecord>& records,
                           const HandSigns& signs = {}, const StudentCalculation& calculation = {});
 
+// Row n (from 1) of the file as WriteProtocol writes it, its CRLF included,
+// for a writer that appends a row to a file it holds; the same
+// precondition and std::invalid_argument.
+//   ProtocolRowLine(record, 3) -> "3,direct,0,1,0,100,100,1,\",\",26,\"0,2\",…,\r\n"
+std::string ProtocolRowLine(const ProtocolRecord& record, std::size_t n);
+
 // Checks the whole text before it gives anything. Throws ProtocolFileError
 // for a text that is not a protocol, one over kMaxProtocolBytes or with
 // more than kMaxProtocolRows rows.

@@ -79,6 +79,30 @@ ProtocolRecord RecordOf(const Recalculation& recalculation) {
   return record;
 }
 
+std::string RecordRefusalText(RecordRefusal refusal, std::string_view error_box_text) {
+  switch (refusal) {
+    case RecordRefusal::kNothingYet:
+      return Translated("ProtocolBook",
+                        "Показаний ещё нет: соберите схему опыта, включите источник кнопкой ON, "
+                        "затем запишите показания");
+    case RecordRefusal::kFailed:
+      return Substituted(Translated("ProtocolBook",
+                                    "Последний пересчёт остановлен ошибкой «%1»: показания не записаны. "
+                                    "Исправьте параметры и пересчитайте, затем запишите показания"),
+                         {error_box_text});
+    case RecordRefusal::kSourceOff:
+      return Translated("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON");
+    case RecordRefusal::kZeroVoltage:
+      return Translated("ProtocolBook",
+                        "Напряжение источника равно нулю: показания не записаны. "
+                        "Поднимите напряжение движком U1");
+    case RecordRefusal::kFull:
+      break;
+  }
+  return Substituted(Translated("ProtocolBook", "В протоколе уже %1 строк: больше в один файл не входит"),
+                     {std::to_string(kMaxProtocolRows)});
+}
+
 BenchState StateOf(const ProtocolRecord& record) {
   BenchState state{
       .power_on = record.power_on,

@@ -83,13 +83,22 @@ ProtocolRecord RecordOf(const Recalculation& recalculation);
 // yet (`last` null), the recalculation stopped by an error, the source off,
 // the source on at 0 V (a row of zeros would take a test's place), the
 // protocol full (kMaxProtocolRows, exercise/protocol-file.h). Nothing
-// when it can; the window and the page word the reasons themselves.
+// when it can; RecordRefusalText words the reason.
 //   RecordRefusalOf(nullptr, 0)                                 -> kNothingYet
 //   RecordRefusalOf(&RunState({.power_on = false}), 0)          -> kSourceOff
 //   RecordRefusalOf(&RunState({.voltage = 0}), 0)               -> kZeroVoltage
 //   RecordRefusalOf(&RunState({.voltage = 100}), 3)             -> nothing
 enum class RecordRefusal { kNothingYet, kFailed, kSourceOff, kZeroVoltage, kFull };
 std::optional<RecordRefusal> RecordRefusalOf(const Recalculation* last, std::size_t rows);
+
+// The refusal as the student reads it, for the window, the page and the
+// command line alike, in the translation in force (context ProtocolBook);
+// `error_box_text` is the failed recalculation's box text.
+//   kSourceOff -> "Источник выключен: показания не записаны. Включите источник кнопкой ON"
+//   kFailed, "Floating point division by zero."
+//     -> "Последний пересчёт остановлен ошибкой «Floating point division by zero.»: показания не записаны. …"
+//   kFull      -> "В протоколе уже 100000 строк: больше в один файл не входит"
+std::string RecordRefusalText(RecordRefusal refusal, std::string_view error_box_text = {});
 
 // The bench state that gives the row's readings again, with its separator:
 // for a row RecordOf made, RunState(StateOf(row)).labels == row.labels.

@@ -69,10 +69,15 @@ Known<Elements> ElementsOf(const ProtocolRecord& record) {
 RowSelection SelectRows(std::span<const ProtocolRecord> records, const Known<Elements>& elements) {
   RowSelection s;
   s.rows.resize(records.size());
+  // Most rows hold the newest row's texts: those are read once.
+  const Known<Elements> newest = records.empty() ? Known<Elements>() : ElementsOf(records.back());
+  const auto same_texts = [&records](const ProtocolRecord& record) {
+    return record.separator == records.back().separator && record.fields == records.back().fields;
+  };
   for (std::size_t i = 0; i < records.size(); ++i) {
     RowUse& use = s.rows[i];
     use.test = TestOf(records[i]);
-    const Known<Elements> own = ElementsOf(records[i]);
+    const Known<Elements> own = same_texts(records[i]) ? newest : ElementsOf(records[i]);
     use.same_elements = own.known() && elements.known() && SameElements(*own.value, *elements.value);
     if (!use.same_elements)
       use.mark = own.known() ? DerivationText(kOtherElements) : DerivationText(kElementsUnreadable);

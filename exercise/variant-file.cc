@@ -283,6 +283,13 @@ std::string VariantValue(std::string_view field_text, char separator) {
   return value;
 }
 
+bool RecordedWith(const ProtocolRecord& record, const StudentVariant& variant) {
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    if (VariantValue(record.fields[i], record.separator) != variant.values[i]) return false;
+  }
+  return true;
+}
+
 std::string WriteVariant(const StudentVariant& variant) {
   const auto refuse = [](const std::string& what) {
     throw std::invalid_argument("variant file: " + what + "; the file could not be read back");

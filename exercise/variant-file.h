@@ -47,6 +47,7 @@
 
 #include "bench/errors.h"
 #include "bench/memory-bench.h"
+#include "exercise/protocol-record.h"
 #include "exercise/results-policy.h"
 
 namespace twoport {
@@ -79,6 +80,10 @@ std::array<std::string, kFieldCount> FieldTextsOf(const StudentVariant& variant,
 // The file's form of a field text typed under `separator`:
 //   VariantValue("0,3", ',') -> "0.3"    VariantValue("0.3", '.') -> "0.3"
 std::string VariantValue(std::string_view field_text, char separator);
+
+// Whether the row was recorded with the variant's element values.
+//   fields "54", "0,3", "86", "200" under ',', values {"54", "0.3", "86", "200"} -> true
+bool RecordedWith(const ProtocolRecord& record, const StudentVariant& variant);
 
 // A variant file that cannot be read, in the family of the bench's errors.
 // Message() is one line in the translation in force (bench/translation.h),

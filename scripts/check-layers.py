@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks that every #include "…" in the tree points down the layers.
 
-The model (bench/) and the exercise (exercise/) know nothing of Qt or of the
-windows; nor do the teacher's command line (tools/) over them and the class
-server (server/) over that. Inside ui/: common under every window; the diagram over common; the
+The model (bench/), the exercise (exercise/) and the phasor diagram's
+geometry (diagram/) know nothing of Qt or of the windows; nor do the
+teacher's command line (tools/) over them and the class server (server/)
+over that. Inside ui/: common under every window; the diagram over common; the
 bench window and the protocol window over the diagram, and never each other;
 app over them all. Prints each edge that runs the other way and exits 1.
 
@@ -19,15 +20,16 @@ import sys
 ALLOWED = {
     "bench": set(),
     "exercise": {"bench"},
+    "diagram": {"bench"},
     "tools": {"bench", "exercise"},
     "server": {"bench", "exercise", "tools"},
-    "ui/common": {"bench", "exercise"},
-    "ui/diagram": {"bench", "exercise", "ui/common"},
-    "ui/bench": {"bench", "exercise", "ui/common", "ui/diagram"},
-    "ui/protocol": {"bench", "exercise", "ui/common", "ui/diagram"},
-    "ui/app": {"bench", "exercise", "ui/common", "ui/diagram", "ui/bench", "ui/protocol"},
+    "ui/common": {"bench", "exercise", "diagram"},
+    "ui/diagram": {"bench", "exercise", "diagram", "ui/common"},
+    "ui/bench": {"bench", "exercise", "diagram", "ui/common", "ui/diagram"},
+    "ui/protocol": {"bench", "exercise", "diagram", "ui/common", "ui/diagram"},
+    "ui/app": {"bench", "exercise", "diagram", "ui/common", "ui/diagram", "ui/bench", "ui/protocol"},
 }
-QT_FREE = {"bench", "exercise", "tools", "server"}
+QT_FREE = {"bench", "exercise", "diagram", "tools", "server"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 

@@ -23,7 +23,7 @@ command -v "$tidy_runner" >/dev/null || { echo "check-tidy: $tidy_runner is miss
 [ -f "$build/compile_commands.json" ] || { echo "check-tidy: no $build/compile_commands.json: configure and build first"; exit 2; }
 
 # The tree's files, and nothing generated under build/ or installed.
-tree="^$root/(bench|exercise|ui|tools|server|tests|benchmarks|fuzz|Project1\.cpp)"
+tree="^$root/(bench|exercise|diagram|ui|tools|server|tests|benchmarks|fuzz|Project1\.cpp)"
 if [ $# -eq 0 ]; then set -- "$tree"; fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT

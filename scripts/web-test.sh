@@ -2,7 +2,9 @@
 # The bench page in a real browser: builds the site (cmake --preset web),
 # installs axe-core from npm under build/web-test, and runs
 # web/browser-test.py in headless Chromium against the native twoport-readings
-# of a build folder (default build/dev). Without emscripten, Chromium or
+# of a build folder (default build/dev), the model's texts its
+# tests/model-texts prints and the desktop's diagram its tests/ui/diagram-svg
+# paints. Without emscripten, Chromium or
 # Selenium it says so and skips, except under CI=true, where it fails.
 #   scripts/web-test.sh [NATIVE-BUILD-FOLDER] [unittest arguments]
 set -euo pipefail
@@ -30,10 +32,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   exit 0
 fi
 readings=$native/tools/twoport-readings
-if [ ! -x "$readings" ]; then
-  echo "web test: $readings is not built; build $native first" >&2
-  exit 1
-fi
+texts=$native/tests/model-texts
+diagram=$native/tests/ui/diagram-svg
+for tool in "$readings" "$texts" "$diagram"; do
+  if [ ! -x "$tool" ]; then
+    echo "web test: $tool is not built; build $native first" >&2
+    exit 1
+  fi
+done
 
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
@@ -45,4 +51,5 @@ if [ ! -f "$axe" ]; then
   npm install --silent --no-audit --no-fund --prefix build/web-test axe-core@4
 fi
 
-"$python" web/browser-test.py --site build/web/site --readings "$readings" --axe "$axe" "$@"
+"$python" web/browser-test.py --site build/web/site --readings "$readings" --model-texts "$texts" \
+  --diagram-svg "$diagram" --axe "$axe" "$@"

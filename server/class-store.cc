@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::int64_t kForgottenSessionMs = 24LL * 60 * 60 * 1000;
 constexpr char kStudentColumns[] =
-    "id, name, grp, variant, r1, l1, r2, c1, hidden, code, rows_taken, handed_in, verdict, reasons";
+    "id, name, grp, variant, r1, l1, r2, c1, hidden, code, rows_taken, handed_in, verdict, reasons, id_number, email";
 
 std::int64_t Number(const std::optional<std::string>& text) { return text ? std::stoll(*text) : 0; }
 
@@ -25,6 +25,8 @@ ClassStudent StudentOf(const Row& row) {
   if (row[11]) s.handed_in = Number(row[11]);
   s.verdict = row[12].value_or("");
   s.reasons = row[13].value_or("[]");
+  s.id_number = row[14].value_or("");
+  s.email = row[15].value_or("");
   return s;
 }
 
@@ -50,10 +52,10 @@ void ClassStore::CreateClass(const std::vector<ClassStudent>& students, const st
     lease->Query("INSERT INTO meta (key, value) VALUES ('teacher_password', ?)", {teacher_hash});
     for (const ClassStudent& s : students) {
       lease->Query(
-          "INSERT INTO students (id, name, grp, variant, r1, l1, r2, c1, hidden, code) "
-          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          "INSERT INTO students (id, name, grp, variant, r1, l1, r2, c1, hidden, code, id_number, email) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
           {s.id, s.name, s.group, std::int64_t{s.variant}, s.values[0], s.values[1], s.values[2], s.values[3],
-           std::int64_t{s.hidden}, s.code});
+           std::int64_t{s.hidden}, s.code, s.id_number, s.email});
     }
   });
 }

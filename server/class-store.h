@@ -24,6 +24,7 @@ namespace twoport::server {
 struct ClassStudent {
   std::int64_t id = 0;  // from 1, in the names list's order
   std::string name, group;
+  std::string id_number, email;  // as the names list gives them, or empty
   std::int32_t variant = 1;
   std::array<std::string, kFieldCount> values;  // R1, L1, R, C1 with "." as a variant file has them
   bool hidden = false;

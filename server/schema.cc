@@ -33,6 +33,11 @@ const std::vector<std::vector<const char*>>& Migrations() {
       {
           "CREATE INDEX sessions_by_student ON sessions (student_id)",
       },
+      // 3: the ID number and e-mail a names list may give, for the gradebook.
+      {
+          "ALTER TABLE students ADD COLUMN id_number TEXT NOT NULL DEFAULT ''",
+          "ALTER TABLE students ADD COLUMN email TEXT NOT NULL DEFAULT ''",
+      },
   };
   return migrations;
 }

@@ -103,7 +103,7 @@ void ClassServer::RecordRow(Call& call) {
   const Recalculation* last = answer.recalculation ? &*answer.recalculation : nullptr;
   if (const auto refusal = RecordRefusalOf(last, 0)) {
     call.status = 409;
-    call.reply = {{"refused", RefusalName(*refusal)}};
+    call.reply = {{"refused", RefusalName(*refusal)}, {"message", RecordRefusalText(*refusal, answer.error)}};
     return;
   }
   ProtocolRecord record = RecordOf(*last);
@@ -183,12 +183,6 @@ void ClassServer::Protocol(Call& call) {
 void ClassServer::HandIn(Call& call) {
   const AnswerLanguage language(WantsEnglish(call.body));
   const ClassStudent student = CallingStudent(call);
-  // The teacher's closing time (server/teacher-view.cc): no hand-in after it.
-  if (const auto closes = store_.Meta("closes_at"); closes && !closes->empty() && NowMs() >= std::stoll(*closes)) {
-    call.status = 409;
-    call.reply = {{"refused", "closed"}, {"error", "the class is closed for hand-in"}};
-    return;
-  }
   const std::vector<ProtocolRecord> records = RecordsOf(student);
   const ProtocolHeader header = HeaderOf(student);
   // The class check reads files: the server's own rows go into one of its
@@ -205,25 +199,26 @@ void ClassServer::HandIn(Call& call) {
   ::close(fd);
   std::vector<FileVerdict> verdicts;
   if (written) {
-    Assignment assignment{.student = student.name,
-                          .group = student.group,
-                          .variant = student.variant,
-                          .fields = student.values,
-                          .file = {},
-                          .values = {},
-                          .removed = false,
-                          .line = {}};
+    Assignment assignment;
+    assignment.student = student.name;
+    assignment.group = student.group;
+    assignment.variant = student.variant;
+    assignment.fields = student.values;
+    assignment.values = student.hidden ? "hidden" : "shown";
     std::vector<Assignment> sheet{assignment};
-    verdicts = CheckClass({ClassFile{name.data(), false, false}}, &sheet).files;
+    verdicts = CheckClass({ClassFile{name.data(), false}}, &sheet).files;
   }
   ::unlink(name.data());
   if (verdicts.size() != 1) throw DatabaseError(std::string(name.data()) + ": the hand-in's file cannot be written");
   const FileVerdict& verdict = verdicts[0];
   const std::string word = verdict.kind == FileVerdictKind::kAccepted ? "accepted" : "not_accepted";
-  json reasons = json::array();
-  for (const VerdictReason& reason : verdict.reasons) reasons.push_back(reason.text);
+  json reasons = json::array(), codes = json::array();
+  for (const VerdictReason& reason : verdict.reasons) {
+    reasons.push_back(reason.text);
+    codes.push_back(reason.code);
+  }
   store_.HandIn(student.id, NowMs(), word, reasons.dump());
-  call.reply = {{"verdict", word}, {"reasons", reasons}, {"rows", records.size()}};
+  call.reply = {{"verdict", word}, {"reasons", reasons}, {"reason_codes", codes}, {"rows", records.size()}};
 }
 
 }  // namespace twoport::server

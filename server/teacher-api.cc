@@ -40,6 +40,8 @@ void ClassServer::TeacherStudents(Call& call) {
     json v = StudentJson(s);
     v["id"] = s.id;
     v["values"] = s.values;
+    v["id_number"] = s.id_number;
+    v["email"] = s.email;
     students.push_back(v);
   }
   call.reply = {{"students", students}};

@@ -199,6 +199,8 @@ int Init(const Arguments& a) {
     member.id = static_cast<std::int64_t>(i + 1);
     member.name = variant.student;
     member.group = variant.group;
+    member.id_number = students[i].id_number;
+    member.email = students[i].email;
     member.variant = variant.number;
     member.values = variant.values;
     member.hidden = hidden;

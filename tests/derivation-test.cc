@@ -588,5 +588,16 @@ TEST(DerivationTextTest, TheImpedanceCheckHasColumnsOfItsOwn) {
   EXPECT_EQ(known_short[3].text, kUnknownText);
 }
 
+// The report's diagrams: each test's row without C0, then the newest row
+// under load of each connection.
+TEST(DiagramRowsOf, TheTestsRowsThenTheNewestUnderLoadEachWay) {
+  std::vector<ProtocolRecord> rows = EightRows();
+  for (const bool reverse : {false, true, false})
+    rows.push_back(Row(BenchState{.load = true, .reverse = reverse, .voltage = kTestVoltage, .separator = ','}));
+  const std::vector<std::size_t> expected = {0, 2, 4, 6, 10, 9};
+  EXPECT_EQ(DiagramRowsOf(rows, Derive(rows)), expected);
+  EXPECT_EQ(DiagramRowsOf({}, Derive({})), std::vector<std::size_t>());
+}
+
 }  // namespace
 }  // namespace twoport

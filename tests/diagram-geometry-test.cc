@@ -1,5 +1,5 @@
 // The phasor diagram's geometry on values worked out by hand.
-#include "ui/diagram/phasor-geometry.h"
+#include "diagram/phasor-geometry.h"
 
 #include <string>
 #include <vector>
@@ -46,6 +46,20 @@ TEST(Fit, OneVoltage) {
   const Point no_current = At(l, Phasor(1, 1), false);  // none drawn: at the origin
   EXPECT_EQ(no_current.x, 50);
   EXPECT_EQ(no_current.y, 150);
+}
+
+// 300 × 300: ten cells of 30 px each way. 100 V takes them all at 10 V a
+// division, also when its sum of drops comes out a rounding error over (as
+// in other arithmetic than the x87's); a volt more does not fit.
+TEST(Fit, AnExtentARoundingErrorPastAGridLineEndsOnIt) {
+  const struct {
+    long double volts, step;
+  } kCases[] = {{100, 10}, {100 * (1 + 1e-15L), 10}, {100 * (1 - 1e-15L), 10}, {101, 20}};
+  for (const auto& c : kCases) {
+    const Layout l = Fit({ArrowTo(Phasor(c.volts, 0), true)}, {0, 0, 300, 300});
+    EXPECT_EQ(l.cell, 30);
+    EXPECT_EQ(static_cast<double>(l.volts), static_cast<double>(c.step)) << static_cast<double>(c.volts);
+  }
 }
 
 // 100 V to the right and 1 A to the left take 10 + 10 cells at their first

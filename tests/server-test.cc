@@ -145,12 +145,20 @@ TEST(SchemaTest, AnOlderDatabaseIsMigratedAndANewerOneRefused) {
     Migrate(*lease, 1);
     EXPECT_EQ(SchemaVersion(*lease), 1);
     lease->Query("INSERT INTO meta (key, value) VALUES ('created', '1')");
+    lease->Query(
+        "INSERT INTO students (id, name, grp, variant, r1, l1, r2, c1, hidden, code) "
+        "VALUES (1, 'Иванов Иван', 'ЭТ-21', 1, '54', '0.3', '86', '200', 1, 'AAAA-BBBB-CCCC-DDDD')");
   }
   {
     auto db = OpenDatabase(path, DatabaseMode::kOpen, 1);
     ClassStore store(*db);
     store.Prepare();
     EXPECT_TRUE(store.HasClass());  // the data of version 1 kept
+    const auto kept = store.StudentById(1);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->name, "Иванов Иван");
+    EXPECT_EQ(kept->values[1], "0.3");
+    EXPECT_EQ(kept->id_number, "");  // a column of version 3
     auto lease = db->Acquire();
     EXPECT_EQ(SchemaVersion(*lease), kSchemaVersion);
     EXPECT_EQ(lease->Query("SELECT name FROM sqlite_master WHERE name = 'sessions_by_student'").size(), 1u);

@@ -355,7 +355,7 @@ std::vector<Student> ReadNames(std::string_view text, const std::string& file) {
     if (!IsUtf8(content))
       fail(line, Translated("twoport::Readings", "ожидался текст в UTF-8, найдена неверная последовательность байтов"));
     if (Trimmed(content).empty()) continue;
-    // A line with a tab splits at its tabs alone, so that a name may hold a ";".
+    // A line with a tab is split at its tabs alone, so that a name may hold a ";".
     const std::size_t tab = content.find('\t');
     const std::size_t split = tab != std::string_view::npos ? tab : content.find(';');
     std::vector<std::string> columns;
@@ -578,15 +578,10 @@ int RunAssign(const ReadingsOptions& options, std::ostream& out, std::ostream& e
     new_variants.push_back(v);
     new_students.push_back(students[i]);
     new_files.push_back(files[i]);
-    StudentVariant variant{.student = students[i].name,
-                           .group = students[i].group,
-                           .number = numbers[i],
-                           .seed = seed,
-                           .values = {},
-                           .hidden = options.hidden,
-                           .results = options.results.value_or(ResultsPolicy::kShown),
-                           .tolerance = options.tolerance.value_or(Tolerance{})};
-    for (std::size_t f = 0; f < kFieldCount; ++f) variant.values[f] = VariantValue(v.fields[f], separator);
+    StudentVariant variant = AssignedVariant(students[i], v, seed, options.hidden);
+    variant.number = numbers[i];
+    variant.results = options.results.value_or(ResultsPolicy::kShown);
+    variant.tolerance = options.tolerance.value_or(Tolerance{});
     written.emplace_back(files[i], WriteVariant(variant));
   }
   // The columns stay once a sheet has them: its kept students' policies are in them.

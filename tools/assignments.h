@@ -40,10 +40,10 @@ class NamesFileError : public std::runtime_error {
 };
 
 // The students of a names file's text, in its order: one a line, UTF-8 (a
-// BOM allowed), LF or CRLF; an optional group after the first tab, or in a
-// line without a tab after the first ";" (so "a; b\tЭТ-21" is the student
-// "a; b" of ЭТ-21), then optionally an ID number and an e-mail address (the
-// one with "@"), in either order, after the same delimiter:
+// BOM allowed), LF or CRLF; an optional group after the first tab or ";",
+// then optionally an ID number and an e-mail address (the one with "@"),
+// in either order, after the same delimiter (a line with a tab is split at
+// its tabs alone, so "a; b\tЭТ-21" is the student "a; b" of ЭТ-21):
 //   "Иванов Иван;ЭТ-21;12345;ivanov@example.org" -> {"Иванов Иван", "ЭТ-21", "12345", "ivanov@example.org"}
 // blanks around each do not count; empty lines are
 // skipped. Throws NamesFileError for a text that is not UTF-8, a name with

@@ -9,6 +9,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -18,9 +19,14 @@
 
 #include "bench/error-hint.h"
 #include "bench/errors.h"
+#include "bench/format-general.h"
 #include "bench/memory-bench.h"
 #include "bench/translation.h"
+#include "diagram/phasor-geometry.h"
 #include "exercise/derivation.h"
+#include "exercise/derived-text.h"
+#include "exercise/load-characteristic.h"
+#include "exercise/measurement-table.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 #include "exercise/variant-file.h"
@@ -30,6 +36,9 @@ namespace twoport {
 namespace {
 
 using emscripten::val;
+
+// The diagram's numbers: significant digits, as the desktop's table and drawing.
+inline constexpr int kDiagramDigits = 4;
 
 // The English texts of the translations' files, by context and source.
 std::map<std::pair<std::string, std::string>, std::string>& Translations() {
@@ -70,16 +79,108 @@ val PhasorValue(const Phasor& p) {
   return v;
 }
 
+// The phasor diagram's geometry (diagram/phasor-geometry.h) in the plot
+// rectangle, the desktop's for the same content: {kind: "nothing",
+// "source-off", "zero" or "phasors", stale, reverse, and with phasors:
+// arrows [{name, voltage, main, mid, x1, y1, x2, y2}], cell, origin {x, y},
+// grid {left, top, width, height}, volts and amperes a division (0: none
+// drawn), phi (degrees, null when none), u1 and i1 (their tips)}.
+val DiagramValue(phasor_diagram::Content content, bool topographic, const phasor_diagram::Rect& plot,
+                 const std::string& separator_text) {
+  const char separator = SeparatorOf(separator_text);
+  const auto number = [separator](long double value) { return FormatGeneral(value, kDiagramDigits, separator); };
+  using phasor_diagram::Content;
+  content.form = topographic ? phasor_diagram::Form::kTopographic : phasor_diagram::Form::kFromOrigin;
+  val v = val::object();
+  v.set("stale", content.stale);
+  v.set("reverse", content.connection == Connection::kReverse);
+  if (content.kind != Content::Kind::kPhasors) {
+    v.set("kind", std::string(content.kind == Content::Kind::kNothingYet ? "nothing" : "source-off"));
+    return v;
+  }
+  if (phasor_diagram::AllZero(content.phasors)) {
+    v.set("kind", std::string("zero"));
+    return v;
+  }
+  v.set("kind", std::string("phasors"));
+  const auto arrows = phasor_diagram::Arrows(content);
+  const auto layout = phasor_diagram::Fit(arrows, plot);
+  val list = val::array();
+  for (const auto& a : arrows) {
+    const auto from = phasor_diagram::At(layout, a.from, a.voltage), to = phasor_diagram::At(layout, a.to, a.voltage);
+    val item = val::object();
+    item.set("name", a.name);
+    item.set("voltage", a.voltage);
+    item.set("main", a.main);
+    item.set("mid", a.mid_label);
+    item.set("x1", from.x);
+    item.set("y1", from.y);
+    item.set("x2", to.x);
+    item.set("y2", to.y);
+    list.call<void>("push", item);
+  }
+  v.set("arrows", list);
+  v.set("cell", layout.cell);
+  val origin = val::object();
+  origin.set("x", layout.origin.x);
+  origin.set("y", layout.origin.y);
+  v.set("origin", origin);
+  val grid = val::object();
+  grid.set("left", layout.grid.left);
+  grid.set("top", layout.grid.top);
+  grid.set("width", layout.grid.width);
+  grid.set("height", layout.grid.height);
+  v.set("grid", grid);
+  v.set("volts", static_cast<double>(layout.volts));
+  v.set("amperes", static_cast<double>(layout.amperes));
+  v.set("voltsText", number(layout.volts));
+  v.set("amperesText", number(layout.amperes));
+  const auto phi = phasor_diagram::Phi1Degrees(content.phasors);
+  v.set("phi", phi ? val(static_cast<double>(*phi)) : val::null());
+  v.set("phiText", phi ? number(*phi) : std::string());
+  // The table beside the drawing: name, modulus, angle in degrees, Re, Im.
+  val rows = val::array();
+  for (const phasor_diagram::Quantity& q : phasor_diagram::kQuantities) {
+    const Phasor z = content.phasors.*q.member;
+    val row = val::array();
+    row.call<void>("push", std::string(q.name));
+    row.call<void>("push", number(std::abs(z)));
+    row.call<void>("push", z == Phasor() ? std::string("—") : number(phasor_diagram::Degrees(std::arg(z))));
+    row.call<void>("push", number(z.real()));
+    row.call<void>("push", number(z.imag()));
+    row.call<void>("push", q.voltage);
+    rows.call<void>("push", row);
+  }
+  v.set("table", rows);
+  val zero = val::array();
+  for (const phasor_diagram::Quantity& q : phasor_diagram::kQuantities)
+    if (content.phasors.*q.member == Phasor()) zero.call<void>("push", std::string(q.name));
+  v.set("zero", zero);
+  const auto u1 = phasor_diagram::At(layout, content.phasors.U1, true);
+  const auto i1 = phasor_diagram::At(layout, content.phasors.I1, false);
+  v.set("u1", val::array(std::vector<double>{u1.x, u1.y}));
+  v.set("i1", val::array(std::vector<double>{i1.x, i1.y}));
+  return v;
+}
+
 class WebBench {
  public:
-  explicit WebBench(const std::string& separator) {
-    bench_.bench().UseSeparator(SeparatorOf(separator));
-    bench_.field_text = InitialFieldTexts(SeparatorOf(separator));
+  explicit WebBench(const std::string& separator) : separator_(SeparatorOf(separator)) {
+    bench_.bench().UseSeparator(separator_);
+    bench_.field_text = InitialFieldTexts(separator_);
   }
 
+  // The fields' texts follow: a number typed under the old separator reads
+  // the same under the new one ("0,2" -> "0.2").
   void setSeparator(const std::string& separator) {
-    bench_.bench().UseSeparator(SeparatorOf(separator));
-    if (hidden_) bench_.field_text = FieldTextsOf(*hidden_, SeparatorOf(separator));
+    const char old_separator = separator_;
+    separator_ = SeparatorOf(separator);
+    bench_.bench().UseSeparator(separator_);
+    if (hidden_) {
+      bench_.field_text = FieldTextsOf(*hidden_, separator_);
+      return;
+    }
+    for (std::string& text : bench_.field_text) std::replace(text.begin(), text.end(), old_separator, separator_);
   }
   std::string field(int i) const { return bench_.field_text.at(i); }
   // A hidden variant's values stay what the file gave, whatever the page shows.
@@ -88,35 +189,39 @@ class WebBench {
   }
   bool hidden() const { return hidden_.has_value(); }
 
-  // Reads a variant file; the fields take its values under `separator`,
-  // kept here alone when the variant is hidden. Gives {error: ""} and the
-  // variant (student, group, variant, hidden, fields: the texts to show,
-  // none for a hidden one), or {error: the box's text, naming the file and
-  // the line}, and nothing changes.
-  val openVariant(const std::string& text, const std::string& file_name, const std::string& separator) {
+  // Reads a variant file, to be put in force by applyVariant: gives
+  // {error: ""} and the variant (student, group, variant, hidden, fields:
+  // the texts to show under `separator`, none for a hidden one), or
+  // {error: the box's text, naming the file and the line}, and nothing changes.
+  val readVariant(const std::string& text, const std::string& file_name, const std::string& separator) {
     val result = val::object();
-    StudentVariant variant;
     try {
-      variant = ReadVariant(text, file_name);
+      pending_ = ReadVariant(text, file_name);
     } catch (const VariantFileError& fault) {
+      pending_.reset();
       result.set("error", ErrorBoxText(fault));
       return result;
     }
-    const auto texts = FieldTextsOf(variant, SeparatorOf(separator));
-    bench_.field_text = texts;
-    if (variant.hidden) {
-      hidden_ = variant;
-    } else {
-      hidden_.reset();
-    }
+    const StudentVariant& variant = *pending_;
     result.set("error", std::string());
     result.set("student", variant.student);
     result.set("group", variant.group);
     result.set("variant", std::to_string(variant.number));
     result.set("hidden", variant.hidden);
-    result.set("fields", variant.hidden ? val::array() : Strings(texts));
+    result.set("fields", variant.hidden ? val::array() : Strings(FieldTextsOf(variant, SeparatorOf(separator))));
     return result;
   }
+  // The fields take the variant read last, kept here alone when it is hidden.
+  void applyVariant() {
+    if (!pending_) return;
+    bench_.field_text = FieldTextsOf(*pending_, separator_);
+    if (pending_->hidden) {
+      hidden_ = pending_;
+    } else {
+      hidden_.reset();
+    }
+  }
+  const std::optional<StudentVariant>& pending() const { return pending_; }
   void setChecked(int i, bool checked) { bench_.checked.at(i) = checked; }
   void setPosition(int i, int position) { bench_.position.at(i) = position; }
   int position(int i) const { return bench_.position.at(i); }
@@ -148,6 +253,14 @@ class WebBench {
         hint = ErrorHintText(bench_.last_recalculation());
       }
     }
+    if (bench_.recalculated() && bench_.last_recalculation().succeeded()) {
+      const Recalculation& last = bench_.last_recalculation();
+      shown_ = {.kind = !last.inputs.power_on ? phasor_diagram::Content::Kind::kSourceOff
+                                              : phasor_diagram::Content::Kind::kPhasors,
+                .phasors = last.phasors,
+                .connection = last.inputs.connection};
+    }
+    shown_.stale = bench_.recalculated() && !bench_.last_recalculation().succeeded();
     val result = val::object();
     result.set("labels", Strings(bench_.text));
     val lamps = val::array();
@@ -173,82 +286,122 @@ class WebBench {
     return v;
   }
 
+  // The phasor diagram of the bench's last successful recalculation
+  // (DiagramValue), stale after a failed one.
+  val diagram(bool topographic, double left, double top, double width, double height,
+              const std::string& separator_text) const {
+    return DiagramValue(shown_, topographic, {left, top, width, height}, separator_text);
+  }
+
   const MemoryBench& bench() const { return bench_; }
 
  private:
   MemoryBench bench_;
-  std::optional<StudentVariant> hidden_;  // the variant whose values the page does not show
+  char separator_;
+  std::optional<StudentVariant> hidden_;   // the variant whose values the page does not show
+  std::optional<StudentVariant> pending_;  // read, not yet in force
+  phasor_diagram::Content shown_;          // what the diagram shows: the last successful recalculation
 };
 
-val CellsOf(const TextTable& table) {
-  val v = val::object();
-  v.set("title", table.title);
-  v.set("header", Strings(table.header));
-  val rows = val::array();
-  for (const auto& row : table.rows) {
-    val cells = val::array();
-    for (const TextCell& cell : row) {
-      val c = val::object();
-      c.set("text", cell.text);
-      c.set("reason", cell.reason);
-      cells.call<void>("push", c);
-    }
-    rows.call<void>("push", cells);
+// A table row's cells: [{text, reason}, …].
+val CellsOf(const std::vector<TextCell>& row) {
+  val cells = val::array();
+  for (const TextCell& cell : row) {
+    val c = val::object();
+    c.set("text", cell.text);
+    c.set("reason", cell.reason);
+    cells.call<void>("push", c);
   }
-  v.set("rows", rows);
-  return v;
+  return cells;
 }
 
-// The measurement protocol: its rows, its file and what is derived from it.
+bool SameCells(const std::vector<TextCell>& a, const std::vector<TextCell>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const TextCell& x, const TextCell& y) { return x.text == y.text && x.reason == y.reason; });
+}
+
+// The measurement protocol: its rows, its file, what is derived from it and
+// its undo history. Every change goes through Apply as one step the page
+// can undo and redo, as the desktop's book does.
+//
+//   p.record(bench) -> "" (row 1);  p.undo() -> 0 rows;  p.redo() -> row 1 again
 class WebProtocol {
  public:
-  // The row of the bench's last recalculation; "" when recorded, else why
-  // not: "nothing", "source-off", "zero-voltage", "full", or
-  // "failed" (the page words it).
+  // The row of the bench's last recalculation; "" when recorded, else the
+  // refusal as the student reads it (RecordRefusalText).
   std::string record(const WebBench& web) {
     const MemoryBench& bench = web.bench();
     const Recalculation* last = bench.recalculated() ? &bench.last_recalculation() : nullptr;
     if (const auto refusal = RecordRefusalOf(last, records_.size())) {
-      switch (*refusal) {
-        case RecordRefusal::kNothingYet:
-          return "nothing";
-        case RecordRefusal::kFailed:
-          return "failed";
-        case RecordRefusal::kSourceOff:
-          return "source-off";
-        case RecordRefusal::kZeroVoltage:
-          return "zero-voltage";
-        case RecordRefusal::kFull:
-          return "full";
-      }
+      return RecordRefusalText(*refusal, last != nullptr && last->error ? *last->error : "");
     }
-    records_.push_back(RecordOf(*last));
+    Step step{.kind = Step::kInsert, .name = Translated("ProtocolBook", "запись показаний")};
+    step.rows.push_back({records_.size(), RecordOf(*last)});
+    Apply(std::move(step));
     return "";
   }
 
   int size() const { return static_cast<int>(records_.size()); }
-  void remove(int row) {
-    if (row >= 0 && row < size()) records_.erase(records_.begin() + row);
-  }
-  // A new protocol: no rows, the header as it was.
-  void clear() { records_.clear(); }
-  void setNote(int row, const std::string& note) {
-    if (row >= 0 && row < size()) records_[row].note = note;
+
+  // The rows (numbered from 1) recorded with other element values than the
+  // variant the bench read last, as the desktop asks about them.
+  val rowsRecordedOtherwise(const WebBench& web) const {
+    val rows = val::array();
+    if (!web.pending()) return rows;
+    for (std::size_t row = 0; row < records_.size(); ++row) {
+      if (!RecordedWith(records_[row], *web.pending())) rows.call<void>("push", static_cast<int>(row + 1));
+    }
+    return rows;
   }
 
-  // One row's texts as the measurement table shows them.
-  val row(int i) const {
-    const ProtocolRecord& r = records_.at(i);
-    val v = val::object();
-    v.set("test", TestName(r));
-    v.set("connection", ConnectionName(r.connection));
-    v.set("c0", r.c0);
-    v.set("labels", Strings(r.labels));
-    v.set("rn", LoadResistanceText(r));
-    v.set("fields", Strings(r.fields));
-    v.set("note", r.note);
-    return v;
+  // Removes the rows (any order, each once), as one step.
+  void remove(val rows) {
+    std::vector<std::size_t> picked;
+    const auto count = rows["length"].as<unsigned>();
+    for (unsigned i = 0; i < count; ++i) {
+      const int row = rows[i].as<int>();
+      if (row >= 0 && row < size()) picked.push_back(static_cast<std::size_t>(row));
+    }
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    if (picked.empty()) return;
+    Step step{.kind = Step::kRemove,
+              .name = picked.size() == 1 ? Translated("ProtocolBook", "удаление строки")
+                                         : Translated("ProtocolBook", "удаление строк")};
+    for (const std::size_t row : picked) step.rows.push_back({row, records_[row]});
+    Apply(std::move(step));
   }
+
+  // A new protocol: no rows, no signs, the header as it was; one step.
+  void clear() {
+    if (records_.empty() && signs_ == HandSigns{}) return;
+    ReplaceBy(ProtocolDocument{.header = header_}, Translated("ProtocolWindow", "Новый протокол"));
+  }
+
+  void setNote(int row, const std::string& note) {
+    if (row < 0 || row >= size() || records_[row].note == note) return;
+    Step step{.kind = Step::kNote, .name = Translated("ProtocolBook", "примечание")};
+    step.rows.push_back({static_cast<std::size_t>(row), records_[row]});
+    step.rows.back().record.note = note;
+    Apply(std::move(step));
+  }
+
+  // Table 1's column titles, the element columns left out for a hidden
+  // variant; the note is the last.
+  val measurementHeader(bool hidden) const {
+    val titles = val::array();
+    for (const MeasurementColumn column : Columns(hidden)) titles.call<void>("push", MeasurementHeaderText(column));
+    return titles;
+  }
+  // Row i of table 1 as its cells' texts under `separator`, in the
+  // columns of measurementHeader.
+  val measurementRow(int i, bool hidden, const std::string& separator) const {
+    val cells = val::array();
+    for (const MeasurementColumn column : Columns(hidden))
+      cells.call<void>("push", MeasurementCellText(records_.at(i), i, column, SeparatorOf(separator)));
+    return cells;
+  }
+  std::string note(int i) const { return records_.at(i).note; }
 
   // The header's values by kProtocolHeaderKeys: {student, group, variant, date, program}.
   val header() const {
@@ -258,62 +411,352 @@ class WebProtocol {
     return v;
   }
   void setHeader(const std::string& key, const std::string& value) {
-    std::string* const members[] = {&header_.student, &header_.group, &header_.variant, &header_.date,
-                                    &header_.program};  // in kProtocolHeaderKeys order
+    ProtocolHeader header = header_;
+    std::string* const members[] = {&header.student, &header.group, &header.variant, &header.date,
+                                    &header.program};  // in kProtocolHeaderKeys order
     static_assert(std::size(members) == kProtocolHeaderKeys.size());
     for (std::size_t k = 0; k < kProtocolHeaderKeys.size(); ++k) {
       if (kProtocolHeaderKeys[k] == key) *members[k] = value;
     }
+    SetHeader(std::move(header));
   }
   // A variant's student, group and number, the date of the work and this
   // program, as the window's header takes them.
   void useVariant(const std::string& student, const std::string& group, const std::string& variant,
                   const std::string& date) {
-    header_ = {.student = student,
+    SetHeader({.student = student,
                .group = group,
                .variant = variant,
                .date = date,
-               .program = std::string("twoport-bench ") + kVersion};
+               .program = std::string("twoport-bench ") + kVersion});
   }
 
-  std::string file() const { return WriteProtocol(header_, records_); }
+  // The sign of φ set by hand for test 0..3 (1хх, 1кз, 2хх, 2кз):
+  // "inductive", "capacitive", or "" to take it away; one step.
+  void setSign(int test, const std::string& sign) {
+    if (test < 0 || test >= static_cast<int>(signs_.size())) return;
+    HandSigns signs = signs_;
+    signs[test] = sign == kInductiveValue    ? std::optional(Reactance::kInductive)
+                  : sign == kCapacitiveValue ? std::optional(Reactance::kCapacitive)
+                                             : std::nullopt;
+    if (signs == signs_) return;
+    Step step{.kind = Step::kSigns, .name = Translated("ProtocolBook", "знак φ, заданный вручную")};
+    step.signs = signs;
+    Apply(std::move(step));
+  }
+  std::string sign(int test) const {
+    if (test < 0 || test >= static_cast<int>(signs_.size()) || !signs_[test]) return "";
+    return std::string(*signs_[test] == Reactance::kInductive ? kInductiveValue : kCapacitiveValue);
+  }
 
-  // Replaces the header and the rows by a file's: "" when read, else the
+  // The file, the student's calculation read with it kept after the rows
+  // (the page does not edit it; it is not lost).
+  std::string file() const { return WriteProtocol(header_, records_, signs_, calculation_); }
+  // Row i's line as file() has it, and what follows the rows (the
+  // calculation's section, "" without one), for a page that keeps the file
+  // and puts the row it recorded before that.
+  std::string rowLine(int i) const { return ProtocolRowLine(records_.at(i), i + 1); }
+  std::string fileTail() const {
+    if (calculation_ == StudentCalculation{}) return "";
+    // A file of no rows is its column line and then the section.
+    const std::string bare = WriteProtocol({}, {}, {}, calculation_);
+    return bare.substr(bare.find('\n') + 1);
+  }
+
+  // Replaces the protocol by a file's, as one step: "" when read, else the
   // reader's message naming the line; the protocol stays as it was then.
   std::string read(const std::string& text) {
+    try {
+      ReplaceBy(ReadProtocolDocument(text), Translated("ProtocolWindow", "Открыть протокол"));
+      return "";
+    } catch (const ProtocolFileError& fault) {
+      return fault.what();
+    }
+  }
+  // The same at the start or from another tab's store: no step, the history
+  // forgotten.
+  std::string restore(const std::string& text) {
     try {
       ProtocolDocument document = ReadProtocolDocument(text);
       header_ = std::move(document.header);
       records_ = std::move(document.records);
+      signs_ = document.signs;
+      calculation_ = std::move(document.calculation);
+      undo_.clear();
+      redo_.clear();
       return "";
     } catch (const ProtocolFileError& fault) {
       return fault.what();
     }
   }
 
-  // The derivation: the row marks and the tables (the check under table 2), without what comes
-  // from the element values for a hidden variant.
-  val derived(bool hidden) const {
+  // Undo and redo: false when there is nothing to; the names of the steps
+  // ("" for none), for "Отменить: %1".
+  bool undo() { return Move(undo_, redo_, &WebProtocol::Unapply); }
+  bool redo() { return Move(redo_, undo_, &WebProtocol::Reapply); }
+  std::string undoName() const { return undo_.empty() ? "" : undo_.back().name; }
+  std::string redoName() const { return redo_.empty() ? "" : redo_.back().name; }
+
+  // The derivation (the row marks and the tables, the check under table 2
+  // among them), without what comes from the element values for a hidden
+  // variant, its numbers under `separator_text` whatever the rows were
+  // recorded under: what changed since the last call, or all with `whole`, so that
+  // a row recorded at 10,000 rows sends a row, not the tables. Gives
+  // {markCount, marks: [[row, mark], …], tables: [{whole, title, header,
+  // count, rows: [[row, cells], …]}, …]}; a table is whole when it is new
+  // or its title or columns changed, and every row is then in it.
+  val derivedChanges(bool hidden, bool whole, const std::string& separator_text) {
     const ElementColumns elements = hidden ? ElementColumns::kHidden : ElementColumns::kShown;
-    const Derivation d = Derive(records_);
+    const Derivation d = Derive(records_, signs_);
+    const char separator = SeparatorOf(separator_text);
+    if (whole || hidden != shown_hidden_) {
+      shown_marks_.clear();
+      shown_tables_.clear();
+    }
+    shown_hidden_ = hidden;
     val v = val::object();
     val marks = val::array();
-    for (const RowUse& use : d.rows) marks.call<void>("push", use.mark);
+    for (std::size_t i = 0; i < d.rows.size(); ++i) {
+      if (i < shown_marks_.size() && shown_marks_[i] == d.rows[i].mark) continue;
+      marks.call<void>("push", val::array(std::vector<val>{val(static_cast<int>(i)), val(d.rows[i].mark)}));
+    }
+    shown_marks_.resize(d.rows.size());
+    for (std::size_t i = 0; i < d.rows.size(); ++i) shown_marks_[i] = d.rows[i].mark;
+    v.set("markCount", static_cast<int>(d.rows.size()));
     v.set("marks", marks);
-    val tables = val::array();
-    tables.call<void>("push", CellsOf(InputImpedanceTable(d, d.separator)));
-    tables.call<void>("push", CellsOf(ImpedanceCheckTable(d, d.separator)));
-    tables.call<void>("push", CellsOf(CoefficientTable(d, d.separator, elements)));
-    tables.call<void>("push", CellsOf(DerivedParameterTable(d, d.separator, elements)));
-    tables.call<void>("push", CellsOf(LoadCheckTable(d, d.separator)));
-    v.set("tables", tables);
+    std::vector<TextTable> tables;
+    tables.push_back(InputImpedanceTable(d, separator));
+    tables.push_back(ImpedanceCheckTable(d, separator));
+    tables.push_back(CoefficientTable(d, separator, elements));
+    tables.push_back(DerivedParameterTable(d, separator, elements));
+    tables.push_back(LoadCheckTable(d, separator));
+    val list = val::array();
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+      const TextTable& table = tables[k];
+      const TextTable* before = k < shown_tables_.size() ? &shown_tables_[k] : nullptr;
+      const bool new_table = before == nullptr || before->title != table.title || before->header != table.header;
+      val t = val::object();
+      t.set("whole", new_table);
+      t.set("title", table.title);
+      t.set("header", Strings(table.header));
+      t.set("count", static_cast<int>(table.rows.size()));
+      val rows = val::array();
+      for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        if (!new_table && i < before->rows.size() && SameCells(before->rows[i], table.rows[i])) continue;
+        rows.call<void>("push", val::array(std::vector<val>{val(static_cast<int>(i)), CellsOf(table.rows[i])}));
+      }
+      t.set("rows", rows);
+      list.call<void>("push", t);
+    }
+    shown_tables_ = std::move(tables);
+    v.set("tables", list);
     return v;
   }
 
+  // The rows whose diagrams the report shows (DiagramRowsOf), each as
+  // [row, "Векторная диаграмма: 1хх, строка 1"].
+  val reportDiagrams() const {
+    val list = val::array();
+    for (const std::size_t row : DiagramRowsOf(records_, Derive(records_, signs_))) {
+      const std::string caption = Substituted(Translated("ProtocolReport", "Векторная диаграмма: %1, строка %2"),
+                                              {TestName(records_[row]), std::to_string(row + 1)});
+      list.call<void>("push", val::array(std::vector<val>{val(static_cast<int>(row)), val(caption)}));
+    }
+    return list;
+  }
+  // Row i's diagram, its phasors the bench model's again for the row's
+  // recorded state, as the desktop's report draws it.
+  val rowDiagram(int i, bool topographic, double left, double top, double width, double height,
+                 const std::string& separator) const {
+    const ProtocolRecord& record = records_.at(i);
+    phasor_diagram::Content content{.connection = record.connection};
+    if (!record.power_on) {
+      content.kind = phasor_diagram::Content::Kind::kSourceOff;
+    } else if (const Recalculation again = RunState(StateOf(record)); again.succeeded()) {
+      content.kind = phasor_diagram::Content::Kind::kPhasors;
+      content.phasors = again.phasors;
+    }
+    return DiagramValue(content, topographic, {left, top, width, height}, separator);
+  }
+
+  // The load characteristic of both connections, direct first
+  // (LoadCharacteristics): [{U1, measured: [[Rн, U2, I2, I1, η or null], …],
+  // fromTests, fromElements: {points: [[Rн, U2, I2, I1, η], …] or null, reason}}, …].
+  val loadCharacteristic(bool hidden) const {
+    const Derivation d = Derive(records_, signs_);
+    const auto both = LoadCharacteristics(records_, d, hidden ? ElementColumns::kHidden : ElementColumns::kShown);
+    const auto curve = [](const LoadCurve& c) {
+      val v = val::object();
+      v.set("reason", c.points.reason);
+      if (!c.points.known()) {
+        v.set("points", val::null());
+        return v;
+      }
+      val points = val::array();
+      for (const PredictedLoadPoint& p : *c.points.value)
+        points.call<void>("push", val::array(std::vector<double>{p.rheostat, p.U2, p.I2, p.I1, p.efficiency}));
+      v.set("points", points);
+      return v;
+    };
+    val sides = val::array();
+    for (const LoadCharacteristic& side : both) {
+      val v = val::object();
+      v.set("U1", side.U1);
+      val measured = val::array();
+      for (const MeasuredLoadPoint& p : side.measured) {
+        val point = val::array(std::vector<double>{static_cast<double>(p.rheostat), p.U2, p.I2, p.I1});
+        point.call<void>("push", p.efficiency.known() ? val(*p.efficiency.value) : val::null());
+        measured.call<void>("push", point);
+      }
+      v.set("measured", measured);
+      v.set("fromTests", curve(side.from_tests));
+      v.set("fromElements", curve(side.from_elements));
+      sides.call<void>("push", v);
+    }
+    return sides;
+  }
+
  private:
+  static std::vector<MeasurementColumn> Columns(bool hidden) {
+    std::vector<MeasurementColumn> columns;
+    for (int c = 0; c < kMeasurementColumnCount; ++c) {
+      const auto column = static_cast<MeasurementColumn>(c);
+      if (!hidden || !IsElementColumn(column)) columns.push_back(column);
+    }
+    return columns;
+  }
+
+  // One change, with what it takes to make it and to take it back.
+  struct Step {
+    enum Kind { kInsert, kRemove, kNote, kHeader, kSigns, kReplace } kind;
+    std::string name;
+    // kInsert, kRemove: the rows by their index before the removal (after
+    // the insertion), ascending; kNote: the row with its other note.
+    struct Row {
+      std::size_t index;
+      ProtocolRecord record;
+    };
+    std::vector<Row> rows;
+    ProtocolHeader header;      // kHeader: the other header
+    HandSigns signs{};          // kSigns: the other signs
+    ProtocolDocument document;  // kReplace: the other protocol
+  };
+
+  void SetHeader(ProtocolHeader header) {
+    if (header == header_) return;
+    Step step{.kind = Step::kHeader, .name = Translated("ProtocolBook", "заголовок протокола")};
+    step.header = std::move(header);
+    Apply(std::move(step));
+  }
+  void ReplaceBy(ProtocolDocument document, std::string name) {
+    Step step{.kind = Step::kReplace, .name = std::move(name)};
+    step.document = std::move(document);
+    Apply(std::move(step));
+  }
+
+  void Apply(Step step) {
+    Reapply(step);
+    undo_.push_back(std::move(step));
+    redo_.clear();
+  }
+  bool Move(std::vector<Step>& from, std::vector<Step>& to, void (WebProtocol::*run)(Step&)) {
+    if (from.empty()) return false;
+    Step step = std::move(from.back());
+    from.pop_back();
+    (this->*run)(step);
+    to.push_back(std::move(step));
+    return true;
+  }
+  // Makes the change; the swaps leave in the step what undoes it.
+  void Reapply(Step& step) {
+    switch (step.kind) {
+      case Step::kInsert:
+        for (const Step::Row& row : step.rows) records_.insert(records_.begin() + row.index, row.record);
+        break;
+      case Step::kRemove:
+        for (auto row = step.rows.rbegin(); row != step.rows.rend(); ++row)
+          records_.erase(records_.begin() + row->index);
+        break;
+      default:
+        Swap(step);
+    }
+  }
+  void Unapply(Step& step) {
+    switch (step.kind) {
+      case Step::kInsert:
+        for (auto row = step.rows.rbegin(); row != step.rows.rend(); ++row)
+          records_.erase(records_.begin() + row->index);
+        break;
+      case Step::kRemove:
+        for (const Step::Row& row : step.rows) records_.insert(records_.begin() + row.index, row.record);
+        break;
+      default:
+        Swap(step);
+    }
+  }
+  void Swap(Step& step) {
+    switch (step.kind) {
+      case Step::kNote:
+        std::swap(records_[step.rows[0].index].note, step.rows[0].record.note);
+        break;
+      case Step::kHeader:
+        std::swap(header_, step.header);
+        break;
+      case Step::kSigns:
+        std::swap(signs_, step.signs);
+        break;
+      case Step::kReplace:
+        std::swap(header_, step.document.header);
+        std::swap(records_, step.document.records);
+        std::swap(signs_, step.document.signs);
+        std::swap(calculation_, step.document.calculation);
+        break;
+      default:
+        break;
+    }
+  }
+
   ProtocolHeader header_;
   std::vector<ProtocolRecord> records_;
+  HandSigns signs_{};
+  StudentCalculation calculation_{};  // read with a file, written back with it
+  std::vector<Step> undo_, redo_;
+  // What derivedChanges sent last.
+  bool shown_hidden_ = false;
+  std::vector<std::string> shown_marks_;
+  std::vector<TextTable> shown_tables_;
 };
+
+// Places the diagram's labels where the desktop's painter would
+// (phasor_diagram::Labels): bounds and the arrows' lines in, a rectangle out.
+class DiagramLabels {
+ public:
+  DiagramLabels(double left, double top, double width, double height, val lines)
+      : labels_({left, top, width, height}, Segments(lines)) {}
+  void reserve(double left, double top, double width, double height) { labels_.Reserve({left, top, width, height}); }
+  val place(double width, double height, double x, double y, double angle) {
+    const phasor_diagram::Rect r = labels_.Place({width, height}, {x, y}, angle);
+    return val::array(std::vector<double>{r.left, r.top, r.width, r.height});
+  }
+
+ private:
+  static std::vector<phasor_diagram::Segment> Segments(val lines) {
+    std::vector<phasor_diagram::Segment> segments;
+    const auto count = lines["length"].as<unsigned>();
+    for (unsigned i = 0; i < count; ++i) {
+      val l = lines[i];
+      segments.push_back({{l[0].as<double>(), l[1].as<double>()}, {l[2].as<double>(), l[3].as<double>()}});
+    }
+    return segments;
+  }
+  phasor_diagram::Labels labels_;
+};
+
+// A chart's numbers and steps, as the desktop's charts write and choose them.
+std::string ChartNumber(double value, const std::string& separator) {
+  return FormatNumber(value, SeparatorOf(separator));
+}
+double ChartStep(double value) { return static_cast<double>(phasor_diagram::ScaleStepAtLeast(value)); }
 
 }  // namespace
 }  // namespace twoport
@@ -333,20 +776,43 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("position", &WebBench::position)
       .function("press", &WebBench::press)
       .function("phasors", &WebBench::phasors)
+      .function("diagram", &WebBench::diagram)
       .function("hidden", &WebBench::hidden)
-      .function("openVariant", &WebBench::openVariant);
+      .function("readVariant", &WebBench::readVariant)
+      .function("applyVariant", &WebBench::applyVariant);
+  function("chartNumber", &twoport::ChartNumber);
+  function("chartStep", &twoport::ChartStep);
+  class_<twoport::DiagramLabels>("DiagramLabels")
+      .constructor<double, double, double, double, val>()
+      .function("reserve", &twoport::DiagramLabels::reserve)
+      .function("place", &twoport::DiagramLabels::place);
   class_<WebProtocol>("WebProtocol")
       .constructor<>()
       .function("record", &WebProtocol::record)
       .function("size", &WebProtocol::size)
+      .function("rowsRecordedOtherwise", &WebProtocol::rowsRecordedOtherwise)
       .function("remove", &WebProtocol::remove)
       .function("clear", &WebProtocol::clear)
       .function("setNote", &WebProtocol::setNote)
-      .function("row", &WebProtocol::row)
+      .function("measurementHeader", &WebProtocol::measurementHeader)
+      .function("measurementRow", &WebProtocol::measurementRow)
+      .function("note", &WebProtocol::note)
       .function("file", &WebProtocol::file)
+      .function("rowLine", &WebProtocol::rowLine)
+      .function("fileTail", &WebProtocol::fileTail)
       .function("read", &WebProtocol::read)
-      .function("derived", &WebProtocol::derived)
+      .function("restore", &WebProtocol::restore)
+      .function("derivedChanges", &WebProtocol::derivedChanges)
+      .function("loadCharacteristic", &WebProtocol::loadCharacteristic)
+      .function("reportDiagrams", &WebProtocol::reportDiagrams)
+      .function("rowDiagram", &WebProtocol::rowDiagram)
       .function("header", &WebProtocol::header)
       .function("setHeader", &WebProtocol::setHeader)
-      .function("useVariant", &WebProtocol::useVariant);
+      .function("useVariant", &WebProtocol::useVariant)
+      .function("setSign", &WebProtocol::setSign)
+      .function("sign", &WebProtocol::sign)
+      .function("undo", &WebProtocol::undo)
+      .function("redo", &WebProtocol::redo)
+      .function("undoName", &WebProtocol::undoName)
+      .function("redoName", &WebProtocol::redoName);
 }

@@ -9,7 +9,11 @@ of one test, axe-core's accessibility check, and the page's speed.
 """
 import argparse
 import base64
+import cmath
+import functools
+import http.server
 import json
+import math
 import os
 import random
 import re
@@ -18,6 +22,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 from pathlib import Path
@@ -30,6 +35,10 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 ARGS = None
+MODEL_TEXTS = None  # the model's own texts, from the native build's model-texts
+# The inks of the desktop's diagram (ui/diagram/phasor-painter.h) and the page's.
+AXIS_INK = "#5a5a5a"
+PAGE_INKS = {"rgb(0, 90, 170)": "#005aaa", "rgb(200, 70, 0)": "#c84600", "rgb(110, 110, 110)": "stale"}
 READING_IDS = ["Label7", "Label11", "Label12", "Label13", "Label14"]
 READING_KEYS = ["U1", "I1", "U2", "I2", "P"]
 
@@ -86,19 +95,45 @@ def state_of(separator="."):
             "c0": False, "reverse": False, "fields": [None] * 4}
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+# The page is served under this policy; /no-wasm/ serves it under one
+# that forbids WebAssembly, so that the model cannot start.
+STRICT_CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'"
+NO_WASM_CSP = "default-src 'self'; script-src 'self'; style-src 'self'"
+
+
+class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".mjs": "text/javascript", ".js": "text/javascript", ".wasm": "application/wasm",
+                      ".webmanifest": "application/manifest+json"}
+
+    def translate_path(self, path):
+        self.no_wasm = path.startswith("/no-wasm/")
+        return super().translate_path(path[len("/no-wasm"):] if self.no_wasm else path)
+
+    def end_headers(self):
+        self.send_header("Content-Security-Policy", NO_WASM_CSP if getattr(self, "no_wasm", False) else STRICT_CSP)
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+# Every violation of the policy, collected from the page's first moment.
+COLLECT_VIOLATIONS = """
+window.cspViolations = [];
+document.addEventListener('securitypolicyviolation',
+  (e) => window.cspViolations.push(e.violatedDirective + ' ' + e.blockedURI + ' ' + e.sourceFile + ':' + e.lineNumber));
+"""
 
 
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.port = free_port()
-        cls.server = subprocess.Popen(
-            [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "-d", ARGS.site, str(cls.port)],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(SiteHandler, directory=ARGS.site))
+        cls.port = cls.server.server_address[1]
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         cls.downloads = tempfile.TemporaryDirectory()
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
@@ -109,22 +144,14 @@ class PageTest(unittest.TestCase):
                                                   "intl.accept_languages": "ru-RU,ru"})
         cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         cls.driver.set_script_timeout(60)
+        cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": COLLECT_VIOLATIONS})
         cls.url = f"http://127.0.0.1:{cls.port}/index.html"
-        deadline = time.time() + 10
-        while True:
-            try:
-                socket.create_connection(("127.0.0.1", cls.port), timeout=1).close()
-                break
-            except OSError:
-                if time.time() > deadline:
-                    raise
-                time.sleep(0.05)
 
     @classmethod
     def tearDownClass(cls):
         cls.driver.quit()
-        cls.server.terminate()
-        cls.server.wait()
+        cls.server.shutdown()
+        cls.server.server_close()
         cls.downloads.cleanup()
 
     def open_page(self, separator=",", language="ru"):
@@ -135,6 +162,11 @@ class PageTest(unittest.TestCase):
             "localStorage.setItem('twoport-language', arguments[1]);", separator, language)
         self.driver.get(self.url)
         WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+
+    def tearDown(self):
+        # Whatever the test did, the page broke no rule of its policy.
+        violations = self.driver.execute_script("return window.cspViolations || []")
+        self.assertEqual(violations, [])
 
     def run_state(self, state):
         return self.driver.execute_async_script(SET_STATE, state)
@@ -268,13 +300,40 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(len(rows), 2)  # the check: its header and its one row
             else:
                 self.assertGreater(len(rows), 2, table["title"])
-        # The browser's print gives the report: the tables, not the bench.
+        # The load characteristic: the rows under load as marks, both curves of each side.
+        WebDriverWait(self.driver, 5).until(lambda d: d.execute_script(
+            "return [...document.querySelectorAll('#loadSvg .measured')].reduce((n, p) => n + Number(p.dataset.points), 0)")
+            == 3 * 2)  # a row under load of each side in U2(I2), I1(I2), η(Rн)
+        self.assertEqual(self.driver.execute_script(
+            "return [...document.querySelectorAll('#loadSvg polyline')].map(p => p.getAttribute('class'))"),
+            ["from-tests", "from-elements"] * 6)
+        self.assertIn("прямое включение, U1 = 100 В", self.driver.find_element(By.ID, "loadSvg").text)
+        # The browser's print gives the report: the title block and the
+        # schematic, the tables each on one page, the diagram, numbered pages.
+        self.driver.find_element(By.ID, "headerStudent").send_keys("Петрова Анна", Keys.TAB)
         report = Path(self.downloads.name) / "report.pdf"
         report.write_bytes(base64.b64decode(self.driver.print_page()))
-        text = subprocess.run(["pdftotext", str(report), "-"], capture_output=True, text=True, check=True).stdout
-        self.assertIn("Таблица 1. Измерения", text)
-        self.assertIn("Входные сопротивления", text)
-        self.assertNotIn("параметры четырехполюсника", text)
+        info = subprocess.run(["pdfinfo", str(report)], capture_output=True, text=True, check=True).stdout
+        pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+        self.assertGreaterEqual(pages, 3)
+        texts = [subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), "-layout", str(report), "-"],
+                                capture_output=True, text=True, check=True).stdout for n in range(1, pages + 1)]
+        for n, text in enumerate(texts, 1):
+            self.assertIn(f"Страница {n} из {pages}", text)
+            self.assertNotIn("параметры четырехполюсника", text)  # the bench is not printed
+        self.assertRegex(texts[0], r"Студент:\s+Петрова Анна")
+        for words in ("Исследование четырехполюсника", "Оценка преподавателя:", "Подпись преподавателя:", "A1", "V2"):
+            self.assertIn(words, texts[0])
+        whole = "\n".join(texts)
+        self.assertLess(whole.index("Таблица 1. Измерения"), whole.index("U2 от I2"))
+        self.assertLess(whole.index("U2 от I2"), whole.index("Векторная диаграмма"))
+        # The diagram of each test's row and of the newest row under load each way.
+        captions = re.findall(r"Векторная диаграмма: (.+?), строка (\d+)", whole)
+        self.assertEqual(captions, [("1хх", "1"), ("1кз", "3"), ("2хх", "6"), ("2кз", "8"),
+                                    ("Rн = 100 Ом", "5"), ("Rн = 100 Ом", "10")])
+        # Each derived table on one page: its title and its last row together.
+        for title, last in (("Входные сопротивления", "2кз"), ("Проверка под нагрузкой", "Rн = 100 Ом, обратное")):
+            self.assertEqual([last in t for t in texts if title in t], [True], title)
         # Kept when the tab is closed and opened again.
         self.driver.get(self.url)
         WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
@@ -302,19 +361,66 @@ class PageTest(unittest.TestCase):
         rows = d.execute_script("""return [...document.querySelectorAll('#measurements tbody tr')].map(
             r => [r.cells[1].textContent, r.cells[5].textContent, r.querySelector('input[type=text]').value]);""")
         self.assertEqual(rows, [["1", "50", ""], ["2", "150", "150 В, «проверка», a,b"]])
-        # Every recalculation refused for recording: the source off, a failed one.
-        self.check_state(dict(state_of(","), u1=100, power=False))
-        d.find_element(By.ID, "recordReadings").click()
-        self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
-                         "Источник выключен: показания не записаны. Включите источник кнопкой ON")
-        d.execute_script("document.getElementById('errorBox').close()")
-        self.check_state(dict(state_of(","), u1=100, fields=["abc", None, None, None]))
-        d.find_element(By.ID, "recordReadings").click()
-        self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
-                         "Последний пересчёт остановлен ошибкой «'abc' is not a valid floating point value.»: "
-                         "показания не записаны. Исправьте параметры и пересчитайте, затем запишите показания")
-        d.execute_script("document.getElementById('errorBox').close()")
         self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")), 2)
+
+    def refused_with(self, refusal, error=""):
+        """Recording refused with the model's own text (model-texts, the C++'s)."""
+        d = self.driver
+        d.find_element(By.ID, "recordReadings").click()
+        self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
+                         MODEL_TEXTS["refusals"][refusal].replace("%1", error))
+        d.execute_script("document.getElementById('errorBox').close()")
+
+    def test_every_refusal_of_recording_in_the_models_words(self):
+        self.open_page(",")
+        d = self.driver
+        self.refused_with("nothing")
+        self.check_state(dict(state_of(","), u1=0))
+        self.refused_with("zero-voltage")
+        self.check_state(dict(state_of(","), u1=100, power=False))
+        self.refused_with("source-off")
+        self.check_state(dict(state_of(","), u1=100, fields=["abc", None, None, None]))
+        self.refused_with("failed", "'abc' is not a valid floating point value.")
+        self.assertEqual(self.rows_shown(), 0)
+        # Table 1's columns are the model's, the pick column before them.
+        self.check_state(dict(state_of(","), u1=100))
+        d.find_element(By.ID, "recordReadings").click()
+        self.assertEqual(self.table_headers()[0][1:], MODEL_TEXTS["measurementHeader"])
+        # A protocol of the most rows a file holds: it does not fit the
+        # browser's storage (said), and one row more is refused.
+        limit = MODEL_TEXTS["rowLimit"]
+        row = self.download_protocol().read_bytes().decode().split("\r\n")[-2]
+        full = Path(self.downloads.name) / "full.csv"
+        body = "\r\n".join(re.sub(r"^\d+", str(n + 1), row) for n in range(limit))
+        full.write_bytes(("n,connection,c0,load,short,voltage,rheostat,power,separator,R1,L1,R,C1,U1,I1,U2,I2,P,note"
+                          "\r\n" + body + "\r\n").encode())
+        d.find_element(By.ID, "openProtocol").send_keys(str(full))
+        WebDriverWait(d, 60).until(lambda d: self.rows_shown() == limit)
+        if d.execute_script("return document.getElementById('errorBox').open"):
+            self.assertIn("Протокол не сохранён в браузере", d.find_element(By.ID, "errorBoxText").text)
+            d.execute_script("document.getElementById('errorBox').close()")
+        self.refused_with("full")
+        self.assertEqual(self.rows_shown(), limit)
+
+    def test_the_students_calculation_in_a_file_is_kept(self):
+        self.open_page(",")
+        d = self.driver
+        self.record_at(100)
+        section = 'calculation,1\r\nresults,check\r\ntolerance,"1 %, 1°"\r\nchecks,2\r\nz 1хх,"94,34",checked\r\n'
+        path = Path(self.downloads.name) / "with-calculation.csv"
+        path.write_bytes(self.download_protocol().read_bytes() + section.encode())
+        d.find_element(By.ID, "openProtocol").send_keys(str(path))
+        WebDriverWait(d, 5).until(lambda d: self.rows_shown() == 1)
+        # A row recorded goes before the section; the store and the saved file keep it whole.
+        self.record_at(120)
+        stored = d.execute_script("return localStorage.getItem('twoport-protocol')")
+        self.assertTrue(stored.endswith("\r\n" + section), stored[-300:])
+        self.assertEqual(stored.encode(), self.download_protocol().read_bytes())
+        self.assertEqual(self.stored_rows(), 2)
+        d.get(self.url)
+        WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+        self.assertEqual(self.rows_shown(), 2)
+        self.assertTrue(self.download_protocol().read_bytes().endswith(section.encode()))
 
     def test_a_file_the_page_cannot_read_is_named_with_its_line(self):
         self.open_page(",")
@@ -467,6 +573,89 @@ class PageTest(unittest.TestCase):
         WebDriverWait(d, 5).until(lambda d: not d.find_element(By.ID, "r1in").get_attribute("readonly"))
         self.assertEqual(d.find_element(By.ID, "l1in").get_attribute("value"), "0.3")
 
+    def test_a_variant_over_rows_of_other_values_asks_first(self):
+        self.open_page(",")
+        d = self.driver
+        self.record_at(100)
+        path = self.write_variant("other.twoport-variant", self.VARIANT)
+        question = lambda: d.execute_script("return document.getElementById('question').open")
+        answer = lambda key: d.execute_script(
+            "document.querySelector('#questionButtons button[value=\"' + arguments[0] + '\"]').click()", key)
+        # Cancelled: nothing changes.
+        self.open_variant(path)
+        WebDriverWait(d, 5).until(lambda d: question())
+        self.assertEqual(d.find_element(By.ID, "questionText").text,
+                         "В протоколе есть строки, записанные при других параметрах элементов: 1.")
+        self.assertEqual([b.text for b in d.find_elements(By.CSS_SELECTOR, "#questionButtons button")],
+                         ["Новый протокол", "Оставить строки", "Отмена"])
+        self.check_axe("the variant's question")
+        answer("cancel")
+        self.assertEqual((d.find_element(By.ID, "r1in").get_attribute("value"), self.rows_shown()), ("26", 1))
+        self.assertEqual(self.header_shown(), ["", "", "", ""])
+        # The rows kept: the fields and the header take the variant's.
+        self.open_variant(path)
+        WebDriverWait(d, 5).until(lambda d: question())
+        answer("keep")
+        WebDriverWait(d, 5).until(lambda d: d.find_element(By.ID, "r1in").get_attribute("value") == "54")
+        self.assertEqual((self.rows_shown(), self.header_shown()[0]), (1, "Иванов Иван"))
+        # A new protocol for the variant, undone with Ctrl+Z.
+        self.check_state(dict(state_of(","), u1=100, fields=["26", "0,2", "44", "90"]))
+        d.find_element(By.ID, "recordReadings").click()
+        self.open_variant(path)
+        WebDriverWait(d, 5).until(lambda d: question())
+        self.assertEqual(d.find_element(By.ID, "questionText").text,
+                         "В протоколе есть строки, записанные при других параметрах элементов: 1, 2.")
+        answer("new")
+        WebDriverWait(d, 5).until(lambda d: self.rows_shown() == 0)
+        d.find_element(By.ID, "undo").click()
+        self.assertEqual(self.rows_shown(), 2)
+
+    def test_a_changed_separator_converts_the_fields_and_the_tables(self):
+        self.open_page(",")
+        d = self.driver
+        fields = ("r1in", "l1in", "rin", "c1in")
+        self.check_state(dict(state_of(","), u1=100, fields=[None, "0,25", None, None]))
+        d.find_element(By.ID, "recordReadings").click()
+        Select(d.find_element(By.ID, "separator")).select_by_value(".")
+        self.assertEqual([d.find_element(By.ID, i).get_attribute("value") for i in fields], ["26", "0.25", "44", "90"])
+        # The next press reads them, as the command line does under ".".
+        d.find_element(By.ID, "Button1").click()
+        labels, _ = expected(dict(state_of("."), u1=100, fields=["26", "0.25", "44", "90"]))
+        self.assertEqual([d.find_element(By.ID, i).text for i in READING_IDS], labels)
+        self.assertFalse(d.execute_script("return document.getElementById('errorBox').open"))
+        # Table 1 shows the row recorded under "," in the separator now in force.
+        self.assertEqual(d.execute_script(
+            "return document.querySelector('#measurements tbody tr').cells[12].textContent"), "0.25")
+        Select(d.find_element(By.ID, "separator")).select_by_value(",")
+        self.assertEqual(d.find_element(By.ID, "l1in").get_attribute("value"), "0,25")
+
+    def test_in_english_the_page_says_nothing_in_russian(self):
+        self.open_page(".", "en")
+        d = self.driver
+        self.record_the_exercise_in(".")
+        d.find_element(By.ID, "deleteRows").click()  # nothing picked: no change, no box
+        russian = d.execute_script("""
+            const out = [];
+            const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+            while (walker.nextNode()) {
+              const t = walker.currentNode.textContent;
+              if (/[А-Яа-яЁё]/.test(t)) out.push(t.trim());
+            }
+            for (const e of document.querySelectorAll('[aria-label], [title]'))
+              for (const a of ['aria-label', 'title'])
+                if (/[А-Яа-яЁё]/.test(e.getAttribute(a) || '')) out.push(e.getAttribute(a));
+            return out;""")
+        # The two lists name themselves in both languages; the chart's axis is
+        # the desktop's "Rн" in English too.
+        self.assertEqual(sorted(set(russian)), ["Rн, Ω", "Разделитель / Separator", "Русский", "Язык / Language"])
+
+    def record_the_exercise_in(self, separator):
+        for reverse in (False, True):
+            for switches in (dict(), dict(c0=True), dict(load=True, short=True), dict(load=True)):
+                state = dict(state_of(separator), u1=100, reverse=reverse, **switches)
+                self.check_state(state)
+                self.driver.find_element(By.ID, "recordReadings").click()
+
     def test_a_bad_variant_file_is_named_with_its_line(self):
         self.open_page(",")
         d = self.driver
@@ -539,6 +728,434 @@ class PageTest(unittest.TestCase):
                                        "document.getElementById('Button1').click();")
             self.assertTrue(self.driver.execute_script("return document.getElementById('errorBox').open"))
             self.assertEqual(self.driver.execute_async_script(check), [], language)
+            # Closed again over the stale readings, the topographic diagram shown.
+            self.driver.execute_script("document.getElementById('errorBox').close()")
+            self.assertTrue(self.driver.execute_script(
+                "return document.getElementById('readings').classList.contains('stale')"))
+            self.assertEqual(self.driver.execute_async_script(check), [], language)
+
+    def rows_shown(self):
+        """The rows of table 1 (a long one holds those in sight alone)."""
+        return self.driver.execute_script(
+            "const t = document.getElementById('measurements'); return t ? t.getAttribute('aria-rowcount') - 1 : -1")
+
+    def record_at(self, u1):
+        self.check_state(dict(state_of(","), u1=u1))
+        self.driver.find_element(By.ID, "recordReadings").click()
+
+    def stored_rows(self):
+        text = self.driver.execute_script("return localStorage.getItem('twoport-protocol') || ''")
+        return sum(1 for line in text.split("\r\n") if re.match(r"^\d+,", line))
+
+    def test_a_second_tab_shows_the_protocol_and_takes_it_over_only_when_asked(self):
+        self.open_page(",")
+        d = self.driver
+        first = d.current_window_handle
+        for u1 in (50, 100):
+            self.record_at(u1)
+        d.switch_to.new_window("tab")
+        second = d.current_window_handle
+        try:
+            d.get(self.url)
+            WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+            notice = d.find_element(By.ID, "noticeText").text
+            self.assertIn("Протокол открыт в другой вкладке", notice)
+            self.check_axe("the second tab's notice")
+            self.assertEqual(self.rows_shown(), 2)
+            # Recording here is refused and writes nothing over the first tab's rows.
+            self.record_at(150)
+            self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
+                             "Протокол открыт в другой вкладке: «Записать показания» работает там.")
+            d.execute_script("document.getElementById('errorBox').close()")
+            d.find_element(By.ID, "newProtocol").click()
+            d.execute_script("document.getElementById('errorBox').close()")
+            self.assertEqual((self.rows_shown(), self.stored_rows()), (2, 2))
+            # The first tab records on; the second sees the row.
+            d.switch_to.window(first)
+            self.record_at(120)
+            d.switch_to.window(second)
+            WebDriverWait(d, 5).until(lambda d: self.rows_shown() == 3)
+            # Taken over: the second tab records, the first one stops and says so.
+            d.find_element(By.ID, "takeOver").click()
+            WebDriverWait(d, 5).until(lambda d: not d.find_element(By.ID, "notice").is_displayed())
+            self.record_at(150)
+            self.assertEqual((self.rows_shown(), self.stored_rows()), (4, 4))
+            d.switch_to.window(first)
+            WebDriverWait(d, 5).until(lambda d: d.find_element(By.ID, "notice").is_displayed())
+            self.assertIn("Протокол взят в другую вкладку", d.find_element(By.ID, "noticeText").text)
+            self.record_at(60)
+            d.execute_script("document.getElementById('errorBox').close()")
+            self.assertEqual(self.stored_rows(), 4)
+        finally:
+            d.switch_to.window(second)
+            d.close()
+            d.switch_to.window(first)
+
+    def test_a_full_storage_is_said_at_once_and_the_rows_saved_as_a_file(self):
+        self.open_page(",")
+        d = self.driver
+        self.record_at(50)
+        # Fill the browser's storage for the page to the last byte it takes.
+        d.execute_script("""
+            let chunk = 'x'.repeat(1 << 20), n = 0;
+            while (chunk.length > 0) {
+              try { localStorage.setItem('filler' + n++, chunk); } catch { chunk = chunk.slice(chunk.length / 2 | 0); }
+              if (chunk.length < 16) break;
+            }""")
+        try:
+            self.record_at(100)
+            self.assertTrue(d.execute_script("return document.getElementById('errorBox').open"))
+            self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
+                             "Протокол не сохранён в браузере: хранилище браузера переполнено (QuotaExceededError). "
+                             "Строки остались на странице; сохраните протокол в файл, чтобы их не потерять.")
+            self.assertEqual(d.switch_to.active_element.get_attribute("id"), "errorBoxSave")
+            self.assertEqual(self.rows_shown(), 2)
+            self.check_axe("the refused store's box")
+            for old in Path(self.downloads.name).glob("*.csv"):
+                old.unlink()
+            d.switch_to.active_element.send_keys(Keys.ENTER)
+            target = Path(self.downloads.name) / "protocol.csv"
+            WebDriverWait(d, 10).until(lambda d: target.exists() and target.stat().st_size > 0)
+            self.assert_rows_are_the_benchs(target, 2)
+            # The notice stays over the page while the store fails.
+            self.assertIn("хранилище браузера переполнено", d.find_element(By.ID, "noticeText").text)
+        finally:
+            d.execute_script("for (const k of Object.keys(localStorage)) if (k.startsWith('filler')) localStorage.removeItem(k);")
+        # Room again: the next change is stored and the notice goes.
+        self.record_at(150)
+        self.assertEqual(self.stored_rows(), 3)
+        self.assertFalse(d.find_element(By.ID, "notice").is_displayed())
+
+    def shown_protocol(self):
+        return self.driver.execute_script("""
+            const $ = (id) => document.getElementById(id);
+            return {rows: [...document.querySelectorAll('#measurements tbody tr')].map(
+                      r => [r.cells[5].textContent, r.querySelector('input[type=text]').value]),
+                    student: $('headerStudent').value, sign: $('sign1').value};""")
+
+    def test_undo_and_redo_of_each_action(self):
+        self.open_page(",")
+        d = self.driver
+        body = d.find_element(By.TAG_NAME, "body")
+        undo = lambda: ActionChains(d).key_down(Keys.CONTROL).send_keys("z").key_up(Keys.CONTROL).perform()
+        redo = lambda: ActionChains(d).key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys("z").key_up(
+            Keys.SHIFT).key_up(Keys.CONTROL).perform()
+        for u1 in (50, 100, 150):
+            self.record_at(u1)
+        empty = {"rows": [], "student": "", "sign": ""}
+        three = dict(empty, rows=[["50", ""], ["100", ""], ["150", ""]])
+        steps = []  # (what the step does, the protocol shown after it)
+        steps.append(three)
+
+        def after(action, expected):
+            action()
+            d.find_element(By.ID, "kzcheck").click()  # the focus off any text field
+            self.assertEqual(self.shown_protocol(), expected)
+            steps.append(expected)
+
+        after(lambda: (d.find_elements(By.CSS_SELECTOR, "#measurements .pick")[1].click(),
+                       d.find_element(By.ID, "deleteRows").click()),
+              dict(three, rows=[["50", ""], ["150", ""]]))
+        self.assertEqual(d.find_element(By.ID, "protocolStatus").text, "Удалить строки: сделано. Ctrl+Z отменит")
+        after(lambda: d.find_elements(By.CSS_SELECTOR, "#measurements tbody input[type=text]")[0].send_keys(
+                  "первая", Keys.TAB),
+              dict(steps[-1], rows=[["50", "первая"], ["150", ""]]))
+        after(lambda: d.find_element(By.ID, "headerStudent").send_keys("Петрова Анна", Keys.TAB),
+              dict(steps[-1], student="Петрова Анна"))
+        after(lambda: Select(d.find_element(By.ID, "sign1")).select_by_value("capacitive"),
+              dict(steps[-1], sign="capacitive"))
+        after(lambda: d.find_element(By.ID, "newProtocol").click(), dict(steps[-1], rows=[], sign=""))
+        # Back step by step to the three rows recorded, then each one forth again.
+        for expected in reversed(steps[:-1]):
+            undo()
+            self.assertEqual(self.shown_protocol(), expected)
+        for expected in steps[1:]:
+            redo()
+            self.assertEqual(self.shown_protocol(), expected)
+        # Recording undone and redone; the store follows every step.
+        for _ in range(5):
+            undo()
+        self.assertEqual(self.stored_rows(), 3)
+        undo()
+        self.assertEqual(self.shown_protocol()["rows"], [["50", ""], ["100", ""]])
+        self.assertEqual(self.stored_rows(), 2)
+        self.assertEqual(d.find_element(By.ID, "undo").get_attribute("title"), "Отменить: запись показаний")
+        redo()
+        self.assertEqual(self.shown_protocol(), three)
+        # Ctrl+Z in a text field undoes the typing, not the protocol.
+        note = d.find_elements(By.CSS_SELECTOR, "#measurements tbody input[type=text]")[0]
+        note.send_keys("abc")
+        ActionChains(d).key_down(Keys.CONTROL).send_keys("z").key_up(Keys.CONTROL).perform()
+        self.assertEqual(self.rows_shown(), 3)
+        del body
+
+    def test_a_phone_sees_the_whole_bench_and_nothing_panned(self):
+        d = self.driver
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                          {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        try:
+            self.open_page(",")
+            for u1 in (50, 100):
+                self.record_at(u1)
+            d.get(self.url)
+            WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+            got = d.execute_script("""
+                const r = document.getElementById('client').getBoundingClientRect();
+                const widest = Math.max(...[...document.querySelectorAll('body *')].map(e => {
+                  const box = e.closest('.table-box, .diagram-box, .visually-hidden, dialog');
+                  return box && box !== e ? 0 : e.getBoundingClientRect().right; }));
+                return {left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width,
+                        scrollX: window.scrollX, scrollWidth: document.documentElement.scrollWidth,
+                        innerWidth: window.innerWidth, innerHeight: window.innerHeight, widest: widest,
+                        tables: [...document.querySelectorAll('.table-box')].map(b => b.getBoundingClientRect().right)};""")
+            self.assertEqual(got["innerWidth"], 390)
+            self.assertGreaterEqual(got["left"], 0)
+            self.assertLessEqual(got["right"], 390)
+            self.assertLessEqual(got["bottom"], got["innerHeight"])
+            self.assertGreater(got["width"], 370)  # scaled down as one picture, not cut
+            self.assertEqual(got["scrollX"], 0)
+            self.assertLessEqual(got["scrollWidth"], 390)
+            self.assertLessEqual(max(got["tables"]), 390)
+            # The layout is the window's, scaled: the ON button where it belongs.
+            scale = got["width"] / 926
+            button = d.execute_script("const r = document.getElementById('Button1').getBoundingClientRect();"
+                                      "return [r.left, r.top, r.width];")
+            self.assertAlmostEqual(button[0] - got["left"], 575 * scale, delta=1)
+            self.assertAlmostEqual(button[2], 75 * scale, delta=1)
+            # A drag on the scaled slider still reaches the bottom end; a tap pages by 2.
+            slider = d.find_element(By.ID, "U1track")
+            ActionChains(d).move_to_element_with_offset(slider, 0, 25).click().perform()
+            self.assertEqual(slider.get_attribute("aria-valuenow"), "2")
+            self.assertEqual(slider.get_attribute("aria-valuetext"), "2 В")
+            self.check_axe("ru, 390 px")
+        finally:
+            d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def check_axe(self, where):
+        if not self.driver.execute_script("return typeof axe !== 'undefined'"):
+            self.driver.execute_script(Path(ARGS.axe).read_text())
+        check = ("axe.run(document).then(r => arguments[0](r.violations.map("
+                 "v => [v.id, v.help, v.nodes.map(n => n.target.join(' '))])))")
+        self.assertEqual(self.driver.execute_async_script(check), [], where)
+
+    def test_the_strict_policy_holds_and_a_model_that_cannot_start_is_said(self):
+        self.open_page(",")
+        policy = self.driver.execute_async_script(
+            "fetch('index.html').then(r => arguments[0](r.headers.get('Content-Security-Policy')))")
+        self.assertEqual(policy, STRICT_CSP)
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelectorAll('[style]').length - document.querySelectorAll('#client [style], #benchFrame[style], .ticks span, .thumb').length"), 0)
+        self.record_at(100)  # the model ran under the policy
+        self.assertEqual(self.rows_shown(), 1)
+        # Without WebAssembly the page says so in words, not «…».
+        self.driver.get(f"http://127.0.0.1:{self.port}/no-wasm/index.html")
+        WebDriverWait(self.driver, 10).until(
+            lambda d: d.execute_script("return window.benchFailedAt !== undefined"))
+        text = self.driver.find_element(By.ID, "loading").text
+        self.assertTrue(text.startswith("Модель стенда не запустилась: "), text)
+        self.assertIn("Показаний не будет", text)
+        self.assertIn("wasm-eval", " ".join(self.driver.execute_script("return window.cspViolations")))
+        self.driver.execute_script("window.cspViolations = []")
+
+    def test_offline_after_the_first_visit(self):
+        self.open_page(",")
+        d = self.driver
+        d.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+        manifest = d.execute_async_script(
+            "fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json()).then(arguments[0])")
+        self.assertEqual((manifest["start_url"], manifest["display"]), ("index.html", "standalone"))
+        d.get(self.url)  # now under the worker
+        WebDriverWait(d, 10).until(lambda d: d.execute_script("return !!navigator.serviceWorker.controller"))
+        d.execute_cdp_cmd("Network.enable", {})
+        d.execute_cdp_cmd("Network.emulateNetworkConditions",
+                          {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        try:
+            d.get(self.url)
+            WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+            self.record_at(100)
+            self.assertEqual(self.rows_shown(), 1)
+        finally:
+            d.execute_cdp_cmd("Network.emulateNetworkConditions",
+                              {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
+    def test_the_diagram_is_drawn_from_the_desktops_geometry_and_saved(self):
+        self.open_page(",")
+        d = self.driver
+        self.check_state(dict(state_of(","), u1=100, load=True))
+        texts = lambda: d.execute_script("return [...document.querySelectorAll('#phasorSvg text')].map(t => t.textContent)")
+        WebDriverWait(d, 5).until(lambda d: "U1" in texts())
+        shown = texts()
+        # Load closed at 100 V (default elements): the scales the geometry picks,
+        # I1 and Iin on one arrow, φ1 from the model.
+        for text in ("U1", "I1 = Iin", "UL1", "напряжения: 1 дел. = 20 В", "токи: 1 дел. = 0,2 А", "φ1 = 46,16°"):
+            self.assertIn(text, shown)
+        # The table beside it: every phasor of twoport-readings to its 4 digits.
+        run = subprocess.run([ARGS.readings, "--format", "json", "--separator", ",", "--u1", "100", "--load",
+                              "--phasors"], capture_output=True, text=True, check=True)
+        phasors = json.loads(run.stdout)[0]["phasors"]
+        table = d.execute_script("return [...document.querySelectorAll('#phasorTable tbody tr')].map("
+                                 "r => [...r.cells].map(c => c.textContent))")
+        self.assertEqual([row[0] for row in table], list(phasors))
+        number = lambda text: float(text.split()[0].replace(",", "."))
+        for name, modulus, angle, re_text, im_text in table:
+            z = complex(float(phasors[name]["re"]), float(phasors[name]["im"]))
+            for shown, exact in ((modulus, abs(z)), (re_text, z.real), (im_text, z.imag)):
+                self.assertAlmostEqual(number(shown), exact, delta=abs(exact) * 5e-4 + 1e-12, msg=name)
+            if z:
+                self.assertAlmostEqual(number(angle), math.degrees(cmath.phase(z)), delta=0.05, msg=name)
+        Select(d.find_element(By.ID, "diagramForm")).select_by_value("topographic")
+        WebDriverWait(d, 5).until(lambda d: "Прямое включение, топографическая диаграмма напряжений" in texts())
+        self.check_axe("the topographic diagram")
+        for old in Path(self.downloads.name).glob("*.svg"):
+            old.unlink()
+        d.find_element(By.ID, "saveDiagramSvg").click()
+        target = Path(self.downloads.name) / "векторная-диаграмма.svg"
+        WebDriverWait(d, 10).until(lambda d: target.exists() and target.stat().st_size > 0)
+        self.assertIn("топографическая диаграмма напряжений", target.read_text())
+        # The PNG: the drawing at twice its size, not blank (the policy lets no blob: image in).
+        d.find_element(By.ID, "saveDiagramPng").click()
+        png = Path(self.downloads.name) / "векторная-диаграмма.png"
+        WebDriverWait(d, 10).until(lambda d: png.exists() and png.stat().st_size > 0)
+        data = png.read_bytes()
+        self.assertEqual(data[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual((int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")), (920, 920))
+        self.assertGreater(len(data), 20000)  # lines and texts, not one white field
+
+    def test_recording_speed_at_1000_and_10000_rows(self):
+        """A record, the tables and the store at 1,000 and 10,000 rows of the
+        whole exercise (a fifth of them under load), laid out before the
+        clock stops."""
+        self.open_page(",")
+        d = self.driver
+        self.record_the_exercise()
+        lines = self.download_protocol().read_bytes().decode().split("\r\n")
+        head, rows10 = lines[:-11], lines[-11:-1]
+        medians = {}
+        for rows in (1000, 10000):
+            big = Path(self.downloads.name) / f"rows-{rows}.csv"
+            body = [re.sub(r"^\d+", str(n + 1), rows10[n % 10]) for n in range(rows)]
+            big.write_bytes("\r\n".join(head + body + [""]).encode())
+            d.find_element(By.ID, "openProtocol").send_keys(str(big))
+            WebDriverWait(d, 30).until(lambda d: self.rows_shown() == rows)
+            self.check_state(dict(state_of(","), u1=100, load=True))  # a row under load, a row of table 5 more
+            times = d.execute_script("""
+                const button = document.getElementById('recordReadings'), times = [];
+                const tables = document.getElementById('tables');
+                for (let i = 0; i < 21; ++i) {
+                  const t0 = performance.now();
+                  button.click();
+                  tables.getBoundingClientRect();
+                  tables.lastElementChild.querySelector('tbody tr:last-child').getBoundingClientRect();
+                  times.push(performance.now() - t0);
+                }
+                return times;""")
+            self.assertEqual(self.rows_shown(), rows + 21)
+            self.assertEqual(self.stored_rows(), rows + 21)
+            # What the store holds is the protocol's file as saved.
+            stored = d.execute_script("return localStorage.getItem('twoport-protocol')")
+            self.assertEqual(stored.encode(), self.download_protocol().read_bytes())
+            load_rows = d.execute_script(
+                "return document.querySelector('#tables > :last-child table').getAttribute('aria-rowcount') - 1")
+            self.assertEqual(load_rows, rows // 5 + 21)
+            medians[rows] = statistics.median(times)
+            # The load characteristic follows in a task of its own after a record.
+            chart = d.execute_async_script("""
+                const done = arguments[0];
+                document.getElementById('recordReadings').click();
+                const t0 = performance.now();
+                setTimeout(() => setTimeout(() => done(performance.now() - t0), 0), 0);""")
+            print(f"\nweb speed: a record at {rows} rows, median {medians[rows]:.2f} ms over {len(times)}; "
+                  f"the load characteristic after it {chart:.1f} ms", file=sys.stderr)
+        self.assertLess(medians[1000], 5.0)
+        self.assertLess(medians[10000], 20.0)
+
+    def desktop_arrows(self, options):
+        """The arrows of the desktop's own SVG (tests/ui/diagram-svg, the
+        window's painter) for the state: per ink, (from, tip) in divisions
+        from the origin; and its texts."""
+        run = subprocess.run([ARGS.diagram_svg, *options], capture_output=True, check=True,
+                             env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        svg = run.stdout.decode()
+        groups = re.findall(r'<g ([^>]*)>(.*?)</g>', svg, re.S)
+        arrows, line, grid_x, texts = {}, None, set(), re.findall(r"<text[^>]*>([^<]*)</text>", svg, re.S)
+        axis_tips = []
+        for attributes, body in groups:
+            stroke = re.search(r'stroke="(#[0-9a-f]{6})"', attributes)
+            fill = re.search(r'fill="(#[0-9a-f]{6})"', attributes)
+            polyline = re.search(r'points="([-\d.]+),([-\d.]+) ([-\d.]+),([-\d.]+) "', body)
+            head = re.search(r'd="M([-\d.]+),([-\d.]+) L', body)
+            rect = re.search(r'<rect x="([-\d.]+)" y="[-\d.]+" width="1"', body)
+            if polyline and stroke:
+                line = (stroke.group(1), float(polyline.group(1)), float(polyline.group(2)))
+            elif head and fill and line and line[0] == fill.group(1):
+                arrows.setdefault(line[0], []).append((line[1], line[2], float(head.group(1)), float(head.group(2))))
+                line = None
+            elif rect:
+                grid_x.add(float(rect.group(1)))
+        xs = sorted(grid_x)
+        cell = min(b - a for a, b in zip(xs, xs[1:]))
+        axes = arrows.pop(AXIS_INK)
+        origin = (axes[1][2], axes[0][3])  # the vertical axis's tip x, the horizontal one's tip y
+        return self.in_divisions(arrows, origin, cell), [t.strip() for t in texts]
+
+    @staticmethod
+    def in_divisions(arrows, origin, cell):
+        ox, oy = origin
+        # Two phasors on one arrow are drawn twice; the SVG keeps one.
+        return {ink: sorted({tuple(round(v, 2) for v in ((x1 - ox) / cell, (y1 - oy) / cell, (x2 - ox) / cell,
+                                                        (y2 - oy) / cell)) for x1, y1, x2, y2 in lines})
+                for ink, lines in arrows.items()}
+
+    def page_arrows(self):
+        got = self.driver.execute_script("""
+            const svg = document.getElementById('phasorSvg');
+            return {cell: Number(svg.dataset.cell), origin: svg.dataset.origin.split(',').map(Number),
+                    texts: [...svg.querySelectorAll('text')].map(t => t.textContent),
+                    lines: [...svg.querySelectorAll('line.phasor')].map(l => [l.getAttribute('stroke'),
+                      ...['x1', 'y1', 'x2', 'y2'].map(a => Number(l.getAttribute(a)))])};""")
+        arrows = {}
+        for ink, *points in got["lines"]:
+            arrows.setdefault(PAGE_INKS[ink], []).append(points)
+        return self.in_divisions(arrows, got["origin"], got["cell"]), got["texts"]
+
+    def test_the_diagrams_geometry_is_the_desktops(self):
+        if not ARGS.diagram_svg or not Path(ARGS.diagram_svg).exists():
+            self.skipTest("no tests/ui/diagram-svg in the native build")
+        self.open_page(",")
+        d = self.driver
+        # Not the reverse connection with the load open: the model computes
+        # its phasors in long double, 80 bits natively and 128 in WebAssembly,
+        # and there UR1 and UL1, exactly 0 natively, come out a few 1e-17 V
+        # on the page: arrows of no length on one side, none on the other.
+        cases = [dict(load=True), dict(load=True, reverse=True), dict(load=True, short=True, c0=True),
+                 dict(load=True, rn=30), dict(load=True, short=True, reverse=True)]
+        for switches in cases:
+            for topographic in (False, True):
+                with self.subTest(switches=switches, topographic=topographic):
+                    state = dict(state_of(","), u1=100, **switches)
+                    self.check_state(state)
+                    Select(d.find_element(By.ID, "diagramForm")).select_by_value(
+                        "topographic" if topographic else "origin")
+                    options = ["--u1", "100", "--rn", str(state["rn"])] + [f"--{k}" for k in ("load", "short", "c0", "reverse")
+                                                                         if state[k]]
+                    desktop, desktop_texts = self.desktop_arrows(options + (["--topographic"] if topographic else []))
+                    WebDriverWait(d, 5).until(lambda d: d.execute_script(
+                        "return document.getElementById('phasorSvg').dataset.form") == ("topographic" if topographic else "origin"))
+                    page, page_texts = self.page_arrows()
+                    # The same scales and φ1; every phasor named (the wasm model's last bits may keep two
+                    # phasors apart that the native one puts on one arrow, "UR2 = UC1").
+                    for text in desktop_texts:
+                        if text.startswith(("напряжения:", "токи:", "φ1")):
+                            self.assertIn(text, page_texts)
+                        elif re.fullmatch(r"[UI]\w*( = \w+)*", text):
+                            for name in text.split(" = "):
+                                self.assertIn(name, " ".join(page_texts).replace("=", " ").split())
+                    self.assertEqual(set(page), set(desktop))
+                    for ink in desktop:
+                        self.assertEqual(len(page[ink]), len(desktop[ink]), (ink, page[ink], desktop[ink]))
+                        for mine, theirs in zip(page[ink], desktop[ink]):
+                            for a, b in zip(mine, theirs):
+                                self.assertAlmostEqual(a, b, delta=0.03, msg=(ink, mine, theirs))
 
     def test_controls_at_the_windows_places_and_sizes(self):
         self.open_page(",")
@@ -637,5 +1254,10 @@ if __name__ == "__main__":
     parser.add_argument("--site", required=True)
     parser.add_argument("--readings", required=True)
     parser.add_argument("--axe", required=True)
+    parser.add_argument("--model-texts", help="the native build's tests/model-texts (default: beside --readings)")
+    parser.add_argument("--diagram-svg", help="the native build's tests/ui/diagram-svg (default: beside --readings)")
     ARGS, rest = parser.parse_known_args()
+    texts_tool = ARGS.model_texts or str(Path(ARGS.readings).resolve().parent.parent / "tests" / "model-texts")
+    ARGS.diagram_svg = ARGS.diagram_svg or str(Path(ARGS.readings).resolve().parent.parent / "tests" / "ui" / "diagram-svg")
+    MODEL_TEXTS = json.loads(subprocess.run([texts_tool], capture_output=True, text=True, check=True).stdout)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

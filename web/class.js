@@ -125,7 +125,8 @@ classroom.start = async function start() {
   classroom.remote = me.hidden;
   document.body.classList.add("in-class");
   // The server keeps the protocol: nothing of it is changed here alone.
-  for (const id of ["deleteRows", "newProtocol", "openProtocol", "openVariant"]) if ($(id)) $(id).disabled = true;
+  for (const id of ["deleteRows", "newProtocol", "openProtocol", "openProtocolButton", "openVariant", "openVariantButton",
+    "undo", "redo"]) if ($(id)) $(id).disabled = true;
   for (const id of ["headerStudent", "headerGroup", "headerVariant", "headerDate"]) if ($(id)) $(id).readOnly = true;
   addHandIn();
   return variantFile(me);
@@ -179,7 +180,7 @@ classroom.record = async function record(controls) {
     } catch {
       continue;
     }
-    if (answer.status === 409) return { refusal: answer.reply.refused };
+    if (answer.status === 409) return { refusal: answer.reply.refused, message: answer.reply.message };
     if (answer.status === 401) {
       notice(tr(kContext, "Сеанс в классе окончен: ничего не записано. Обновите страницу и войдите снова"));
       return { offline: true };

@@ -1,24 +1,27 @@
 // The bench page: its controls, bound to the model in WebAssembly
 // (bench-model.mjs). Nothing here computes a reading or words a model's
 // text: the model gives every label, error box text, hint and table.
-import loadBenchModel from "./bench-model.mjs";
 import { browserLanguage, browserSeparator, setTranslations, tr, translatePage } from "./texts.js";
-import { drawPhasors } from "./diagram.js";
+import { diagramPngBlob, diagramSvgBlob, drawPhasors, phasorTable } from "./diagram.js";
+import { drawLoadChart } from "./load-chart.js";
+import { ProtocolStore } from "./protocol-store.js";
 import { classroom } from "./class.js";
 
 const kStore = {
-  language: "twoport-language", separator: "twoport-separator", protocol: "twoport-protocol",
-  variant: "twoport-variant", variantName: "twoport-variant-name",
+  language: "twoport-language", separator: "twoport-separator", variant: "twoport-variant",
+  variantName: "twoport-variant-name",
 };
 const kMaxPosition = 180;
 const kPageStep = 2;
+const kClientWidth = 926;  // the window's client area, px
 const kReadingIds = ["Label7", "Label11", "Label12", "Label13", "Label14"];
 const kReadingNames = ["U1, В", "I1, А", "U2, В", "I2, А", "P, Вт"];
 const kFieldIds = ["r1in", "l1in", "rin", "c1in"];
 const kSwitchIds = ["kzcheck", "hhcheck", "c0check", "obratnoecheck"];  // in the model's Switch order
 const kSliderIds = ["U1track", "rntrack"];
+const kSliderUnits = ["В", "Ом"];  // what a position of each slider is: volts, ohms
 const kHeaderIds = ["headerStudent", "headerGroup", "headerVariant", "headerDate"];
-const kElementColumns = [10, 11, 12, 13];  // R1, L1, R, C1 in kMeasurementHeader
+const kFourTests = ["1хх", "1кз", "2хх", "2кз"];
 
 const $ = (id) => document.getElementById(id);
 
@@ -33,19 +36,33 @@ function store(key, value) {
   try {
     localStorage.setItem(key, value);
   } catch {
-    // A browser without storage still runs the bench.
+    // The page's settings only: the bench runs without them.
   }
 }
-
-const model = await loadBenchModel();
-const entries = await (await fetch("translations-en.json")).json();
 
 let language = stored(kStore.language) || browserLanguage();
 let separator = stored(kStore.separator) || browserSeparator();
 if (separator !== "," && separator !== ".") separator = ".";
 
+// The model, or the page says in words why there is none.
+let model, entries;
+try {
+  const { default: loadBenchModel } = await import("./bench-model.mjs");
+  model = await loadBenchModel();
+  entries = await (await fetch("translations-en.json")).json();
+} catch (fault) {
+  setTranslations([], language === "en");
+  translatePage();
+  const reason = fault && fault.message ? fault.message : String(fault);
+  $("loading").textContent = tr("Page", "Модель стенда не запустилась: %1. Показаний не будет; обновите страницу или откройте её в браузере с WebAssembly.", reason);
+  $("loading").classList.add("failed");
+  window.benchFailedAt = performance.now();
+  throw fault;
+}
+
 const bench = new model.WebBench(separator);
 const protocol = new model.WebProtocol();
+const protocolStore = new ProtocolStore({ onLost: protocolTakenAway, onChanged: protocolChangedElsewhere });
 let lastError = "";  // the error box text of the last failed recalculation
 const positions = [0, 100];
 
@@ -57,7 +74,10 @@ function applyLanguage() {
   $("language").value = language;
   $("separator").value = separator;
   showFieldsHidden();
+  kSliderIds.forEach((id) => showSliderValue($(id)));
+  showNotice();
   showProtocol();
+  redrawDiagram();
 }
 
 // --- The bench window.
@@ -84,8 +104,8 @@ function showResult(result) {
     showErrorBox(result.error, result.hint);
   } else {
     lastError = "";
-    redrawDiagram();
   }
+  redrawDiagram();
 }
 
 // Once a frame however many steps a drag makes: the readings are what must
@@ -96,7 +116,9 @@ function redrawDiagram() {
   diagramPending = true;
   requestAnimationFrame(() => {
     diagramPending = false;
-    drawPhasors($("phasorSvg"), bench.phasors());
+    $("diagramStatus").textContent = drawPhasors($("phasorSvg"), model, (...plot) => bench.diagram(...plot),
+      $("diagramForm").value === "topographic", separator);
+    $("phasorTableBox").replaceChildren(phasorTable($("phasorSvg")));
   });
 }
 
@@ -120,15 +142,17 @@ function press(event) {
 }
 
 let focusBeforeBox = null;
-function showErrorBox(text, hint) {
+// The error box; `offerSave` adds its button that saves the protocol as a file.
+function showErrorBox(text, hint, offerSave = false) {
   const box = $("errorBox");
   $("errorBoxText").textContent = text;
   $("errorBoxHint").textContent = hint;
   $("errorBoxHint").hidden = hint === "";
+  $("errorBoxSave").hidden = !offerSave;
   if (box.open) return;
   focusBeforeBox = document.activeElement;
   box.showModal();
-  $("errorBoxOk").focus();
+  $(offerSave ? "errorBoxSave" : "errorBoxOk").focus();
 }
 $("errorBox").addEventListener("close", () => {
   if (focusBeforeBox && focusBeforeBox.focus) focusBeforeBox.focus();
@@ -140,28 +164,37 @@ $("Button2").addEventListener("click", () => press("off"));
 
 // Sliders: the arrow keys by 1, Page Up and Page Down and a click in the
 // channel by 2, Home and End to the ends; every key press and every drag
-// step reports the position, also when it did not change.
+// step reports the position, also when it did not change. Positions are in
+// the slider's own pixels, whatever the bench is scaled to.
+const kSliderHeight = 217;
+const thumbTop = (position) => 8 + (position / kMaxPosition) * (kSliderHeight - 16);
+function showSliderValue(slider) {
+  const i = Number(slider.dataset.slider);
+  slider.setAttribute("aria-valuenow", String(positions[i]));
+  slider.setAttribute("aria-valuetext", `${positions[i]} ${tr("twoport::Unit", kSliderUnits[i])}`);
+  slider.querySelector(".thumb").style.top = `${thumbTop(positions[i])}px`;
+}
 function setPosition(slider, position) {
   const i = Number(slider.dataset.slider);
   positions[i] = Math.max(0, Math.min(kMaxPosition, position));
-  slider.setAttribute("aria-valuenow", String(positions[i]));
-  slider.querySelector(".thumb").style.top = `${8 + (positions[i] / kMaxPosition) * (slider.clientHeight - 16)}px`;
+  showSliderValue(slider);
   press(slider.dataset.event);
 }
 function positionAt(slider, clientY) {
   const box = slider.getBoundingClientRect();
-  return Math.round(((clientY - box.top - 8) / (box.height - 16)) * kMaxPosition);
+  const y = (clientY - box.top) * (kSliderHeight / box.height);
+  return Math.round(((y - 8) / (kSliderHeight - 16)) * kMaxPosition);
 }
 for (const id of kSliderIds) {
   const slider = $(id);
   const ticks = slider.querySelector(".ticks");
   for (let mark = 0; mark <= kMaxPosition; mark += 10) {
     const tick = document.createElement("span");
-    tick.style.top = `${8 + (mark / kMaxPosition) * (217 - 16)}px`;
+    tick.style.top = `${thumbTop(mark)}px`;
     ticks.append(tick);
   }
   const i = Number(slider.dataset.slider);
-  slider.querySelector(".thumb").style.top = `${8 + (positions[i] / kMaxPosition) * (217 - 16)}px`;
+  showSliderValue(slider);
   slider.addEventListener("keydown", (e) => {
     const now = positions[i];
     const step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1, PageDown: kPageStep, PageUp: -kPageStep }[e.key];
@@ -193,6 +226,23 @@ for (const id of kSliderIds) {
   });
 }
 
+// The bench as one picture as wide as the screen allows, never wider than
+// the window's own size; its layout stays the window's.
+function scaleBench() {
+  const frame = $("benchFrame");
+  const scale = Math.min(1, frame.clientWidth / kClientWidth);
+  $("client").style.transform = scale < 1 ? `scale(${scale})` : "";
+  frame.style.height = `${Math.ceil(577 * scale)}px`;
+}
+new ResizeObserver(scaleBench).observe($("benchFrame"));
+scaleBench();
+
+$("diagramForm").addEventListener("change", redrawDiagram);
+$("saveDiagramSvg").addEventListener("click", () =>
+  download(diagramSvgBlob($("phasorSvg")), tr("phasor_diagram::Window", "векторная-диаграмма.svg")));
+$("saveDiagramPng").addEventListener("click", async () =>
+  download(await diagramPngBlob($("phasorSvg")), tr("phasor_diagram::Window", "векторная-диаграмма.png")));
+
 // --- The variant.
 
 // A hidden variant's fields say so and take no typing; the bench keeps the
@@ -220,14 +270,35 @@ function isoToday() {
 
 // The fields and the header take the variant's values (at the start, the
 // fields alone: the header is the stored protocol's); "" when read, else the
-// error box's text naming the file and its line, and nothing changes.
-function openVariant(bytes, name, fromStart = false) {
-  const variant = bench.openVariant(bytes, name, separator);
+// error box's text naming the file and its line, and nothing changes. Rows
+// recorded with other element values are asked about first, as the
+// desktop asks: a new protocol, the rows kept, or nothing done.
+async function openVariant(bytes, name, fromStart = false) {
+  const variant = bench.readVariant(bytes, name, separator);
   if (variant.error) return variant.error;
+  if (!fromStart) {
+    const other = protocol.rowsRecordedOtherwise(bench);
+    let fresh = false;
+    if (other.length > 0 && protocolStore.owner) {
+      const answer = await ask(
+        tr("VariantCommands", "В протоколе есть строки, записанные при других параметрах элементов: %1.", other.join(", ")),
+        tr("VariantCommands", "Начать для варианта новый протокол или оставить эти строки?"),
+        [["new", tr("VariantCommands", "Новый протокол")], ["keep", tr("VariantCommands", "Оставить строки")],
+          ["cancel", tr("VariantCommands", "Отмена")]]);
+      if (answer === "cancel") return "";
+      fresh = answer === "new";
+    }
+    bench.applyVariant();
+    if (protocolStore.owner) {
+      if (fresh) protocol.clear();
+      protocol.useVariant(variant.student, variant.group, variant.variant, isoToday());
+      protocolChanged(fresh ? tr("VariantCommands", "Новый протокол") : "");
+    }
+  } else {
+    bench.applyVariant();
+  }
   if (!variant.hidden) kFieldIds.forEach((id, i) => ($(id).value = variant.fields[i]));
   if (fromStart) return "";  // the page is shown once all is read
-  protocol.useVariant(variant.student, variant.group, variant.variant, isoToday());
-  saveProtocol();
   showFieldsHidden();
   showProtocol();
   return "";
@@ -238,7 +309,7 @@ $("openVariant").addEventListener("change", async (e) => {
   e.target.value = "";
   if (!file) return;
   const bytes = new Uint8Array(await file.arrayBuffer());
-  const problem = openVariant(bytes, file.name);
+  const problem = await openVariant(bytes, file.name);
   if (problem) {
     showErrorBox(problem, "");
     return;
@@ -248,23 +319,198 @@ $("openVariant").addEventListener("change", async (e) => {
   store(kStore.variantName, file.name);
 });
 
-// --- The protocol.
-
-function saveProtocol() {
-  store(kStore.protocol, protocol.file());
+// A question in a modal box: the key of the button pressed, "cancel" for Escape.
+function ask(text, details, buttons) {
+  const box = $("question");
+  $("questionText").textContent = text;
+  $("questionDetails").textContent = details;
+  const holder = $("questionButtons");
+  holder.replaceChildren(...buttons.map(([key, label]) =>
+    Object.assign(document.createElement("button"), { type: "submit", value: key, textContent: label })));
+  const before = document.activeElement;
+  box.returnValue = "cancel";
+  box.showModal();
+  holder.firstChild.focus();
+  return new Promise((resolve) => {
+    box.addEventListener("close", () => {
+      if (before && before.focus) before.focus();
+      resolve(box.returnValue || "cancel");
+    }, { once: true });
+  });
 }
+
+// --- The protocol: one tab owns it, every change is one undo step, and
+// a store the browser refuses is said at once.
+
+let storeFailure = null;  // the reason of the last refused store, while it lasts
+// The protocol's file as last made, and its part before what follows the
+// rows: a row recorded only adds its line there.
+let fileText = "", rowsText = "";
+
+function saveProtocol(appended = false) {
+  const tail = protocol.fileTail();
+  if (appended && fileText) {
+    rowsText += protocol.rowLine(protocol.size() - 1);
+    fileText = rowsText + tail;
+  } else {
+    fileText = protocol.file();
+    rowsText = fileText.slice(0, fileText.length - tail.length);
+  }
+  const fault = protocolStore.save(fileText);
+  if (!fault) {
+    if (storeFailure) {
+      storeFailure = null;
+      showNotice();
+    }
+    return;
+  }
+  const reason = fault.name === "QuotaExceededError" ? tr("Page", "хранилище браузера переполнено")
+    : fault.name === "SecurityError" ? tr("Page", "браузер не даёт странице хранилища") : fault.message;
+  storeFailure = `${reason} (${fault.name})`;
+  showNotice();
+  showErrorBox(tr("Page", "Протокол не сохранён в браузере: %1. Строки остались на странице; сохраните протокол в файл, чтобы их не потерять.", storeFailure), "", true);
+}
+
+// The line over the page: another tab's protocol, or a refused store.
+function showNotice() {
+  const owner = protocolStore.owner;
+  let text = "";
+  if (!owner) {
+    text = protocolLost
+      ? tr("Page", "Протокол взят в другую вкладку: эта вкладка его больше не записывает. Чтобы вернуть его сюда, нажмите кнопку ниже.")
+      : tr("Page", "Протокол открыт в другой вкладке: здесь он только показан, строки записываются там. Чтобы работать с ним здесь, нажмите кнопку ниже; та вкладка тогда перестанет его записывать.");
+  } else if (storeFailure) {
+    text = tr("Page", "Протокол не сохранён в браузере: %1. Строки остались на странице; сохраните протокол в файл, чтобы их не потерять.", storeFailure);
+  }
+  $("notice").hidden = text === "";
+  $("noticeText").textContent = text;
+  $("takeOver").hidden = owner;
+  $("saveAsFile").hidden = !storeFailure;
+  document.body.classList.toggle("protocol-elsewhere", !owner);
+}
+
+let protocolLost = false;
+function protocolTakenAway() {
+  protocolLost = true;
+  showNotice();
+  showProtocol();
+}
+// The protocol as stored, without its history: "" when read, else why not.
+function restoreProtocol(text) {
+  fileText = rowsText = "";
+  return protocol.restore(text);
+}
+function protocolChangedElsewhere(text) {
+  restoreProtocol(text);
+  showProtocol();
+}
+$("takeOver").addEventListener("click", async () => {
+  await protocolStore.claim(true);
+  // The other tab wrote its last change before it let go.
+  const saved = protocolStore.load();
+  if (saved) restoreProtocol(saved);
+  protocolLost = false;
+  showNotice();
+  showProtocol();
+});
+
+// A command that changes the protocol runs in the tab that owns it; in
+// another one the box says where it works.
+function owning(command) {
+  if (protocolStore.owner) return true;
+  showErrorBox(tr("Page", "Протокол открыт в другой вкладке: «%1» работает там.", command), "");
+  return false;
+}
+
+// After every change: stored, shown, and the undo buttons named. `done`
+// names a step that dropped rows, for the status line.
+function protocolChanged(done = "", appended = false) {
+  saveProtocol(appended);
+  showProtocol(appended);
+  if (done) $("protocolStatus").textContent = tr("Page", "%1: сделано. Ctrl+Z отменит", done);
+}
+
+function showUndo() {
+  const undo = protocol.undoName(), redo = protocol.redoName();
+  const owner = protocolStore.owner;
+  $("undo").disabled = !owner || !undo;
+  $("redo").disabled = !owner || !redo;
+  $("undo").title = undo ? tr("ProtocolWindow", "Отменить: %1", undo) : "";
+  $("redo").title = redo ? tr("ProtocolWindow", "Повторить: %1", redo) : "";
+}
+function undoOrRedo(redo) {
+  if (!protocolStore.owner) return;
+  const name = redo ? protocol.redoName() : protocol.undoName();
+  if (!(redo ? protocol.redo() : protocol.undo())) return;
+  saveProtocol();
+  showProtocol();
+  $("protocolStatus").textContent = redo ? tr("Page", "Повторено: %1", name) : tr("Page", "Отменено: %1", name);
+}
+$("undo").addEventListener("click", () => undoOrRedo(false));
+$("redo").addEventListener("click", () => undoOrRedo(true));
+document.addEventListener("keydown", (e) => {
+  if (!(e.ctrlKey || e.metaKey) || e.altKey) return;
+  const key = e.key.toLowerCase();
+  const z = key === "z" || key === "я", y = key === "y" || key === "н";
+  if (!z && !y) return;
+  // A text being typed undoes its own typing.
+  const target = e.target;
+  if (target instanceof HTMLInputElement && target.type === "text" && !target.readOnly) return;
+  if (document.querySelector("dialog[open]")) return;
+  e.preventDefault();
+  undoOrRedo(y || e.shiftKey);
+});
 
 function showHeader() {
   const header = protocol.header();
   for (const id of kHeaderIds) $(id).value = header[$(id).dataset.key];
+  // The report's title block: a value not given leaves a line to write on.
+  for (const place of document.querySelectorAll("[data-report]")) {
+    const value = header[place.dataset.report];
+    place.textContent = value || (place.dataset.report === "date" ? isoToday() : "____________________");
+    if (place.dataset.report === "program") place.parentElement.hidden = !value;
+  }
+  for (const [test, select] of signSelects.entries()) select.value = protocol.sign(test);
 }
 for (const id of kHeaderIds) {
   $(id).addEventListener("change", (e) => {
+    if (!owning(tr("ProtocolHeaderForm", "Заголовок протокола"))) {
+      showHeader();
+      return;
+    }
     protocol.setHeader(e.target.dataset.key, e.target.value.trim());
-    saveProtocol();
-    showHeader();
+    protocolChanged();
   });
 }
+
+// The sign of φ by hand, a test at a time, as the desktop's table menu sets it.
+const signSelects = kFourTests.map((test, i) => {
+  const label = document.createElement("label");
+  const name = document.createElement("span");
+  name.dataset.tr = `twoport::TestKind|${test}`;
+  name.textContent = test;
+  const select = document.createElement("select");
+  select.id = `sign${i}`;
+  for (const [value, text] of [["", "Снять знак, заданный вручную"], ["inductive", "Считать индуктивным"],
+    ["capacitive", "Считать ёмкостным"]]) {
+    const option = document.createElement("option");
+    option.value = value;
+    option.dataset.tr = `ProtocolWindow|${text}`;
+    option.textContent = text;
+    select.append(option);
+  }
+  select.addEventListener("change", () => {
+    if (!owning(tr("Page", "Знак φ, заданный вручную"))) {
+      showHeader();
+      return;
+    }
+    protocol.setSign(i, select.value);
+    protocolChanged();
+  });
+  label.append(name, ": ", select);
+  $("signs").append(label);
+  return select;
+});
 
 function cell(row, text, tag = "td") {
   const element = document.createElement(tag);
@@ -273,12 +519,140 @@ function cell(row, text, tag = "td") {
   return element;
 }
 
-const kMeasurementHeader = ["№", "Опыт", "Включение", "C0", "U1, В", "I1, А", "P, Вт", "U2, В", "I2, А", "Rн, Ом",
-  "R1, Ом", "L1, Гн", "R, Ом", "C1, мкФ", "Примечание"];
+let measurementTitles = [];  // table 1's columns as the model names them
 
-function measurementTable(marks) {
-  // A hidden variant's rows hold its values: the table leaves them out.
-  const shown = (column) => !bench.hidden() || !kElementColumns.includes(column);
+// The rows picked for «Удалить строки», by index; kept while rows scroll
+// out of the table and back.
+const pickedRows = new Set();
+
+// Row i of table 1: its pick, the model's texts, the note to edit.
+function measurementRow(i, mark) {
+  const texts = protocol.measurementRow(i, bench.hidden(), separator);
+  const line = document.createElement("tr");
+  line.setAttribute("aria-rowindex", String(i + 2));
+  if (mark) line.className = "marked";
+  const pick = document.createElement("input");
+  pick.type = "checkbox";
+  pick.className = "pick";
+  pick.dataset.row = String(i);
+  pick.checked = pickedRows.has(i);
+  pick.setAttribute("aria-label", `№ ${i + 1}`);
+  line.insertCell().append(pick);
+  for (let c = 0; c < texts.length - 1; ++c) cell(line, texts[c]);
+  if (mark) line.cells[2].title = mark;
+  const note = document.createElement("input");
+  note.type = "text";
+  note.value = texts[texts.length - 1];
+  note.dataset.row = String(i);
+  note.setAttribute("aria-label", `${measurementTitles[measurementTitles.length - 1]} № ${i + 1}`);
+  line.insertCell().append(note);
+  return line;
+}
+
+// A long table's body. Up to kWholeRows rows it holds them all; beyond,
+// only those in sight in its box and a margin, between two spacers as high
+// as the rows left out, so that 10,000 rows lay out as a hundred. The
+// browser's print gets every row.
+const kWholeRows = 100;
+const kMarginRows = 10;
+let printing = false;
+function showWindow(table, count, makeRow, atEnd = false) {
+  const body = table.tBodies[0];
+  table.setAttribute("aria-rowcount", String(count + 1));
+  // Rows made once and kept while they stay the same; forget() drops a changed one.
+  const cache = table.rowCache || (table.rowCache = new Map());
+  const row = (i) => {
+    let line = cache.get(i);
+    if (!line) {
+      line = makeRow(i);
+      line.dataset.index = String(i);
+      cache.set(i, line);
+    }
+    return line;
+  };
+  let first = 0, last = count;
+  const whole = count <= kWholeRows || printing;
+  if (!whole) {
+    if (!table.rowHeight) {
+      body.replaceChildren(row(0));
+      table.rowHeight = body.rows[0].getBoundingClientRect().height || 22;
+      table.headHeight = table.tHead.offsetTop + table.tHead.offsetHeight;
+      table.boxHeight = table.parentElement.clientHeight;
+    }
+    const shown = Math.ceil(table.boxHeight / table.rowHeight) + 2 * kMarginRows;
+    // At the end, the rows a scroll to the bottom shows, without asking the
+    // browser where the box stands (that would lay the page out at once).
+    first = atEnd ? Math.max(0, count - shown)
+      : Math.max(0, Math.min(count - 1, Math.floor(((table.scrolledTo || 0) - table.headHeight) / table.rowHeight)) - kMarginRows);
+    last = Math.min(count, first + shown);
+  }
+  // The rows in the body now, as few of them moved as can be: those out of
+  // the window leave, changed ones are replaced, the new ones join at the ends.
+  const spacers = [...body.querySelectorAll(":scope > tr.spacer")];
+  if (whole) spacers.forEach((spacer) => spacer.remove());
+  for (const line of [...body.rows]) {
+    if (line.classList.contains("spacer")) continue;
+    const i = Number(line.dataset.index);
+    if (!(i >= first && i < last)) line.remove();
+    else if (cache.get(i) !== line) line.replaceWith(row(i));
+  }
+  const present = [...body.rows].filter((line) => !line.classList.contains("spacer"));
+  const from = present.length ? Number(present[0].dataset.index) : last;
+  const to = present.length ? Number(present[present.length - 1].dataset.index) + 1 : last;
+  const before = [], after = [];
+  for (let i = first; i < Math.min(from, last); ++i) before.push(row(i));
+  for (let i = Math.max(to, first); i < last; ++i) after.push(row(i));
+  if (present.length) {
+    present[0].before(...before);
+    present[present.length - 1].after(...after);
+  } else {
+    body.append(...before, ...after);
+  }
+  if (!whole) {
+    const spacer = (old) => {
+      if (old) return old;
+      const line = document.createElement("tr");
+      line.className = "spacer";
+      line.setAttribute("aria-hidden", "true");
+      line.insertCell().colSpan = table.tHead.rows[0].cells.length;
+      return line;
+    };
+    const top = spacer(spacers[0]), bottom = spacer(spacers[1]);
+    top.cells[0].style.height = `${first * table.rowHeight}px`;
+    bottom.cells[0].style.height = `${(count - last) * table.rowHeight}px`;
+    if (body.firstElementChild !== top) body.prepend(top);
+    if (body.lastElementChild !== bottom) body.append(bottom);
+  }
+  for (const i of cache.keys()) if (i < first - kMarginRows || i >= last + kMarginRows) cache.delete(i);
+}
+const forget = (table, i) => table.rowCache && table.rowCache.delete(i);
+// Each long table follows its box's scrolling; `show` gives its rows again.
+function followScrolling(table, show) {
+  table.showRows = show;
+  table.parentElement.addEventListener("scroll", () => {
+    if (!table.rowHeight) return;
+    // Kept as the box scrolls: asking it while rows change would lay the page out.
+    table.scrolledTo = table.parentElement.scrollTop;
+    table.boxHeight = table.parentElement.clientHeight;
+    requestAnimationFrame(() => show());
+  });
+}
+let rowMarks = [];
+const showMeasurementRows = (table, atEnd = false) =>
+  showWindow(table, protocol.size(), (i) => measurementRow(i, rowMarks[i]), atEnd);
+const tableRows = [];  // the derived tables' rows: the cells of each
+const showDerivedRows = (table, k) => showWindow(table, tableRows[k].length, (i) => derivedRow(tableRows[k][i]));
+
+window.addEventListener("beforeprint", () => {
+  printing = true;
+  for (const table of document.querySelectorAll("#tables table")) table.showRows();
+});
+window.addEventListener("afterprint", () => {
+  printing = false;
+  for (const table of document.querySelectorAll("#tables table")) table.showRows();
+});
+
+function measurementTable() {
   const table = document.createElement("table");
   table.className = "protocol-table";
   table.id = "measurements";
@@ -288,45 +662,43 @@ function measurementTable(marks) {
   const head = table.createTHead().insertRow();
   cell(head, "", "th").append(Object.assign(document.createElement("span"), {
     className: "visually-hidden", textContent: tr("ProtocolWindow", "Удалить строки") }));
-  for (const [column, title] of kMeasurementHeader.entries()) {
-    if (!shown(column)) continue;
-    const th = cell(head, tr("MeasurementModel", title), "th");  // "C0" has no translation and stays
-    th.scope = "col";
-  }
-  const body = table.createTBody();
-  for (let i = 0; i < protocol.size(); ++i) {
-    const row = protocol.row(i);
-    const line = body.insertRow();
-    if (marks[i]) line.className = "marked";
-    const pick = document.createElement("input");
-    pick.type = "checkbox";
-    pick.className = "pick";
-    pick.dataset.row = String(i);
-    pick.setAttribute("aria-label", `№ ${i + 1}`);
-    line.insertCell().append(pick);
-    cell(line, String(i + 1));
-    const test = cell(line, row.test);
-    if (marks[i]) test.title = marks[i];
-    cell(line, row.connection);
-    cell(line, tr("MeasurementModel", row.c0 ? "да" : "нет"));
-    const labels = row.labels;  // U1, I1, U2, I2, P; the table shows U1, I1, P, U2, I2
-    for (const k of [0, 1, 4, 2, 3]) cell(line, labels[k]);
-    cell(line, row.rn);
-    if (shown(kElementColumns[0])) for (const field of row.fields) cell(line, field);
-    const note = document.createElement("input");
-    note.type = "text";
-    note.value = row.note;
-    note.setAttribute("aria-label", `${tr("MeasurementModel", "Примечание")} № ${i + 1}`);
-    note.addEventListener("change", () => {
-      protocol.setNote(i, note.value);
-      saveProtocol();
-    });
-    line.insertCell().append(note);
-  }
+  measurementTitles = protocol.measurementHeader(bench.hidden());
+  for (const title of measurementTitles) cell(head, title, "th").scope = "col";
+  table.createTBody();
+  table.addEventListener("change", (e) => {
+    const note = e.target;
+    if (note instanceof HTMLInputElement && note.classList.contains("pick")) {
+      if (note.checked) pickedRows.add(Number(note.dataset.row));
+      else pickedRows.delete(Number(note.dataset.row));
+      return;
+    }
+    if (!(note instanceof HTMLInputElement) || note.type !== "text") return;
+    const i = Number(note.dataset.row);
+    if (!owning(tr("ProtocolBook", "примечание"))) {
+      note.value = protocol.note(i);
+      return;
+    }
+    protocol.setNote(i, note.value);
+    protocolChanged();
+  });
   return table;
 }
 
-function derivedTable(table) {
+function derivedRow(cells) {
+  const row = document.createElement("tr");
+  for (const c of cells) {
+    const td = cell(row, c.text);
+    if (c.reason) {
+      td.className = "unknown";
+      td.title = c.reason;
+      td.append(Object.assign(document.createElement("span"), { className: "visually-hidden", textContent: `: ${c.reason}` }));
+    }
+  }
+  return row;
+}
+
+// Table k of the derivation, its rows from tableRows[k], in its box.
+function derivedTable(table, k) {
   const element = document.createElement("table");
   element.className = "protocol-table";
   const caption = document.createElement("caption");
@@ -334,26 +706,97 @@ function derivedTable(table) {
   element.append(caption);
   const head = element.createTHead().insertRow();
   for (const title of table.header) cell(head, title, "th").scope = "col";
-  const body = element.createTBody();
-  for (const cells of table.rows) {
-    const row = body.insertRow();
-    for (const c of cells) {
-      const td = cell(row, c.text);
-      if (c.reason) {
-        td.className = "unknown";
-        td.title = c.reason;
-        td.append(Object.assign(document.createElement("span"), { className: "visually-hidden", textContent: `: ${c.reason}` }));
-      }
-    }
-  }
-  return element;
+  element.createTBody();
+  const box = boxed(element);
+  followScrolling(element, () => showDerivedRows(element, k));
+  return box;
 }
 
-function showProtocol() {
-  const derived = protocol.derived(bench.hidden());
-  const holder = $("tables");
-  showHeader();
-  holder.replaceChildren(measurementTable(derived.marks), ...derived.tables.map(derivedTable));
+// A table in a box of its own that scrolls, named for the keyboard.
+function boxed(table) {
+  const box = document.createElement("div");
+  box.className = "table-box";
+  box.tabIndex = 0;
+  box.setAttribute("role", "region");
+  box.setAttribute("aria-label", table.caption.textContent);
+  box.append(table);
+  return box;
+}
+
+// The tables as the protocol stands. With `appended` (a row recorded) the
+// measurement table takes the new row and the tables what changed; else
+// all is made again.
+function showProtocol(appended = false) {
+  const table = $("measurements");
+  const patch = appended && table && rowMarks.length === protocol.size() - 1;
+  const changes = protocol.derivedChanges(bench.hidden(), !patch, separator);
+  rowMarks.length = changes.markCount;
+  if (!patch) rowMarks.fill("");
+  for (const [i, mark] of changes.marks) rowMarks[i] = mark;
+  changes.tables.forEach((t, k) => {
+    if (t.whole || !tableRows[k]) tableRows[k] = [];
+    tableRows[k].length = t.count;
+    for (const [i, cells] of t.rows) tableRows[k][i] = cells;
+  });
+  if (!patch) {
+    showHeader();
+    pickedRows.clear();
+    const measurements = measurementTable();
+    const box = boxed(measurements);
+    $("tables").replaceChildren(box, ...changes.tables.map((t, k) => derivedTable(t, k)));
+    followScrolling(measurements, () => showMeasurementRows(measurements));
+    for (const element of $("tables").querySelectorAll("table")) element.showRows();
+  } else {
+    for (const [i] of changes.marks) forget(table, i);
+    // The new row in sight, as the desktop's table scrolls to it.
+    showMeasurementRows(table, true);
+    if (protocol.size() > kWholeRows) requestAnimationFrame(() => (table.parentElement.scrollTop = 1e9));
+    const boxes = [...$("tables").children].slice(1);
+    changes.tables.forEach((t, k) => {
+      const element = boxes[k].querySelector("table");
+      if (t.whole) {
+        const box = derivedTable(t, k);
+        boxes[k].replaceWith(box);
+        box.querySelector("table").showRows();
+      } else if (t.rows.length > 0 || t.count !== element.tBodies[0].rows.length) {
+        for (const [i] of t.rows) forget(element, i);
+        showDerivedRows(element, k);
+      }
+    });
+  }
+  showUndo();
+  redrawLoadChart();
+  window.dispatchEvent(new CustomEvent("protocolshown", { detail: { protocol } }));
+}
+
+// The load characteristic after the recording's frame, once however many
+// changes came: it reads every row under load again.
+let chartPending = false;
+function redrawLoadChart() {
+  if (chartPending) return;
+  chartPending = true;
+  setTimeout(() => {
+    chartPending = false;
+    $("loadStatus").textContent = drawLoadChart($("loadSvg"), model, protocol, bench.hidden(), separator);
+    showReportDiagrams();
+  }, 0);
+}
+
+// The report's diagrams, printed alone: each test's row and the newest rows
+// under load, as the desktop's report shows them.
+function showReportDiagrams() {
+  const figures = protocol.reportDiagrams().map(([row, caption]) => {
+    const figure = document.createElement("figure");
+    const title = document.createElement("figcaption");
+    title.textContent = caption;
+    const svg = document.createElementNS("http://www.w3.org/2000/svg", "svg");
+    svg.setAttribute("role", "img");
+    svg.setAttribute("aria-label", caption);
+    drawPhasors(svg, model, (...plot) => protocol.rowDiagram(row, ...plot), false, separator);
+    figure.append(title, svg);
+    return figure;
+  });
+  $("reportDiagrams").replaceChildren(...figures);
 }
 
 // On a class server the server records the row from the controls and
@@ -361,33 +804,26 @@ function showProtocol() {
 async function recordInClass() {
   const result = await classroom.record(controlsOf(null));
   if (result.refusal) {
-    showErrorBox(classroom.refusalText(result.refusal, lastError), "");
+    showErrorBox(result.message || classroom.refusalText(result.refusal, lastError), "");
   } else if (!result.offline) {
-    if (result.file && !protocol.read(result.file)) showProtocol();
+    if (result.file && !restoreProtocol(result.file)) showProtocol();
     $("protocolStatus").textContent = `${tr("ProtocolCommands", "Записать показания")}: № ${result.number}`;
   }
 }
 
 function record() {
-  syncControls();
   if (classroom.active) {
     recordInClass();
     return;
   }
+  if (!owning(tr("ProtocolCommands", "Записать показания"))) return;
+  syncControls();
   const refusal = protocol.record(bench);
-  const messages = {
-    nothing: () => tr("ProtocolBook", "Показаний ещё нет: соберите схему опыта, включите источник кнопкой ON, затем запишите показания"),
-    "source-off": () => tr("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON"),
-    "zero-voltage": () => tr("ProtocolBook", "Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1"),
-    failed: () => tr("ProtocolBook", "Последний пересчёт остановлен ошибкой «%1»: показания не записаны. Исправьте параметры и пересчитайте, затем запишите показания", lastError),
-    full: () => tr("ProtocolBook", "В протоколе уже %1 строк: больше в один файл не входит", 100000),
-  };
   if (refusal) {
-    showErrorBox(messages[refusal](), "");
+    showErrorBox(refusal, "");
     return;
   }
-  saveProtocol();
-  showProtocol();
+  protocolChanged("", true);
   $("protocolStatus").textContent = `${tr("ProtocolCommands", "Записать показания")}: № ${protocol.size()}`;
 }
 
@@ -404,43 +840,60 @@ document.addEventListener("keydown", (e) => {
   }
 });
 
-$("saveProtocol").addEventListener("click", () => {
-  const blob = new Blob([protocol.file()], { type: "text/csv" });
+// A file the browser downloads.
+function download(blob, name) {
   const link = document.createElement("a");
   link.href = URL.createObjectURL(blob);
-  link.download = "protocol.csv";
+  link.download = name;
   document.body.append(link);
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+function saveProtocolFile() {
+  download(new Blob([protocol.file()], { type: "text/csv" }), "protocol.csv");
+}
+$("saveProtocol").addEventListener("click", saveProtocolFile);
+$("saveAsFile").addEventListener("click", saveProtocolFile);
+$("errorBoxSave").addEventListener("click", () => {
+  saveProtocolFile();
+  $("errorBox").close();
 });
+
+// The page's own buttons open the file choosers: their names are in the
+// page's language, not the browser's.
+for (const button of document.querySelectorAll("[data-opens]")) {
+  button.addEventListener("click", () => $(button.dataset.opens).click());
+}
 
 $("openProtocol").addEventListener("change", async (e) => {
   const file = e.target.files[0];
   e.target.value = "";
-  if (!file) return;
+  if (!file || !owning(tr("ProtocolWindow", "Открыть протокол…"))) return;
   // The bytes as they are: the reader checks the UTF-8 itself.
   const problem = protocol.read(new Uint8Array(await file.arrayBuffer()));
   if (problem) {
     showErrorBox(`${file.name}: ${problem}`, "");
     return;
   }
-  saveProtocol();
-  showProtocol();
+  protocolChanged(tr("ProtocolWindow", "Открыть протокол"));
 });
 
 $("deleteRows").addEventListener("click", () => {
-  const rows = [...document.querySelectorAll("#measurements .pick:checked")].map((pick) => Number(pick.dataset.row));
-  for (const row of rows.sort((a, b) => b - a)) protocol.remove(row);
-  saveProtocol();
-  showProtocol();
+  if (!owning(tr("ProtocolWindow", "Удалить строки"))) return;
+  const rows = [...pickedRows];
+  if (rows.length === 0) return;
+  protocol.remove(rows);
+  protocolChanged(tr("ProtocolWindow", "Удалить строки"));
 });
 $("newProtocol").addEventListener("click", () => {
+  if (!owning(tr("ProtocolWindow", "Новый протокол"))) return;
   protocol.clear();
-  saveProtocol();
-  showProtocol();
+  protocolChanged(tr("ProtocolWindow", "Новый протокол"));
 });
 $("print").addEventListener("click", () => window.print());
+$("saveChartSvg").addEventListener("click", () =>
+  download(diagramSvgBlob($("loadSvg")), tr("ProtocolWindow", "характеристика.%1", "svg")));
 
 // --- Language and separator, chosen on the page and kept.
 
@@ -449,10 +902,15 @@ $("language").addEventListener("change", (e) => {
   store(kStore.language, language);
   applyLanguage();
 });
+// The fields' numbers follow the separator: "0,2" becomes "0.2".
 $("separator").addEventListener("change", (e) => {
   separator = e.target.value;
   store(kStore.separator, separator);
+  syncControls();
   bench.setSeparator(separator);
+  if (!bench.hidden()) kFieldIds.forEach((id, i) => ($(id).value = bench.field(i)));
+  showProtocol();
+  redrawDiagram();
 });
 
 // --- Start: the window's initial state, no recalculation yet.
@@ -460,16 +918,26 @@ $("separator").addEventListener("change", (e) => {
 kFieldIds.forEach((id, i) => ($(id).value = bench.field(i)));
 const classVariant = await classroom.start();  // on a class server: its variant and protocol
 const savedVariant = classVariant || stored(kStore.variant);
-if (savedVariant && openVariant(savedVariant, stored(kStore.variantName) || "", true)) {
+if (savedVariant && (await openVariant(savedVariant, stored(kStore.variantName) || "", true))) {
   store(kStore.variant, "");
 }
-const saved = classVariant ? await classroom.protocol() : stored(kStore.protocol);
+// A reload may find the lock of the page it replaces not yet let go: once more after a moment.
+if (!(await protocolStore.claim())) {
+  await new Promise((resolve) => setTimeout(resolve, 250));
+  await protocolStore.claim();
+}
+const saved = classVariant ? await classroom.protocol() : protocolStore.load();
 if (saved) {
-  const problem = protocol.read(saved);
+  const problem = restoreProtocol(saved);
   if (problem) $("protocolStatus").textContent = problem;
 }
 applyLanguage();
-drawPhasors($("phasorSvg"), null);
 $("loading").textContent = "";
-$("kzcheck").focus();
+window.scrollTo(0, 0);
+$("kzcheck").focus({ preventScroll: true });
 window.benchReadyAt = performance.now();
+// For a part of the page kept in files of its own (a class server's client):
+// the model and the two objects the page works on.
+window.dispatchEvent(new CustomEvent("benchready", { detail: { model, bench, protocol } }));
+// Installable and working offline after this visit.
+if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});

@@ -1,18 +1,28 @@
 // The page's language and decimal separator, and its texts in that language:
-// Russian sources, English from the program's own translation files.
+// Russian sources, English from the program's own translation files and,
+// for the page's own texts (context "Page"), from page-texts.js.
+import { kPageTexts } from "./page-texts.js";
 
 let english = new Map();  // "context\u0004source" -> translation
 let inEnglish = false;
 
 export function setTranslations(entries, useEnglish) {
   english = new Map(entries.map(([context, source, translation]) => [context + "\u0004" + source, translation]));
+  for (const [source, translation] of kPageTexts) english.set("Page\u0004" + source, translation);
   inEnglish = useEnglish;
 }
 
-// The text in the page's language; %1 … %9 replaced by the arguments.
+// The text in the page's language; %1 … %9 replaced by the arguments, a
+// menu's mnemonic "&" left out.
 export function tr(context, source, ...args) {
   let text = inEnglish ? english.get(context + "\u0004" + source) || source : source;
+  text = text.replace(/&(?=[^&\s])/g, "");
   return text.replace(/%([1-9])/g, (marker, n) => (n <= args.length ? String(args[n - 1]) : marker));
+}
+
+// Whether the page speaks English.
+export function inEnglishNow() {
+  return inEnglish;
 }
 
 // English where English comes first among the browser's languages that the

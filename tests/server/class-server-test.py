@@ -541,6 +541,19 @@ class CommandTest(ClassCase):
         server = self.serve()
         self.assertEqual(request(server.port, "POST", "/api/teacher/signin", {"password": "terminal-pass-1"})[0], 200)
 
+    def test_the_id_number_and_e_mail_of_the_list_are_kept(self):
+        names = os.path.join(self.tmp, "names.txt")
+        with open(names, "w", encoding="utf-8") as f:
+            f.write("Иванов Иван;ЭТ-21;ivanov@example.org;12345\nПетрова Анна\n")
+        with open(self.folder + ".pw", "w") as f:
+            f.write(PASSWORD + "\n")
+        subprocess.run([PROGRAM, "init", self.folder, "--names", names, "--password-file", self.folder + ".pw"],
+                       check=True, capture_output=True)
+        server = self.serve()
+        listed = {s["student"]: (s["id_number"], s["email"])
+                  for s in teacher(server.port).call("GET", "/api/teacher/students")[1]["students"]}
+        self.assertEqual(listed, {"Иванов Иван": ("12345", "ivanov@example.org"), "Петрова Анна": ("", "")})
+
     def test_codes_are_long_and_typed_loosely(self):
         codes = self.make()
         server = self.serve()

@@ -114,7 +114,7 @@ class PageTest(unittest.TestCase):
 
         # The page ran under the server's policy and broke none of it.
         violations = [e["message"] for e in d.get_log("browser") if "Content Security Policy" in e["message"]]
-        self.assertEqual(violations, [])
+        self.assertFalse(violations, f"{len(violations)} breaches of the policy, the first: {violations[:1]}")
         self.assertEqual(d.execute_script("return document.querySelectorAll('img[src=x]').length"), 0)
 
         # No server: said at once, nothing recorded.

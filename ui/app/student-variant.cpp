@@ -32,14 +32,6 @@ QSettings Settings() {
                    QString::fromLatin1(kSettingsApplication));
 }
 
-// Whether the row was recorded with the variant's element values.
-bool SameElements(const twoport::ProtocolRecord& record, const twoport::StudentVariant& variant) {
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    if (twoport::VariantValue(record.fields[i], record.separator) != variant.values[i]) return false;
-  }
-  return true;
-}
-
 twoport::ProtocolHeader HeaderOf(const twoport::StudentVariant& variant) {
   return {.student = variant.student,
           .group = variant.group,
@@ -110,7 +102,7 @@ VariantCommands::Rows VariantCommands::AskAboutRows(const twoport::StudentVarian
   QStringList other;
   const auto& records = book_.records();
   for (std::size_t row = 0; row < records.size(); ++row) {
-    if (!SameElements(records[row], variant)) other << QString::number(row + 1);
+    if (!twoport::RecordedWith(records[row], variant)) other << QString::number(row + 1);
   }
   if (other.isEmpty()) return Rows::kKeep;
   QMessageBox box(&window_);

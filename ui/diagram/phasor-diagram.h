@@ -14,7 +14,7 @@
 //                                "Диаграмма не текущая: последний пересчёт завершился ошибкой"
 //   source off                -> "Источник выключен", no drawing
 //
-// Its parts: the Qt-free geometry (phasor-geometry.h), the texts
+// Its parts: the Qt-free geometry (diagram/phasor-geometry.h), the texts
 // (phasor-texts.h), the painter (phasor-painter.h), the table
 // (phasor-table.h); here the drawing widget, the window, its files and its
 // command. Its texts, those drawn and saved included, are the window's for
@@ -33,7 +33,7 @@
 #include <QWidget>
 
 #include "bench/recalculation.h"
-#include "ui/diagram/phasor-geometry.h"
+#include "diagram/phasor-geometry.h"
 #include "ui/diagram/phasor-painter.h"
 #include "ui/diagram/phasor-table.h"
 #include "ui/diagram/phasor-texts.h"

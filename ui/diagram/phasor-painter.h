@@ -1,7 +1,7 @@
 // Paints the phasor diagram with QPainter: the banner, the title, the grid
 // and axes, the arrows with their labels, φ1 and the scales. One function
 // for the screen, the SVG and the PNG; where things go is the geometry's
-// (phasor-geometry.h), what the texts say is phasor-texts.h's.
+// (diagram/phasor-geometry.h), what the texts say is phasor-texts.h's.
 #pragma once
 
 #include <utility>
@@ -12,7 +12,7 @@
 #include <QStaticText>
 #include <QString>
 
-#include "ui/diagram/phasor-geometry.h"
+#include "diagram/phasor-geometry.h"
 
 class QPainter;
 class QRect;

@@ -14,7 +14,7 @@
 
 #include <QString>
 
-#include "ui/diagram/phasor-geometry.h"
+#include "diagram/phasor-geometry.h"
 
 namespace phasor_diagram {
 

@@ -20,20 +20,7 @@ using twoport::ProtocolRecord;
 
 constexpr std::size_t kBytesPerMebibyte = std::size_t{1024} * 1024;
 
-QString Utf8(const std::string& text) { return QString::fromStdString(text); }
-
 }  // namespace
-
-QString FailedRecalculationMessage(const std::string& error_box_text) {
-  return ProtocolBook::tr(
-             "Последний пересчёт остановлен ошибкой «%1»: показания не записаны. "
-             "Исправьте параметры и пересчитайте, затем запишите показания")
-      .arg(Utf8(error_box_text));
-}
-
-QString ProtocolFullMessage() {
-  return ProtocolBook::tr("В протоколе уже %1 строк: больше в один файл не входит").arg(twoport::kMaxProtocolRows);
-}
 
 QString RecoveryNotWrittenMessage(const QString& why) {
   return ProtocolBook::tr("Показания записаны в протокол, но не в резервную копию: %1. Сохраните протокол в файл")
@@ -255,18 +242,7 @@ void ProtocolBook::Record() {
   const twoport::Bench* bench = observed();
   const twoport::Recalculation* last = told_ && bench != nullptr ? &bench->last_recalculation() : nullptr;
   if (const auto refusal = twoport::RecordRefusalOf(last, records_.size())) {
-    switch (*refusal) {
-      case twoport::RecordRefusal::kNothingYet:
-        throw ProtocolError(tr(kNothingToRecord).toStdString());
-      case twoport::RecordRefusal::kFailed:
-        throw ProtocolError(FailedRecalculationMessage(*last->error).toStdString());
-      case twoport::RecordRefusal::kSourceOff:
-        throw ProtocolError(tr(kSourceOffNotRecorded).toStdString());
-      case twoport::RecordRefusal::kZeroVoltage:
-        throw ProtocolError(tr(kZeroVoltageNotRecorded).toStdString());
-      case twoport::RecordRefusal::kFull:
-        throw ProtocolError(ProtocolFullMessage().toStdString());
-    }
+    throw ProtocolError(twoport::RecordRefusalText(*refusal, last != nullptr && last->error ? *last->error : ""));
   }
   undo_.push(new RecordCommand(*this, twoport::RecordOf(*last)));
   // Said where the row was recorded: the bench or the protocol window.

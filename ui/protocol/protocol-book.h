@@ -45,22 +45,6 @@ class ProtocolError : public twoport::Exception {
   using Exception::Exception;
 };
 
-// The refusals of "Записать показания", verbatim (translated when thrown).
-inline constexpr char kNothingToRecord[] =
-    QT_TRANSLATE_NOOP("ProtocolBook",
-                      "Показаний ещё нет: соберите схему опыта, включите источник кнопкой ON, "
-                      "затем запишите показания");
-inline constexpr char kSourceOffNotRecorded[] =
-    QT_TRANSLATE_NOOP("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON");
-inline constexpr char kZeroVoltageNotRecorded[] =
-    QT_TRANSLATE_NOOP("ProtocolBook",
-                      "Напряжение источника равно нулю: показания не записаны. "
-                      "Поднимите напряжение движком U1");
-// "Последний пересчёт остановлен ошибкой «Floating point division by zero.»: …"
-QString FailedRecalculationMessage(const std::string& error_box_text);
-// "В протоколе уже 100000 строк: больше в один файл не входит", with kMaxProtocolRows.
-QString ProtocolFullMessage();
-
 // A recording whose recovery copy could not be written: the row is in the
 // protocol, not on disk.
 //   RecoveryNotWrittenMessage("резервная копия «…» не записана: …")
@@ -151,11 +135,9 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   std::chrono::steady_clock::time_point recovery_written_at() const;
 
   // Appends the last recalculation as a row (undoable). Throws ProtocolError
-  // with kNothingToRecord before any recalculation, with
-  // FailedRecalculationMessage after a failed one, kSourceOffNotRecorded
-  // with the source off, kZeroVoltageNotRecorded with the source on at 0 V
-  // (a row of zeros would take the place of a test's good row),
-  // ProtocolFullMessage at kMaxProtocolRows rows. After the row is recorded,
+  // with twoport::RecordRefusalText when twoport::RecordRefusalOf refuses
+  // (nothing recalculated, a failed recalculation, the source off or at 0 V,
+  // kMaxProtocolRows rows). After the row is recorded,
   // waits for its recovery copy and throws RecoveryNotWrittenMessage when
   // that could not be written.
   void Record();

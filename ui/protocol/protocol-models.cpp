@@ -16,7 +16,6 @@ namespace {
 
 using twoport::Index;
 using twoport::ProtocolRecord;
-using twoport::Reading;
 using twoport::TestKind;
 
 // Rows not used for other element values: dimmed, yet readable.
@@ -26,88 +25,13 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 QString Translated(const char* marked) { return QCoreApplication::translate("MeasurementModel", marked); }
 
-QString Label(const ProtocolRecord& record, Reading reading) { return Utf8(record.labels[Index(reading)]); }
-
-QString Field(const ProtocolRecord& record, twoport::Field field) { return Utf8(record.fields[Index(field)]); }
-
 }  // namespace
 
-QString MeasurementHeader(MeasurementColumn column) {
-  switch (column) {
-    case MeasurementColumn::kNumber:
-      return MeasurementModel::tr("№");
-    case MeasurementColumn::kTest:
-      return MeasurementModel::tr("Опыт");
-    case MeasurementColumn::kConnection:
-      return MeasurementModel::tr("Включение");
-    case MeasurementColumn::kC0:
-      return QStringLiteral("C0");
-    case MeasurementColumn::kU1:
-      return MeasurementModel::tr("U1, В");
-    case MeasurementColumn::kI1:
-      return MeasurementModel::tr("I1, А");
-    case MeasurementColumn::kP:
-      return MeasurementModel::tr("P, Вт");
-    case MeasurementColumn::kU2:
-      return MeasurementModel::tr("U2, В");
-    case MeasurementColumn::kI2:
-      return MeasurementModel::tr("I2, А");
-    case MeasurementColumn::kRn:
-      return MeasurementModel::tr("Rн, Ом");
-    case MeasurementColumn::kR1:
-      return MeasurementModel::tr("R1, Ом");
-    case MeasurementColumn::kL1:
-      return MeasurementModel::tr("L1, Гн");
-    case MeasurementColumn::kR2:
-      return MeasurementModel::tr("R, Ом");
-    case MeasurementColumn::kC1:
-      return MeasurementModel::tr("C1, мкФ");
-    case MeasurementColumn::kNote:
-      return MeasurementModel::tr("Примечание");
-  }
-  return {};
-}
+QString MeasurementHeader(MeasurementColumn column) { return Utf8(twoport::MeasurementHeaderText(column)); }
 
-QString MeasurementText(const ProtocolRecord& recorded, std::size_t row, MeasurementColumn column) {
+QString MeasurementText(const ProtocolRecord& record, std::size_t row, MeasurementColumn column) {
   // Every row in the separator of the user's locale, whatever it was recorded under.
-  const char separator = twoport::DecimalSeparator();
-  const ProtocolRecord turned =
-      recorded.separator == separator ? ProtocolRecord() : twoport::WithSeparator(recorded, separator);
-  const ProtocolRecord& record = recorded.separator == separator ? recorded : turned;
-  switch (column) {
-    case MeasurementColumn::kNumber:
-      return QString::number(row + 1);
-    case MeasurementColumn::kTest:
-      return Utf8(twoport::TestName(record));
-    case MeasurementColumn::kConnection:
-      return Utf8(twoport::ConnectionName(record.connection));
-    case MeasurementColumn::kC0:
-      return record.c0 ? QCoreApplication::translate("MeasurementModel", "да")
-                       : QCoreApplication::translate("MeasurementModel", "нет");
-    case MeasurementColumn::kU1:
-      return Label(record, Reading::kU1);
-    case MeasurementColumn::kI1:
-      return Label(record, Reading::kI1);
-    case MeasurementColumn::kP:
-      return Label(record, Reading::kP);
-    case MeasurementColumn::kU2:
-      return Label(record, Reading::kU2);
-    case MeasurementColumn::kI2:
-      return Label(record, Reading::kI2);
-    case MeasurementColumn::kRn:
-      return QString::fromStdString(twoport::LoadResistanceText(record));
-    case MeasurementColumn::kR1:
-      return Field(record, twoport::Field::kR1);
-    case MeasurementColumn::kL1:
-      return Field(record, twoport::Field::kL1);
-    case MeasurementColumn::kR2:
-      return Field(record, twoport::Field::kR2);
-    case MeasurementColumn::kC1:
-      return Field(record, twoport::Field::kC1);
-    case MeasurementColumn::kNote:
-      return Utf8(record.note);
-  }
-  return {};
+  return Utf8(twoport::MeasurementCellText(record, row, column, twoport::DecimalSeparator()));
 }
 
 QString DerivedCellText(const std::string& text) {

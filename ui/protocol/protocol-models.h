@@ -27,36 +27,17 @@
 
 #include "exercise/calculation-check.h"
 #include "exercise/derivation.h"
+#include "exercise/measurement-table.h"
 #include "exercise/protocol-record.h"
 
 class ProtocolBook;
 
 inline constexpr char kUsedRow[] = QT_TRANSLATE_NOOP("MeasurementModel", "строка используется в таблицах");
 
-// The columns of the measurements, in table order.
-enum class MeasurementColumn {
-  kNumber,
-  kTest,
-  kConnection,
-  kC0,
-  kU1,
-  kI1,
-  kP,
-  kU2,
-  kI2,
-  kRn,
-  kR1,
-  kL1,
-  kR2,
-  kC1,
-  kNote
-};
-inline constexpr int kMeasurementColumnCount = 15;
-
-// R1, L1, R, C1: what a hidden variant does not show.
-inline bool IsElementColumn(MeasurementColumn column) {
-  return column >= MeasurementColumn::kR1 && column <= MeasurementColumn::kC1;
-}
+// The columns of the measurements, in table order (exercise/measurement-table.h).
+using twoport::IsElementColumn;
+using twoport::kMeasurementColumnCount;
+using twoport::MeasurementColumn;
 
 //   MeasurementHeader(MeasurementColumn::kU1) -> "U1, В"
 QString MeasurementHeader(MeasurementColumn column);

@@ -181,21 +181,7 @@ QFont ReportFont() {
 // The phasor diagrams the report shows: each test's row without C0 that
 // the tables use, then the newest row under load of each connection.
 std::vector<std::size_t> DiagramRows(const ReportContent& content) {
-  std::vector<std::size_t> rows;
-  for (const twoport::InputImpedance& test : content.derivation.impedances) {
-    if (test.row) rows.push_back(*test.row);
-  }
-  for (const twoport::Connection connection : {twoport::Connection::kDirect, twoport::Connection::kReverse}) {
-    for (std::size_t i = content.records.size(); i-- > 0;) {
-      const twoport::ProtocolRecord& r = content.records[i];
-      if (twoport::TestOf(r) == twoport::TestKind::kUnderLoad && r.connection == connection &&
-          (i >= content.derivation.rows.size() || content.derivation.rows[i].same_elements)) {
-        rows.push_back(i);
-        break;
-      }
-    }
-  }
-  return rows;
+  return twoport::DiagramRowsOf(content.records, content.derivation);
 }
 
 // A protocol row keeps no phasors: they are the bench model's again for the

@@ -1,4 +1,4 @@
-#include "ui/diagram/phasor-geometry.h"
+#include "diagram/phasor-geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,9 +44,13 @@ struct Cells {
   int left = 0, right = 0, down = 0, up = 0;
 };
 
+// An extent a rounding error past a grid line ends on it: U1 = 100 V at
+// 10 V a division takes ten cells however its chain of drops was summed.
+constexpr long double kCellSlack = 1e-9L;
+
 Cells CellsOf(const Extent& e, long double step) {
   if (step == 0) return {};
-  const auto n = [step](long double v) { return static_cast<int>(std::ceil(v / step)); };
+  const auto n = [step](long double v) { return static_cast<int>(std::ceil(v / step - kCellSlack)); };
   return {n(e.left), n(e.right), n(e.down), n(e.up)};
 }
 
