@@ -245,6 +245,11 @@ function wire() {
     const back = document.querySelector(`button[data-student="${openStudent}"]`);
     if (back) back.focus();
   });
+  $('printStudent').addEventListener('click', () => {
+    document.body.classList.add('printing-student');
+    window.print();
+  });
+  window.addEventListener('afterprint', () => document.body.classList.remove('printing-student'));
   $('markForm').addEventListener('submit', async (event) => {
     event.preventDefault();
     const { status, reply } = await api('PUT', `/api/teacher/students/${openStudent}/mark`,

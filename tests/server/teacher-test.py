@@ -465,6 +465,18 @@ class PageTest(ExportsTest):
         self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#derived table")), 5)
         self.check_axe()    # with one student's work open too
         self.assertIn(INCOMPLETE, d.find_element(By.ID, "studentTitle").text)
+        # Printed: the student's rows and tables, not the class nor the forms (pdftotext reads the PDF).
+        d.execute_script("document.body.classList.add('printing-student')")
+        import base64
+        pdf = os.path.join(ARGS.screenshots or self.tmp, "student.pdf")
+        with open(pdf, "wb") as f:
+            f.write(base64.b64decode(d.print_page()))
+        printed = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
+        self.assertIn(INCOMPLETE, printed)
+        self.assertIn("Входные сопротивления", printed)
+        self.assertNotIn("Добавить студента", printed)
+        self.assertNotIn(HONEST, printed)
+        d.execute_script("document.body.classList.remove('printing-student')")
         d.find_element(By.ID, "comment").send_keys("переделать")
         d.find_element(By.CSS_SELECTOR, "#markForm button").click()
         self.wait(lambda: d.find_element(By.ID, "studentMessage").text == "Оценка сохранена.")
