@@ -2,7 +2,8 @@
 # The class server beyond the suite (whose ctest runs its end-to-end and
 # PostgreSQL tests): a short load of 300 simulated students, its
 # percentiles printed, and a student's whole exercise on the page against a
-# running server in headless Chromium. Builds the site (cmake --preset web).
+# running server in headless Chromium, and the teacher's page with three
+# students and its exports. Builds the site (cmake --preset web).
 #   scripts/class-server-test.sh [NATIVE-BUILD-FOLDER]   (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,3 +34,11 @@ export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$(nproc)"
 "$python" tests/server/page-test.py --program "$program" --site build/web/site
+
+echo "-- the teacher's page: three students, the class at a glance, the exports, axe-core"
+axe=build/web-test/node_modules/axe-core/axe.min.js
+if [ ! -f "$axe" ]; then
+  npm install --silent --no-audit --no-fund --prefix build/web-test axe-core@4
+fi
+"$python" tests/server/teacher-test.py --program "$program" --readings "$native/tools/twoport-readings" \
+  --web build/web/site --chromium --axe "$axe" PageTest

@@ -23,7 +23,7 @@ packages=(
   emscripten node-acorn
   chromium chromium-driver python3-selenium
   g++-aarch64-linux-gnu qemu-user-static file
-  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libpq-dev libsodium-dev libssl-dev
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libpq-dev libsodium-dev libssl-dev libzip-dev
   postgresql-15 util-linux
 )
 

@@ -71,6 +71,27 @@ std::vector<Route> ClassServer::ClassRoutes() {
       {"GET", "/api/teacher/students", Access::kTeacher, Changes::kNo, bind(&ClassServer::TeacherStudents)},
       {"GET", R"(/api/teacher/students/(\d{1,9})/rows)", Access::kTeacher, Changes::kNo,
        bind(&ClassServer::TeacherRows)},
+      // The teacher's view of the class (server/teacher-view.cc).
+      {"GET", "/teacher", Access::kAnyone, Changes::kNo, bind(&ClassServer::TeacherPage)},
+      {"GET", "/api/teacher/me", Access::kTeacher, Changes::kNo, bind(&ClassServer::TeacherMe)},
+      {"GET", "/api/teacher/class", Access::kTeacher, Changes::kNo, bind(&ClassServer::TeacherClass)},
+      {"GET", R"(/api/teacher/students/(\d{1,9})/protocol\.csv)", Access::kTeacher, Changes::kNo,
+       bind(&ClassServer::TeacherProtocol)},
+      {"GET", R"(/api/teacher/students/(\d{1,9})/derived)", Access::kTeacher, Changes::kNo,
+       bind(&ClassServer::TeacherDerived)},
+      {"PUT", R"(/api/teacher/students/(\d{1,9})/mark)", Access::kTeacher, Changes::kYes,
+       bind(&ClassServer::TeacherMark)},
+      {"PUT", R"(/api/teacher/students/(\d{1,9}))", Access::kTeacher, Changes::kYes,
+       bind(&ClassServer::TeacherEditStudent)},
+      {"POST", "/api/teacher/students", Access::kTeacher, Changes::kYes, bind(&ClassServer::TeacherAddStudent)},
+      {"POST", R"(/api/teacher/students/(\d{1,9})/remove)", Access::kTeacher, Changes::kYes,
+       bind(&ClassServer::TeacherRemoveStudent)},
+      {"POST", R"(/api/teacher/students/(\d{1,9})/code)", Access::kTeacher, Changes::kYes,
+       bind(&ClassServer::TeacherReissueCode)},
+      {"PUT", "/api/teacher/closing", Access::kTeacher, Changes::kYes, bind(&ClassServer::TeacherClosing)},
+      {"GET", "/api/teacher/grades.csv", Access::kTeacher, Changes::kNo, bind(&ClassServer::TeacherGrades)},
+      {"GET", "/api/teacher/verdicts.csv", Access::kTeacher, Changes::kNo, bind(&ClassServer::TeacherVerdicts)},
+      {"GET", "/api/teacher/protocols.zip", Access::kTeacher, Changes::kNo, bind(&ClassServer::TeacherZip)},
   };
 }
 
@@ -192,15 +213,20 @@ int ClassServer::Run() {
       auto answer = [&] {
         response.status = call.status;
         for (const auto& [name, value] : call.headers) response.set_header(name, value);
-        response.set_content(call.reply.dump(), "application/json");
+        if (call.file && call.status == 200) {
+          response.set_content(*call.file, call.file_type);
+        } else {
+          response.set_content(call.reply.dump(), "application/json");
+        }
       };
       try {
         const std::string token = route.access == Access::kAnyone ? "" : CookieValue(request, CookieFor(route.access));
         if (!token.empty()) {
           call.session_hash = TokenHash(token);
-          call.session = route.changes == Changes::kNo
+          const std::int64_t idle = route.access == Access::kTeacher ? options_.teacher_idle_ms : options_.idle_ms;
+          call.session = route.changes == Changes::kNo && route.access != Access::kTeacher
                              ? RecentSession(call.session_hash)
-                             : store_.FindSession(call.session_hash, NowMs(), options_.idle_ms);
+                             : store_.FindSession(call.session_hash, NowMs(), idle);
         }
         if (const auto refusal = Admit(route, call.session, request.get_header_value(kCsrfHeader),
                                        request.get_header_value("Content-Type"), !request.body.empty())) {

@@ -32,7 +32,8 @@ struct ServerOptions {
   bool behind_proxy = false;  // the client's address from X-Forwarded-For (data/server/nginx-twoport-class.conf)
   int threads = 128;          // one a connection kept open
   std::int64_t idle_ms = std::int64_t{4} * 60 * 60 * 1000;
-  std::int64_t max_rows = 1000;  // a student's, so that one cannot fill the disk
+  std::int64_t teacher_idle_ms = std::int64_t{30} * 60 * 1000;  // the teacher's: a page left open in a lab
+  std::int64_t max_rows = 1000;                                 // a student's, so that one cannot fill the disk
 };
 
 // The Content-Security-Policy of every answer: the page's own files alone;
@@ -63,6 +64,24 @@ class ClassServer {
   void TeacherSignIn(Call& call);
   void TeacherStudents(Call& call);
   void TeacherRows(Call& call);
+  // server/teacher-view.cc
+  void TeacherPage(Call& call);
+  void TeacherMe(Call& call);
+  void TeacherClass(Call& call);
+  void TeacherProtocol(Call& call);
+  void TeacherDerived(Call& call);
+  void TeacherMark(Call& call);
+  void TeacherEditStudent(Call& call);
+  void TeacherAddStudent(Call& call);
+  void TeacherRemoveStudent(Call& call);
+  void TeacherReissueCode(Call& call);
+  void TeacherClosing(Call& call);
+  void TeacherGrades(Call& call);
+  void TeacherVerdicts(Call& call);
+  void TeacherZip(Call& call);
+  ClassStudent PathStudent(const Call& call);
+  // The handed-in protocols under their file names, and sheet.csv.
+  std::vector<std::pair<std::string, std::string>> ClassFiles();
 
   ClassStudent CallingStudent(const Call& call);
   // For the routes that change nothing (a recalculation above all): the

@@ -190,4 +190,80 @@ void ClassStore::HandIn(std::int64_t student_id, std::int64_t now, const std::st
                {now, verdict, reasons, student_id});
 }
 
+std::map<std::int64_t, RowsSummary> ClassStore::RowsSummaries() {
+  auto lease = database_.Acquire();
+  std::map<std::int64_t, RowsSummary> summaries;
+  for (const Row& row : lease->Query("SELECT student_id, COUNT(*), MAX(taken) FROM protocol_rows GROUP BY student_id"))
+    summaries[Number(row[0])] = {Number(row[1]), Number(row[2])};
+  return summaries;
+}
+
+std::map<std::string, std::string> ClassStore::MetaWithPrefix(const std::string& prefix) {
+  auto lease = database_.Acquire();
+  std::map<std::string, std::string> found;
+  // substr rather than LIKE: a prefix may hold "_" or "%".
+  for (const Row& row : lease->Query("SELECT key, value FROM meta WHERE substr(key, 1, ?) = ?",
+                                     {static_cast<std::int64_t>(prefix.size()), prefix}))
+    found[row[0].value_or("").substr(prefix.size())] = row[1].value_or("");
+  return found;
+}
+
+std::vector<std::int64_t> ClassStore::StudentsWithCalculation() {
+  auto lease = database_.Acquire();
+  std::vector<std::int64_t> ids;
+  for (const Row& row : lease->Query("SELECT id FROM students WHERE calculation IS NOT NULL AND calculation <> ''"))
+    ids.push_back(Number(row[0]));
+  return ids;
+}
+
+std::vector<std::int64_t> ClassStore::SignedInStudents() {
+  auto lease = database_.Acquire();
+  std::vector<std::int64_t> ids;
+  for (const Row& row : lease->Query("SELECT DISTINCT student_id FROM sessions WHERE student_id IS NOT NULL"))
+    ids.push_back(Number(row[0]));
+  return ids;
+}
+
+void ClassStore::ReissueCode(std::int64_t student_id, const std::string& code) {
+  auto lease = database_.Acquire();
+  InTransaction(*lease, [&] {
+    lease->Query("UPDATE students SET code = ? WHERE id = ?", {code, student_id});
+    lease->Query("DELETE FROM sessions WHERE student_id = ?", {student_id});
+  });
+}
+
+void ClassStore::RenameStudent(std::int64_t student_id, const std::string& name, const std::string& group) {
+  auto lease = database_.Acquire();
+  lease->Query("UPDATE students SET name = ?, grp = ? WHERE id = ?", {name, group, student_id});
+}
+
+std::int64_t ClassStore::AddStudent(const ClassStudent& s) {
+  auto lease = database_.Acquire();
+  std::int64_t id = 0;
+  InTransaction(*lease, [&] {
+    const auto last = lease->Query("SELECT MAX(id) FROM students");
+    id = (last.empty() ? 0 : Number(last[0][0])) + 1;
+    lease->Query(
+        "INSERT INTO students (id, name, grp, variant, r1, l1, r2, c1, hidden, code) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {id, s.name, s.group, std::int64_t{s.variant}, s.values[0], s.values[1], s.values[2], s.values[3],
+         std::int64_t{s.hidden}, s.code});
+  });
+  return id;
+}
+
+void ClassStore::RemoveStudent(std::int64_t student_id) {
+  auto lease = database_.Acquire();
+  InTransaction(*lease, [&] {
+    lease->Query("DELETE FROM sessions WHERE student_id = ?", {student_id});
+    lease->Query("DELETE FROM protocol_rows WHERE student_id = ?", {student_id});
+    lease->Query("DELETE FROM students WHERE id = ?", {student_id});
+  });
+}
+
+void ClassStore::EndTeacherSessions() {
+  auto lease = database_.Acquire();
+  lease->Query("DELETE FROM sessions WHERE role = 'teacher'");
+}
+
 }  // namespace twoport::server

@@ -52,6 +52,12 @@ struct StoredRow {
   std::string record;  // the row in the protocol file's form (exercise/protocol-file.h)
 };
 
+// A student's rows at a glance (the teacher's view).
+struct RowsSummary {
+  std::int64_t count = 0;
+  std::int64_t last_taken = 0;  // ms since the epoch; 0 without rows
+};
+
 struct TakenRow {
   std::int64_t number = 0;
   bool again = false;  // the id had been recorded before: nothing new stored
@@ -89,6 +95,24 @@ class ClassStore {
   void SaveCalculation(std::int64_t student_id, const std::string& calculation);
   std::optional<std::string> Calculation(std::int64_t student_id);
   void HandIn(std::int64_t student_id, std::int64_t now, const std::string& verdict, const std::string& reasons);
+
+  // The teacher's side (server/teacher-view.cc).
+  std::map<std::int64_t, RowsSummary> RowsSummaries();
+  // Every meta value whose key begins with `prefix`, by the rest of the key.
+  std::map<std::string, std::string> MetaWithPrefix(const std::string& prefix);
+  // The students who saved a calculation.
+  std::vector<std::int64_t> StudentsWithCalculation();
+  // The students with a session open now.
+  std::vector<std::int64_t> SignedInStudents();
+  // A new code for the student; their sessions end, the old code signs in no one.
+  void ReissueCode(std::int64_t student_id, const std::string& code);
+  void RenameStudent(std::int64_t student_id, const std::string& name, const std::string& group);
+  // A student at the end of the list (the id after the last), with a fresh code.
+  std::int64_t AddStudent(const ClassStudent& student);
+  // The student, their rows and sessions go; the others keep their ids.
+  void RemoveStudent(std::int64_t student_id);
+  // Every teacher's session ends (a new password).
+  void EndTeacherSessions();
 
  private:
   Database& database_;

@@ -48,6 +48,9 @@ struct Call {
   int status = 200;
   nlohmann::json reply = nlohmann::json::object();
   std::vector<std::pair<std::string, std::string>> headers;  // Set-Cookie, Retry-After
+  // A file instead of the JSON reply (the teacher's exports): its bytes and type.
+  std::optional<std::string> file;
+  std::string file_type;
 };
 
 struct Route {

@@ -184,6 +184,12 @@ void ClassServer::Protocol(Call& call) {
 void ClassServer::HandIn(Call& call) {
   const AnswerLanguage language(WantsEnglish(call.body));
   const ClassStudent student = CallingStudent(call);
+  // The teacher's closing time (server/teacher-view.cc): no hand-in after it.
+  if (const auto closes = store_.Meta("closes_at"); closes && !closes->empty() && NowMs() >= std::stoll(*closes)) {
+    call.status = 409;
+    call.reply = {{"refused", "closed"}, {"error", "the class is closed for hand-in"}};
+    return;
+  }
   const std::vector<ProtocolRecord> records = RecordsOf(student);
   const ProtocolHeader header = HeaderOf(student);
   // The class check reads files: the server's own rows go into one of its

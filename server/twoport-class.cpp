@@ -7,6 +7,7 @@
 //   twoport-class handout class/ --address http://lab.example:8080/
 //   twoport-class serve class/ --listen 127.0.0.1:8080 --site /usr/share/twoport-bench/site
 //   twoport-class backup class/ class-copy.sqlite
+//   twoport-class passwd class/ --password-file new-pw.txt
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 #include <iostream>
 #include <set>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "bench/decimal-separator.h"
 #include "server/class-server.h"
@@ -42,7 +45,8 @@ constexpr char kUsage[] =
     "Usage: twoport-class init DIR --names FILE [OPTION]...\n"
     "  or:  twoport-class serve DIR [OPTION]...\n"
     "  or:  twoport-class handout DIR [--address URL]\n"
-    "  or:  twoport-class backup DIR FILE\n";
+    "  or:  twoport-class backup DIR FILE\n"
+    "  or:  twoport-class passwd DIR [--password-file FILE]\n";
 
 constexpr char kHelp[] =
     "A class of the two-port bench on a server. The students sign in on the bench page with a\n"
@@ -73,6 +77,13 @@ constexpr char kHelp[] =
     "  --tls-cert FILE, --tls-key FILE   HTTPS of its own (the cookies then Secure)\n"
     "  --threads N          connections served at once (default 128)\n"
     "  --behind-proxy       the client's address from X-Forwarded-For (a proxy on this machine)\n"
+    "  --teacher-idle S     the teacher's session ends after S seconds unused (default 1800)\n"
+    "\n"
+    "The teacher's page is /teacher: the class at a glance, each student's protocol, marks, the\n"
+    "grades for Moodle, the protocols as a ZIP for twoport-readings --verify.\n"
+    "\n"
+    "passwd sets a new teacher's password (--password-file, or asked twice on the terminal); the\n"
+    "teacher's sessions end.\n"
     "\n"
     "backup copies the SQLite database of DIR into FILE while it is served (SQLite's online backup).\n"
     "\n"
@@ -92,8 +103,9 @@ class UsageError : public std::runtime_error {
 };
 
 Arguments Parse(int argc, char** argv) {
-  static const std::set<std::string> with_value = {"--names",  "--seed", "--password-file", "--database", "--address",
-                                                   "--listen", "--site", "--tls-cert",      "--tls-key",  "--threads"};
+  static const std::set<std::string> with_value = {"--names",   "--seed",    "--password-file", "--database",
+                                                   "--address", "--listen",  "--site",          "--tls-cert",
+                                                   "--tls-key", "--threads", "--teacher-idle"};
   static const std::set<std::string> flags = {"--hidden", "--behind-proxy"};
   Arguments a;
   if (argc < 2) throw UsageError("no command");
@@ -207,6 +219,11 @@ int Init(const Arguments& a) {
                                              {"seed", std::to_string(seed)},
                                              {"hidden", hidden ? "1" : "0"},
                                              {"address", Option(a, "--address").value_or("http://127.0.0.1:8080/")}};
+  // The ID number and e-mail of the list, for the teacher's grades (server/teacher-view.cc).
+  for (std::size_t i = 0; i < students.size(); ++i)
+    if (!students[i].id_number.empty() || !students[i].email.empty())
+      meta["contact:" + std::to_string(i + 1)] =
+          nlohmann::json{{"id_number", students[i].id_number}, {"email", students[i].email}}.dump();
   store.CreateClass(members, PasswordHash(password), meta);
   if (IsPostgresUrl(where)) {
     const mode_t old_mask = ::umask(077);
@@ -255,6 +272,7 @@ int Serve(const Arguments& a) {
     throw UsageError("--tls-cert and --tls-key go together");
   options.behind_proxy = a.flags.contains("--behind-proxy");
   if (const auto threads = Option(a, "--threads")) options.threads = std::max(4, std::stoi(*threads));
+  if (const auto idle = Option(a, "--teacher-idle")) options.teacher_idle_ms = std::max(1, std::stoi(*idle)) * 1000LL;
   const std::string where = DatabaseOf(a);
   auto database = OpenDatabase(where, DatabaseMode::kOpen, 32);
   ClassStore store(*database);
@@ -262,6 +280,21 @@ int Serve(const Arguments& a) {
   if (!store.HasClass()) throw std::runtime_error(where + ": holds no class (run twoport-class init first)");
   if (options.site.empty()) std::cerr << kProgram << "no --site: the API alone, without the bench page\n";
   return ClassServer(store, options).Run();
+}
+
+int Passwd(const Arguments& a) {
+  auto database = OpenDatabase(DatabaseOf(a), DatabaseMode::kOpen, 1);
+  ClassStore store(*database);
+  store.Prepare();
+  if (!store.HasClass()) throw std::runtime_error(DatabaseOf(a) + ": holds no class (run twoport-class init first)");
+  const std::string password =
+      Option(a, "--password-file") ? FirstLine(*Option(a, "--password-file"), "the password file") : AskPassword();
+  if (password.size() < kMinPasswordBytes)
+    throw std::runtime_error("the teacher's password is shorter than " + std::to_string(kMinPasswordBytes) + " bytes");
+  store.SetMeta("teacher_password", PasswordHash(password));
+  store.EndTeacherSessions();
+  std::cout << a.dir << ": the teacher's password is changed; signed-in teachers sign in again\n";
+  return 0;
 }
 
 int Backup(const Arguments& a) {
@@ -294,6 +327,7 @@ int main(int argc, char** argv) {
     if (arguments.command == "serve") return Serve(arguments);
     if (arguments.command == "handout") return Handout(arguments);
     if (arguments.command == "backup") return Backup(arguments);
+    if (arguments.command == "passwd") return Passwd(arguments);
     throw UsageError("unknown command " + arguments.command);
   } catch (const UsageError& error) {
     std::cerr << kProgram << error.what() << "\n" << kUsage << "See twoport-class --help.\n";

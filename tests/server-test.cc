@@ -76,7 +76,7 @@ TEST(RoutesTest, EveryRouteOfTheTableIsGuardedByItsKind) {
       EXPECT_EQ(route.access, Access::kTeacher) << name;
     }
     if (route.access == Access::kAnyone) {
-      EXPECT_TRUE(signin || route.pattern == "/healthz") << name;
+      EXPECT_TRUE(signin || route.pattern == "/healthz" || route.pattern == "/teacher") << name;  // the page's redirect
     }
     if (route.method != "GET" && !signin && route.pattern != "/api/recalculate") {
       EXPECT_EQ(route.changes, Changes::kYes) << name;

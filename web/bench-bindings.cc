@@ -59,6 +59,8 @@ void UseTranslations(val entries, bool english) {
   const auto count = entries["length"].as<unsigned>();
   for (unsigned i = 0; i < count; ++i) {
     val entry = entries[i];
+    // A plural message's forms are the page's own to choose (texts.js).
+    if (!entry[2].isString()) continue;
     table[{entry[0].as<std::string>(), entry[1].as<std::string>()}] = entry[2].as<std::string>();
   }
   InstallTextTranslator(english ? TranslateFromTable : nullptr);

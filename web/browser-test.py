@@ -307,7 +307,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.execute_script(
             "return [...document.querySelectorAll('#loadSvg polyline')].map(p => p.getAttribute('class'))"),
             ["from-tests", "from-elements"] * 6)
-        self.assertIn("прямое включение, U1 = 100 В", self.driver.find_element(By.ID, "loadSvg").text)
+        self.assertIn("Прямое включение, U1 = 100 В", self.driver.find_element(By.ID, "loadSvg").text)
         # The browser's print gives the report: the title block and the
         # schematic, the tables each on one page, the diagram, numbered pages.
         self.driver.find_element(By.ID, "headerStudent").send_keys("Петрова Анна", Keys.TAB)

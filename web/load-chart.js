@@ -4,7 +4,7 @@
 // coefficients of the four tests and the element values predict as lines.
 // The points are the model's (WebProtocol.loadCharacteristic); only the SVG
 // is made here.
-import { tr } from "./texts.js";
+import { tr, trn } from "./texts.js";
 
 const kSvg = "http://www.w3.org/2000/svg";
 const kPlotWidth = 300, kPlotHeight = 260, kLine = 14, kTicks = 5, kTick = 4;
@@ -101,13 +101,13 @@ export function drawLoadChart(svg, model, protocol, hidden, separator) {
   });
   // The legend: each connection, its U1, what is drawn and why a curve is not.
   let row = kPlotHeight + 4;
-  const names = [tr("LoadChart", "прямое включение"), tr("LoadChart", "обратное включение")];
+  const names = [tr("LoadChart", "Прямое включение"), tr("LoadChart", "Обратное включение")];
   sides.forEach((side, s) => {
     const head = side.measured.length > 0
       ? names[s] + tr("LoadChart", ", U1 = %1 %2", number(side.U1), tr("twoport::Unit", "В")) : names[s];
     add(svg, "text", { x: 8, y: row + 11, fill: kSideInk[s] }, head);
     row += kLine;
-    const parts = [tr("LoadChart", "измерено (точек: %1)", side.measured.length)];
+    const parts = [trn("LoadChart", "измерено (точек: %n)", side.measured.length)];
     for (const [curve, name] of [[side.fromTests, "по A, B, C, D из опытов"], [side.fromElements, "по параметрам элементов"]]) {
       parts.push(curve.points ? tr("LoadChart", name) : `${tr("LoadChart", name)}: ${curve.reason}`);
     }

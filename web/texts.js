@@ -15,8 +15,18 @@ export function setTranslations(entries, useEnglish) {
 // The text in the page's language; %1 … %9 replaced by the arguments, a
 // menu's mnemonic "&" left out.
 export function tr(context, source, ...args) {
-  let text = inEnglish ? english.get(context + "\u0004" + source) || source : source;
+  const found = inEnglish ? english.get(context + "\u0004" + source) : undefined;
+  let text = Array.isArray(found) ? found[found.length - 1] : found || source;
   text = text.replace(/&(?=[^&\s])/g, "");
+  return text.replace(/%([1-9])/g, (marker, n) => (n <= args.length ? String(args[n - 1]) : marker));
+}
+
+// A text with a count: %n replaced by `count`, in English the plural form
+// for it (the first form for one, the second otherwise); then as tr.
+export function trn(context, source, count, ...args) {
+  const found = inEnglish ? english.get(context + "\u0004" + source) : undefined;
+  const form = Array.isArray(found) ? found[count === 1 ? 0 : Math.min(1, found.length - 1)] : found || source;
+  const text = form.replace(/%n/g, String(count)).replace(/&(?=[^&\s])/g, "");
   return text.replace(/%([1-9])/g, (marker, n) => (n <= args.length ? String(args[n - 1]) : marker));
 }
 

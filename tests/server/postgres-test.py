@@ -115,6 +115,37 @@ class PostgresTest(unittest.TestCase):
         for server in (first, second):
             self.assertEqual(server.stop(), 0)
 
+    def test_the_teachers_view_and_changes_on_postgresql(self):
+        folder = os.path.join(self.tmp, "class")
+        # A database of its own: one class a database.
+        as_owner([PG + "/createdb", "-h", self.cluster.socket, "-U", "postgres", "teacher"])
+        url = self.cluster.url.replace("///lab?", "///teacher?")
+        codes = init_class(PROGRAM, folder, [("Иванов Иван", "ЭТ-21"), ("Петрова Анна", "ЭТ-21"), ("Сидоров", "ЭТ-22")],
+                           database=url)
+        server = Server(PROGRAM, folder)
+        self.servers.append(server)
+        a = Student(server.port, codes["Иванов Иван"])
+        a.call("POST", "/api/rows", {"id": "r-1", "state": state()})
+        self.assertEqual(a.call("POST", "/api/handin", {})[1]["verdict"], "not_accepted")
+        Student(server.port, codes["Петрова Анна"])
+        t = teacher(server.port)
+        self.assertEqual(t.call("PUT", "/api/teacher/students/1/mark", {"mark": "3", "comment": "мало опытов"})[0], 200)
+        self.assertEqual(t.call("PUT", "/api/teacher/students/3", {"student": "Сидоров Пётр", "group": "ЭТ-22",
+                                                                  "id_number": "42", "email": ""})[0], 200)
+        added = t.call("POST", "/api/teacher/students", {"student": "Новая", "group": "ЭТ-22"})[1]
+        self.assertEqual((added["id"], added["variant"]), (4, 4))
+        self.assertEqual(t.call("POST", "/api/teacher/students/4/code", {})[0], 200)
+        self.assertEqual(t.call("POST", "/api/teacher/students/4/remove", {})[0], 200)
+        view = {s["student"]: s for s in t.call("GET", "/api/teacher/class")[1]["students"]}
+        self.assertEqual({n: (s["status"], s["rows"], s["mark"]) for n, s in view.items()},
+                         {"Иванов Иван": ("not_accepted", 1, "3"), "Петрова Анна": ("working", 0, ""),
+                          "Сидоров Пётр": ("not_signed_in", 0, "")})
+        for path in ("/api/teacher/grades.csv", "/api/teacher/verdicts.csv", "/api/teacher/protocols.zip",
+                     "/api/teacher/students/1/derived", "/api/teacher/students/1/protocol.csv"):
+            with self.subTest(path=path):
+                self.assertEqual(t.call("GET", path)[0], 200)
+        self.assertIn("\r\n42,Сидоров Пётр,ЭТ-22,,нет протокола\r\n", t.call("GET", "/api/teacher/grades.csv")[1])
+
 
 def main():
     global PROGRAM

@@ -1,0 +1,514 @@
+#!/usr/bin/env python3
+"""The teacher's side of twoport-class on loopback: every teacher route
+refuses whom it must and changes nothing; the password, its change and
+the idle timeout; codes re-issued and names changed; the closing time; the
+exports. With --chromium, the teacher's page in headless Chromium while
+three students work: the statuses and reasons shown as text, axe-core
+clean, and the exports checked by twoport-readings --verify.
+
+    tests/server/teacher-test.py --program build/dev/server/twoport-class \\
+        --readings build/dev/tools/twoport-readings --web web [--chromium] [--axe axe.min.js]
+"""
+import argparse
+import csv
+import io
+import os
+import shutil
+import sqlite3
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from classlib import PASSWORD, Server, Student, init_class, request, state, teacher  # noqa: E402
+
+ARGS = None
+HONEST = "Иванов Иван"
+INCOMPLETE = "<script>alert(1)</script>"
+NEVER = "=HYPERLINK(\"http://x\")<img src=x onerror=alert(1)>"
+NAMES = [(HONEST, "ЭТ-21"), (INCOMPLETE, "ЭТ-21"), (NEVER, "ЭТ-22")]
+NOTE = "<img src=x onerror=alert(2)><b>note</b>"
+# The names list may carry an ID number and an e-mail after the group.
+LISTED = [(HONEST, "ЭТ-21\t=1+1\tiv@example.org"), (INCOMPLETE, "ЭТ-21"), (NEVER, "ЭТ-22\t\tnever@example.org")]
+
+
+def whole_exercise(student):
+    n = 0
+    for reverse in (False, True):
+        for c0 in (False, True):
+            for controls in (dict(load=False), dict(load=True, short=True)):
+                n += 1
+                status = student.call("POST", "/api/rows",
+                                      {"id": f"row-{n}", "state": state(reverse=reverse, c0=c0, **controls)})[0]
+                assert status == 200, status
+    assert student.call("POST", "/api/rows", {"id": "row-load", "state": state(load=True, rheostat=50)})[0] == 200
+
+
+def dump(folder):
+    db = sqlite3.connect(os.path.join(folder, "class.sqlite"))
+    try:
+        # Sessions' time seen moves on a read; everything else must stand.
+        return [line for line in db.iterdump() if "INSERT INTO \"sessions\"" not in line]
+    finally:
+        db.close()
+
+
+class TeacherCase(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="twoport-teacher-")
+        self.folder = os.path.join(self.tmp, "class")
+        self.servers = []
+
+    def tearDown(self):
+        for s in self.servers:
+            if s.process.poll() is None:
+                s.stop()
+            s.log.close()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def make(self, names=NAMES):
+        codes = init_class(ARGS.program, self.folder, names)
+        self.names_file = self.folder + "-names.txt"   # as init_class writes it
+        # The hand-out marks a name a spreadsheet would run as a formula.
+        self.codes = {name[1:] if name.startswith("'") else name: code for name, code in codes.items()}
+        return self.codes
+
+    def serve(self, **kw):
+        server = Server(ARGS.program, self.folder, **kw)
+        self.servers.append(server)
+        return server
+
+    def verify(self, folder, sheet):
+        return subprocess.run([ARGS.readings, "--verify", folder, "--assignments", sheet, "--format", "csv"],
+                              capture_output=True, text=True)
+
+
+class RoutesTest(TeacherCase):
+    def test_every_teacher_route_refuses_without_the_teachers_session_and_changes_nothing(self):
+        codes = self.make()
+        server = self.serve()
+        port = server.port
+        a = Student(port, codes[HONEST])
+        self.assertEqual(a.call("POST", "/api/rows", {"id": "a-1", "state": state()})[0], 200)
+        t = teacher(port)
+        routes = [
+            ("GET", "/api/teacher/me", None), ("GET", "/api/teacher/class", None),
+            ("GET", "/api/teacher/students", None), ("GET", "/api/teacher/students/1/rows", None),
+            ("GET", "/api/teacher/students/1/protocol.csv", None), ("GET", "/api/teacher/students/1/derived", None),
+            ("PUT", "/api/teacher/students/1/mark", {"mark": "5", "comment": "x"}),
+            ("PUT", "/api/teacher/students/1", {"student": "Other", "group": "g"}),
+            ("POST", "/api/teacher/students/1/code", {}),
+            ("POST", "/api/teacher/students", {"student": "New", "group": "g"}),
+            ("POST", "/api/teacher/students/1/remove", {}),
+            ("PUT", "/api/teacher/closing", {"closes_at": 1}),
+            ("GET", "/api/teacher/grades.csv", None), ("GET", "/api/teacher/verdicts.csv", None),
+            ("GET", "/api/teacher/protocols.zip", None), ("POST", "/api/teacher/signout", {}),
+        ]
+        student_value = a.cookie.split("=", 1)[1]
+        callers = {
+            "no session": ({}, 401),
+            "a student's session": ({"Cookie": a.cookie, "X-CSRF-Token": a.csrf}, 401),
+            "a student's token as the teacher's cookie": (
+                {"Cookie": "twoport_teacher=" + student_value, "X-CSRF-Token": a.csrf}, 403),
+            "a forged teacher's cookie": ({"Cookie": "twoport_teacher=" + "0" * 64, "X-CSRF-Token": t.csrf}, 401),
+        }
+        before = dump(self.folder)
+        for method, path, body in routes:
+            for who, (headers, status) in callers.items():
+                with self.subTest(route=f"{method} {path}", caller=who):
+                    self.assertEqual(request(port, method, path, body, headers)[0], status)
+            if method != "GET":
+                for who, headers in {"no token": {"Cookie": t.cookie},
+                                     "a forged token": {"Cookie": t.cookie, "X-CSRF-Token": "f" * 64},
+                                     "a student's token": {"Cookie": t.cookie, "X-CSRF-Token": a.csrf}}.items():
+                    with self.subTest(route=f"{method} {path}", caller=who):
+                        self.assertEqual(request(port, method, path, body, headers)[0], 403)
+        self.assertEqual(dump(self.folder), before)
+        # And the teacher, with the token, is let through.
+        self.assertEqual(t.call("GET", "/api/teacher/class")[0], 200)
+        self.assertEqual(t.call("PUT", "/api/teacher/students/1/mark", {"mark": "5", "comment": ""})[0], 200)
+
+    def test_the_page_is_reached_at_slash_teacher(self):
+        self.make()
+        site = os.path.join(self.tmp, "site")
+        shutil.copytree(ARGS.web, site)
+        server = self.serve(site=site)
+        status, _, response = request(server.port, "GET", "/teacher")
+        self.assertEqual((status, response.getheader("Location")), (303, "/teacher.html"))
+        status, body, response = request(server.port, "GET", "/teacher.html")
+        self.assertEqual(status, 200)
+        self.assertNotIn("unsafe-inline", response.getheader("Content-Security-Policy"))
+        self.assertNotIn("<script>", body)      # no inline script: the module from its file alone
+        self.assertNotIn("style=", body)
+
+
+class PasswordAndFilesTest(TeacherCase):
+    def test_passwd_replaces_the_password_and_ends_the_teachers_sessions(self):
+        self.make()
+        server = self.serve()
+        t = teacher(server.port)
+        new = os.path.join(self.tmp, "new.pw")
+        with open(new, "w") as f:
+            f.write("another-password-2\n")
+        done = subprocess.run([ARGS.program, "passwd", self.folder, "--password-file", new], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(t.call("GET", "/api/teacher/class")[0], 401)
+        self.assertEqual(request(server.port, "POST", "/api/teacher/signin", {"password": PASSWORD})[0], 401)
+        self.assertEqual(request(server.port, "POST", "/api/teacher/signin", {"password": "another-password-2"})[0], 200)
+        db = sqlite3.connect(os.path.join(self.folder, "class.sqlite"))
+        stored = db.execute("SELECT value FROM meta WHERE key = 'teacher_password'").fetchone()[0]
+        self.assertTrue(stored.startswith("$argon2id$"), stored)
+        self.assertNotIn("another-password-2", stored)
+        with open(new, "w") as f:
+            f.write("short\n")
+        done = subprocess.run([ARGS.program, "passwd", self.folder, "--password-file", new], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 1)
+
+    def test_the_database_and_folder_are_the_owners_alone_and_the_log_holds_no_secret(self):
+        codes = self.make()
+        for path in (self.folder, os.path.join(self.folder, "class.sqlite"), os.path.join(self.folder, "handout.csv")):
+            with self.subTest(path=path):
+                self.assertEqual(stat.S_IMODE(os.stat(path).st_mode) & 0o077, 0)
+        server = self.serve()
+        t = teacher(server.port)
+        request(server.port, "POST", "/api/teacher/signin", {"password": "wrong-password-9"})
+        new_code = t.call("POST", "/api/teacher/students/1/code", {})[1]["code"]
+        t.call("GET", "/api/teacher/grades.csv")
+        server.stop()
+        log = server.stderr()
+        self.assertIn("POST /api/teacher/students/1/code 200", log)
+        for secret in [PASSWORD, "wrong-password-9", new_code, codes[HONEST], t.cookie.split("=", 1)[1], t.csrf]:
+            self.assertNotIn(secret, log)
+
+    def test_an_idle_teachers_session_ends(self):
+        self.make()
+        server = self.serve(extra=["--teacher-idle", "1"])
+        t = teacher(server.port)
+        self.assertEqual(t.call("GET", "/api/teacher/class")[0], 200)
+        time.sleep(1.5)
+        self.assertEqual(t.call("GET", "/api/teacher/class")[0], 401)
+
+
+class ChangesTest(TeacherCase):
+    def test_a_code_reissued_and_a_name_changed_keep_everyone_elses_variant_and_code(self):
+        codes = self.make()
+        server = self.serve()
+        t = teacher(server.port)
+        before = {s["id"]: s for s in t.call("GET", "/api/teacher/students")[1]["students"]}
+        old = Student(server.port, codes[HONEST])
+        new_code = t.call("POST", "/api/teacher/students/1/code", {})[1]["code"]
+        self.assertEqual(old.call("GET", "/api/me")[0], 401)       # the session ended with the code
+        self.assertEqual(request(server.port, "POST", "/api/signin", {"code": codes[HONEST]})[0], 401)
+        self.assertEqual(Student(server.port, new_code).me["student"], HONEST)
+        self.assertEqual(t.call("PUT", "/api/teacher/students/2",
+                                {"student": "Петрова Анна", "group": "ЭТ-23", "id_number": "777", "email": ""})[0], 200)
+        # A name another student of that group has is refused.
+        self.assertEqual(t.call("PUT", "/api/teacher/students/3", {"student": "Петрова Анна", "group": "ЭТ-23"})[0], 400)
+        after = {s["id"]: s for s in t.call("GET", "/api/teacher/students")[1]["students"]}
+        self.assertEqual((after[2]["student"], after[2]["group"]), ("Петрова Анна", "ЭТ-23"))
+        for id in (1, 2, 3):
+            self.assertEqual((after[id]["variant"], after[id]["values"]), (before[id]["variant"], before[id]["values"]))
+        self.assertEqual(Student(server.port, codes[NEVER]).me["student"], NEVER)
+        self.assertEqual(Student(server.port, codes[INCOMPLETE]).me["student"], "Петрова Анна")
+
+    def test_a_student_added_gets_the_next_variant_of_the_draw_and_one_removed_takes_only_their_own(self):
+        codes = self.make()
+        server = self.serve()
+        t = teacher(server.port)
+        honest = Student(server.port, codes[HONEST])
+        honest.call("POST", "/api/rows", {"id": "h-1", "state": state()})
+        before = {s["id"]: s for s in t.call("GET", "/api/teacher/students")[1]["students"]}
+        status, added = t.call("POST", "/api/teacher/students", {"student": "Сидоров Пётр", "group": "ЭТ-22"})
+        self.assertEqual((status, added["id"], added["variant"]), (200, 4, 4))
+        self.assertEqual(Student(server.port, added["code"]).me["student"], "Сидоров Пётр")
+        # The oracle: --assign over the list with the new name at its end, the same seed.
+        names = os.path.join(self.tmp, "four.txt")
+        with open(names, "w", encoding="utf-8") as f:
+            f.write("".join(f"{n}\t{g}\n" for n, g in NAMES + [("Сидоров Пётр", "ЭТ-22")]))
+        assigned = os.path.join(self.tmp, "assigned")
+        subprocess.run([ARGS.readings, "--names", names, "--assign", assigned, "--seed", "7"], check=True,
+                       capture_output=True)
+        with open(os.path.join(assigned, "sheet.csv"), encoding="utf-8", newline="") as f:
+            sheet = list(csv.DictReader(f))
+        listed = {s["id"]: s for s in t.call("GET", "/api/teacher/students")[1]["students"]}
+        as_numbers = lambda values: [float(v.replace(",", ".")) for v in values]  # noqa: E731
+        self.assertEqual(as_numbers(listed[4]["values"]),
+                         as_numbers([sheet[3][k] for k in ("R1", "L1", "R", "C1")]))
+        self.assertEqual(t.call("POST", "/api/teacher/students", {"student": "Сидоров Пётр", "group": "ЭТ-22"})[0], 400)
+        # The removed student's rows and code go; the others' stay.
+        self.assertEqual(t.call("POST", "/api/teacher/students/2/remove", {})[0], 200)
+        self.assertEqual(request(server.port, "POST", "/api/signin", {"code": codes[INCOMPLETE]})[0], 401)
+        after = {s["id"]: s for s in t.call("GET", "/api/teacher/students")[1]["students"]}
+        self.assertEqual(sorted(after), [1, 3, 4])
+        for id in (1, 3):
+            self.assertEqual((after[id]["variant"], after[id]["values"]), (before[id]["variant"], before[id]["values"]))
+        self.assertEqual(honest.call("GET", "/api/me")[1]["rows"], 1)
+        self.assertEqual(Student(server.port, codes[NEVER]).me["student"], NEVER)
+        # A student added after a removal gets a variant no one had.
+        self.assertEqual(t.call("POST", "/api/teacher/students", {"student": "Новая", "group": ""})[1]["variant"], 5)
+
+    def test_no_hand_in_after_the_closing_time(self):
+        codes = self.make()
+        server = self.serve()
+        t = teacher(server.port)
+        a = Student(server.port, codes[HONEST])
+        a.call("POST", "/api/rows", {"id": "a-1", "state": state()})
+        self.assertEqual(t.call("PUT", "/api/teacher/closing", {"closes_at": int(time.time() * 1000) + 3_600_000})[0], 200)
+        self.assertEqual(a.call("POST", "/api/handin", {})[0], 200)
+        self.assertEqual(t.call("PUT", "/api/teacher/closing", {"closes_at": int(time.time() * 1000) - 1000})[0], 200)
+        status, reply = a.call("POST", "/api/handin", {})
+        self.assertEqual((status, reply.get("refused")), (409, "closed"))
+        self.assertEqual(t.call("PUT", "/api/teacher/closing", {"closes_at": "tomorrow"})[0], 400)
+        self.assertEqual(t.call("PUT", "/api/teacher/closing", {"closes_at": None})[0], 200)
+        self.assertEqual(a.call("POST", "/api/handin", {})[0], 200)
+
+
+class ExportsTest(TeacherCase):
+    def work(self, server):
+        honest = Student(server.port, self.codes[HONEST])
+        whole_exercise(honest)
+        self.assertEqual(honest.call("POST", "/api/handin", {})[1]["verdict"], "accepted")
+        incomplete = Student(server.port, self.codes[INCOMPLETE])
+        for n, controls in enumerate((dict(load=False), dict(load=True, short=True))):
+            incomplete.call("POST", "/api/rows", {"id": f"i-{n}", "state": state(**controls), "note": NOTE})
+        verdict = incomplete.call("POST", "/api/handin", {})[1]
+        self.assertEqual(verdict["verdict"], "not_accepted")
+        return verdict["reasons"]
+
+    def check_exports(self, t, reasons):
+        status, grades = t.call("GET", "/api/teacher/grades.csv")
+        self.assertEqual(status, 200)
+        rows = list(csv.reader(io.StringIO(grades)))
+        self.assertEqual(rows[0], ["ID number", "Email address", "Student", "Group", "Grade", "Feedback"])
+        self.assertEqual(len(rows), 4)
+        self.assertEqual(rows[1], ["'=1+1", "iv@example.org", HONEST, "ЭТ-21", "1", "принят"])
+        self.assertEqual(rows[2], ["", "", INCOMPLETE, "ЭТ-21", "0", "не принят: " + "; ".join(reasons)])
+        self.assertEqual(rows[3], ["", "never@example.org", "'" + NEVER, "ЭТ-22", "", "нет протокола"])
+        plain_grades = grades
+        t.call("PUT", "/api/teacher/students/2/mark", {"mark": "", "comment": "переделать"})
+        t.call("PUT", "/api/teacher/students/3/mark", {"mark": "2", "comment": ""})
+        rows = list(csv.reader(io.StringIO(t.call("GET", "/api/teacher/grades.csv")[1])))
+        self.assertEqual(rows[2][4:], ["0", "не принят: " + "; ".join(reasons) + "; переделать"])
+        self.assertEqual(rows[3][4:], ["2", "нет протокола"])
+
+        status, zipped, response = request(t.port, "GET", "/api/teacher/protocols.zip", headers={"Cookie": t.cookie})
+        self.assertEqual((status, response.getheader("Content-Type")), (200, "application/zip"))
+        connection_bytes = fetch_bytes(t, "/api/teacher/protocols.zip")
+        folder = os.path.join(self.tmp, "zip")
+        with zipfile.ZipFile(io.BytesIO(connection_bytes)) as z:
+            self.assertIsNone(z.testzip())
+            names = sorted(z.namelist())
+            z.extractall(folder)
+        self.assertEqual(len(names), 3, names)          # two protocols handed in and the sheet
+        self.assertIn("sheet.csv", names)
+        checked = self.verify(folder, os.path.join(folder, "sheet.csv"))
+        self.assertEqual(checked.returncode, 3, checked.stderr)
+        verdicts = {row["student"]: row for row in csv.DictReader(io.StringIO(checked.stdout))}
+        self.assertEqual(verdicts[HONEST]["verdict"], "accepted")
+        self.assertEqual(verdicts[INCOMPLETE]["verdict"], "not_accepted")
+        self.assertEqual(verdicts[INCOMPLETE]["reasons"], "; ".join(reasons))
+        # The grades as the class check gives them for the ZIP and the names list.
+        moodle = subprocess.run([ARGS.readings, "--verify", folder, "--assignments", os.path.join(folder, "sheet.csv"),
+                                 "--names", self.names_file, "--grades", "moodle"], capture_output=True, text=True)
+        self.assertEqual(moodle.stdout, plain_grades.replace("\r\n", "\n"), moodle.stderr)  # text mode reads CRLF as LF
+        status, sheet = t.call("GET", "/api/teacher/verdicts.csv")
+        self.assertEqual(status, 200)
+        served = sorted(sheet.replace("\r\n", "\n").splitlines())
+        local = sorted(checked.stdout.replace("\r\n", "\n").replace(folder + "/", "").splitlines())
+        self.assertEqual(served, local)
+
+        # One reading changed in the honest protocol: refused.
+        honest_file = os.path.join(folder, "Иванов_Иван.csv")
+        with open(honest_file, encoding="utf-8", newline="") as f:
+            rows = list(csv.reader(f))
+        columns = next(r for r in rows if r and r[0] == "n")
+        first = next(r for r in rows if r and r[0] == "1")
+        i1 = columns.index("I1")
+        value = float(first[i1].replace(",", "."))
+        first[i1] = f"{value * 1.2:.2f}".replace(".", ",")   # a fifth more than the bench's I1
+        with open(honest_file, "w", encoding="utf-8", newline="") as f:
+            csv.writer(f, lineterminator="\r\n").writerows(rows)
+        checked = self.verify(folder, os.path.join(folder, "sheet.csv"))
+        verdicts = {row["student"]: row for row in csv.DictReader(io.StringIO(checked.stdout))}
+        self.assertEqual(verdicts[HONEST]["verdict"], "not_accepted", checked.stdout)
+
+    def test_grades_zip_and_verdicts_agree_with_the_server_and_the_class_check(self):
+        self.make(LISTED)
+        server = self.serve()
+        reasons = self.work(server)
+        t = teacher(server.port)
+        self.check_exports(t, reasons)
+        view = {s["student"]: s for s in t.call("GET", "/api/teacher/class")[1]["students"]}
+        self.assertEqual([view[n]["status"] for n in (HONEST, INCOMPLETE, NEVER)],
+                         ["accepted", "not_accepted", "not_signed_in"])
+        self.assertEqual(view[INCOMPLETE]["reasons"], reasons)
+        self.assertEqual((view[HONEST]["rows"], view[NEVER]["rows"], view[NEVER]["last_row"]), (9, 0, None))
+        # The derived tables as the command line derives them from the protocol the teacher downloads.
+        protocol = os.path.join(self.tmp, "honest.csv")
+        with open(protocol, "w", encoding="utf-8", newline="") as f:
+            f.write(t.call("GET", "/api/teacher/students/1/protocol.csv")[1])
+        derived = subprocess.run([ARGS.readings, "--derive", protocol, "--format", "csv"], capture_output=True,
+                                 text=True, check=True).stdout
+        # The cells as a spreadsheet shows them: the text mark "'" is not part of the text.
+        cells = {cell[1:] if cell.startswith("'") else cell for row in csv.reader(io.StringIO(derived)) for cell in row}
+        tables = t.call("GET", "/api/teacher/students/1/derived")[1]["tables"]
+        self.assertEqual(len(tables), 5)
+        for table in tables:
+            with self.subTest(table=table["title"]):
+                self.assertTrue(table["title"] in cells, table["title"])
+                self.assertTrue(table["rows"])
+                for row in table["rows"]:
+                    for cell in row:
+                        self.assertTrue(cell["text"] in cells, cell["text"])
+        self.assertEqual(t.call("GET", "/api/teacher/students/3/derived")[1]["tables"], [])
+
+
+def fetch_bytes(t, path):
+    import http.client
+    connection = http.client.HTTPConnection("127.0.0.1", t.port, timeout=10)
+    try:
+        connection.request("GET", path, headers={"Cookie": t.cookie})
+        return connection.getresponse().read()
+    finally:
+        connection.close()
+
+
+class PageTest(ExportsTest):
+    """The done-when run: three students, the teacher's page in Chromium."""
+
+    def setUp(self):
+        super().setUp()
+        if not ARGS.chromium:
+            self.skipTest("without --chromium")
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--lang=ru-RU", "--window-size=1200,900"):
+            options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+    def tearDown(self):
+        if hasattr(self, "driver"):
+            self.driver.quit()
+        super().tearDown()
+
+    def check_axe(self):
+        if not ARGS.axe:
+            return
+        with open(ARGS.axe, encoding="utf-8") as f:
+            self.driver.execute_script(f.read())
+        result = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document).then(r => done(r.violations.map(v => v.id + ': ' + v.help)));")
+        self.assertEqual(result, [])
+
+    def wait(self, condition, timeout=20):
+        from selenium.webdriver.support.ui import WebDriverWait
+        return WebDriverWait(self.driver, timeout).until(lambda d: condition())
+
+    def test_grades_zip_and_verdicts_agree_with_the_server_and_the_class_check(self):
+        from selenium.webdriver.common.by import By
+        from selenium.webdriver.common.keys import Keys
+        self.make(LISTED)
+        site = os.path.join(self.tmp, "site")
+        shutil.copytree(ARGS.web, site)
+        server = self.serve(site=site)
+        d = self.driver
+        d.get(f"http://127.0.0.1:{server.port}/teacher")
+        self.wait(lambda: d.find_element(By.ID, "password").is_displayed())
+        d.find_element(By.ID, "password").send_keys(PASSWORD + Keys.ENTER)
+        self.wait(lambda: d.find_element(By.ID, "view").is_displayed())
+        # The table is read in one script: the polling may redraw it between two reads.
+        table = lambda: d.execute_script(  # noqa: E731
+            "const rows = {};"
+            "for (const tr of document.querySelectorAll('#classTable tbody tr')) {"
+            "  const b = tr.querySelector('th button'); if (!b) continue;"
+            "  rows[b.textContent] = [...tr.querySelectorAll('td')].map(td => td.innerText); }"
+            "return rows;")
+        status_of = lambda: {name: cells[0] for name, cells in table().items()}  # noqa: E731
+        self.wait(lambda: status_of() == {HONEST: "не входил", INCOMPLETE: "не входил", NEVER: "не входил"})
+        honest = Student(server.port, self.codes[HONEST])
+        honest.call("POST", "/api/rows", {"id": "w-1", "state": state()})
+        self.wait(lambda: status_of()[HONEST] == "работает", timeout=10)   # by itself, from the polling
+        reasons = self.work(server)
+        self.wait(lambda: status_of() == {HONEST: "принят", INCOMPLETE: "не принят", NEVER: "не входил"}, timeout=10)
+        rows = table()
+        self.assertEqual(rows[INCOMPLETE][4].split("\n"), reasons)
+        self.assertEqual(rows[HONEST][1], "10")
+        groups = [th.text for th in d.find_elements(By.CSS_SELECTOR, "th.group")]
+        self.assertEqual(groups, ["Группа ЭТ-21", "Группа ЭТ-22"])
+        # The payloads are text: no element of theirs, no script run.
+        self.assertEqual(d.find_elements(By.CSS_SELECTOR, "main img, main script"), [])
+        self.assertFalse([e for e in d.get_log("browser") if "Content Security Policy" in e["message"]])
+        # Filters, by keyboard.
+        status_filter = d.find_element(By.ID, "statusFilter")
+        status_filter.send_keys("не принят")
+        self.wait(lambda: list(status_of()) == [INCOMPLETE])
+        from selenium.webdriver.support.ui import Select
+        Select(status_filter).select_by_value("")
+        self.check_axe()
+        d.save_screenshot(os.path.join(ARGS.screenshots or self.tmp, "teacher-class.png"))
+        # One student's work, opened from the keyboard.
+        button = next(b for b in d.find_elements(By.CSS_SELECTOR, "#classTable th button") if b.text == INCOMPLETE)
+        button.send_keys(Keys.ENTER)
+        self.wait(lambda: d.find_element(By.ID, "student").is_displayed())
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#rowsTable tbody tr")), 2)
+        notes = [row.find_elements(By.TAG_NAME, "td")[4].text for row in d.find_elements(By.CSS_SELECTOR, "#rowsTable tbody tr")]
+        self.assertEqual(notes, [NOTE, NOTE])
+        self.assertEqual(d.find_elements(By.CSS_SELECTOR, "main img, main b, main script"), [])
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#derived table")), 5)
+        self.check_axe()    # with one student's work open too
+        self.assertIn(INCOMPLETE, d.find_element(By.ID, "studentTitle").text)
+        # Printed: the student's rows and tables, not the class nor the forms (pdftotext reads the PDF).
+        d.execute_script("document.body.classList.add('printing-student')")
+        import base64
+        pdf = os.path.join(ARGS.screenshots or self.tmp, "student.pdf")
+        with open(pdf, "wb") as f:
+            f.write(base64.b64decode(d.print_page()))
+        printed = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
+        self.assertIn(INCOMPLETE, printed)
+        self.assertIn("Входные сопротивления", printed)
+        self.assertNotIn("Добавить студента", printed)
+        self.assertNotIn(HONEST, printed)
+        d.execute_script("document.body.classList.remove('printing-student')")
+        d.find_element(By.ID, "comment").send_keys("переделать")
+        d.find_element(By.CSS_SELECTOR, "#markForm button").click()
+        self.wait(lambda: d.find_element(By.ID, "studentMessage").text == "Оценка сохранена.")
+        d.save_screenshot(os.path.join(ARGS.screenshots or self.tmp, "teacher-page.png"))
+        t = teacher(server.port)
+        kept = {x["student"]: x for x in t.call("GET", "/api/teacher/class")[1]["students"]}[INCOMPLETE]
+        self.assertEqual((kept["mark"], kept["comment"]), ("", "переделать"))
+        t.call("PUT", "/api/teacher/students/2/mark", {"mark": "", "comment": ""})
+        self.check_exports(t, reasons)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--readings", required=True)
+    parser.add_argument("--web", required=True, help="the page's source folder (web/)")
+    parser.add_argument("--chromium", action="store_true")
+    parser.add_argument("--axe", help="axe-core's axe.min.js: the page must pass it")
+    parser.add_argument("--axe-if-present", help="the same, when the file is there (the suite's run)")
+    parser.add_argument("--screenshots")
+    ARGS, rest = parser.parse_known_args()
+    ARGS.program, ARGS.readings = os.path.abspath(ARGS.program), os.path.abspath(ARGS.readings)
+    if ARGS.axe and not os.path.exists(ARGS.axe):
+        sys.exit(f"teacher-test: {ARGS.axe}: no axe-core (scripts/web-test.sh installs it)")
+    if not ARGS.axe and ARGS.axe_if_present:
+        if os.path.exists(ARGS.axe_if_present):
+            ARGS.axe = ARGS.axe_if_present
+        else:
+            print(f"teacher-test: no {ARGS.axe_if_present}: the page is not checked with axe-core here", file=sys.stderr)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,311 @@
+// The teacher's page: signs in with the class's password, then shows the
+// class from /api/teacher/class, polled every few seconds. Every text a
+// student typed goes in as text (textContent), never as markup.
+const POLL_MS = 3000;
+const STATUS_WORDS = {
+  not_signed_in: 'не входил',
+  working: 'работает',
+  handed_in: 'сдал',
+  accepted: 'принят',
+  not_accepted: 'не принят',
+};
+const STATUS_ORDER = ['not_accepted', 'handed_in', 'working', 'not_signed_in', 'accepted'];
+
+let csrf = '';
+let students = [];
+let shown = '';  // the last class drawn, to redraw only on a change
+let polling = 0;
+let openStudent = null;
+
+const $ = (id) => document.getElementById(id);
+
+function element(tag, text, attributes = {}) {
+  const node = document.createElement(tag);
+  if (text !== undefined && text !== null) node.textContent = String(text);
+  for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, value);
+  return node;
+}
+
+async function api(method, path, body) {
+  const headers = {};
+  if (method !== 'GET') headers['X-CSRF-Token'] = csrf;
+  if (body !== undefined) headers['Content-Type'] = 'application/json';
+  const response = await fetch(path, {
+    method, headers, credentials: 'same-origin', body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  let reply = {};
+  try { reply = await response.json(); } catch { reply = {}; }
+  if (response.status === 401 && path !== '/api/teacher/signin') signedOut('Сеанс закончился: войдите снова.');
+  return { status: response.status, reply };
+}
+
+function signedOut(message) {
+  clearInterval(polling);
+  polling = 0;
+  csrf = '';
+  shown = '';
+  $('view').hidden = true;
+  $('student').hidden = true;
+  $('signin').hidden = false;
+  $('signinError').textContent = message || '';
+  $('password').focus();
+}
+
+function signedIn(token) {
+  csrf = token;
+  $('signin').hidden = true;
+  $('view').hidden = false;
+  $('signinError').textContent = '';
+  refresh();
+  clearInterval(polling);
+  polling = setInterval(refresh, POLL_MS);
+}
+
+function localTime(iso) {
+  if (!iso) return '—';
+  const date = new Date(iso);
+  return date.toLocaleString('ru-RU', { dateStyle: 'short', timeStyle: 'medium' });
+}
+
+function groupsOf(list) {
+  return [...new Set(list.map((s) => s.group))].sort((a, b) => a.localeCompare(b, 'ru'));
+}
+
+function sorted(list) {
+  const by = $('sortBy').value;
+  const copy = [...list];
+  const name = (a, b) => a.student.localeCompare(b.student, 'ru');
+  copy.sort((a, b) => {
+    if (by === 'status') return STATUS_ORDER.indexOf(a.status) - STATUS_ORDER.indexOf(b.status) || name(a, b);
+    if (by === 'rows') return b.rows - a.rows || name(a, b);
+    if (by === 'last') return (b.last_row || '').localeCompare(a.last_row || '') || name(a, b);
+    return name(a, b);
+  });
+  return copy;
+}
+
+function fillGroupFilter() {
+  const select = $('groupFilter');
+  const chosen = select.value;
+  const groups = groupsOf(students);
+  const have = [...select.options].slice(1).map((o) => o.value);
+  if (have.join('\n') === groups.join('\n')) return;
+  while (select.options.length > 1) select.remove(1);
+  for (const g of groups) select.add(new Option(g || '(без группы)', g));
+  select.value = groups.includes(chosen) ? chosen : '';
+}
+
+function reasonsCell(student) {
+  const cell = element('td');
+  const reasons = Array.isArray(student.reasons) ? student.reasons : [];
+  if (reasons.length === 0) {
+    cell.textContent = student.status === 'accepted' ? '—' : '';
+    return cell;
+  }
+  const list = element('ul', null, { class: 'reasons' });
+  for (const reason of reasons) list.append(element('li', reason));
+  cell.append(list);
+  return cell;
+}
+
+function draw() {
+  fillGroupFilter();
+  const group = $('groupFilter').value;
+  const status = $('statusFilter').value;
+  const table = $('classTable');
+  const focused = document.activeElement && document.activeElement.dataset
+    ? document.activeElement.dataset.student : undefined;
+  for (const body of [...table.tBodies]) body.remove();
+  const chosen = students.filter((s) => (!group || s.group === group) && (!status || s.status === status));
+  for (const g of groupsOf(chosen)) {
+    const body = element('tbody');
+    const head = element('tr');
+    head.append(element('th', g ? `Группа ${g}` : 'Без группы', { colspan: '7', scope: 'colgroup', class: 'group' }));
+    body.append(head);
+    for (const s of sorted(chosen.filter((x) => x.group === g))) {
+      const row = element('tr');
+      const nameCell = element('th', null, { scope: 'row' });
+      const open = element('button', s.student, { type: 'button', 'data-student': String(s.id) });
+      open.addEventListener('click', () => showStudent(s.id));
+      nameCell.append(open);
+      row.append(nameCell);
+      row.append(element('td', STATUS_WORDS[s.status] || s.status, { class: `status-${s.status}` }));
+      row.append(element('td', s.rows));
+      row.append(element('td', localTime(s.last_row)));
+      row.append(element('td', s.calculation === 'saved' ? 'сохранён' : 'нет'));
+      row.append(reasonsCell(s));
+      row.append(element('td', s.mark || ''));
+      body.append(row);
+    }
+    table.append(body);
+  }
+  const counts = Object.keys(STATUS_WORDS).map((k) => `${STATUS_WORDS[k]}: ${students.filter((s) => s.status === k).length}`);
+  $('summary').textContent = `Студентов ${students.length}; ${counts.join(', ')}.`;
+  if (focused) {
+    const again = table.querySelector(`button[data-student="${CSS.escape(focused)}"]`);
+    if (again) again.focus();
+  }
+}
+
+async function refresh() {
+  const { status, reply } = await api('GET', '/api/teacher/class');
+  if (status !== 200) {
+    if (status !== 401) $('viewError').textContent = `Класс не читается: ${reply.error || status}`;
+    return;
+  }
+  $('viewError').textContent = '';
+  const text = JSON.stringify(reply);
+  $('closingState').textContent = reply.closes_at ? `закрывается ${localTime(reply.closes_at)}` : 'не закрывается';
+  if (text === shown) return;
+  shown = text;
+  students = reply.students;
+  draw();
+}
+
+async function showStudent(id) {
+  const s = students.find((x) => x.id === id);
+  if (!s) return;
+  openStudent = id;
+  $('studentTitle').textContent = `${s.student}, ${s.group || 'без группы'}, вариант ${s.variant}`;
+  $('studentState').textContent = `Состояние: ${STATUS_WORDS[s.status] || s.status}; строк ${s.rows}`
+    + (s.handed_in ? `; сдан ${localTime(s.handed_in)}` : '');
+  $('protocolLink').href = `/api/teacher/students/${id}/protocol.csv`;
+  $('mark').value = s.mark || '';
+  $('comment').value = s.comment || '';
+  $('editName').value = s.student;
+  $('editGroup').value = s.group;
+  $('editIdNumber').value = s.id_number || '';
+  $('editEmail').value = s.email || '';
+  $('newCode').textContent = '';
+  $('studentMessage').textContent = '';
+  const body = $('rowsTable').tBodies[0];
+  body.replaceChildren();
+  const { status, reply } = await api('GET', `/api/teacher/students/${id}/rows`);
+  if (status === 200) {
+    for (const r of reply.rows) {
+      const row = element('tr');
+      row.append(element('td', r.number), element('td', localTime(r.taken)), element('td', r.test),
+        element('td', (r.labels || []).join('; ')), element('td', r.note || ''));
+      body.append(row);
+    }
+  }
+  const derived = $('derived');
+  derived.replaceChildren();
+  const tables = await api('GET', `/api/teacher/students/${id}/derived`);
+  if (tables.status === 200) {
+    for (const t of tables.reply.tables) {
+      const table = element('table');
+      table.append(element('caption', t.title));
+      const head = element('tr');
+      for (const h of t.header) head.append(element('th', h, { scope: 'col' }));
+      const thead = element('thead');
+      thead.append(head);
+      table.append(thead);
+      const body = element('tbody');
+      for (const r of t.rows) {
+        const row = element('tr');
+        r.forEach((cell, i) => {
+          const node = element(i === 0 ? 'th' : 'td', cell.text, i === 0 ? { scope: 'row' } : {});
+          if (cell.reason) node.append(element('small', ` (${cell.reason})`));
+          row.append(node);
+        });
+        body.append(row);
+      }
+      table.append(body);
+      derived.append(table);
+    }
+    const calc = tables.reply.calculation;
+    $('calculationState').textContent = calc && typeof calc === 'object' && Object.keys(calc).length
+      ? `Расчёт студента сохранён: ${Object.entries(calc).map(([k, v]) => `${k} = ${typeof v === 'string' ? v : JSON.stringify(v)}`).join('; ')}`
+      : 'Расчёт студента не сохранён.';
+  }
+  $('student').hidden = false;
+  $('studentTitle').focus();
+}
+
+function say(status, reply, done) {
+  $('studentMessage').textContent = status === 200 ? done : `Не сохранено: ${reply.error || status}`;
+}
+
+function wire() {
+  $('signinForm').addEventListener('submit', async (event) => {
+    event.preventDefault();
+    const { status, reply } = await api('POST', '/api/teacher/signin', { password: $('password').value });
+    $('password').value = '';
+    if (status === 200) signedIn(reply.csrf);
+    else $('signinError').textContent = status === 429 ? 'Слишком много неверных паролей: подождите.' : 'Неверный пароль.';
+  });
+  $('signout').addEventListener('click', async () => {
+    await api('POST', '/api/teacher/signout');
+    signedOut('Вы вышли.');
+  });
+  for (const id of ['groupFilter', 'statusFilter', 'sortBy']) $(id).addEventListener('change', draw);
+  $('closeStudent').addEventListener('click', () => {
+    $('student').hidden = true;
+    const back = document.querySelector(`button[data-student="${openStudent}"]`);
+    if (back) back.focus();
+  });
+  $('printStudent').addEventListener('click', () => {
+    document.body.classList.add('printing-student');
+    window.print();
+  });
+  window.addEventListener('afterprint', () => document.body.classList.remove('printing-student'));
+  $('markForm').addEventListener('submit', async (event) => {
+    event.preventDefault();
+    const { status, reply } = await api('PUT', `/api/teacher/students/${openStudent}/mark`,
+      { mark: $('mark').value, comment: $('comment').value });
+    say(status, reply, 'Оценка сохранена.');
+    refresh();
+  });
+  $('editForm').addEventListener('submit', async (event) => {
+    event.preventDefault();
+    const { status, reply } = await api('PUT', `/api/teacher/students/${openStudent}`, {
+      student: $('editName').value, group: $('editGroup').value,
+      id_number: $('editIdNumber').value, email: $('editEmail').value,
+    });
+    say(status, reply, 'Сохранено.');
+    refresh();
+  });
+  $('reissue').addEventListener('click', async () => {
+    const { status, reply } = await api('POST', `/api/teacher/students/${openStudent}/code`);
+    if (status === 200) $('newCode').textContent = `Новый код: ${reply.code}`;
+    else say(status, reply, '');
+  });
+  $('addForm').addEventListener('submit', async (event) => {
+    event.preventDefault();
+    const { status, reply } = await api('POST', '/api/teacher/students',
+      { student: $('addName').value, group: $('addGroup').value });
+    $('addResult').textContent = status === 200
+      ? `Добавлен: вариант ${reply.variant}, код ${reply.code}` : `Не добавлен: ${reply.error || status}`;
+    if (status === 200) $('addName').value = '';
+    refresh();
+  });
+  $('remove').addEventListener('click', async () => {
+    const s = students.find((x) => x.id === openStudent);
+    if (!s || !window.confirm(`Убрать из класса: ${s.student}? Его строки будут удалены.`)) return;
+    const { status, reply } = await api('POST', `/api/teacher/students/${openStudent}/remove`);
+    if (status !== 200) { say(status, reply, ''); return; }
+    $('student').hidden = true;
+    refresh();
+    $('classTitle').focus();
+  });
+  $('closingForm').addEventListener('submit', async (event) => {
+    event.preventDefault();
+    const at = $('closesAt').value ? new Date($('closesAt').value).getTime() : null;
+    await api('PUT', '/api/teacher/closing', { closes_at: at });
+    refresh();
+  });
+  $('reopen').addEventListener('click', async () => {
+    await api('PUT', '/api/teacher/closing', { closes_at: null });
+    refresh();
+  });
+}
+
+async function start() {
+  wire();
+  const { status, reply } = await api('GET', '/api/teacher/me');
+  if (status === 200) signedIn(reply.csrf);
+  else signedOut('');
+}
+
+start();
