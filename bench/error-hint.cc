@@ -1,5 +1,6 @@
 #include "bench/error-hint.h"
 
+#include "bench/parse-parameter.h"
 #include "bench/translation.h"
 
 namespace twoport {
@@ -16,6 +17,10 @@ std::string ErrorHintText(const Recalculation& recalculation) {
   switch (recalculation.error_kind) {
     case ErrorKind::kConvert: {
       if (!field) return {};
+      if (recalculation.inputs.texts[Index(*field)].size() > kMaxFieldCharacters)
+        return Substituted(Translated("ErrorHint", "Поле %1: не больше %2 знаков, например %3."),
+                           {kFieldNames[Index(*field)], std::to_string(kMaxFieldCharacters),
+                            std::string{'0', recalculation.inputs.separator, '2'}});
       const char example[] = {'0', recalculation.inputs.separator, '2', '\0'};
       // R2's caption is "R" in Russian, "R2" in English.
       const std::string name =

@@ -6,6 +6,7 @@
 // separator ",".
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "bench/checked-arithmetic.h"
@@ -29,6 +30,10 @@ static_assert(kHundredth == static_cast<double>(1.0L / (10.0L * 10.0L)));
 // FormatGeneral with kReadingDigits, 15 digits (bench/format-general.h).
 //   1234.5678 -> "1234,57"   -0.004 -> "0"   1e17 -> throws EInvalidOp
 std::string FormatReading(Real reading, char separator = DecimalSeparator());
+// The longest text FormatReading gives: a sign, 15 digits with the
+// separator, and the exponent of a reading from 10^15 to 2^63 hundredths.
+//   -9,22337203685477E16
+inline constexpr std::size_t kMaxReadingCharacters = 20;
 // The same text written into `label`, whose buffer serves again: the bench
 // forms its five labels this way at every dispatch.
 void FormatReadingInto(std::string& label, Real reading, char separator);

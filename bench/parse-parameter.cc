@@ -21,6 +21,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 long double ParseParameter(std::string_view text, char separator) {
+  if (text.size() > kMaxFieldCharacters) RejectText(text);
   const std::size_t end = text.size();
   std::size_t i = 0;
   auto at = [&](std::size_t j) { return j < end ? text[j] : '\0'; };

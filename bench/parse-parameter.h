@@ -5,6 +5,7 @@
 // separator ",".
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "bench/decimal-separator.h"
@@ -26,10 +27,17 @@ namespace twoport {
 //   "1E+3" -> 1000      "5E"  -> 5         "1E500" -> about 1e500
 //   "0.2", "", "-", "1 000", "1,2,3", "0x10", "\t26", "1E4999", "1E5000"
 //         -> throw EConvertError("'<text>' is not a valid floating point value")
+//   a text of kMaxFieldCharacters + 1 characters, digits or not -> the same
 //
 // Never raises an arithmetic error: a value that overflows is rejected as
 // text, one that underflows becomes a subnormal or zero.
 long double ParseParameter(std::string_view text, char separator = DecimalSeparator());
+
+// A field holds at most this many characters: a longer text is rejected as
+// any other that is not a number, so that every row of a protocol has a
+// bounded size (exercise/protocol-file.h). Every text the grammar takes is
+// ASCII, so characters and bytes are one count here.
+inline constexpr std::size_t kMaxFieldCharacters = 32;
 
 // Exponent digits stop being taken once the exponent has reached this.
 inline constexpr int kExponentCutoff = 500;

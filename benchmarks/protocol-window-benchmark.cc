@@ -1,6 +1,6 @@
 // The protocol as the student meets it: recording a row with Ctrl+R and
 // seeing every table of the protocol window updated and painted, and a
-// protocol of 10,000 rows opened, derived, shown and saved.
+// protocol of 10,000 and of 100,000 rows opened, derived, shown and saved.
 //
 //   protocol_window_benchmark                      all of them, offscreen
 //   protocol_window_benchmark --benchmark_filter=Record
@@ -8,8 +8,9 @@
 // BM_Record/<rows>/<recovery>: one recording on a protocol of <rows> rows,
 // the recovery copy written (1) or not kept (0), then the events that paint
 // the window; the row is taken back between the timed steps.
-// BM_OpenDeriveSave/<window>: opening the file (read, checked, derived, the
-// recovery copy written), the tables shown when <window> is 1, and saving it.
+// BM_OpenDeriveSave/<window>/<rows>: opening a file of <rows> rows (read,
+// checked, derived, the recovery copy handed to its writer), the tables
+// shown when <window> is 1, and saving it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -94,6 +95,9 @@ void BM_Record(benchmark::State& state) {
     state.PauseTiming();
     desk.book.undo_stack().undo();
     QApplication::processEvents();
+    // The undo rewrites the copy whole; the student's next Ctrl+R comes
+    // long after that is done.
+    desk.book.FlushRecovery();
     state.ResumeTiming();
   }
   if (desk.book.records().size() != std::size_t(rows)) state.SkipWithError("the rows did not come back");
@@ -110,6 +114,8 @@ BENCHMARK(BM_Record)
     ->Args({1000, 1})
     ->Args({kLargeProtocol, 1})
     ->Args({kLargeProtocol, 0})
+    ->Args({int(twoport::kMaxProtocolRows) - 1, 1})
+    ->Args({int(twoport::kMaxProtocolRows) - 1, 0})
     ->Unit(benchmark::kMicrosecond);
 
 // BM_RowOnDisk/<rows>: from Ctrl+R (Record) to the row in the recovery
@@ -128,7 +134,8 @@ void BM_RowOnDisk(benchmark::State& state) {
   Clock::duration on_disk{}, worst{};
   for (auto _ : state) {
     const auto start = Clock::now();
-    desk.book.Record();  // waits for the copy, after the derivation
+    desk.book.Record();  // hands the row to the copy's writer
+    desk.book.FlushRecovery();
     const auto took = desk.book.recovery_written_at() - start;
     on_disk += took;
     worst = std::max(worst, took);
@@ -151,8 +158,9 @@ BENCHMARK(BM_RowOnDisk)
 
 void BM_OpenDeriveSave(benchmark::State& state) {
   const bool window = state.range(0) != 0;
+  const int rows = int(state.range(1));
   QTemporaryDir dir;
-  const QString path = WriteRows(dir, kLargeProtocol);
+  const QString path = WriteRows(dir, rows);
   const QString saved = dir.filePath(QStringLiteral("saved.csv"));
   if (window) {
     Desk desk(dir.filePath(QStringLiteral("data")));
@@ -168,9 +176,15 @@ void BM_OpenDeriveSave(benchmark::State& state) {
       book.Save(saved);
     }
   }
-  state.counters["rows"] = kLargeProtocol;
+  state.counters["rows"] = rows;
 }
-BENCHMARK(BM_OpenDeriveSave)->ArgName("window")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDeriveSave)
+    ->ArgNames({"window", "rows"})
+    ->Args({1, kLargeProtocol})
+    ->Args({0, kLargeProtocol})
+    ->Args({1, int(twoport::kMaxProtocolRows)})
+    ->Args({0, int(twoport::kMaxProtocolRows)})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -86,10 +86,13 @@ std::array<LoadCharacteristic, 2> LoadCharacteristics(std::span<const ProtocolRe
                                                       const Derivation& derivation, ElementColumns elements) {
   std::array<LoadCharacteristic, 2> both;
   both[1].connection = Connection::kReverse;
-  for (std::size_t i = 0; i < records.size(); ++i) {
+  // The rows under load are the ones checked: no walk through every row.
+  for (const LoadCheck& check : derivation.load_checks) {
+    const std::size_t i = check.row;
+    if (i >= records.size() || i >= derivation.rows.size()) continue;
     const ProtocolRecord& record = records[i];
     if (TestOf(record) != TestKind::kUnderLoad || record.c0 || !record.power_on) continue;
-    if (i >= derivation.rows.size() || !derivation.rows[i].same_elements) continue;
+    if (!derivation.rows[i].same_elements) continue;
     if (auto point = Measured(i, record))
       both[record.connection == Connection::kDirect ? 0 : 1].measured.push_back(*point);
   }

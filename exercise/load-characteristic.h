@@ -72,7 +72,8 @@ inline constexpr char kElementsHidden[] = TWOPORT_TRANSLATABLE("twoport::Derivat
 // (kReverse) A and D swap. Unknown P (zero) gives η = 0.
 PredictedLoadPoint PredictLoadPoint(const Abcd& abcd, Connection connection, double u1, double rheostat);
 
-// The characteristic of both connections, direct first. Never throws; rows
+// The characteristic of both connections, direct first, from the rows
+// under load of `derivation` (Derive(records)). Never throws; rows
 // whose texts do not read are left out. A curve is unknown with kNoLoadRows
 // without measured rows, else with the coefficients' reason ("A неизвестно: …").
 // A hidden variant (kHidden) has no curve from the element values: unknown

@@ -65,6 +65,20 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char byte : text) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  return count;
+}
+
+std::string_view CutToCharacters(std::string_view text, std::size_t most) {
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < text.size(); ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && characters++ == most) break;
+  }
+  return text.substr(0, end);
+}
+
 std::optional<double> CNotationDouble(std::string_view text) {
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   std::size_t i = 0, digits = 0;

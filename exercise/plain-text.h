@@ -7,6 +7,8 @@
 //   FirstInvalidUtf8("\xED\xA0\x80")  -> 0 (a surrogate)
 //   HasControl("a\tb")                -> true
 //   Trimmed(" \t26 ")                 -> "26"
+//   CharacterCount("Ом")              -> 2
+//   CutToCharacters("Иванов", 3)      -> "Ива"
 #pragma once
 
 #include <cstddef>
@@ -34,6 +36,13 @@ inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The text without the blanks and tabs around it.
 std::string_view Trimmed(std::string_view text);
+
+// The characters (code points) of a valid UTF-8 text: its bytes that do not
+// continue a sequence.
+std::size_t CharacterCount(std::string_view text);
+
+// The first `most` characters of a valid UTF-8 text, never a sequence cut.
+std::string_view CutToCharacters(std::string_view text, std::size_t most);
 
 // A decimal in C notation — a sign, digits with one ".", an exponent — read
 // whatever the process's locale (the windows set the user's, whose decimal

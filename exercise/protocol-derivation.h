@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,38 @@ struct Derivation {
 // student set by hand where the C0 test cannot tell (InputImpedanceOf).
 // Never throws for any records (unreadable texts become reasons).
 Derivation Derive(std::span<const ProtocolRecord> records, const HandSigns& signs = {});
+
+// The derivation of a protocol kept up to date as it grows: each row's
+// parsed element values and its use are kept, so that a row appended at the
+// end costs that row's work (and the checks of the rows under load, which
+// use the tests' A, B, C, D), not the whole protocol's. A row of other
+// element values than the newest marks every row again, from the values
+// kept, without parsing them again. Any other change starts afresh (Reset).
+//   LiveDerivation live;  live.Reset(records, signs);
+//   records.push_back(row);  live.Appended(records);
+//   live.derivation() -> what Derive(records, signs) gives
+class LiveDerivation {
+ public:
+  LiveDerivation();  // of no records
+  const Derivation& derivation() const { return d_; }
+  void Reset(std::span<const ProtocolRecord> records, const HandSigns& signs = {});
+  // Precondition: `records` are those of the last call with one more at the end.
+  void Appended(std::span<const ProtocolRecord> records);
+  // The rows whose use (derivation().rows) the last call changed, in no
+  // order; nothing when any may have (after Reset, or new element values).
+  const std::optional<std::vector<std::size_t>>& changed_rows() const { return changed_rows_; }
+
+ private:
+  void Select(std::span<const ProtocolRecord> records);
+  void Finish(std::span<const ProtocolRecord> records, bool all_load_checks);
+
+  Derivation d_;
+  std::vector<Known<Elements>> elements_;  // each record's, parsed
+  std::array<TestRows, 4> tests_{};
+  std::vector<std::size_t> load_rows_;  // the records under load, in order
+  HandSigns signs_{};
+  std::optional<std::vector<std::size_t>> changed_rows_;
+};
 
 // The rows whose phasor diagrams the report shows, in this order: each
 // test's row without C0 the tables use (kFourTests order), then the

@@ -84,7 +84,6 @@ constexpr ByteSet kSemicolonBytes(";\"\r\n");
 constexpr ByteSet kTabBytes("\t\"\r\n");
 // The prefix spreadsheets take as "this cell is text".
 constexpr char kTextMark = '\'';
-constexpr std::size_t kMebibyte = std::size_t{1024} * 1024;
 static_assert(kMaxProtocolBytes % kMebibyte == 0, "the size limit is told in whole MiB");
 // A text quoted in a message is cut after this many characters.
 constexpr std::size_t kShownCharacters = 40;
@@ -199,7 +198,9 @@ bool Parses(std::string_view text, char separator) {
 // is not a number the bench reads.
 std::optional<std::string> ElementText(std::string_view text, char separator) {
   const std::string kept(text);
-  if (Parses(text, separator) && AtReadingDigits(kept, separator) == kept) return kept;
+  // No more digits than the bench shows: nothing to cut.
+  const bool few_digits = std::count_if(text.begin(), text.end(), IsDigit) <= kReadingDigits;
+  if (Parses(text, separator) && (few_digits || AtReadingDigits(kept, separator) == kept)) return kept;
   std::string repaired = AtReadingDigits(WithSeparator(Trimmed(text), separator), separator);
   if (!Parses(repaired, separator)) return std::nullopt;
   return repaired;
@@ -208,9 +209,35 @@ std::optional<std::string> ElementText(std::string_view text, char separator) {
 // A reading's text as the bench writes it: the cell's number at the
 // label's hundredths, in the row's separator ("0.79000000000000000002" ->
 // "0,79"); nothing for a cell that is not a number.
+// Whether a text is one the bench writes as it stands and reads back the
+// same: a sign, a whole part of at most 13 digits without a leading zero,
+// at most two decimals not ending in 0; never "-0". Below 10^13 the
+// hundredths of such a value survive the narrowing to double and the
+// rounding, so FormatReading gives the text back (a test checks this
+// against FormatReading itself).
+bool IsLabelForm(std::string_view text, char separator) {
+  constexpr std::size_t kMostWholeDigits = 13;
+  std::size_t i = text.starts_with('-') ? 1 : 0;
+  const std::size_t whole = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  const std::size_t digits = i - whole;
+  if (digits == 0 || digits > kMostWholeDigits || (digits > 1 && text[whole] == '0')) return false;
+  if (i == text.size()) return !(whole == 1 && digits == 1 && text[1] == '0');
+  if (text[i] != separator) return false;
+  const std::size_t fraction = text.size() - i - 1;
+  if (fraction == 0 || fraction > 2 || text.back() == '0') return false;
+  for (std::size_t j = i + 1; j < text.size(); ++j)
+    if (!IsDigit(text[j])) return false;
+  return true;
+}
+
 std::optional<std::string> ReadingText(std::string_view text, char separator) {
-  const std::string cell = WithSeparator(Trimmed(text), separator);
-  if (std::none_of(cell.begin(), cell.end(), IsDigit) || !Parses(cell, separator)) return std::nullopt;
+  std::string cell = WithSeparator(Trimmed(text), separator);
+  // What the bench wrote, as it wrote it: most cells, read at once.
+  if (IsLabelForm(cell, separator)) return cell;
+  // Longer than any field the bench reads: the digits of a binary value.
+  if (cell.size() > kMaxFieldCharacters) cell = AtReadingDigits(std::move(cell), separator);
+  if (std::none_of(cell.begin(), cell.end(), IsDigit)) return std::nullopt;
   try {
     return FormatReading(ParseParameter(cell, separator), separator);
   } catch (const Exception&) {
@@ -246,6 +273,18 @@ class Scanner {
     return text_.find_first_not_of(std::string{' ', '\t', '\r', '\n', delimiter_}, position_) == std::string_view::npos;
   }
   std::size_t line() const { return line_; }
+
+  // Where a line begins, to go on from after it.
+  struct Mark {
+    std::size_t position = 0, line = 1;
+  };
+  Mark mark() const { return {position_, line_}; }
+  // To the start of the line after the one `from` is on.
+  void SkipLineFrom(Mark from) {
+    const std::size_t feed = text_.find('\n', from.position);
+    position_ = feed == std::string_view::npos ? text_.size() : feed + 1;
+    line_ = from.line + 1;
+  }
 
   // Reads the field at the position and what ends it. `column` names the
   // field in errors.
@@ -405,6 +444,16 @@ std::optional<std::size_t> Canonical(std::string_view text, std::size_t max_digi
   return value;
 }
 
+// A free text of at most `most` characters; `expected` is marked for
+// translation and has the limit as %1, the length found as %2.
+void CheckLength(const FieldText& field, std::size_t column, std::size_t most, const char* expected) {
+  const std::size_t characters = CharacterCount(field.text);
+  if (characters > most)
+    Fail(
+        field.line, column,
+        Substituted(Translated("twoport::ProtocolFile", expected), {std::to_string(most), std::to_string(characters)}));
+}
+
 bool Flag(const FieldText& field, Column column) {
   if (field.text == "0") return false;
   if (field.text == "1") return true;
@@ -491,6 +540,8 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
                        {std::string(1, record.separator), Shown(field.text)}));
     record.labels[i] = std::move(*text);
   }
+  CheckLength(f[kNote], kNote + 1, kMaxNoteCharacters,
+              TWOPORT_TRANSLATABLE("twoport::ProtocolFile", "ожидалось примечание не длиннее %1 знаков, найдено %2"));
   record.note = f[kNote].text;
   return record;
 }
@@ -526,6 +577,9 @@ bool TakeHeaderLine(const Row& row, ProtocolHeader& header, std::array<std::size
   // The value as written, the text mark the writer put before a formula
   // taken off.
   header.*kHeaderMembers[k] = row.count > 1 ? std::string(Unmarked(row.fields[1].text)) : std::string();
+  if (row.count > 1)
+    CheckLength(row.fields[1], 0, kMaxHeaderCharacters,
+                TWOPORT_TRANSLATABLE("twoport::ProtocolFile", "ожидалось значение не длиннее %1 знаков, найдено %2"));
   return true;
 }
 
@@ -580,7 +634,11 @@ void CheckWritable(const ProtocolRecord& record, std::size_t n) {
   for (const std::string& text : record.labels) check_text(text);
   check_text(record.note);
   for (const std::string& text : record.fields)
-    if (!ElementText(text, record.separator)) refuse("an element text the bench does not read");
+    if (text.size() > kMaxFieldCharacters || !ElementText(text, record.separator))
+      refuse("an element text the bench does not read");
+  for (const std::string& text : record.labels)
+    if (text.size() > kMaxReadingCharacters) refuse("a reading longer than the bench writes");
+  if (CharacterCount(record.note) > kMaxNoteCharacters) refuse("a note of more than the characters a row holds");
   for (const std::string& text : record.labels)
     if (!ReadingText(text, record.separator)) refuse("a reading that is not a number");
 }
@@ -672,6 +730,84 @@ void AppendNumber(std::string& out, std::size_t value) {
   out.append(digits, std::to_chars(digits, std::end(digits), value).ptr);
 }
 
+// The reader of both: with `skipped` null the first fault throws; else a
+// line that does not read is named there, and reading goes on at the line
+// after the one it began on.
+ProtocolDocument ReadDocument(std::string_view text, std::vector<SkippedLine>* skipped) {
+  if (text.size() > kMaxProtocolBytes)
+    Fail(0, 0,
+         Substituted(Translated("twoport::ProtocolFile", "файл протокола больше %1 МиБ, такой файл не открывается"),
+                     {std::to_string(kMaxProtocolBytes / kMebibyte)}));
+  if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
+
+  Scanner scanner(text, FileDelimiter(text));
+  if (scanner.AtEnd())
+    Fail(1, 0,
+         Substituted(Translated("twoport::ProtocolFile", "ожидался заголовок «%1», найден пустой файл"),
+                     {kProtocolHeader}));
+  // Runs `read` on the line at the scanner; a fault there, when salvaging,
+  // is named and the scanner moved to the next line. True when it read.
+  const auto salvaging = [&](const auto& read) {
+    if (skipped == nullptr) {
+      read();
+      return true;
+    }
+    const Scanner::Mark mark = scanner.mark();
+    try {
+      read();
+      return true;
+    } catch (const ProtocolFileError& error) {
+      skipped->push_back({error.line() != 0 ? error.line() : mark.line, error.what()});
+      scanner.SkipLineFrom(mark);
+      return false;
+    }
+  };
+  Row row;
+  ProtocolDocument document;
+  std::array<std::size_t, kHeaderMembers.size()> header_lines{};
+  std::array<std::size_t, kHandSignKeys.size()> sign_lines{};
+  for (bool columns = false; !columns;) {
+    if (scanner.AtEnd())
+      Fail(scanner.line(), 0,
+           Substituted(Translated("twoport::ProtocolFile", "ожидался заголовок «%1», найден конец файла"),
+                       {kProtocolHeader}));
+    salvaging([&] {
+      ReadRow(scanner, row);
+      if (TakeSignLine(row, document.signs, sign_lines) || TakeHeaderLine(row, document.header, header_lines)) return;
+      CheckHeader(row);
+      columns = true;
+    });
+  }
+
+  // Every row but perhaps the last ends with a line end, and no row is
+  // shorter than the shortest: a bound on the rows that a text of line feeds
+  // alone cannot inflate.
+  constexpr std::size_t kShortestRow = std::string_view("1,direct,0,0,0,0,0,0,.,,,,,,,,,,").size();
+  const std::size_t most_rows = std::min({CountLineFeeds(text) + 1, text.size() / kShortestRow + 1, kMaxProtocolRows});
+  std::vector<ProtocolRecord>& records = document.records;
+  records.reserve(most_rows);
+  while (!scanner.AtEnd() && !scanner.OnlyBlankLinesLeft()) {
+    const std::size_t line = scanner.line();
+    bool calculation = false;
+    salvaging([&] {
+      ReadRow(scanner, row);
+      if (row.count >= 1 && CellValue(row.fields[0]) == kCalculationKey) {
+        ReadCalculationSection(scanner, row, document);
+        calculation = true;
+        return;
+      }
+      if (records.size() == kMaxProtocolRows)
+        Fail(line, 0,
+             Substituted(
+                 Translated("twoport::ProtocolFile", "в протоколе больше %1 измерений, такой файл не открывается"),
+                 {std::to_string(kMaxProtocolRows)}));
+      records.push_back(RecordFrom(row, records.size() + 1));
+    });
+    if (calculation) break;
+  }
+  return document;
+}
+
 }  // namespace
 
 std::string EscapedControls(std::string_view text) {
@@ -751,10 +887,14 @@ std::string WriteProtocol(const std::vector<ProtocolRecord>& records) {
 
 std::string WriteProtocol(const ProtocolHeader& header, const std::vector<ProtocolRecord>& records,
                           const HandSigns& signs, const StudentCalculation& calculation) {
-  for (std::size_t k = 0; k < kHeaderMembers.size(); ++k)
-    if (FirstInvalidUtf8(header.*kHeaderMembers[k]) != std::string_view::npos)
+  for (std::size_t k = 0; k < kHeaderMembers.size(); ++k) {
+    const std::string& value = header.*kHeaderMembers[k];
+    if (FirstInvalidUtf8(value) != std::string_view::npos || CharacterCount(value) > kMaxHeaderCharacters)
       throw std::invalid_argument("protocol header " + std::string(kProtocolHeaderKeys[k]) +
-                                  ": a text that is not UTF-8; the file could not be read back");
+                                  ": not UTF-8, or too long; the file could not be read back");
+  }
+  if (records.size() > kMaxProtocolRows)
+    throw std::invalid_argument("more protocol rows than a file holds; the file could not be read back");
   // About what the numbers, flags and commas of a row take: the file is
   // formed in one allocation, unless many quotes are doubled.
   constexpr std::size_t kRowFrame = 64;
@@ -804,55 +944,12 @@ std::string WriteProtocol(const ProtocolHeader& header, const std::vector<Protoc
 
 std::vector<ProtocolRecord> ReadProtocol(std::string_view text) { return ReadProtocolDocument(text).records; }
 
-ProtocolDocument ReadProtocolDocument(std::string_view text) {
-  if (text.size() > kMaxProtocolBytes)
-    Fail(0, 0,
-         Substituted(Translated("twoport::ProtocolFile", "файл протокола больше %1 МиБ, такой файл не открывается"),
-                     {std::to_string(kMaxProtocolBytes / kMebibyte)}));
-  if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
+ProtocolDocument ReadProtocolDocument(std::string_view text) { return ReadDocument(text, nullptr); }
 
-  Scanner scanner(text, FileDelimiter(text));
-  if (scanner.AtEnd())
-    Fail(1, 0,
-         Substituted(Translated("twoport::ProtocolFile", "ожидался заголовок «%1», найден пустой файл"),
-                     {kProtocolHeader}));
-  Row row;
-  ProtocolDocument document;
-  std::array<std::size_t, kHeaderMembers.size()> header_lines{};
-  std::array<std::size_t, kHandSignKeys.size()> sign_lines{};
-  for (;;) {
-    if (scanner.AtEnd())
-      Fail(scanner.line(), 0,
-           Substituted(Translated("twoport::ProtocolFile", "ожидался заголовок «%1», найден конец файла"),
-                       {kProtocolHeader}));
-    ReadRow(scanner, row);
-    if (TakeSignLine(row, document.signs, sign_lines)) continue;
-    if (!TakeHeaderLine(row, document.header, header_lines)) break;
-  }
-  CheckHeader(row);
-
-  // Every row but perhaps the last ends with a line end, and no row is
-  // shorter than the shortest: a bound on the rows that a text of line feeds
-  // alone cannot inflate.
-  constexpr std::size_t kShortestRow = std::string_view("1,direct,0,0,0,0,0,0,.,,,,,,,,,,").size();
-  const std::size_t most_rows = std::min({CountLineFeeds(text) + 1, text.size() / kShortestRow + 1, kMaxProtocolRows});
-  std::vector<ProtocolRecord>& records = document.records;
-  records.reserve(most_rows);
-  while (!scanner.AtEnd() && !scanner.OnlyBlankLinesLeft()) {
-    const std::size_t line = scanner.line();
-    ReadRow(scanner, row);
-    if (row.count >= 1 && CellValue(row.fields[0]) == kCalculationKey) {
-      ReadCalculationSection(scanner, row, document);
-      break;
-    }
-    if (records.size() == kMaxProtocolRows)
-      Fail(
-          line, 0,
-          Substituted(Translated("twoport::ProtocolFile", "в протоколе больше %1 измерений, такой файл не открывается"),
-                      {std::to_string(kMaxProtocolRows)}));
-    records.push_back(RecordFrom(row, records.size() + 1));
-  }
-  return document;
+SalvagedProtocol SalvageProtocol(std::string_view text) {
+  SalvagedProtocol salvaged;
+  salvaged.document = ReadDocument(text, &salvaged.skipped);
+  return salvaged;
 }
 
 std::string ProtocolRowLine(const ProtocolRecord& record, std::size_t n) {

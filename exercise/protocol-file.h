@@ -75,8 +75,11 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/format-reading.h"
+#include "bench/parse-parameter.h"
 #include "exercise/protocol-record.h"
 #include "exercise/student-calculation.h"
+#include "exercise/whole-file.h"
 
 namespace twoport {
 
@@ -125,15 +128,47 @@ struct ProtocolDocument {
   bool operator==(const ProtocolDocument&) const = default;
 };
 
-inline constexpr std::size_t kMaxProtocolBytes = std::size_t{10} * 1024 * 1024;
-inline constexpr std::size_t kMaxProtocolRows = 100000;  // measurement rows, the header not counted
+// What a protocol holds at most. The writer refuses more and the reader
+// takes every file the writer can give within them: kMaxProtocolBytes is
+// the largest such file, rounded up to whole MiB. Element texts are held to
+// kMaxFieldCharacters by the bench itself and readings have at most
+// kMaxReadingCharacters.
+inline constexpr std::size_t kMaxProtocolRows = 100000;   // measurement rows, the header not counted
+inline constexpr std::size_t kMaxNoteCharacters = 100;    // a row's note
+inline constexpr std::size_t kMaxHeaderCharacters = 100;  // each value of the header
+
+namespace protocol_size {
+// UTF-8 takes at most 4 bytes a character; a quote is one byte and doubled.
+inline constexpr std::size_t kBytesPerCharacter = 4;
+// Two quotes around a cell and the text mark inside.
+inline constexpr std::size_t kCellFrame = 3;
+inline constexpr std::size_t kRowDigits = 6;  // of kMaxProtocolRows
+static_assert(kMaxProtocolRows < 1000000);
+// n, "reverse", four flags, two positions of three digits, the separator
+// quoted, 18 commas, CRLF.
+inline constexpr std::size_t kRowFrame = kRowDigits + 7 + 4 + std::size_t{2} * 3 + 3 + 18 + 2;
+inline constexpr std::size_t kRow = kRowFrame + kFieldCount * (kMaxFieldCharacters + kCellFrame) +
+                                    kReadingCount * (kMaxReadingCharacters + kCellFrame) +
+                                    kBytesPerCharacter * kMaxNoteCharacters + kCellFrame;
+// The column line, five header lines ("program," and a value, CRLF) and
+// four sign lines ("sign-1хх,capacitive" and CRLF).
+inline constexpr std::size_t kHead =
+    sizeof kProtocolHeader + 1 +
+    kProtocolHeaderKeys.size() * (8 + kBytesPerCharacter * kMaxHeaderCharacters + kCellFrame + 2) +
+    kHandSignKeys.size() * (kHandSignKeys[0].size() + 1 + kCapacitiveValue.size() + 2);
+inline constexpr std::size_t kLargest = kHead + kMaxProtocolRows * kRow;
+}  // namespace protocol_size
+static_assert(protocol_size::kLargest / kMebibyte == 67);
+inline constexpr std::size_t kMaxProtocolBytes =
+    (protocol_size::kLargest + kMebibyte - 1) / kMebibyte * kMebibyte;  // 68 MiB
 
 // A file that is not a protocol. what() is one line in Russian for the
 // student (in the translation in force, bench/translation.h), the place
 // first, then expected():
 //   "строка 3, столбец 3 (c0): ожидалось 0 или 1, найдено «2»"
 //   "строка 100002: в протоколе больше 100000 измерений, такой файл не открывается"
-//   "файл протокола больше 10 МиБ, такой файл не открывается"
+//   "файл протокола больше 68 МиБ, такой файл не открывается"
+//   "строка 3, столбец 19 (note): ожидалось примечание не длиннее 100 знаков, найдено 101"
 // line counts the lines of the text from 1, the header being line 1 and
 // every line break counting, also one inside a quoted field; it is the line
 // where the faulty field begins (where the faulty byte is, for bad UTF-8).
@@ -191,6 +226,27 @@ std::vector<ProtocolRecord> ReadProtocol(std::string_view text);
 //   ReadProtocolDocument("student,А\r\nstudent,Б\r\n…") -> throws
 //     "строка 2: ожидалась одна строка «student», найдена вторая (первая — строка 1)"
 ProtocolDocument ReadProtocolDocument(std::string_view text);
+
+// A line of a damaged protocol that did not read: where, and why
+// (ProtocolFileError::what()).
+struct SkippedLine {
+  std::size_t line = 0;
+  std::string why;
+  bool operator==(const SkippedLine&) const = default;
+};
+struct SalvagedProtocol {
+  ProtocolDocument document;
+  std::vector<SkippedLine> skipped;  // in file order; empty for a sound file
+};
+
+// Every line of a damaged copy that reads: a line that does not (garbage, a
+// NUL, a row cut short) is skipped and named, and reading goes on at the next
+// line; rows keep their order, whatever their numbers say. Throws
+// ProtocolFileError as ReadProtocolDocument does for a text over
+// kMaxProtocolBytes, an empty one, or one without a column line.
+//   SalvageProtocol("n,connection,…\r\n1,direct,…\r\n\0\r\n3,direct,…\r\n")
+//     -> rows 1 and 3, skipped {3, "строка 3, …: ожидалось 19 полей, найдено 1"}
+SalvagedProtocol SalvageProtocol(std::string_view text);
 
 // A number as a spreadsheet takes one: a sign, digits with one "." or ","
 // among them, an exponent; nothing else, no blanks.

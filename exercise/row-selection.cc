@@ -6,13 +6,9 @@
 #include "bench/parse-parameter.h"
 
 namespace twoport {
-namespace {
-
 bool SameElements(const Elements& a, const Elements& b) {
   return a.R1 == b.R1 && a.L1 == b.L1 && a.R2 == b.R2 && a.C1 == b.C1;
 }
-
-}  // namespace
 
 std::size_t TestIndex(TestKind test) {
   assert(test != TestKind::kUnderLoad);
@@ -66,26 +62,40 @@ Known<Elements> ElementsOf(const ProtocolRecord& record) {
       .R1 = v[Index(Field::kR1)], .L1 = v[Index(Field::kL1)], .R2 = v[Index(Field::kR2)], .C1 = v[Index(Field::kC1)]});
 }
 
-RowSelection SelectRows(std::span<const ProtocolRecord> records, const Known<Elements>& elements) {
-  RowSelection s;
-  s.rows.resize(records.size());
+RowUse UseOf(const ProtocolRecord& record, const Known<Elements>& own, const Known<Elements>& elements) {
+  RowUse use;
+  use.test = TestOf(record);
+  use.same_elements = own.known() && elements.known() && SameElements(*own.value, *elements.value);
+  if (!use.same_elements) use.mark = own.known() ? DerivationText(kOtherElements) : DerivationText(kElementsUnreadable);
+  use.used = use.test == TestKind::kUnderLoad && use.same_elements;
+  return use;
+}
+
+std::vector<Known<Elements>> ElementsOfEach(std::span<const ProtocolRecord> records) {
+  std::vector<Known<Elements>> own;
+  own.reserve(records.size());
   // Most rows hold the newest row's texts: those are read once.
   const Known<Elements> newest = records.empty() ? Known<Elements>() : ElementsOf(records.back());
-  const auto same_texts = [&records](const ProtocolRecord& record) {
-    return record.separator == records.back().separator && record.fields == records.back().fields;
-  };
+  for (const ProtocolRecord& record : records) {
+    const bool same_texts = record.separator == records.back().separator && record.fields == records.back().fields;
+    own.push_back(same_texts ? newest : ElementsOf(record));
+  }
+  return own;
+}
+
+RowSelection SelectRows(std::span<const ProtocolRecord> records, const Known<Elements>& elements) {
+  return SelectRows(records, ElementsOfEach(records), elements);
+}
+
+RowSelection SelectRows(std::span<const ProtocolRecord> records, std::span<const Known<Elements>> own,
+                        const Known<Elements>& elements) {
+  assert(own.size() == records.size());
+  RowSelection s;
+  s.rows.resize(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     RowUse& use = s.rows[i];
-    use.test = TestOf(records[i]);
-    const Known<Elements> own = same_texts(records[i]) ? newest : ElementsOf(records[i]);
-    use.same_elements = own.known() && elements.known() && SameElements(*own.value, *elements.value);
-    if (!use.same_elements)
-      use.mark = own.known() ? DerivationText(kOtherElements) : DerivationText(kElementsUnreadable);
-    if (use.test == TestKind::kUnderLoad) {
-      use.used = use.same_elements;
-      continue;
-    }
-    s.tests[TestIndex(use.test)].any_row = true;
+    use = UseOf(records[i], own[i], elements);
+    if (use.test != TestKind::kUnderLoad) s.tests[TestIndex(use.test)].any_row = true;
   }
   // The newest rows win: walk from the end.
   for (std::size_t i = records.size(); i-- > 0;) {

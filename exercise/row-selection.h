@@ -80,5 +80,21 @@ struct RowSelection {
 
 // elements: the newest record's (ElementsOf(records.back())).
 RowSelection SelectRows(std::span<const ProtocolRecord> records, const Known<Elements>& elements);
+// The same from each record's element values already parsed: own[i] is
+// ElementsOf(records[i]).
+RowSelection SelectRows(std::span<const ProtocolRecord> records, std::span<const Known<Elements>> own,
+                        const Known<Elements>& elements);
+
+// ElementsOf each record, in order; a row of the newest row's texts is not
+// read again.
+std::vector<Known<Elements>> ElementsOfEach(std::span<const ProtocolRecord> records);
+
+// Whether two sets of element values are the same, value for value.
+bool SameElements(const Elements& a, const Elements& b);
+
+// How a record is used among records of the newest element values
+// `elements`, before any test has taken it: its test, whether its values
+// are those, its mark; used only for a row under load of those values.
+RowUse UseOf(const ProtocolRecord& record, const Known<Elements>& own, const Known<Elements>& elements);
 
 }  // namespace twoport

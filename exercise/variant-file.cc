@@ -327,7 +327,7 @@ StudentVariant ReadVariant(std::string_view text, const std::string& file) {
   if (text.size() > kMaxVariantFileBytes)
     throw VariantFileError(file, 0,
                            Substituted(Translated("twoport::VariantFile", "файл больше %1 КиБ, это не файл варианта"),
-                                       {std::to_string(kMaxVariantFileBytes / 1024)}));
+                                       {std::to_string(kMaxVariantFileBytes / kKibibyte)}));
   return Reader(text, file).Read();
 }
 

@@ -49,6 +49,7 @@
 #include "bench/memory-bench.h"
 #include "exercise/protocol-record.h"
 #include "exercise/results-policy.h"
+#include "exercise/whole-file.h"
 
 namespace twoport {
 
@@ -56,7 +57,7 @@ inline constexpr char kVariantExtension[] = ".twoport-variant";
 inline constexpr char kVariantMimeType[] = "application/x-twoport-variant";
 // The version this program writes and the newest it reads.
 inline constexpr int kVariantFormatVersion = 1;
-inline constexpr std::size_t kMaxVariantFileBytes = std::size_t{64} * 1024;
+inline constexpr std::size_t kMaxVariantFileBytes = 64 * kKibibyte;
 
 struct StudentVariant {
   std::string student;

@@ -20,10 +20,15 @@
 //   WhyWriteFailed("/dev/full", ENOSPC)        -> "запись прервалась: на диске нет места"
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace twoport {
+
+// The units the readers' size limits are told in.
+inline constexpr std::size_t kKibibyte = 1024;
+inline constexpr std::size_t kMebibyte = 1024 * kKibibyte;
 
 // Not an errno: the path names a FIFO, a socket or a device, which would be
 // read for ever or not at all.

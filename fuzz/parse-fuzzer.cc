@@ -4,7 +4,8 @@
 // what must be rejected; glibc's correctly rounded strtold gives the value a
 // short text must read as. Where the two cannot be compared (very long
 // texts, values near the ends of the 80-bit range) only the outcome's form
-// is checked: a finite value, or EConvertError with the text verbatim.
+// is checked: a finite value, or EConvertError with the text verbatim. A
+// text over the field's limit must be refused.
 
 #include <cmath>
 #include <cstddef>
@@ -92,13 +93,15 @@ void CheckOne(std::string_view text, char separator) {
   const long magnitude = static_cast<long>(significant) - 1 + p;
 
   bool must_accept = false;
-  bool must_reject = !syntax.well_formed;
+  // A field holds at most kMaxFieldCharacters: anything longer is refused.
+  bool must_reject = !syntax.well_formed || text.size() > kMaxFieldCharacters;
   if (syntax.well_formed && !zero) {
     if (magnitude > kLargestDecimalExponent) must_reject = true;
     if (significant < kLargestDecimalExponent && magnitude < kLargestDecimalExponent && p > -kLargestDecimalExponent)
       must_accept = true;
   }
   if (syntax.well_formed && zero && p >= -kLargestDecimalExponent && p <= kLargestDecimalExponent) must_accept = true;
+  if (must_reject) must_accept = false;
 
   long double value = 0;
   try {

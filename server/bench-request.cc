@@ -28,9 +28,9 @@ BenchRequest ParseBenchRequest(const json& body) {
   const json& fields = Member(body, "fields", json::value_t::array, kFieldCount);
   for (std::size_t f = 0; f < kFieldCount; ++f) {
     if (!fields[f].is_string()) throw BadRequest("state: a field is not a text");
-    const std::string text = fields[f].get<std::string>();
-    if (text.size() > kMaxFieldTextBytes) throw BadRequest("state: a field's text is too long");
-    state.fields[static_cast<Field>(f)] = text;
+    // A text longer than a field holds is refused by the bench itself, as on
+    // the desktop (kMaxFieldCharacters); the body's limit bounds the request.
+    state.fields[static_cast<Field>(f)] = fields[f].get<std::string>();
   }
   const json& switches = Member(body, "switches", json::value_t::array, kSwitchCount);
   for (const json& s : switches)

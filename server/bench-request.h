@@ -24,8 +24,6 @@
 
 namespace twoport::server {
 
-inline constexpr std::size_t kMaxFieldTextBytes = 256;
-
 // A request that is not a bench's state; what() says which member and why.
 class BadRequest : public std::runtime_error {
  public:

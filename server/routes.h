@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "exercise/whole-file.h"
 #include "server/class-store.h"
 
 namespace twoport::server {
@@ -32,7 +33,7 @@ enum class Changes { kNo, kYes };  // kYes: a CSRF token must come with it
 inline constexpr char kStudentCookie[] = "twoport_session";
 inline constexpr char kTeacherCookie[] = "twoport_teacher";
 inline constexpr char kCsrfHeader[] = "X-CSRF-Token";
-inline constexpr std::size_t kMaxBodyBytes = std::size_t{64} * 1024;
+inline constexpr std::size_t kMaxBodyBytes = 64 * kKibibyte;
 
 // What a handler is given and gives back.
 struct Call {

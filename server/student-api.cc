@@ -6,6 +6,7 @@
 
 #include "bench/errors.h"
 #include "bench/initial-state.h"
+#include "exercise/plain-text.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 #include "exercise/variant-file.h"
@@ -23,9 +24,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::size_t kMaxCalculationBytes = std::size_t{32} * 1024;
+constexpr std::size_t kMaxCalculationBytes = 32 * kKibibyte;
 constexpr std::size_t kMaxClientIdBytes = 64;
-constexpr std::size_t kMaxNoteBytes = 1000;
 
 // A hidden variant's texts in the request's separator, which replace the
 // page's: it never had them.
@@ -93,8 +93,9 @@ void ClassServer::RecordRow(Call& call) {
           std::string::npos)
     throw BadRequest("id: 1 to 64 letters, digits, \"-\" or \"_\"");
   const json note = call.body.value("note", json(""));
-  if (!note.is_string() || note.get<std::string>().size() > kMaxNoteBytes)
-    throw BadRequest("note: a text up to 1000 bytes");
+  // What a row of the protocol file holds.
+  if (!note.is_string() || CharacterCount(note.get<std::string>()) > kMaxNoteCharacters)
+    throw BadRequest("note: a text up to " + std::to_string(kMaxNoteCharacters) + " characters");
   const BenchRequest request = ParseBenchRequest(call.body.value("state", json()));
   const auto fields = HiddenFields(student, request);
   // The row is the server's own recalculation of the state; no reading

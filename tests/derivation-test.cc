@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -586,6 +588,66 @@ TEST(DerivationTextTest, TheImpedanceCheckHasColumnsOfItsOwn) {
   EXPECT_EQ(known_short[1].reason.rfind("Z1хх неизвестно: ", 0), 0u) << known_short[1].reason;
   EXPECT_EQ(known_short[2].text, "1,665∠80,56°");
   EXPECT_EQ(known_short[3].text, kUnknownText);
+}
+
+// --- Kept up to date row by row.
+
+// Every table's texts and every row's use, as a person compares them.
+std::vector<std::string> Texts(const Derivation& d) {
+  std::vector<std::string> out;
+  for (const TextTable& table : {InputImpedanceTable(d, '.'), ImpedanceCheckTable(d, '.'), CoefficientTable(d, '.'),
+                                 DerivedParameterTable(d, '.'), LoadCheckTable(d, '.')}) {
+    for (const auto& row : table.rows)
+      for (const TextCell& cell : row) out.push_back(table.title + ": " + cell.text + " / " + cell.reason);
+  }
+  for (std::size_t i = 0; i < d.rows.size(); ++i) {
+    const RowUse& use = d.rows[i];
+    out.push_back("row " + std::to_string(i + 1) + ": " + std::string(TestKindName(use.test)) +
+                  (use.same_elements ? " same" : " other") + (use.used ? " used " : " unused ") + use.mark);
+  }
+  return out;
+}
+
+TEST(DerivationTest, RowsAppendedOneByOneGiveWhatTheWholeProtocolGives) {
+  const std::vector<ProtocolRecord> eight = EightRows();
+  const ProtocolRecord load = Row({.load = true, .voltage = kTestVoltage, .rheostat = 40, .separator = ','});
+  const ProtocolRecord load_c0 =
+      Row({.load = true, .c0 = true, .voltage = kTestVoltage, .rheostat = 60, .separator = ','});
+  const ProtocolRecord other = Row(StateFor(kSetups[0], false, Typed(Field::kR1, "30"), ','));
+  ProtocolRecord unreadable = eight[0];
+  unreadable.fields[0] = "x";  // as a hand-edited file may give
+  const struct {
+    const char* name;
+    std::vector<ProtocolRecord> rows;
+  } cases[] = {
+      {"the eight rows", eight},
+      {"rows under load among the tests", {load, eight[0], eight[2], load_c0, eight[4], eight[6], load, eight[7]}},
+      {"a test recorded again takes the place", {eight[0], eight[1], eight[0], eight[0], eight[1]}},
+      {"other element values, then back", {eight[0], eight[4], other, eight[2], load, eight[0], eight[6]}},
+      {"unreadable element values", {eight[0], unreadable, eight[2], load}},
+  };
+  const HandSigns signs{Reactance::kInductive, std::nullopt, std::nullopt, std::nullopt};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LiveDerivation live;
+    live.Reset({}, signs);
+    for (std::size_t n = 1; n <= c.rows.size(); ++n) {
+      SCOPED_TRACE("after row " + std::to_string(n));
+      const std::span<const ProtocolRecord> rows(c.rows.data(), n);
+      live.Appended(rows);
+      EXPECT_EQ(Texts(live.derivation()), Texts(Derive(rows, signs)));
+      EXPECT_EQ(live.derivation().load_checks.size(), Derive(rows, signs).load_checks.size());
+      if (const auto& changed = live.changed_rows()) {
+        // Only the rows named can have changed their use.
+        const Derivation before = Derive(rows.first(n - 1), signs);
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+          const bool named = std::find(changed->begin(), changed->end(), i) != changed->end();
+          if (!named) EXPECT_EQ(before.rows[i].used, live.derivation().rows[i].used) << "row " << i + 1;
+          if (!named) EXPECT_EQ(before.rows[i].mark, live.derivation().rows[i].mark) << "row " << i + 1;
+        }
+      }
+    }
+  }
 }
 
 // The report's diagrams: each test's row without C0, then the newest row

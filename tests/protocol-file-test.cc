@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/errors.h"
+#include "bench/format-reading.h"
 #include "bench/memory-bench.h"
+#include "bench/parse-parameter.h"
 #include "exercise/protocol-record.h"
 #include "tests/test-support.h"
 
@@ -479,21 +483,19 @@ TEST(ProtocolFileTest, NothingIsGivenFromAFileBadOnlyAtItsEnd) {
 }
 
 TEST(ProtocolFileTest, SizeLimitIsTheFilesBytes) {
-  const std::string row_start = "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,";
-  // A valid protocol of exactly the limit: its note fills what is left.
-  std::string text = kHeaderLine + row_start;
-  text.append(kMaxProtocolBytes - text.size(), 'x');
-  ASSERT_EQ(text.size(), kMaxProtocolBytes);
-  const std::vector<ProtocolRecord> records = ReadProtocol(text);
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].note.size(), kMaxProtocolBytes - kHeaderLine.size() - row_start.size());
+  // A valid protocol of exactly the limit: blank lines after its one row
+  // fill what is left.
+  std::string text = kHeaderLine + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n";
+  text.append(kMaxProtocolBytes - text.size(), '\n');
+  ASSERT_EQ(text.size(), std::size_t{68} << 20);
+  EXPECT_EQ(ReadProtocol(text).size(), 1u);
 
-  text += 'x';
+  text += '\n';
   try {
     ReadProtocol(text);
     ADD_FAILURE() << "a file over the limit was read";
   } catch (const ProtocolFileError& error) {
-    EXPECT_STREQ(error.what(), "файл протокола больше 10 МиБ, такой файл не открывается");
+    EXPECT_STREQ(error.what(), "файл протокола больше 68 МиБ, такой файл не открывается");
     EXPECT_EQ(error.line(), 0u);
     EXPECT_EQ(error.column(), 0u);
   }
@@ -501,10 +503,13 @@ TEST(ProtocolFileTest, SizeLimitIsTheFilesBytes) {
 
 TEST(ProtocolFileTest, RowLimitCountsTheMeasurementRows) {
   std::vector<ProtocolRecord> records(kMaxProtocolRows, Recorded({.load = true, .voltage = 100, .separator = '.'}));
-  EXPECT_EQ(ReadProtocol(WriteProtocol(records)).size(), kMaxProtocolRows);
+  std::string text = WriteProtocol(records);
+  EXPECT_EQ(ReadProtocol(text).size(), kMaxProtocolRows);
 
+  // One more row, which the writer itself refuses to give.
   records.push_back(records.back());
-  const std::string text = WriteProtocol(records);
+  EXPECT_THROW(WriteProtocol(records), std::invalid_argument);
+  text += "100001,direct,0,1,0,100,100,1,.,26,0.2,44,90,100,1.21,35.86,0.36,83.71,\r\n";
   ASSERT_LE(text.size(), kMaxProtocolBytes);  // the row limit, not the size, refuses it
   try {
     ReadProtocol(text);
@@ -514,6 +519,173 @@ TEST(ProtocolFileTest, RowLimitCountsTheMeasurementRows) {
     EXPECT_EQ(error.line(), kMaxProtocolRows + 2);
     EXPECT_EQ(error.column(), 0u);
   }
+}
+
+// The largest protocol the writer can give: every row at the row limit,
+// every text as long as its limit allows and as costly to write as it can
+// be (quoted, marked, four bytes a character). The reader takes it back whole.
+TEST(ProtocolFileTest, TheLargestProtocolReadsBack) {
+  const std::string four_bytes = "\xF0\x9F\x98\x80";  // U+1F600
+  std::string note;
+  for (std::size_t i = 0; i < kMaxNoteCharacters; ++i) note += four_bytes;
+  ProtocolHeader header;
+  for (std::string* value : {&header.student, &header.group, &header.variant, &header.date, &header.program})
+    for (std::size_t i = 0; i < kMaxHeaderCharacters; ++i) *value += four_bytes;
+  ProtocolRecord row;
+  row.connection = Connection::kReverse;
+  row.c0 = row.load = row.short_circuit = true;
+  row.voltage = row.rheostat = 180;
+  row.separator = ',';
+  // 32 characters: a number the bench reads, with a comma to be quoted for
+  // and an exponent without digits, which makes it text to be marked.
+  const std::string field = "-" + std::string(28, '0') + ",5E";
+  ASSERT_EQ(field.size(), kMaxFieldCharacters);
+  row.fields = {field, field, field, field};
+  // The longest a reading gets: 20 characters.
+  row.labels = {"-1,23456789012345E16", "-1,23456789012345E16", "-1,23456789012345E16", "-1,23456789012345E16",
+                "-1,23456789012345E16"};
+  ASSERT_EQ(row.labels[0].size(), kMaxReadingCharacters);
+  row.note = note;
+  const std::vector<ProtocolRecord> records(kMaxProtocolRows, row);
+  const HandSigns signs{Reactance::kCapacitive, Reactance::kCapacitive, Reactance::kCapacitive, Reactance::kCapacitive};
+  const std::string text = WriteProtocol(header, records, signs);
+  EXPECT_LE(text.size(), kMaxProtocolBytes);
+  EXPECT_GT(text.size(), kMaxProtocolBytes - kMebibyte * 2);  // the limit is not far above what it must hold
+  const ProtocolDocument read = ReadProtocolDocument(text);
+  EXPECT_TRUE(read.header == header);
+  EXPECT_TRUE(read.signs == signs);
+  ASSERT_EQ(read.records.size(), kMaxProtocolRows);
+  EXPECT_EQ(read.records.front(), row);
+  EXPECT_EQ(read.records.back(), row);
+
+  // One character more anywhere, and the writer refuses it.
+  ProtocolRecord longer = row;
+  longer.note += "x";
+  EXPECT_THROW(WriteProtocol({longer}), std::invalid_argument);
+  longer = row;
+  longer.fields[0] = "0" + field;
+  EXPECT_THROW(WriteProtocol({longer}), std::invalid_argument);
+  ProtocolHeader named = header;
+  named.student += "x";
+  EXPECT_THROW(WriteProtocol(named, {row}), std::invalid_argument);
+}
+
+// A reading cell is taken as the label FormatReading makes of its number,
+// most cells without parsing them: for every magnitude and both separators
+// the cell read is what FormatReading(ParseParameter(cell)) gives.
+TEST(ProtocolFileTest, ReadingsReadAsTheBenchFormatsThem) {
+  std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+  const auto next = [&state] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state;
+  };
+  for (const char separator : {'.', ','}) {
+    for (int i = 0; i < 20000; ++i) {
+      // Cells of the label's form and near it: 1 to 16 whole digits, 0 to 3
+      // decimals, a sign, a trailing zero now and then.
+      std::string cell = next() % 4 == 0 ? "-" : "";
+      const int whole = 1 + int(next() % 16);
+      for (int d = 0; d < whole; ++d) cell += char('0' + next() % 10);
+      const int decimals = int(next() % 4);
+      if (decimals > 0) cell += separator;
+      for (int d = 0; d < decimals; ++d) cell += char('0' + next() % 10);
+      std::string expected;
+      try {
+        expected = FormatReading(ParseParameter(cell, separator), separator);
+      } catch (const Exception&) {
+        continue;  // beyond what a label holds
+      }
+      const std::string row = std::string("1,direct,0,0,0,100,100,1,") + (separator == ',' ? "\",\"" : ".") + ",26," +
+                              (separator == ',' ? "\"0,2\"" : "0.2") + ",44,90,\"" + cell + "\",\"" + cell +
+                              "\",0,0,0,\r\n";
+      const std::vector<ProtocolRecord> read = ReadProtocol(kHeaderLine + row);
+      ASSERT_EQ(read.size(), 1u);
+      ASSERT_EQ(read[0].labels[0], expected) << cell;
+    }
+  }
+}
+
+// What the writer refuses, the reader refuses too, naming the limit.
+TEST(ProtocolFileTest, ReaderRefusesTextsOverTheirLimits) {
+  const std::string row = "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"a note of 101 characters", kHeaderLine + row + std::string(101, 'x') + "\r\n",
+       "строка 2, столбец 19 (note): ожидалось примечание не длиннее 100 знаков, найдено 101"},
+      {"a student of 101 characters", "student," + std::string(101, 'x') + "\r\n" + kHeaderLine + row + "\r\n",
+       "строка 1: ожидалось значение не длиннее 100 знаков, найдено 101"},
+      {"an element of 33 characters",
+       kHeaderLine + "1,direct,0,0,0,100,100,1,.," + std::string(31, '0') + "26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n",
+       "строка 2, столбец 10 (R1): ожидалось значение элемента, какое принимает стенд (число с разделителем «.»), "
+       "найдено «000000000000000000000000000000026»"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadProtocol(c.text);
+      ADD_FAILURE() << "read";
+    } catch (const ProtocolFileError& error) {
+      EXPECT_STREQ(error.what(), c.error);
+    }
+  }
+  // At the limits, read.
+  EXPECT_EQ(ReadProtocol(kHeaderLine + row + std::string(100, 'x') + "\r\n")[0].note, std::string(100, 'x'));
+  EXPECT_EQ(ReadProtocol(kHeaderLine + "1,direct,0,0,0,100,100,1,.," + std::string(30, '0') +
+                         "26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n")[0]
+                .fields[0],
+            std::string(30, '0') + "26");
+}
+
+// A damaged copy: each line that does not read is skipped and named, the
+// rows after it read on.
+TEST(ProtocolFileTest, SalvageSkipsOnlyTheDamagedLines) {
+  const std::string good = "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\r\n";
+  const auto numbered = [&](int n) { return std::to_string(n) + good.substr(1); };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t rows;
+    std::vector<SkippedLine> skipped;
+  } cases[] = {
+      {"sound", kHeaderLine + numbered(1) + numbered(2), 2, {}},
+      {"garbage between rows",
+       kHeaderLine + numbered(1) + "garbage\r\n" + numbered(3),
+       2,
+       {{3, "строка 3, столбец 2 (connection): ожидалось 19 полей, найдено 1"}}},
+      {"a NUL line and a row cut short",
+       kHeaderLine + numbered(1) + std::string("\0\r\n", 3) + numbered(3) + numbered(4).substr(0, 30),
+       2,
+       {{3, "строка 3, столбец 2 (connection): ожидалось 19 полей, найдено 1"},
+        {5, "строка 5, столбец 12 (R): ожидалось 19 полей, найдено 11"}}},
+      {"an unclosed quote runs no further than its line",
+       kHeaderLine + numbered(1) + "2,\"direct\r\n" + numbered(3),
+       2,
+       {{3, "строка 3, столбец 2 (connection): ожидалась закрывающая кавычка поля, найден конец файла"}}},
+      {"a garbage line before the columns",
+       "junk\r\n" + kHeaderLine + numbered(1),
+       1,
+       {{1, "строка 1, столбец 1 (n): ожидался заголовок столбца «n», найдено «junk»"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SalvagedProtocol salvaged = SalvageProtocol(c.text);
+    EXPECT_EQ(salvaged.document.records.size(), c.rows);
+    ASSERT_EQ(salvaged.skipped.size(), c.skipped.size());
+    for (std::size_t i = 0; i < c.skipped.size(); ++i) {
+      EXPECT_EQ(salvaged.skipped[i].line, c.skipped[i].line);
+      EXPECT_EQ(salvaged.skipped[i].why, c.skipped[i].why);
+    }
+    // The strict reader takes only the sound one.
+    if (c.skipped.empty()) {
+      EXPECT_EQ(ReadProtocol(c.text).size(), c.rows);
+    } else {
+      EXPECT_THROW(ReadProtocol(c.text), ProtocolFileError);
+    }
+  }
+  EXPECT_THROW(SalvageProtocol("junk\r\nmore junk\r\n"), ProtocolFileError);
 }
 
 // Never a file that cannot be opened again.

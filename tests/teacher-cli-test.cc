@@ -914,7 +914,7 @@ TEST(TeacherCliTest, BadInputIsRefusedWithItsStatus) {
            ": это не протокол: в нём нет строки «n,connection,…»; начало файла: "
            "«R1;L1…»\n"},
       {"an empty file", {"--derive", empty}, 1, "twoport-readings: " + empty + ": строка 1…"},
-      {"a file over 10 MiB", {"--derive", huge}, 1, "twoport-readings: " + huge + ": файл протокола больше 10 МиБ…"},
+      {"a file over 68 MiB", {"--derive", huge}, 1, "twoport-readings: " + huge + ": файл протокола больше 68 МиБ…"},
       {"no file named", {"--verify"}, 2, "twoport-readings: --verify needs a value (see --help)\n"},
       {"no variants",
        {"--variants", "0"},

@@ -5,6 +5,7 @@
 #include "bench/errors.h"
 #include "bench/parse-parameter.h"
 #include "bench/translation.h"
+#include "exercise/whole-file.h"
 #include "tools/person-names.h"
 #include "tools/protocol-check.h"
 
@@ -13,7 +14,7 @@ namespace twoport {
 namespace {
 
 // A sheet is small: a line a student, at most kMaxVariants of them.
-constexpr std::size_t kMaxSheetBytes = std::size_t{16} * 1024 * 1024;
+constexpr std::size_t kMaxSheetBytes = 16 * kMebibyte;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::array<const char*, kFieldCount> kFieldNames = {"R1", "L1", "R", "C1"};
 constexpr std::string_view kRemovedValues = "removed";

@@ -38,9 +38,9 @@ constexpr char kSheetName[] = "sheet.csv";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 // The largest file of the class folder copied into a new set where the
 // file system has no hard links.
-constexpr std::size_t kMaxCarriedBytes = std::size_t{64} * 1024 * 1024;
+constexpr std::size_t kMaxCarriedBytes = 64 * kMebibyte;
 // A list of 10,000 names of 100 bytes each, and room to spare.
-constexpr std::size_t kMaxNamesBytes = std::size_t{4} * 1024 * 1024;
+constexpr std::size_t kMaxNamesBytes = 4 * kMebibyte;
 
 std::string FileError(const std::string& path, int error) {
   switch (error) {
@@ -412,7 +412,7 @@ std::vector<Student> ReadNamesFile(const std::string& path) {
   if (text.size() > kMaxNamesBytes)
     throw NamesFileError(path + ": " +
                          Substituted(Translated("twoport::Readings", "файл больше %1 МиБ, это не список студентов"),
-                                     {std::to_string(kMaxNamesBytes / (std::size_t{1024} * 1024))}));
+                                     {std::to_string(kMaxNamesBytes / kMebibyte)}));
   return ReadNames(text, path);
 }
 

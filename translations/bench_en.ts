@@ -111,6 +111,10 @@ cannot be read or is not one (standard error names the file and the line);
         <source>R</source>
         <translation>R2</translation>
     </message>
+    <message>
+        <source>Поле %1: не больше %2 знаков, например %3.</source>
+        <translation>Field %1: at most %2 characters, for example %3.</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -431,6 +435,14 @@ cannot be read or is not one (standard error names the file and the line);
     <message>
         <source>%1, вариант %2</source>
         <translation>%1, variant %2</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Настройки не записываются в «%1»: поля и вариант не вернутся при следующем запуске. Проверьте, что папка доступна для записи и на диске есть место.</source>
+        <translation>The settings cannot be written to “%1”: the fields and the variant will not come back at the next start. Check that the folder can be written and that the disk has room.</translation>
     </message>
 </context>
 </TS>

@@ -222,10 +222,6 @@
         <translation>it is a folder</translation>
     </message>
     <message>
-        <source>файл больше %1 МиБ (%2 байт), протокол такого размера не открывается</source>
-        <translation>the file is larger than %1 MiB (%2 bytes); a protocol of that size is not opened</translation>
-    </message>
-    <message>
         <source>файл не читается (%1)</source>
         <translation>the file cannot be read (%1)</translation>
     </message>
@@ -256,6 +252,26 @@
     <message>
         <source>расчёт: %1</source>
         <translation>calculation: %1</translation>
+    </message>
+    <message>
+        <source>и ещё %1</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>Повреждённая копия «%1» открыта только для чтения: прочитано строк: %2, пропущено повреждённых строк: %3.
+%4
+Сохраните протокол в новый файл</source>
+        <translation>The damaged copy “%1” was opened read-only: rows read: %2, damaged lines skipped: %3.
+%4
+Save the protocol to a new file</translation>
+    </message>
+    <message>
+        <source>это не обычный файл (канал FIFO, сокет или устройство), протокол из него не читается</source>
+        <translation>this is not a regular file (a FIFO, a socket or a device); no protocol is read from it</translation>
+    </message>
+    <message>
+        <source>ни одна строка измерений в нём не читается (%1)</source>
+        <translation>not one measurement row in it can be read (%1)</translation>
     </message>
 </context>
 <context>
@@ -351,16 +367,8 @@
         <translation>the backup copy “%1” was not written: %2</translation>
     </message>
     <message>
-        <source>нет папки для резервной копии протокола «%1»</source>
-        <translation>there is no folder for the protocol’s backup copy “%1”</translation>
-    </message>
-    <message>
         <source>все %1 резервных копий в «%2» заняты другими программами</source>
         <translation>all %1 backup copies in “%2” are held by other programs</translation>
-    </message>
-    <message>
-        <source>резервная копия «%1» — не файл протокола или больше %2 байт</source>
-        <translation>the backup copy “%1” is not a protocol file or is larger than %2 bytes</translation>
     </message>
     <message>
         <source>резервная копия «%1» не читается: %2</source>
@@ -371,14 +379,6 @@
         <translation>the backup copy “%1” is damaged (%2) and no row of it can be read; the file is left as it is</translation>
     </message>
     <message>
-        <source>резервная копия «%1» повреждена (%2) и не скопирована в «%3»; файл оставлен как есть</source>
-        <translation>the backup copy “%1” is damaged (%2) and could not be copied to “%3”; the file is left as it is</translation>
-    </message>
-    <message>
-        <source>резервная копия «%1» повреждена (%2): восстановлены строки, которые читаются (%3), весь файл сохранён как «%4»</source>
-        <translation>the backup copy “%1” is damaged (%2): the rows that can be read (%3) are restored, the whole file is kept as “%4”</translation>
-    </message>
-    <message>
         <source>он пуст или повреждён</source>
         <translation>it is empty or damaged</translation>
     </message>
@@ -387,12 +387,56 @@
         <translation>a program on another computer, “%1”, left it</translation>
     </message>
     <message>
-        <source>резервная копия «%1» заперта файлом «%2», но %3. Если программа, которая его оставила, не запущена, удалите «%2» и запустите программу снова: строки вернутся. Или откройте «%1» командой «Открыть протокол…»</source>
-        <translation>the backup copy “%1” is locked by the file “%2”, but %3. If the program that left it is not running, delete “%2” and start the program again: the rows come back. Or open “%1” with “Open protocol…”</translation>
-    </message>
-    <message>
         <source>нет права записи в папку «%1»: резервной копии протокола нет</source>
         <translation>no permission to write to the folder “%1”: the protocol has no backup copy</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» — папка, а не файл; она оставлена как есть</source>
+        <translation>the recovery copy “%1” is a folder, not a file; it was left as it is</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» — не обычный файл (канал FIFO, сокет или устройство); она оставлена как есть</source>
+        <translation>the recovery copy “%1” is not a regular file (a FIFO, a socket or a device); it was left as it is</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» повреждена (%2) и не скопирована в «%3»: %4; файл оставлен как есть</source>
+        <translation>the recovery copy “%1” is damaged (%2) and was not copied to “%3”: %4; the file was left as it is</translation>
+    </message>
+    <message>
+        <source>восстановлено строк: %1, пропущено повреждённых строк: %2 (%3)</source>
+        <translation>rows restored: %1, damaged lines skipped: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» повреждена: %2; весь файл сохранён как «%3»</source>
+        <translation>the recovery copy “%1” is damaged: %2; the whole file was kept as “%3”</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» повреждена: %2</source>
+        <translation>the recovery copy “%1” is damaged: %2</translation>
+    </message>
+    <message>
+        <source>его оставила программа на другом компьютере с тем же именем «%1» (machine-id %2, у этого компьютера %3)</source>
+        <translation>a program on another computer with the same name, “%1”, left it (machine-id %2, this computer’s is %3)</translation>
+    </message>
+    <message>
+        <source>нет папки для резервной копии протокола</source>
+        <translation>there is no folder for the protocol’s recovery copy</translation>
+    </message>
+    <message>
+        <source>ещё одна резервная копия, «%1», хранит строки (%2), записанные %3. Они вернутся при следующем запуске, когда строки этого протокола будут сохранены в файл; или откройте «%1» командой «Открыть протокол…»</source>
+        <translation>another recovery copy, “%1”, holds rows (%2) written on %3. They come back at the next start once the rows of this protocol are saved to a file; or open “%1” with “Open protocol…”</translation>
+    </message>
+    <message>
+        <source>строки резервной копии «%1» восстановлены, но сохранять их в неё нельзя</source>
+        <translation>the rows of the recovery copy “%1” were restored, but they cannot be kept in it</translation>
+    </message>
+    <message>
+        <source>резервная копия «%1» заперта файлом «%2», но %3. Её строки восстановлены и сохраняются в резервную копию этой программы; «%1» и «%2» оставлены как есть: если программа, которая их оставила, не запущена, удалите оба файла</source>
+        <translation>the recovery copy “%1” is locked by the file “%2”, but %3. Its rows were restored and are kept in this program’s recovery copy; “%1” and “%2” were left as they are: if the program that left them is not running, delete both files</translation>
+    </message>
+    <message>
+        <source>резервной копии протокола не будет: %1</source>
+        <translation>the protocol will have no recovery copy: %1</translation>
     </message>
 </context>
 <context>
@@ -1248,6 +1292,14 @@
     <message>
         <source>в разделе расчёта больше %1 ячеек</source>
         <translation>the calculation section has more than %1 cells</translation>
+    </message>
+    <message>
+        <source>ожидалось примечание не длиннее %1 знаков, найдено %2</source>
+        <translation>expected a note of at most %1 characters, found %2</translation>
+    </message>
+    <message>
+        <source>ожидалось значение не длиннее %1 знаков, найдено %2</source>
+        <translation>expected a value of at most %1 characters, found %2</translation>
     </message>
 </context>
 <context>

@@ -768,6 +768,8 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
   using twoport::WebBench;
   using twoport::WebProtocol;
   function("useTranslations", &twoport::UseTranslations);
+  // The sliders' range, defined once in C++, for the page's sliders.
+  constant("maxSliderPosition", static_cast<double>(twoport::kMaxSliderPosition));
   class_<WebBench>("WebBench")
       .constructor<std::string>()
       .function("setSeparator", &WebBench::setSeparator)

@@ -11,7 +11,6 @@ const kStore = {
   language: "twoport-language", separator: "twoport-separator", variant: "twoport-variant",
   variantName: "twoport-variant-name",
 };
-const kMaxPosition = 180;
 const kPageStep = 2;
 const kClientWidth = 926;  // the window's client area, px
 const kReadingIds = ["Label7", "Label11", "Label12", "Label13", "Label14"];
@@ -62,6 +61,8 @@ try {
 
 const bench = new model.WebBench(separator);
 const protocol = new model.WebProtocol();
+// The sliders' range, as the model defines it.
+const kMaxPosition = model.maxSliderPosition;
 const protocolStore = new ProtocolStore({ onLost: protocolTakenAway, onChanged: protocolChangedElsewhere });
 let lastError = "";  // the error box text of the last failed recalculation
 const positions = [0, 100];

@@ -447,8 +447,8 @@ class FaultTest(ClassCase):
             server = self.serve()
             s = Student(server.port, codes["Иванов Иван"])
             answered, refused = [], 0
-            note = "n" * 900
-            for i in range(2000):
+            note = "n" * 100  # the longest a row of the protocol holds
+            for i in range(8000):
                 status, reply = s.call("POST", "/api/rows", {"id": f"f{i}", "state": state(rheostat=i % 180), "note": note})
                 if status == 200:
                     answered.append(("Иванов Иван", f"f{i}", reply["number"]))

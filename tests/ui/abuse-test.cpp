@@ -586,7 +586,9 @@ class WindowAbuseTest : public QObject {
         parsed = false;
       }
       const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-      if (parsed != valid) qFatal("parsed %d, expected %d", parsed, valid);
+      // A text over the field's limit is refused whatever it holds.
+      const bool expected = valid && text.size() <= twoport::kMaxFieldCharacters;
+      if (parsed != expected) qFatal("parsed %d, expected %d", parsed, expected);
       return took.count();
     };
     double t1 = 1e9, t2 = 1e9;

@@ -211,7 +211,7 @@ class ProtocolEnglishTest : public QObject {
       {
         RecordedErrors errors;  // the failed copy is said at once, in English
         RecordRows({{"reverse under load", true, false, true, true, 100, 70}});
-        QCOMPARE(errors.texts.size(), std::size_t(1));
+        QTRY_COMPARE(errors.texts.size(), std::size_t(1));
         QVERIFY2(QString::fromStdString(errors.texts[0])
                      .startsWith(QStringLiteral("The readings were recorded in the protocol")),
                  errors.texts[0].c_str());

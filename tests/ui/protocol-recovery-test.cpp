@@ -7,8 +7,12 @@
 // it builds the bench as the program's entry does, records two rows with
 // Ctrl+R, sets the header and a sign by hand, records the other six, says
 // "recorded" and waits to be killed.
+#include <dlfcn.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,11 +31,15 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "exercise/protocol-file.h"
+#include "exercise/variant-file.h"
 #include "tests/ui/protocol-test-support.h"
 #include "ui/app/start-up.h"
 #include "ui/bench/Unit3.h"
@@ -73,6 +82,49 @@ int RecordAndWait(int argc, char** argv) {
   std::printf("%s %s\n", kRecorded, qPrintable(protocol.recovery_path()));
   std::fflush(stdout);
   return QApplication::exec();  // until killed
+}
+
+const char kVariantArgument[] = "--variant-edit-and-wait";
+const char kReportArgument[] = "--report-header";
+const char kVariantText[] =
+    "twoport-variant 1\nstudent = Иванов Иван\ngroup = ЭТ-21\nvariant = 7\nR1 = 26\nL1 = 0.2\nR = 44\nC1 = 90\n"
+    "values = shown\n";
+// What the student makes of the header the variant gave.
+const twoport::ProtocolHeader kEditedHeader{
+    .student = "Петров Пётр", .group = "ЭТ-22", .variant = "7", .date = "2024-05-14", .program = "twoport-bench"};
+
+// A variant opened, two rows, the header edited, then killed.
+int EditHeaderAndWait(int argc, char** argv) {
+  QApplication application(argc, argv);
+  PrepareApplication();
+  BenchProgram program;
+  program.window.show();
+  if (!QTest::qWaitForWindowActive(&program.window)) return 3;
+  if (!program.variants->Apply(twoport::ReadVariant(kVariantText, "ivanov.twoport-variant"),
+                               QStringLiteral("ivanov.twoport-variant")))
+    return 4;
+  for (std::size_t i = 0; i < 2; ++i) {
+    SetBench(program.window, kFourTests[i]);
+    PressRecord(program.window);
+  }
+  program.protocol.SetHeader(kEditedHeader);
+  if (program.protocol.records().size() != 2 || !program.protocol.FlushRecovery()) return 5;
+  std::printf("%s %s\n", kRecorded, qPrintable(program.protocol.recovery_path()));
+  std::fflush(stdout);
+  return QApplication::exec();  // until killed
+}
+
+// The next start: what header the protocol has once the variant is back.
+int ReportHeader(int argc, char** argv) {
+  QApplication application(argc, argv);
+  PrepareApplication();
+  BenchProgram program;
+  const twoport::ProtocolHeader& header = program.protocol.header();
+  if (!program.protocol.FlushRecovery()) return 5;
+  std::printf("%zu|%s|%s|%s|%s\n", program.protocol.records().size(), header.student.c_str(), header.group.c_str(),
+              header.variant.c_str(), header.date.c_str());
+  std::fflush(stdout);
+  return 0;
 }
 
 bool Write(const QString& path, const QByteArray& bytes) {
@@ -146,6 +198,78 @@ class ProtocolRecoveryTest : public QObject {
     QVERIFY(next.unsaved());
   }
 
+  // The header as the student edited it comes back after a crash, not the
+  // remembered variant's: the bench is killed after the edits.
+  void recoveredHeaderWinsOverTheVariants() {
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kVariantArgument)});
+    QVERIFY(child.waitForStarted(kWaitMilliseconds));
+    QByteArray said;
+    while (!said.contains('\n')) {
+      QVERIFY2(child.waitForReadyRead(kWaitMilliseconds), "the child never said it had recorded");
+      said += child.readAllStandardOutput();
+    }
+    const QString recovery = QString::fromUtf8(said).trimmed().section(QLatin1Char(' '), 1);
+    child.kill();
+    QVERIFY(child.waitForFinished(kWaitMilliseconds));
+    const QByteArray copy = Raw(recovery);
+    QVERIFY(copy.startsWith("student,Петров Пётр\r\ngroup,ЭТ-22\r\n"));
+
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    next.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    next.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kReportArgument)});
+    QVERIFY(next.waitForFinished(kWaitMilliseconds));
+    QCOMPARE(next.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(next.readAllStandardOutput()), QStringLiteral("2|Петров Пётр|ЭТ-22|7|2024-05-14\n"));
+    QCOMPARE(Raw(recovery), copy);  // not rewritten with the variant's
+  }
+
+  // With every sync taking half a second (the slow-sync shim, ctest's
+  // protocol-recovery-slow-sync), Ctrl+R answers at once; the rows reach
+  // the copy afterwards, all of them and in order.
+  void ctrlRNeverWaitsForTheDisk() {
+    using DelayOf = int (*)();
+    const auto delay = reinterpret_cast<DelayOf>(dlsym(RTLD_DEFAULT, "twoport_slow_sync_delay_ms"));
+    if (delay == nullptr) QSKIP("needs the slow-sync shim: ctest -R protocol-recovery-slow-sync");
+    QVERIFY(delay() >= 100);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ProtocolBook book(folder.path());
+    std::unique_ptr<TForm3> bench;
+    QVERIFY(ShowBenchWindow(bench));
+    new ProtocolCommands(*bench, *bench->WorkMenu(), bench->bench(), book);
+    std::vector<ProtocolRecord> expected;
+    double slowest_ms = 0;
+    for (const BenchSetting& setting : kFourTests) {
+      SetBench(*bench, setting);
+      QElapsedTimer answered;
+      answered.start();
+      PressRecord(*bench);  // returns once the window has handled the key
+      slowest_ms = std::max(slowest_ms, double(answered.nsecsElapsed()) / 1e6);
+      expected.push_back(ExpectedRecord(setting));
+      QCOMPARE(book.records().size(), expected.size());
+    }
+    qInfo("the slowest Ctrl+R answered in %.2f ms, each sync taking %d ms", slowest_ms, delay());
+    QVERIFY2(slowest_ms < 20, qPrintable(QString::number(slowest_ms)));
+    QElapsedTimer on_disk;
+    on_disk.start();
+    QVERIFY(book.FlushRecovery());
+    QVERIFY(on_disk.elapsed() >= delay() / 2);  // the disk really was behind
+    QCOMPARE(Raw(book.recovery_path()), QByteArray::fromStdString(twoport::WriteProtocol(expected)));
+    bench.reset();
+  }
+
   // Files are tried in order; a locked one is passed over, a free one with
   // rows is restored, an unusable one is left as it is.
   void recoveryFileChoice_data() {
@@ -201,8 +325,9 @@ class ProtocolRecoveryTest : public QObject {
     QVERIFY(!QFile::exists(recovery->path()));
   }
 
-  // A lock the program cannot judge hides no rows: the next file is taken,
-  // and a warning names the copy, the lock and what to do.
+  // A lock the program cannot judge hides no rows: they are restored and
+  // kept in this program's own copy, the copy and its lock left as they
+  // are, and a warning names both and why.
   void unjudgedLockIsReported_data() {
     QTest::addColumn<QByteArray>("lock");
     QTest::addColumn<QString>("why");
@@ -210,6 +335,18 @@ class ProtocolRecoveryTest : public QObject {
     QTest::newRow("garbage") << QByteArray("\x01\x02 not a lock\n") << "он пуст или повреждён";
     QTest::newRow("another host") << QByteArray("4242\ntwoport-bench\nsome-other-host\n")
                                   << "его оставила программа на другом компьютере, «some-other-host»";
+    // A cloned lab PC or a shared home folder: the same host name, another
+    // machine-id, and a pid that is alive here (this test's own).
+    const QByteArray own = QByteArray::number(QCoreApplication::applicationPid());
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    QTest::newRow("another machine-id") << QByteArray(own + "\nprotocol-recovery-test\n" + host +
+                                                      "\n0123456789abcdef0123456789abcdef\n")
+                                        << QStringLiteral(
+                                               "его оставила программа на другом компьютере с тем же именем "
+                                               "«%1» (machine-id 0123456789abcdef0123456789abcdef, у этого "
+                                               "компьютера %2)")
+                                               .arg(QString::fromUtf8(host),
+                                                    QString::fromLatin1(QSysInfo::machineUniqueId()));
   }
 
   void unjudgedLockIsReported() {
@@ -219,50 +356,254 @@ class ProtocolRecoveryTest : public QObject {
     QVERIFY(folder.isValid());
     const QString first = folder.filePath(RecoveryFileName(1));
     const QString lock_path = first + QString::fromLatin1(kLockSuffix);
-    const QByteArray rows = QByteArray::fromStdString(twoport::WriteProtocol({ExpectedRecord(kFourTests[0])}));
+    const std::vector<ProtocolRecord> kept{ExpectedRecord(kFourTests[0])};
+    const QByteArray rows = QByteArray::fromStdString(twoport::WriteProtocol(kept));
     QVERIFY(Write(first, rows));
     QVERIFY(Write(lock_path, lock));
     ProtocolRecovery recovery(folder.path());
     QCOMPARE(QFileInfo(recovery.path()).fileName(), QStringLiteral("recovery-2.csv"));
-    QVERIFY(!recovery.restored());
+    QVERIFY(recovery.restored());
+    QCOMPARE(recovery.restored()->records, kept);
     QCOMPARE(recovery.warnings(),
-             QStringList{QStringLiteral("резервная копия «%1» заперта файлом «%2», но %3. Если программа, которая его "
-                                        "оставила, не запущена, удалите «%2» и запустите программу снова: строки "
-                                        "вернутся. Или откройте «%1» командой «Открыть протокол…»")
+             QStringList{QStringLiteral("резервная копия «%1» заперта файлом «%2», но %3. Её строки восстановлены и "
+                                        "сохраняются в резервную копию этой программы; «%1» и «%2» оставлены как "
+                                        "есть: если программа, которая их оставила, не запущена, удалите оба файла")
                              .arg(first, lock_path, why)});
+    QVERIFY(recovery.Flush());
+    QCOMPARE(Raw(recovery.path()), rows);
     QCOMPARE(Raw(first), rows);
     QCOMPARE(Raw(lock_path), lock);
   }
 
-  // A copy cut off mid-row: the whole rows before the cut come back, the
-  // file is kept beside, and a warning says so at start.
-  void damagedCopyGivesItsReadableRows() {
+  // A copy this program can take wins over one it cannot: after a crash the
+  // program's own copy (with the rows it took over, and more) comes back,
+  // and the other is named.
+  void aCopyTakenWinsOverOneLocked() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString first = folder.filePath(RecoveryFileName(1));
+    const QString second = folder.filePath(RecoveryFileName(2));
+    const std::vector<ProtocolRecord> theirs{ExpectedRecord(kFourTests[0])};
+    const std::vector<ProtocolRecord> ours{ExpectedRecord(kFourTests[0]), ExpectedRecord(kFourTests[1])};
+    QVERIFY(Write(first, QByteArray::fromStdString(twoport::WriteProtocol(theirs))));
+    QVERIFY(Write(first + QString::fromLatin1(kLockSuffix), QByteArray("4242\ntwoport-bench\nsome-other-host\n")));
+    QVERIFY(Write(second, QByteArray::fromStdString(twoport::WriteProtocol(ours))));
+    ProtocolRecovery recovery(folder.path());
+    QCOMPARE(recovery.path(), second);
+    QVERIFY(recovery.restored());
+    QCOMPARE(recovery.restored()->records, ours);
+    QCOMPARE(recovery.warnings().size(), 1);
+    QVERIFY2(recovery.warnings()[0].startsWith(
+                 QStringLiteral("ещё одна резервная копия, «%1», хранит строки (1)").arg(first)),
+             qPrintable(recovery.warnings()[0]));
+  }
+
+  // A lock whose pid lives but is no bench (a pid used again) holds nothing:
+  // the copy is taken over.
+  void lockOfAnotherProgramIsTakenOver() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(sleeper.waitForStarted());
+    const QString first = folder.filePath(RecoveryFileName(1));
+    const std::vector<ProtocolRecord> kept{ExpectedRecord(kFourTests[1])};
+    QVERIFY(Write(first, QByteArray::fromStdString(twoport::WriteProtocol(kept))));
+    // As Qt writes a lock: pid, program, host, machine-id, boot id; the
+    // program named is what runs under that pid, so only its being no bench
+    // frees the lock.
+    QVERIFY(Write(first + QString::fromLatin1(kLockSuffix),
+                  QByteArray::number(sleeper.processId()) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + "\n" +
+                      QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n"));
+    ProtocolRecovery recovery(folder.path());
+    sleeper.kill();
+    sleeper.waitForFinished();
+    QCOMPARE(recovery.path(), first);
+    QVERIFY(recovery.restored());
+    QCOMPARE(recovery.restored()->records, kept);
+    QVERIFY(recovery.warnings().isEmpty());
+  }
+
+  // A damaged line in the middle of a copy: skipped and named, the rows
+  // after it restored, both counted; the file kept beside, and the protocol
+  // window's Open reads that the same way, read only.
+  void damagedCopyGivesEveryReadableRow_data() {
+    QTest::addColumn<QByteArray>("damage");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("garbage") << QByteArray("garbage\r\n")
+                             << "строка 7, столбец 2 (connection): ожидалось 19 полей, найдено 1";
+    QTest::newRow("NUL bytes") << QByteArray("\0\0\0\r\n", 5)
+                               << "строка 7, столбец 2 (connection): ожидалось 19 полей, найдено 1";
+  }
+
+  void damagedCopyGivesEveryReadableRow() {
+    QFETCH(QByteArray, damage);
+    QFETCH(QString, named);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     std::vector<ProtocolRecord> rows;
-    rows.reserve(6);
-    for (int i = 0; i < 6; ++i) rows.push_back(ExpectedRecord(kFourTests[std::size_t(i)]));
+    rows.reserve(10);
+    for (int i = 0; i < 10; ++i) rows.push_back(ExpectedRecord(kFourTests[std::size_t(i) % kFourTests.size()]));
     QByteArray text = QByteArray::fromStdString(twoport::WriteProtocol(rows));
-    text.chop(25);  // the sixth row cut short
+    // Line 7 is row 6: damaged in place, rows 7 to 10 after it.
+    qsizetype start = 0;
+    for (int line = 1; line < 7; ++line) start = text.indexOf('\n', start) + 1;
+    const qsizetype end = text.indexOf('\n', start) + 1;
+    text.replace(start, end - start, damage);
     const QString path = folder.filePath(RecoveryFileName(1));
     QVERIFY(Write(path, text));
+    std::vector<ProtocolRecord> expected = rows;
+    expected.erase(expected.begin() + 5);
+
     ProtocolBook book(folder.path());
     QCOMPARE(book.recovery_path(), path);
-    QCOMPARE(book.records(), std::vector<ProtocolRecord>(rows.begin(), rows.begin() + 5));
+    QCOMPARE(book.records(), expected);
     QVERIFY(book.restored_from());
-    const QStringList warnings = book.recovery_warnings();
-    QCOMPARE(warnings.size(), 1);
-    QVERIFY2(warnings[0].startsWith(QStringLiteral("резервная копия «%1» повреждена (строка 7").arg(path)),
-             qPrintable(warnings[0]));
-    QVERIFY2(warnings[0].endsWith(QStringLiteral("восстановлены строки, которые читаются (5), весь файл сохранён как "
-                                                 "«%1.damaged»")
-                                      .arg(path)),
-             qPrintable(warnings[0]));
-    QCOMPARE(Raw(path + QStringLiteral(".damaged")), text);
+    const QString kept = path + QStringLiteral(".damaged");
+    QCOMPARE(book.recovery_warnings(),
+             QStringList{QStringLiteral("резервная копия «%1» повреждена: восстановлено строк: 9, пропущено "
+                                        "повреждённых строк: 1 (%2); весь файл сохранён как «%3»")
+                             .arg(path, named, kept)});
+    QCOMPARE(Raw(kept), text);
     // The first change writes the copy whole again.
     book.DeleteRows({4});
     QVERIFY(book.FlushRecovery());
     QCOMPARE(Raw(path), QByteArray::fromStdString(twoport::WriteProtocol(book.records())));
+
+    // The kept file through the window's Open: what was skipped said first,
+    // then the rows, belonging to no file.
+    std::unique_ptr<TForm3> bench;
+    QVERIFY(ShowBenchWindow(bench));
+    ProtocolBook other{QString()};
+    auto* commands = new ProtocolCommands(*bench, *bench->WorkMenu(), bench->bench(), other);
+    QString said;
+    QTimer::singleShot(0, [&] {
+      QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box != nullptr);
+      QCOMPARE(box->objectName(), QStringLiteral("damagedOpened"));
+      QCOMPARE(other.records().size(), std::size_t(0));  // said before the rows are taken
+      said = box->text();
+      box->accept();
+    });
+    commands->window()->OpenFile(kept);
+    QCOMPARE(said, QStringLiteral("Повреждённая копия «%1» открыта только для чтения: прочитано строк: 9, пропущено "
+                                  "повреждённых строк: 1.\n%2\nСохраните протокол в новый файл.")
+                       .arg(kept, named));
+    QCOMPARE(other.records(), expected);
+    QVERIFY(other.file_name().isEmpty());
+    QVERIFY(other.unsaved());
+    QCOMPARE(Raw(kept), text);
+    bench.reset();
+  }
+
+  // Two benches ended, each leaving rows: the first copy's come back, the
+  // second's are offered by name at start, and come back at the next start
+  // once the first ones are saved.
+  void aSecondCopyIsOffered() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const std::vector<ProtocolRecord> one{ExpectedRecord(kFourTests[0])};
+    const std::vector<ProtocolRecord> two{ExpectedRecord(kFourTests[2]), ExpectedRecord(kFourTests[3])};
+    const QString second = folder.filePath(RecoveryFileName(2));
+    QVERIFY(Write(folder.filePath(RecoveryFileName(1)), QByteArray::fromStdString(twoport::WriteProtocol(one))));
+    QVERIFY(Write(second, QByteArray::fromStdString(twoport::WriteProtocol(two))));
+    const QString written = QFileInfo(second).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    {
+      ProtocolBook book(folder.path());
+      QCOMPARE(book.records(), one);
+      QCOMPARE(book.recovery_warnings(),
+               QStringList{QStringLiteral("ещё одна резервная копия, «%1», хранит строки (2), записанные %2. Они "
+                                          "вернутся при следующем запуске, когда строки этого протокола будут "
+                                          "сохранены в файл; или откройте «%1» командой «Открыть протокол…»")
+                               .arg(second, written)});
+      book.Save(folder.filePath(QStringLiteral("saved.csv")));
+    }
+    ProtocolBook next(folder.path());
+    QCOMPARE(next.records(), two);
+    QCOMPARE(next.recovery_path(), second);
+  }
+
+  // A FIFO or a folder in place of the copy is said as such, and never read.
+  void copyThatIsNoFileIsNamed_data() {
+    QTest::addColumn<bool>("fifo");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a FIFO") << true
+                            << "резервная копия «%1» — не обычный файл (канал FIFO, сокет или устройство); она "
+                               "оставлена как есть";
+    QTest::newRow("a folder") << false << "резервная копия «%1» — папка, а не файл; она оставлена как есть";
+  }
+
+  void copyThatIsNoFileIsNamed() {
+    QFETCH(bool, fifo);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString first = folder.filePath(RecoveryFileName(1));
+    if (fifo) {
+      QCOMPARE(::mkfifo(QFile::encodeName(first).constData(), 0600), 0);
+    } else {
+      QVERIFY(QDir().mkdir(first));
+    }
+    ProtocolRecovery recovery(folder.path());
+    QCOMPARE(recovery.warnings(), QStringList{said.arg(first)});
+    QCOMPARE(QFileInfo(recovery.path()).fileName(), QStringLiteral("recovery-2.csv"));
+  }
+
+  // A data folder where nothing can be written: a read-only file system, or
+  // one that is full. The rows there come back all the same, and the bench
+  // window says at start that no copy is kept, and why.
+  void impossibleBackupIsSaidAtStart_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("read-only file system") << "ro"
+                                           << "папка «%1» на файловой системе только для чтения";
+    QTest::newRow("a full disk") << "full"
+                                 << "запись прервалась: на диске нет места";
+  }
+
+  void impossibleBackupIsSaidAtStart() {
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString data = folder.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkdir(data));
+    if (::mount("tmpfs", QFile::encodeName(data).constData(), "tmpfs", 0, "size=64k") != 0)
+      QSKIP(qPrintable(QStringLiteral("a tmpfs cannot be mounted here (%1): run as root to test this")
+                           .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(data).constData(), MNT_DETACH); });
+    const std::vector<ProtocolRecord> rows{ExpectedRecord(kFourTests[0]), ExpectedRecord(kFourTests[1])};
+    const QString copy = QDir(data).filePath(RecoveryFileName(1));
+    QVERIFY(Write(copy, QByteArray::fromStdString(twoport::WriteProtocol(rows))));
+    if (kind == QStringLiteral("ro")) {
+      QCOMPARE(::mount(nullptr, QFile::encodeName(data).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    } else {
+      // Filled to the last byte.
+      QFile filler(QDir(data).filePath(QStringLiteral("filler")));
+      QVERIFY(filler.open(QIODevice::WriteOnly));
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size() && filler.flush()) {
+      }
+      filler.close();
+    }
+    ProtocolBook book(data);
+    QCOMPARE(book.records(), rows);
+    QVERIFY(book.restored_from());
+    QVERIFY(book.recovery_path().isEmpty());
+    const QString error = QStringLiteral("резервной копии протокола не будет: %1").arg(why.arg(data));
+    QCOMPARE(book.recovery_error(), error);
+    QCOMPARE(book.recovery_warnings(),
+             QStringList{
+                 QStringLiteral("строки резервной копии «%1» восстановлены, но сохранять их в неё нельзя").arg(copy)});
+    std::unique_ptr<TForm3> bench;
+    QVERIFY(ShowBenchWindow(bench));
+    new ProtocolCommands(*bench, *bench->WorkMenu(), bench->bench(), book);
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = bench->findChild<QMessageBox*>(QStringLiteral("recoveryWarning"))) != nullptr);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->text(), book.recovery_warnings()[0] + QStringLiteral("\n\n") + error + QLatin1Char('.'));
+    bench.reset();
   }
 
   // What the recovery found is said at start over the bench, and stays
@@ -342,6 +683,8 @@ class ProtocolRecoveryTest : public QObject {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], kChildArgument) == 0) return RecordAndWait(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], kVariantArgument) == 0) return EditHeaderAndWait(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], kReportArgument) == 0) return ReportHeader(argc, argv);
   QApplication application(argc, argv);
   ProtocolRecoveryTest test;
   return QTest::qExec(&test, argc, argv);

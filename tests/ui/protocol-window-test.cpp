@@ -3,6 +3,7 @@
 // reader's view of the tables, the keyboard, the files, the report and the
 // help page.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <memory>
@@ -46,6 +47,7 @@
 #include "ui/common/procedure-help.h"
 #include "ui/common/translations.h"
 #include "ui/protocol/protocol-book.h"
+#include "ui/protocol/protocol-header-form.h"
 #include "ui/protocol/protocol-models.h"
 #include "ui/protocol/protocol-window.h"
 
@@ -335,6 +337,27 @@ class ProtocolWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(book_->records()[0].note), QStringLiteral("повтор, \"C0\""));
   }
 
+  // A note and the header's values hold what a row and a header line of the
+  // file hold: 100 characters; a longer text keeps its first 100.
+  void notesAndHeaderHoldTheirLimit() {
+    RecordRows({kFourTests[0]});
+    ProtocolWindow* protocol = OpenProtocolWindow();
+    QTableView* view = protocol->measurements();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->maxLength(), 100);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    for (std::size_t i = 0; i < 5; ++i) QCOMPARE(protocol->header_form()->field(i)->maxLength(), 100);
+    const std::string cyrillic = QString(150, QChar(u'ж')).toStdString();
+    book_->SetNote(0, cyrillic);
+    QCOMPARE(QString::fromStdString(book_->records()[0].note), QString(100, QChar(u'ж')));
+    book_->SetHeader({.student = cyrillic});
+    QCOMPARE(QString::fromStdString(book_->header().student), QString(100, QChar(u'ж')));
+  }
+
   void rowsWithOtherElementsAreMarked() {
     RecordRows({kFourTests[0]});
     Child<QLineEdit>(window_.get(), "r1in")->setText(QStringLiteral("30"));
@@ -586,7 +609,12 @@ class ProtocolWindowTest : public QObject {
     QTest::newRow("a note that is not UTF-8")
         << header + "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,\xff\r\n"
         << qint64(0) << "строка 2";
-    QTest::newRow("over 10 MiB") << QByteArray() << qint64(twoport::kMaxProtocolBytes + 1) << "файл больше 10 МиБ";
+    QTest::newRow("over 68 MiB") << QByteArray() << qint64(twoport::kMaxProtocolBytes + 1)
+                                 << "файл протокола больше 68 МиБ, такой файл не открывается";
+    // Refused before it is opened: a FIFO read would wait for a writer for ever.
+    QTest::newRow("a FIFO") << QByteArray() << qint64(-1)
+                            << "это не обычный файл (канал FIFO, сокет или устройство), протокол из него не читается";
+    QTest::newRow("a folder") << QByteArray() << qint64(-2) << "это папка";
   }
 
   void badFileLeavesTheProtocol() {
@@ -603,11 +631,19 @@ class ProtocolWindowTest : public QObject {
     QVERIFY(book_->FlushRecovery());
     const QString recovery = Bytes(book_->recovery_path());
     const QString bad = dir_->filePath(QStringLiteral("bad.csv"));
-    QVERIFY(Write(bad, content));
+    if (size == -1) {
+      QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    } else if (size == -2) {
+      QVERIFY(QDir().mkdir(bad));
+    } else {
+      QVERIFY(Write(bad, content));
+    }
     if (size > 0) QVERIFY(QFile::resize(bad, size));
     RecordedErrors errors;
 
     protocol->OpenFile(bad);
+    if (size == -1) QVERIFY(QFile::remove(bad));
+    if (size == -2) QVERIFY(QDir().rmdir(bad));
 
     QCOMPARE(errors.texts.size(), std::size_t(1));
     const QString box = QString::fromStdString(errors.texts[0]);
@@ -755,10 +791,10 @@ class ProtocolWindowTest : public QObject {
     const QString recovery = book_->recovery_path();
     QVERIFY(QDir().mkpath(recovery));  // a folder where the copy goes
     {
-      // Said at once where Ctrl+R was pressed, the bench; the row is kept.
+      // Said afterwards where Ctrl+R was pressed, the bench; the row is kept.
       RecordedErrors errors;
       RecordRows({kFourTests[0]});
-      QCOMPARE(errors.texts.size(), std::size_t(1));
+      QTRY_COMPARE(errors.texts.size(), std::size_t(1));
       QCOMPARE(QString::fromStdString(errors.texts[0]),
                QStringLiteral("Показания записаны в протокол, но не в резервную копию: резервная копия «%1» не "
                               "записана: на этом месте папка. Сохраните протокол в файл.")
@@ -805,9 +841,10 @@ class ProtocolWindowTest : public QObject {
     {
       std::optional<FileSizeLimit> limit;
       if (tag == "over the file size limit") limit.emplace(rlim_t(before.size()));
-      RecordRows({kFourTests[1]});  // waits for the copy
+      RecordRows({kFourTests[1]});
+      QVERIFY(!book_->FlushRecovery());
     }
-    QCOMPARE(errors.texts.size(), std::size_t(1));
+    QTRY_COMPARE(errors.texts.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(errors.texts[0]),
              QStringLiteral("Показания записаны в протокол, но не в резервную копию: резервная копия «%1» не "
                             "записана: %2. Сохраните протокол в файл.")

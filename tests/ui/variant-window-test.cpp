@@ -2,16 +2,23 @@
 // handed out by twoport-readings --names … --assign …, opened in the bench
 // window, remembered from one start to the next, named in the protocol's
 // header and, when hidden, shown nowhere.
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -119,6 +126,34 @@ class VariantWindowTest : public QObject {
     QCOMPARE(Child<QLineEdit>(&window(), "r1in")->text(), QStringLiteral("26"));
     QCOMPARE(window().windowTitle(), title);
     QVERIFY(program_->protocol.header().empty());
+  }
+
+  // Settings that cannot be written (their folder on a read-only file
+  // system) are said once, over the bench, which goes on.
+  void settingsThatCannotBeWrittenAreSaid() {
+    const QString file =
+        QSettings(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kSettingsApplication)).fileName();
+    const QString folder = QFileInfo(file).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_RDONLY, "size=16k") != 0)
+      QSKIP(qPrintable(QStringLiteral("a tmpfs cannot be mounted here (%1): run as root to test this")
+                           .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); });
+    Start();
+    auto* l1 = Child<QLineEdit>(&window(), "l1in");
+    l1->setText(QStringLiteral("0.45"));
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = window().findChild<QMessageBox*>(QStringLiteral("settingsNotWritten"))) != nullptr);
+    QVERIFY(box->isVisible());
+    QVERIFY(!box->isModal());
+    QCOMPARE(box->text(), QStringLiteral("Настройки не записываются в «%1»: поля и вариант не вернутся при следующем "
+                                         "запуске. Проверьте, что папка доступна для записи и на диске есть место.")
+                              .arg(file));
+    // Said once: the next change says nothing more.
+    l1->setText(QStringLiteral("0.5"));
+    program_->variants->RememberFields();
+    QCOMPARE(window().findChildren<QMessageBox*>(QStringLiteral("settingsNotWritten")).size(), 1);
+    program_.reset();
   }
 
   // The field texts and the variant come back at the next start; the

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <utility>
+
 #include "bench/decimal-separator.h"
 #include "ui/bench/Unit3.h"
 #include "ui/common/run-handler.h"
@@ -143,7 +145,7 @@ void VariantCommands::Show(const twoport::StudentVariant& variant, const QString
   twoport::ProtocolHeader header = HeaderOf(variant);
   if (rows == Rows::kNew || (book_.records().empty() && book_.file_name().isEmpty())) {
     book_.Clear(std::move(header));
-  } else {
+  } else if (rows != Rows::kKeepHeader) {
     book_.SetHeader(std::move(header));
   }
   variant_ = variant;
@@ -154,7 +156,27 @@ void VariantCommands::RememberVariant(const QString& path) {
   settings.setValue(QString::fromLatin1(kVariantTextKey), QString::fromStdString(twoport::WriteVariant(*variant_)));
   settings.setValue(QString::fromLatin1(kVariantPathKey), QFileInfo(path).absoluteFilePath());
   settings.sync();
+  TellIfNotWritten(settings);
   RememberFields();
+}
+
+void VariantCommands::TellIfNotWritten(const QSettings& settings) {
+  if (settings.status() != QSettings::AccessError) {
+    settings_told_ = false;  // written again: a later failure is said again
+    return;
+  }
+  if (std::exchange(settings_told_, true)) return;
+  // Once, and without stopping the student: the bench works on.
+  auto* box = new QMessageBox(QMessageBox::Warning, tr("Настройки"),
+                              tr("Настройки не записываются в «%1»: поля и вариант не вернутся при следующем "
+                                 "запуске. Проверьте, что папка доступна для записи и на диске есть место.")
+                                  .arg(settings.fileName()),
+                              QMessageBox::Ok, &window_);
+  box->setObjectName(QStringLiteral("settingsNotWritten"));
+  box->setTextFormat(Qt::PlainText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
 }
 
 void VariantCommands::RememberFields() {
@@ -165,6 +187,7 @@ void VariantCommands::RememberFields() {
     settings.setValue(QString::fromLatin1(kFieldKeys[i]), window_.FieldText(Field(i)));
   }
   settings.sync();
+  TellIfNotWritten(settings);
 }
 
 void VariantCommands::Restore() {
@@ -175,7 +198,9 @@ void VariantCommands::Restore() {
     try {
       // The text is what this program wrote; a damaged one is forgotten.
       const twoport::StudentVariant variant = twoport::ReadVariant(text.toStdString(), path.toStdString());
-      Show(variant, path, Rows::kKeep);
+      // Rows back from a crash keep the header they were recorded under,
+      // edits included.
+      Show(variant, path, book_.restored_from() ? Rows::kKeepHeader : Rows::kKeep);
     } catch (const twoport::VariantFileError&) {
       settings.remove(QString::fromLatin1(kVariantTextKey));
     }

@@ -13,7 +13,8 @@
 // The memory is the user's settings (QSettings "twoport-bench"/"bench"):
 // the field texts a moment after each change, the variant's text and path
 // at once, each synced to disk, so that they come back after a clean quit
-// and after a crash alike.
+// and after a crash alike. Settings that cannot be written are said once,
+// in a box over the bench that does not stop it.
 //
 //   VariantCommands variants(window, book);        // window's child
 //   variants.OpenFile("ivanov.twoport-variant");   // fields "54", "0,3", …;
@@ -31,6 +32,7 @@
 
 class ProtocolBook;
 class QAction;
+class QSettings;
 class TForm3;
 
 // The settings' keys, for the program and its tests.
@@ -60,8 +62,9 @@ class VariantCommands : public QObject {
   // Applies a variant already read (the command line's), asking as above.
   bool Apply(const twoport::StudentVariant& variant, const QString& path);
   // What the settings hold from the last run: the variant (applied without
-  // asking: its rows are the protocol's own), then the field texts, unless
-  // the variant hides them. Nothing to restore leaves the window as built.
+  // asking: its rows are the protocol's own; rows restored after a crash
+  // keep their own header), then the field texts, unless the variant hides
+  // them. Nothing to restore leaves the window as built.
   void Restore();
   // Writes the field texts now, synced.
   void RememberFields();
@@ -71,10 +74,13 @@ class VariantCommands : public QObject {
   static void Forget();
 
  private:
-  enum class Rows { kNew, kKeep, kCancel };
+  // kKeepHeader: the rows and the protocol's header as they are.
+  enum class Rows { kNew, kKeep, kKeepHeader, kCancel };
   Rows AskAboutRows(const twoport::StudentVariant& variant);
   void Show(const twoport::StudentVariant& variant, const QString& path, Rows rows);
   void RememberVariant(const QString& path);
+  // Settings that could not be written are said once, over the bench.
+  void TellIfNotWritten(const QSettings& settings);
   void Choose();
 
   TForm3& window_;
@@ -83,4 +89,5 @@ class VariantCommands : public QObject {
   std::function<QString()> chooser_;
   std::optional<twoport::StudentVariant> variant_;
   QTimer remember_fields_;
+  bool settings_told_ = false;
 };

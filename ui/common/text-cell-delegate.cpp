@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
 #include <QWidget>
@@ -63,5 +64,7 @@ QWidget* TextCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     const QString row = model.headerData(index.row(), Qt::Vertical, Qt::DisplayRole).toString();
     editor->setAccessibleName(row.isEmpty() ? column : column + QStringLiteral(", ") + row);
   }
+  if (auto* line = qobject_cast<QLineEdit*>(editor); line != nullptr && editor_max_length_ > 0)
+    line->setMaxLength(editor_max_length_);
   return editor;
 }

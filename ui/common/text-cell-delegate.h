@@ -21,4 +21,10 @@ class TextCellDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // The characters a cell's text editor takes at most (0: as Qt's own).
+  void SetEditorMaxLength(int characters) { editor_max_length_ = characters; }
+
+ private:
+  int editor_max_length_ = 0;
 };

@@ -1,16 +1,21 @@
 #include "ui/protocol/protocol-book.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QStandardPaths>
 #include <QUndoCommand>
 
 #include "bench/decimal-separator.h"
 #include "exercise/one-separator.h"
+#include "exercise/plain-text.h"
 #include "exercise/protocol-file.h"
+#include "exercise/whole-file.h"
 #include "ui/common/whole-file.h"
 #include "ui/protocol/protocol-recovery.h"
 
@@ -18,7 +23,7 @@ namespace {
 
 using twoport::ProtocolRecord;
 
-constexpr std::size_t kBytesPerMebibyte = std::size_t{1024} * 1024;
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -30,6 +35,19 @@ QString RecoveryNotWrittenMessage(const QString& why) {
 QString SaveFailedMessage(const QString& path, const QString& why) {
   return ProtocolBook::tr("Протокол не сохранён в «%1»: %2. Строки остались в окне, прежний файл не изменён")
       .arg(path, why);
+}
+
+QString DamagedOpenedMessage(const QString& path, std::size_t rows, const QStringList& skipped) {
+  constexpr qsizetype kNamed = 10;  // lines named; the rest counted
+  QStringList named = skipped.mid(0, kNamed);
+  if (skipped.size() > kNamed) named << ProtocolBook::tr("и ещё %1").arg(skipped.size() - kNamed);
+  return ProtocolBook::tr(
+             "Повреждённая копия «%1» открыта только для чтения: прочитано строк: %2, пропущено повреждённых "
+             "строк: %3.\n%4\nСохраните протокол в новый файл")
+      .arg(path)
+      .arg(rows)
+      .arg(skipped.size())
+      .arg(named.join(QLatin1Char('\n')));
 }
 
 QString OpenFailedMessage(const QString& path, const QString& why) {
@@ -181,14 +199,21 @@ QString ProtocolBook::DefaultRecoveryFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent)
-    : QObject(parent), derivation_(twoport::Derive({})) {
+ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent) : QObject(parent) {
   if (!recovery_folder.isEmpty()) {
     recovery_ = std::make_unique<ProtocolRecovery>(recovery_folder);
     // The writer's thread tells of a failure; the window hears of it here.
     recovery_->OnErrorChanged([this] {
       QMetaObject::invokeMethod(
-          this, [this] { emit stateChanged(); }, Qt::QueuedConnection);
+          this,
+          [this] {
+            emit stateChanged();
+            // Said once for the recordings since the last word: the row is
+            // in the protocol, not on the disk.
+            const QString why = recovery_error();
+            if (!why.isEmpty() && std::exchange(unsaid_recordings_, 0) > 0) emit recoveryFailed(why);
+          },
+          Qt::QueuedConnection);
     });
     if (const auto& restored = recovery_->restored()) {
       records_ = restored->records;
@@ -200,7 +225,7 @@ ProtocolBook::ProtocolBook(const QString& recovery_folder, QObject* parent)
       calculation_.checked = restored->calculation.checked;
       calculation_.checks = restored->calculation.checks;
       modified_base_ = true;  // no file holds them
-      derivation_ = twoport::Derive(records_, signs_);
+      derivation_.Reset(records_, signs_);
     }
   }
   connect(&undo_, &QUndoStack::cleanChanged, this, &ProtocolBook::stateChanged);
@@ -245,10 +270,7 @@ void ProtocolBook::Record() {
     throw ProtocolError(twoport::RecordRefusalText(*refusal, last != nullptr && last->error ? *last->error : ""));
   }
   undo_.push(new RecordCommand(*this, twoport::RecordOf(*last)));
-  // Said where the row was recorded: the bench or the protocol window.
-  if (recovery_ && !recovery_->path().isEmpty() && !recovery_->Flush()) {
-    throw ProtocolError(RecoveryNotWrittenMessage(recovery_->error()).toStdString());
-  }
+  if (recovery_ && !recovery_->path().isEmpty()) ++unsaid_recordings_;
 }
 
 void ProtocolBook::DeleteRows(std::vector<std::size_t> rows) {
@@ -261,6 +283,7 @@ void ProtocolBook::DeleteRows(std::vector<std::size_t> rows) {
 }
 
 void ProtocolBook::SetNote(std::size_t row, std::string note) {
+  note.resize(twoport::CutToCharacters(note, twoport::kMaxNoteCharacters).size());
   if (row >= records_.size() || records_[row].note == note) return;
   undo_.push(new NoteCommand(*this, row, records_[row].note, std::move(note)));
 }
@@ -278,6 +301,8 @@ void ProtocolBook::ReplaceSigns(const twoport::HandSigns& signs) {
 }
 
 void ProtocolBook::SetHeader(twoport::ProtocolHeader header) {
+  for (std::string* value : {&header.student, &header.group, &header.variant, &header.date, &header.program})
+    value->resize(twoport::CutToCharacters(*value, twoport::kMaxHeaderCharacters).size());
   if (header == header_) return;
   undo_.push(new HeaderCommand(*this, header_, std::move(header)));
 }
@@ -356,31 +381,52 @@ void ProtocolBook::Clear(twoport::ProtocolHeader header) {
   Changed();
 }
 
-void ProtocolBook::Open(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists()) throw ProtocolError(OpenFailedMessage(path, tr("такого файла нет")).toStdString());
-  if (info.isDir()) throw ProtocolError(OpenFailedMessage(path, tr("это папка")).toStdString());
-  // Refused before a byte is read.
-  if (info.size() > qint64(twoport::kMaxProtocolBytes)) {
-    throw ProtocolError(OpenFailedMessage(path, tr("файл больше %1 МиБ (%2 байт), протокол такого "
-                                                   "размера не открывается")
-                                                    .arg(twoport::kMaxProtocolBytes / kBytesPerMebibyte)
-                                                    .arg(info.size()))
-                            .toStdString());
+QString ProtocolBook::WhyNotRead(int error) {
+  switch (error) {
+    case ENOENT:
+      return tr("такого файла нет");
+    case EISDIR:
+      return tr("это папка");
+    case twoport::kNotARegularFile:
+      return tr("это не обычный файл (канал FIFO, сокет или устройство), протокол из него не читается");
   }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw ProtocolError(OpenFailedMessage(path, tr("файл не читается (%1)").arg(file.errorString())).toStdString());
+  return tr("файл не читается (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+void ProtocolBook::Open(const QString& path, const std::function<void(const QString&)>& tell_skipped) {
+  std::string bytes;
+  // A file that grows while it is read stops at the limit plus one byte,
+  // which the reader then refuses.
+  if (const int error =
+          twoport::ReadWholeFile(QFile::encodeName(path).toStdString(), twoport::kMaxProtocolBytes + 1, bytes)) {
+    throw ProtocolError(OpenFailedMessage(path, WhyNotRead(error)).toStdString());
   }
-  // A file that grew since it was measured stops the reading at the limit
-  // plus one byte, which the reader then refuses.
-  const QByteArray bytes = file.read(qint64(twoport::kMaxProtocolBytes) + 1);
-  twoport::ProtocolDocument document;
+  // A damaged copy the recovery kept: every row that reads, the file itself
+  // never written over.
+  const bool damaged = path.endsWith(QString::fromLatin1(kDamagedSuffix));
+  twoport::SalvagedProtocol salvaged;
   try {
-    document = twoport::ReadProtocolDocument(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (damaged) {
+      salvaged = twoport::SalvageProtocol(bytes);
+    } else {
+      salvaged.document = twoport::ReadProtocolDocument(bytes);
+    }
   } catch (const twoport::ProtocolFileError& error) {
     throw ProtocolError(OpenFailedMessage(path, QString::fromUtf8(error.what())).toStdString());
   }
+  if (damaged && salvaged.document.records.empty()) {
+    throw ProtocolError(
+        OpenFailedMessage(
+            path, tr("ни одна строка измерений в нём не читается (%1)")
+                      .arg(QString::fromStdString(salvaged.skipped.empty() ? std::string() : salvaged.skipped[0].why)))
+            .toStdString());
+  }
+  if (damaged && tell_skipped) {
+    QStringList lines;
+    for (const twoport::SkippedLine& skipped : salvaged.skipped) lines << QString::fromStdString(skipped.why);
+    tell_skipped(DamagedOpenedMessage(path, salvaged.document.records.size(), lines));
+  }
+  twoport::ProtocolDocument& document = salvaged.document;
   emit aboutToBeReplaced();
   records_ = std::move(document.records);
   signs_ = document.signs;
@@ -392,9 +438,10 @@ void ProtocolBook::Open(const QString& path) {
   calculation_problem_ = document.calculation_problem;
   checked_unsaved_ = false;
   undo_.clear();
-  file_name_ = info.absoluteFilePath();
+  // Read only: saving asks for a new file.
+  file_name_ = damaged ? QString() : QFileInfo(path).absoluteFilePath();
   if (recovery_) recovery_->SetFileName(file_name_);
-  modified_base_ = false;
+  modified_base_ = damaged;
   restored_from_.reset();
   emit replaced();
   emit headerChanged();
@@ -402,10 +449,14 @@ void ProtocolBook::Open(const QString& path) {
 }
 
 void ProtocolBook::Save(const QString& path) {
-  // One separator throughout the file: the user's.
+  // One separator throughout the file: the user's. Rows already in it are
+  // written as they are, not copied.
+  const char separator = twoport::DecimalSeparator();
+  const bool one_separator = std::all_of(records_.begin(), records_.end(),
+                                         [separator](const ProtocolRecord& r) { return r.separator == separator; });
   if (const auto why = WriteWholeFile(
-          path, twoport::WriteProtocol(header_, twoport::WithSeparator(records_, twoport::DecimalSeparator()), signs_,
-                                       calculation_))) {
+          path, twoport::WriteProtocol(header_, one_separator ? records_ : twoport::WithSeparator(records_, separator),
+                                       signs_, calculation_))) {
     throw ProtocolError(SaveFailedMessage(path, *why).toStdString());
   }
   file_name_ = QFileInfo(path).absoluteFilePath();
@@ -454,8 +505,13 @@ void ProtocolBook::Changed() {
       recovery_->Write(records_, header_, signs_, RecoveryCalculation());
     }
   }
+  // A row appended costs that row's work, however long the protocol.
+  if (change_ == Change::kAppended) {
+    derivation_.Appended(records_);
+  } else {
+    derivation_.Reset(records_, signs_);
+  }
   change_ = Change::kNone;
-  derivation_ = twoport::Derive(records_, signs_);
   emit changed();
   emit stateChanged();
 }

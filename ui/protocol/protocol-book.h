@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,10 @@ QString RecoveryNotWrittenMessage(const QString& why);
 //     -> "Протокол не сохранён в «/a/b.csv»: «/a» — файл, а не папка. Строки остались в окне,
 //         прежний файл не изменён"
 QString SaveFailedMessage(const QString& path, const QString& why);
+//   DamagedOpenedMessage("/d/recovery.csv.damaged", 9, {"строка 7: …"})
+//     -> "Повреждённая копия «/d/recovery.csv.damaged» открыта только для чтения: прочитано строк: 9,
+//         пропущено повреждённых строк: 1.\nстрока 7: …\nСохраните протокол в новый файл"
+QString DamagedOpenedMessage(const QString& path, std::size_t rows, const QStringList& skipped);
 //   OpenFailedMessage("/a/b.csv", "строка 2, столбец 2 (connection): ожидалось direct или reverse, найдено «x»")
 //     -> "Файл «/a/b.csv» не открыт: строка 2, … «x». Протокол в окне не изменён"
 QString OpenFailedMessage(const QString& path, const QString& why);
@@ -81,7 +86,10 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void Observe(twoport::Bench& bench);
 
   const std::vector<twoport::ProtocolRecord>& records() const { return records_; }
-  const twoport::Derivation& derivation() const { return derivation_; }
+  const twoport::Derivation& derivation() const { return derivation_.derivation(); }
+  // The rows whose use in derivation() the last change altered; nothing
+  // when any may have (twoport::LiveDerivation::changed_rows).
+  const std::optional<std::vector<std::size_t>>& derivation_changed_rows() const { return derivation_.changed_rows(); }
   // The decimal separator of the texts shown: the user's, whatever the rows
   // were recorded under.
   char separator() const;
@@ -89,7 +97,8 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
 
   // Who recorded the protocol and when; saved before the rows.
   const twoport::ProtocolHeader& header() const { return header_; }
-  // The header, as one undo step; no step when it stays the same.
+  // The header, as one undo step; no step when it stays the same. Each value
+  // keeps its first kMaxHeaderCharacters characters.
   void SetHeader(twoport::ProtocolHeader header);
   // The element values are not to be shown (a hidden variant): the windows
   // and the report leave out the element columns. Not part of the file.
@@ -137,13 +146,15 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   // Appends the last recalculation as a row (undoable). Throws ProtocolError
   // with twoport::RecordRefusalText when twoport::RecordRefusalOf refuses
   // (nothing recalculated, a failed recalculation, the source off or at 0 V,
-  // kMaxProtocolRows rows). After the row is recorded,
-  // waits for its recovery copy and throws RecoveryNotWrittenMessage when
-  // that could not be written.
+  // kMaxProtocolRows rows). Never waits for the disk: the row goes to the
+  // recovery copy in the background, and should that fail, recoveryFailed
+  // says so afterwards.
   void Record();
   // Removes the rows (indices into records(), any order), as one undo step.
   void DeleteRows(std::vector<std::size_t> rows);
-  // The note of a row, as one undo step; no step when it stays the same.
+  // The note of a row, as one undo step; no step when it stays the same. A
+  // note keeps its first kMaxNoteCharacters characters (the editor holds no
+  // more).
   void SetNote(std::size_t row, std::string note);
   // The sign of φ the student takes for a test (nothing: the one set by
   // hand removed), as one undo step; no step when it stays the same. It
@@ -156,9 +167,16 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   // removed. Asks nothing: the window asks first.
   void Clear(twoport::ProtocolHeader header = {});
   // Replaces the protocol with the file's, or throws ProtocolError with
-  // OpenFailedMessage and changes nothing: a file over kMaxProtocolBytes is
-  // refused before it is read, a bad one with its line and column.
-  void Open(const QString& path);
+  // OpenFailedMessage and changes nothing: the file is read whole
+  // (twoport::ReadWholeFile: a FIFO or a device refused, never waited on),
+  // one over kMaxProtocolBytes is refused, a bad one with its line and
+  // column. A damaged copy the recovery kept (a name ending in
+  // kDamagedSuffix) gives every row that reads: `tell_skipped` is first
+  // given DamagedOpenedMessage, and the protocol then belongs to no file.
+  void Open(const QString& path, const std::function<void(const QString&)>& tell_skipped = {});
+  // Why a file could not be read (errno, or twoport::kNotARegularFile).
+  //   ENOENT -> "такого файла нет"   EISDIR -> "это папка"
+  static QString WhyNotRead(int error);
   // Writes the protocol atomically (ui/common/whole-file.h: a file beside it,
   // synced, then renamed over it), every row in the separator
   // in force (twoport::DecimalSeparator), or throws ProtocolError with
@@ -183,6 +201,9 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void changed();
   // modified(), file_name() or restored_from() may have changed.
   void stateChanged();
+  // Rows recorded since the last word did not reach the recovery copy: why
+  // (recovery_error()).
+  void recoveryFailed(const QString& why);
 
  private:
   friend class ProtocolCommand;
@@ -198,7 +219,7 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
 
   std::vector<twoport::ProtocolRecord> records_;
   twoport::HandSigns signs_{};
-  twoport::Derivation derivation_;
+  twoport::LiveDerivation derivation_;
   QUndoStack undo_;
   twoport::ProtocolHeader header_;
   bool elements_hidden_ = false;
@@ -212,5 +233,6 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   // What changed since the last Changed(): a row appended goes to the
   // recovery copy alone.
   enum class Change { kNone, kAppended, kOther } change_ = Change::kNone;
-  bool told_ = false;  // of a recalculation since Observe
+  bool told_ = false;          // of a recalculation since Observe
+  int unsaid_recordings_ = 0;  // recordings whose copy's failure is not yet said
 };

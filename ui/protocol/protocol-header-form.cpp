@@ -60,6 +60,7 @@ ProtocolHeaderForm::ProtocolHeaderForm(ProtocolBook& book, QWidget* parent) : QW
     form->setContentsMargins(0, 0, 0, 0);
     auto* field = new QLineEdit(this);
     field->setObjectName(QString::fromLatin1(kHeaderFields[i].name));
+    field->setMaxLength(int(twoport::kMaxHeaderCharacters));
     field->setAccessibleName(Translated(kHeaderFields[i].label));
     field->setAccessibleDescription(Translated(kHeaderFields[i].description));
     const QString widest = kHeaderFields[i].widest != nullptr

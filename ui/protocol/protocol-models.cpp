@@ -1,6 +1,7 @@
 #include "ui/protocol/protocol-models.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QColor>
 #include <QCoreApplication>
@@ -79,6 +80,7 @@ MeasurementModel::MeasurementModel(ProtocolBook& book, QObject* parent)
     rows_ = book_.records().size();
     marks_.assign(rows_, std::string());
     used_.assign(rows_, false);
+    marks_whole_ = true;
     endResetModel();
   });
   connect(&book_, &ProtocolBook::changed, this, &MeasurementModel::ShowMarks);
@@ -91,14 +93,22 @@ void MeasurementModel::ShowMarks() {
   const std::vector<twoport::RowUse>& uses = book_.derivation().rows;
   marks_.resize(rows_);
   used_.resize(rows_);
-  for (std::size_t row = 0; row < rows_; ++row) {
+  // After a row appended only the rows whose use changed are looked at.
+  const auto& changed = book_.derivation_changed_rows();
+  const auto show = [&](std::size_t row) {
     const std::string& mark = row < uses.size() ? uses[row].mark : std::string();
     const bool used = row < uses.size() && uses[row].used;
-    if (marks_[row] == mark && used_[row] == used) continue;
+    if (marks_[row] == mark && used_[row] == used) return;
     marks_[row] = mark;
     used_[row] = used;
     emit dataChanged(index(int(row), 0), index(int(row), kMeasurementColumnCount - 1));
+  };
+  if (changed && uses.size() == rows_ && !std::exchange(marks_whole_, false)) {
+    for (const std::size_t row : *changed) show(row);
+    return;
   }
+  for (std::size_t row = 0; row < rows_; ++row) show(row);
+  marks_whole_ = false;
 }
 
 int MeasurementModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_); }

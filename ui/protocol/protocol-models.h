@@ -77,6 +77,7 @@ class MeasurementModel : public QAbstractTableModel {
   std::size_t rows_ = 0;
   std::vector<std::string> marks_;  // as shown, one a row
   std::vector<bool> used_;          // the tables use the row
+  bool marks_whole_ = true;         // every row is to be looked at, not only those that changed
 };
 
 // A cell of a derived table that the student fills (exercise/calculation-check.h).

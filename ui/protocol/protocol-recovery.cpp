@@ -1,6 +1,11 @@
 #include "ui/protocol/protocol-recovery.h"
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +22,7 @@
 #include <QSysInfo>
 
 #include "exercise/protocol-file.h"
+#include "exercise/whole-file.h"
 #include "ui/common/whole-file.h"
 
 namespace {
@@ -29,110 +35,194 @@ struct Inspection {
   QString warning;  // for kDamaged and kUnusable: what is wrong, with the path
 };
 
-// The header, signs and rows before the first line that does not read: a
-// copy cut off by a crash or a full disk keeps every row written whole.
-twoport::ProtocolDocument ReadableRows(std::string_view text, const twoport::ProtocolFileError& first) {
-  std::size_t line = first.line();
-  while (line >= 2) {
-    // The text up to the start of that line: its line breaks before it.
-    std::size_t cut = 0, breaks = 0;
-    while (breaks + 1 < line && cut < text.size()) {
-      if (text[cut++] == '\n') ++breaks;
-    }
-    try {
-      return twoport::ReadProtocolDocument(text.substr(0, cut));
-    } catch (const twoport::ProtocolFileError& again) {
-      if (again.line() >= line) break;
-      line = again.line();  // a row that began before, its field running on
+// A file name beside a copy is one path.
+constexpr std::size_t kMaxFileNameBytes = 4 * twoport::kKibibyte;
+// A lock holds five short lines.
+constexpr std::size_t kMaxLockBytes = twoport::kKibibyte;
+// Of the lines a damaged copy skipped, so many are named in the warning.
+constexpr std::size_t kSkippedNamed = 3;
+
+std::string LocalName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString FileNameBeside(const QString& path) {
+  std::string bytes;
+  if (twoport::ReadWholeFile(LocalName(path + QString::fromLatin1(kFileNameSuffix)), kMaxFileNameBytes, bytes) != 0)
+    return {};
+  return QString::fromStdString(bytes);
+}
+
+// Why a copy could not be read, said of the copy.
+QString UnreadableCopy(const QString& path, int error) {
+  if (error == EISDIR)
+    return QCoreApplication::translate("ProtocolRecovery",
+                                       "резервная копия «%1» — папка, а не файл; она оставлена как есть")
+        .arg(path);
+  if (error == twoport::kNotARegularFile)
+    return QCoreApplication::translate(
+               "ProtocolRecovery",
+               "резервная копия «%1» — не обычный файл (канал FIFO, сокет или устройство); она оставлена как есть")
+        .arg(path);
+  return QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» не читается: %2")
+      .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Reads a recovery copy. A file that cannot be read, is too large or holds
+// no readable row is unusable: left as it is, never written over. A damaged
+// one gives every row that reads, the lines that do not skipped and named,
+// and is kept whole beside as kDamagedSuffix (when `keep_damaged`).
+Inspection Inspect(const QString& path, bool keep_damaged) {
+  std::string bytes;
+  const int error = twoport::ReadWholeFile(LocalName(path), twoport::kMaxProtocolBytes + 1, bytes);
+  if (error == ENOENT) return {};
+  if (error != 0) return {Content::kUnusable, {}, UnreadableCopy(path, error)};
+  if (bytes.empty()) return {Content::kNoRows, {}, {}};
+  const QDateTime written = QFileInfo(path).lastModified();
+  twoport::SalvagedProtocol salvaged;
+  try {
+    salvaged = twoport::SalvageProtocol(bytes);
+  } catch (const twoport::ProtocolFileError& fault) {
+    return {Content::kUnusable,
+            {},
+            QCoreApplication::translate(
+                "ProtocolRecovery",
+                "резервная копия «%1» повреждена (%2), ни одна строка в ней не читается; файл оставлен как есть")
+                .arg(path, QString::fromUtf8(fault.what()))};
+  }
+  twoport::ProtocolDocument& document = salvaged.document;
+  if (salvaged.skipped.empty()) {
+    if (document.records.empty()) return {Content::kNoRows, {}, {}};
+    return {Content::kRows,
+            ProtocolRecovery::Restored{std::move(document.records), written, FileNameBeside(path),
+                                       std::move(document.header), document.signs, std::move(document.calculation)},
+            {}};
+  }
+  QStringList named;
+  for (std::size_t i = 0; i < std::min(kSkippedNamed, salvaged.skipped.size()); ++i)
+    named << QString::fromStdString(salvaged.skipped[i].why);
+  if (salvaged.skipped.size() > kSkippedNamed) named << QStringLiteral("…");
+  const QString faults = named.join(QStringLiteral("; "));
+  if (document.records.empty()) {
+    return {Content::kUnusable,
+            {},
+            QCoreApplication::translate(
+                "ProtocolRecovery",
+                "резервная копия «%1» повреждена (%2), ни одна строка в ней не читается; файл оставлен как есть")
+                .arg(path, faults)};
+  }
+  QString kept;
+  if (keep_damaged) {
+    kept = path + QString::fromLatin1(kDamagedSuffix);
+    if (const auto why = WriteWholeFile(kept, bytes)) {
+      return {Content::kUnusable,
+              {},
+              QCoreApplication::translate(
+                  "ProtocolRecovery",
+                  "резервная копия «%1» повреждена (%2) и не скопирована в «%3»: %4; файл оставлен как есть")
+                  .arg(path, faults, kept, *why)};
     }
   }
+  const QString counts =
+      QCoreApplication::translate("ProtocolRecovery", "восстановлено строк: %1, пропущено повреждённых строк: %2 (%3)")
+          .arg(document.records.size())
+          .arg(salvaged.skipped.size())
+          .arg(faults);
+  return {
+      Content::kDamaged,
+      ProtocolRecovery::Restored{std::move(document.records), written, FileNameBeside(path), std::move(document.header),
+                                 document.signs, std::move(document.calculation)},
+      keep_damaged
+          ? QCoreApplication::translate("ProtocolRecovery",
+                                        "резервная копия «%1» повреждена: %2; весь файл сохранён как «%3»")
+                .arg(path, counts, kept)
+          : QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» повреждена: %2").arg(path, counts)};
+}
+
+// What a lock says of its holder: Qt's lock file, one line each.
+struct LockHolder {
+  qint64 pid = 0;
+  QString application, host;
+  QByteArray machine;  // machine-id; empty in a lock of an older Qt
+};
+
+std::optional<LockHolder> HolderOf(const QString& lock_path) {
+  std::string bytes;
+  if (twoport::ReadWholeFile(LocalName(lock_path), kMaxLockBytes, bytes) != 0) return std::nullopt;
+  const QList<QByteArray> lines = QByteArray::fromStdString(bytes).split('\n');
+  bool number = false;
+  LockHolder holder;
+  if (lines.size() < 3) return std::nullopt;
+  holder.pid = lines[0].toLongLong(&number);
+  if (!number || holder.pid <= 0) return std::nullopt;
+  holder.application = QString::fromUtf8(lines[1]);
+  holder.host = QString::fromUtf8(lines[2]);
+  if (lines.size() > 3) holder.machine = lines[3].trimmed();
+  return holder;
+}
+
+// The name a running process goes by: its program's file name, as Qt names
+// a lock's holder; empty when it cannot be told.
+QString ProcessName(qint64 pid) {
+  const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+  if (!exe.isEmpty()) return QFileInfo(exe).fileName();
+  std::string comm;
+  if (twoport::ReadWholeFile("/proc/" + std::to_string(pid) + "/comm", kMaxLockBytes, comm) != 0) return {};
+  return QString::fromStdString(comm).trimmed();
+}
+
+bool Alive(qint64 pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
+// A lock this program could not take, judged by its holder: nothing when a
+// bench on this computer holds it (its file is that bench's); kStale when
+// the holder is not a bench at all (a pid used again by another program);
+// else why it cannot be judged: empty or garbage, another computer's by its
+// host name, or by its machine-id under the same host name (a cloned PC, a
+// shared home folder).
+struct Judgement {
+  enum Kind { kHeld, kStale, kUnjudged } kind = kHeld;
+  QString why;
+};
+
+Judgement Judge(const QString& lock_path) {
+  const std::optional<LockHolder> holder = HolderOf(lock_path);
+  if (!holder) return {Judgement::kUnjudged, QCoreApplication::translate("ProtocolRecovery", "он пуст или повреждён")};
+  if (!holder->host.isEmpty() && holder->host != QSysInfo::machineHostName())
+    return {Judgement::kUnjudged,
+            QCoreApplication::translate("ProtocolRecovery", "его оставила программа на другом компьютере, «%1»")
+                .arg(holder->host)};
+  if (!holder->machine.isEmpty() && holder->machine != QSysInfo::machineUniqueId()) {
+    return {
+        Judgement::kUnjudged,
+        QCoreApplication::translate("ProtocolRecovery",
+                                    "его оставила программа на другом компьютере с тем же именем «%1» "
+                                    "(machine-id %2, у этого компьютера %3)")
+            .arg(holder->host, QString::fromLatin1(holder->machine), QString::fromLatin1(QSysInfo::machineUniqueId()))};
+  }
+  if (!Alive(holder->pid)) return {Judgement::kStale, {}};
+  const QString running = ProcessName(holder->pid);
+  const QString bench = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+  if (!running.isEmpty() && running != bench) return {Judgement::kStale, {}};
   return {};
 }
 
-QString FileNameBeside(const QString& path) {
-  QFile name(path + QString::fromLatin1(kFileNameSuffix));
-  return name.open(QIODevice::ReadOnly) ? QString::fromUtf8(name.readAll()) : QString();
+// mkdir -p, with the errno of the step that failed.
+int MakeFolders(const QString& folder) {
+  const QString absolute = QDir(folder).absolutePath();
+  QString made;
+  for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    made += QLatin1Char('/') + part;
+    if (::mkdir(QFile::encodeName(made).constData(), 0777) != 0 && errno != EEXIST) return errno;
+  }
+  return QFileInfo(absolute).isDir() ? 0 : ENOTDIR;
 }
 
-// Reads a recovery file whose lock this program holds. A file that cannot
-// be read, is too large or holds no readable row is unusable: left as it
-// is, never written over. A damaged one whose first rows read gives them,
-// and is kept whole beside as kDamagedSuffix.
-Inspection Inspect(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists()) return {};
-  if (!info.isFile() || info.size() > qint64(twoport::kMaxProtocolBytes)) {
-    return {
-        Content::kUnusable,
-        {},
-        QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» — не файл протокола или больше %2 байт")
-            .arg(path)
-            .arg(twoport::kMaxProtocolBytes)};
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return {Content::kUnusable,
-            {},
-            QCoreApplication::translate("ProtocolRecovery", "резервная копия «%1» не читается: %2")
-                .arg(path, file.errorString())};
-  }
-  const QByteArray bytes = file.readAll();
-  if (bytes.isEmpty()) return {Content::kNoRows, {}, {}};
-  const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
-  try {
-    twoport::ProtocolDocument document = twoport::ReadProtocolDocument(text);
-    if (document.records.empty()) return {Content::kNoRows, {}, {}};
-    return {Content::kRows,
-            ProtocolRecovery::Restored{std::move(document.records), info.lastModified(), FileNameBeside(path),
-                                       std::move(document.header), document.signs, std::move(document.calculation)},
-            {}};
-  } catch (const twoport::ProtocolFileError& error) {
-    twoport::ProtocolDocument readable = ReadableRows(text, error);
-    const QString fault = QString::fromUtf8(error.what());
-    if (readable.records.empty()) {
-      return {Content::kUnusable,
-              {},
-              QCoreApplication::translate(
-                  "ProtocolRecovery",
-                  "резервная копия «%1» повреждена (%2), ни одна строка в ней не читается; файл оставлен как есть")
-                  .arg(path, fault)};
-    }
-    const QString kept = path + QString::fromLatin1(kDamagedSuffix);
-    QFile::remove(kept);
-    if (!QFile::copy(path, kept)) {
-      return {Content::kUnusable,
-              {},
-              QCoreApplication::translate(
-                  "ProtocolRecovery",
-                  "резервная копия «%1» повреждена (%2) и не скопирована в «%3»; файл оставлен как есть")
-                  .arg(path, fault, kept)};
-    }
-    const std::size_t count = readable.records.size();
-    return {Content::kDamaged,
-            ProtocolRecovery::Restored{std::move(readable.records), info.lastModified(), FileNameBeside(path),
-                                       std::move(readable.header), readable.signs, std::move(readable.calculation)},
-            QCoreApplication::translate(
-                "ProtocolRecovery",
-                "резервная копия «%1» повреждена (%2): восстановлены строки, которые читаются (%3), "
-                "весь файл сохранён как «%4»")
-                .arg(path, fault)
-                .arg(count)
-                .arg(kept)};
-  }
-}
-
-// Why a lock this program could not take is not judged: empty or garbage,
-// or another computer's. Nothing for a lock a running program here holds.
-std::optional<QString> Unjudged(QLockFile& lock) {
-  qint64 pid = 0;
-  QString host, application;
-  if (!lock.getLockInfo(&pid, &host, &application))
-    return QCoreApplication::translate("ProtocolRecovery", "он пуст или повреждён");
-  if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
-    return QCoreApplication::translate("ProtocolRecovery", "его оставила программа на другом компьютере, «%1»")
-        .arg(host);
-  }
-  return std::nullopt;
+// Whether a file can be written in the folder now: a small one written and
+// removed, so that a read-only file system, a folder without permission or
+// a full disk is said at start, with its own reason.
+std::optional<QString> WhyNotWritable(const QString& folder) {
+  const QString probe = QDir(folder).filePath(QStringLiteral(".write-test"));
+  std::optional<QString> why = WriteWholeFile(probe, "twoport-bench\n");
+  QFile::remove(probe);
+  return why;
 }
 
 }  // namespace
@@ -226,7 +316,8 @@ struct ProtocolRecovery::Writer {
       writing = false;
       const bool changed = why != error;
       error = why;
-      const std::function<void()> tell = changed ? on_error_changed : nullptr;
+      // Every failure is told, not only a new one: each recording that did not reach the disk is said.
+      const std::function<void()> tell = changed || !why.isEmpty() ? on_error_changed : nullptr;
       done.notify_all();
       if (tell) {
         hold.unlock();
@@ -255,39 +346,98 @@ struct ProtocolRecovery::Writer {
 };
 
 ProtocolRecovery::ProtocolRecovery(const QString& folder) {
-  if (folder.isEmpty() || !QDir().mkpath(folder)) {
-    error_ =
-        QCoreApplication::translate("ProtocolRecovery", "нет папки для резервной копии протокола «%1»").arg(folder);
+  if (folder.isEmpty()) {
+    error_ = QCoreApplication::translate("ProtocolRecovery", "нет папки для резервной копии протокола");
     return;
   }
   const QDir dir(folder);
-  // The first free file is this program's unless a later free one holds
-  // rows: a program that has ended left those, and they come back.
+  std::optional<QString> unwritable;
+  if (const int error = MakeFolders(folder)) {
+    unwritable = WhyWriteFailed(dir.filePath(RecoveryFileName(1)), error);
+  } else {
+    unwritable = WhyNotWritable(folder);
+  }
+  bool adopted = false;  // the rows restored are of a copy this program cannot take
+  // Rows found after the first: said, and left for the next start.
+  const auto another = [this](const QString& path, const Restored& rows) {
+    warnings_ << QCoreApplication::translate(
+                     "ProtocolRecovery",
+                     "ещё одна резервная копия, «%1», хранит строки (%2), записанные %3. Они вернутся при "
+                     "следующем запуске, когда строки этого протокола будут сохранены в файл; или откройте «%1» "
+                     "командой «Открыть протокол…»")
+                     .arg(path)
+                     .arg(rows.records.size())
+                     .arg(rows.written.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+  };
+  // Rows of a copy read without its lock: offered as any copy's, the copy
+  // itself never written, unless a copy this program takes holds rows too.
+  struct Adoptable {
+    QString path;
+    Restored rows;
+    QString warning, why;
+  };
+  std::optional<Adoptable> adoptable;
+  const auto adopt = [&](const QString& path, Inspection found, const QString& why) {
+    if (found.content != Content::kRows && found.content != Content::kDamaged) {
+      if (!found.warning.isEmpty()) warnings_ << found.warning;
+      return;
+    }
+    if (adoptable) {
+      another(path, *found.restored);
+      return;
+    }
+    adoptable = Adoptable{path, std::move(*found.restored), found.warning, why};
+  };
   bool permission = false;
-  for (int n = 1; n <= kMaxRecoveryFiles && !restored_ && !permission; ++n) {
+  for (int n = 1; n <= kMaxRecoveryFiles; ++n) {
     const QString path = dir.filePath(RecoveryFileName(n));
-    if (!path_.isEmpty() && !QFileInfo::exists(path)) continue;  // nothing there to restore
+    const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    if (!exists && (!path_.isEmpty() || unwritable || permission)) continue;  // nothing there to restore
     const QString lock_path = path + QString::fromLatin1(kLockSuffix);
+    if (unwritable) {
+      // No lock can be made here: the copies are only read.
+      if (QFileInfo::exists(lock_path) && Judge(lock_path).kind == Judgement::kHeld) continue;
+      adopt(path, Inspect(path, false),
+            QCoreApplication::translate("ProtocolRecovery",
+                                        "строки резервной копии «%1» восстановлены, но сохранять их в неё нельзя")
+                .arg(path));
+      continue;
+    }
     auto lock = std::make_unique<QLockFile>(lock_path);
     // Only a dead holder frees a lock: a program may keep its file for days.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-      if (lock->error() == QLockFile::PermissionError) {
-        permission = true;
-      } else if (const auto why = Unjudged(*lock); why && QFileInfo::exists(path)) {
-        warnings_ << QCoreApplication::translate(
-                         "ProtocolRecovery",
-                         "резервная копия «%1» заперта файлом «%2», но %3. Если программа, которая его "
-                         "оставила, не запущена, удалите «%2» и запустите программу снова: строки вернутся. "
-                         "Или откройте «%1» командой «Открыть протокол…»")
-                         .arg(path, lock_path, *why);
+    bool locked = lock->tryLock(0);
+    if (!locked && lock->error() == QLockFile::LockFailedError) {
+      const Judgement judged = Judge(lock_path);
+      if (judged.kind == Judgement::kStale) {
+        lock->removeStaleLockFile();
+        locked = lock->tryLock(0);
+      } else if (judged.kind == Judgement::kUnjudged && exists) {
+        adopt(path, Inspect(path, false),
+              QCoreApplication::translate(
+                  "ProtocolRecovery",
+                  "резервная копия «%1» заперта файлом «%2», но %3. Её строки восстановлены и сохраняются в "
+                  "резервную копию этой программы; «%1» и «%2» оставлены как есть: если программа, которая их "
+                  "оставила, не запущена, удалите оба файла")
+                  .arg(path, lock_path, judged.why));
+        continue;
       }
+    }
+    if (!locked) {
+      permission = permission || lock->error() == QLockFile::PermissionError;
       continue;
     }
-    Inspection found = Inspect(path);
-    if (!found.warning.isEmpty()) warnings_ << found.warning;
-    if (found.content == Content::kUnusable) continue;
+    Inspection found = Inspect(path, true);
+    if (found.content == Content::kUnusable) {
+      warnings_ << found.warning;
+      continue;
+    }
     if (found.content == Content::kRows || found.content == Content::kDamaged) {
+      if (restored_) {
+        another(path, *found.restored);
+        continue;
+      }
+      if (!found.warning.isEmpty()) warnings_ << found.warning;
       restored_ = std::move(found.restored);
       in_sync_ = found.content == Content::kRows;
     } else if (!path_.isEmpty()) {
@@ -296,14 +446,28 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
     path_ = path;
     lock_ = std::move(lock);  // lets go of the lock taken before, if any
   }
+  if (adoptable && restored_) {
+    another(adoptable->path, adoptable->rows);
+  } else if (adoptable) {
+    if (!adoptable->warning.isEmpty()) warnings_ << adoptable->warning;
+    warnings_ << adoptable->why;
+    restored_ = std::move(adoptable->rows);
+    adopted = true;
+  }
   if (path_.isEmpty()) {
-    error_ = permission ? QCoreApplication::translate("ProtocolRecovery",
-                                                      "нет права записи в папку «%1»: резервной копии протокола нет")
-                              .arg(folder)
-                        : QCoreApplication::translate("ProtocolRecovery",
-                                                      "все %1 резервных копий в «%2» заняты другими программами")
-                              .arg(kMaxRecoveryFiles)
-                              .arg(folder);
+    if (unwritable) {
+      error_ =
+          QCoreApplication::translate("ProtocolRecovery", "резервной копии протокола не будет: %1").arg(*unwritable);
+    } else if (permission) {
+      error_ = QCoreApplication::translate("ProtocolRecovery",
+                                           "нет права записи в папку «%1»: резервной копии протокола нет")
+                   .arg(folder);
+    } else {
+      error_ =
+          QCoreApplication::translate("ProtocolRecovery", "все %1 резервных копий в «%2» заняты другими программами")
+              .arg(kMaxRecoveryFiles)
+              .arg(folder);
+    }
     return;
   }
   writer_ = std::make_unique<Writer>(path_);
@@ -317,6 +481,8 @@ ProtocolRecovery::ProtocolRecovery(const QString& folder) {
     writer_->calculation = restored_->calculation;
     writer_->in_sync = in_sync_;  // a damaged file is rewritten at the first change
   }
+  // Rows of a copy this program cannot take are in its own copy at once.
+  if (adopted) Write(restored_->records, restored_->header, restored_->signs, restored_->calculation);
 }
 
 ProtocolRecovery::~ProtocolRecovery() = default;

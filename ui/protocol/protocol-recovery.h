@@ -1,17 +1,27 @@
-// The protocol's copy against a crash: after every change the whole protocol
-// (its header, the signs set by hand and the rows) is written, atomically and
-// in the file format, to a recovery file in the program's data folder, and a
-// program that starts after one that ended, however it ended, takes that
-// file's rows, header and signs back.
+// The protocol's copy against a crash: after every change the protocol (its
+// header, the signs set by hand and the rows) goes to a recovery file in the
+// program's data folder, in the file format: a recorded row is appended to it
+// (a journal), anything else rewrites it whole and atomically. A program that
+// starts after one that ended, however it ended, takes that file's rows,
+// header and signs back.
 //
 // Each running program holds a QLockFile on its own recovery file, so two
 // programs at once never write over each other's. The files are tried in
 // order — recovery.csv, recovery-2.csv, recovery-3.csv … — and the first
-// one whose lock is free (no lock, or the lock of a program that has ended:
-// a dead pid counts as free however old the lock is) and that holds rows is
-// taken and restored; failing that, the first free one, empty. A lock that
-// cannot be judged, a damaged or an unreadable file is passed over (a
-// damaged one's readable rows taken) and told in warnings().
+// free one (no lock, or the lock of a program that has ended) that holds rows
+// is taken and restored; failing that, the first free one, empty. A lock is
+// judged by its host name and machine-id together and by what runs under its
+// pid: a pid alive but no bench frees it; another computer's lock (another
+// host name, or the same name with another machine-id, as a cloned PC or a
+// shared home folder gives), or one that is empty or garbage, cannot be
+// judged: that copy's rows are restored all the same and kept in this
+// program's own copy, the copy and its lock left as they are. A damaged copy
+// gives every row that reads (the lines that do not skipped and named, the
+// whole file kept beside as kDamagedSuffix). Rows in a later copy besides the
+// one restored are named, for the next start. A folder where nothing can be
+// written (a read-only file system, no permission, a full disk) keeps no
+// copy, with the reason in error(), its copies' rows restored still. All of
+// it is told in warnings() and error(), which the bench window says at start.
 //
 //   folder holds recovery.csv (3 rows), its lock left by a killed program
 //     ProtocolRecovery r(folder);  r.path() -> folder + "/recovery.csv"
@@ -58,9 +68,10 @@ class ProtocolRecovery {
     twoport::StudentCalculation calculation{};
   };
 
-  // Creates the folder when it is missing and takes a recovery file in it.
-  // Never throws: without a folder or a free file there is simply no
-  // recovery (path() empty, error() says why).
+  // Creates the folder when it is missing, tries writing a file there, and
+  // takes a recovery file in it. Never throws: without a folder that can be
+  // written or a free file there is no recovery copy (path() empty, error()
+  // says why, with the system's reason), though rows found are restored.
   explicit ProtocolRecovery(const QString& folder);
   ~ProtocolRecovery();  // finishes the last write, lets the lock go; the file stays for the next start
   ProtocolRecovery(const ProtocolRecovery&) = delete;
@@ -100,13 +111,16 @@ class ProtocolRecovery {
   // Why the last write, or taking a file, failed; empty when it did not.
   QString error() const;
 
-  // What was found at start and not used, each with its path and what to
-  // do: a lock that cannot be judged (empty, garbage, another computer's)
-  // on a copy with rows; a damaged copy (its readable rows restored, the
-  // whole file kept beside as kDamagedSuffix) or an unreadable one.
+  // What was found at start, each with its path and what to do: a lock that
+  // cannot be judged on a copy with rows (its rows restored here); a damaged
+  // copy (its readable rows restored, the lines skipped counted and named,
+  // the whole file kept beside as kDamagedSuffix); one that cannot be read,
+  // a FIFO or a folder in its place; rows of a further copy, for the next
+  // start.
   const QStringList& warnings() const { return warnings_; }
 
-  // Called on the writer's thread whenever error() may have changed.
+  // Called on the writer's thread whenever error() may have changed, and
+  // after every write that failed.
   void OnErrorChanged(std::function<void()> callback);
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
@@ -36,6 +37,7 @@
 #include "exercise/calculation-check.h"
 #include "exercise/derivation.h"
 #include "exercise/load-characteristic.h"
+#include "exercise/protocol-file.h"
 #include "ui/common/announcer.h"
 #include "ui/common/deferred-command.h"
 #include "ui/common/procedure-help.h"
@@ -157,6 +159,8 @@ void ProtocolWindow::BuildViews() {
   measurement_model_ = new MeasurementModel(book_, this);
   measurements_ = MakeView(splitter, QStringLiteral("measurements"));
   measurements_->setModel(measurement_model_);
+  // The note, the one cell edited, holds what a row of the file holds.
+  static_cast<TextCellDelegate*>(measurements_->itemDelegate())->SetEditorMaxLength(int(twoport::kMaxNoteCharacters));
   measurements_->setAccessibleName(tr("Таблица 1. Измерения"));
   measurements_->setAccessibleDescription(
       tr("Записанные строки. Delete удаляет выделенные, Ctrl+Z возвращает, F2 правит примечание"));
@@ -684,7 +688,14 @@ void ProtocolWindow::SaveChart(FileQuestion format, const QString& path) {
 }
 
 void ProtocolWindow::OpenFile(const QString& path) {
-  twoport::RunHandler([&] { book_.Open(path); });
+  twoport::RunHandler([&] {
+    book_.Open(path, [this](const QString& skipped) {
+      QMessageBox box(QMessageBox::Warning, tr("Открыть протокол"), skipped + QLatin1Char('.'), QMessageBox::Ok, this);
+      box.setObjectName(QStringLiteral("damagedOpened"));
+      box.setTextFormat(Qt::PlainText);
+      box.exec();
+    });
+  });
 }
 
 bool ProtocolWindow::SaveFile(const QString& path) {
@@ -802,6 +813,13 @@ ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::
       AnnounceNear(&bench_window_, tr("Записана строка %1: %2").arg(row + 1).arg(said.join(QStringLiteral(", "))));
     });
   });
+  // A row that did not reach the recovery copy is said afterwards, over the
+  // window where Ctrl+R was pressed.
+  connect(&book_, &ProtocolBook::recoveryFailed, this, [this](const QString& why) {
+    QWidget* where = recorded_from_ ? recorded_from_.data() : &bench_window_;
+    if (QApplication::activeWindow() != where) where->activateWindow();
+    twoport::RunHandler([&] { throw ProtocolError(RecoveryNotWrittenMessage(why).toStdString()); });
+  });
   connect(open_protocol_, &QAction::triggered, this, [this] { ShowWindow(); });
   connect(help_, &QAction::triggered, this, [this] { ShowHelp(); });
 
@@ -820,7 +838,9 @@ bool ProtocolCommands::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ProtocolCommands::ShowRecoveryWarnings() {
-  const QStringList warnings = book_.recovery_warnings();
+  QStringList warnings = book_.recovery_warnings();
+  // A copy that cannot be kept at all is said at start too, with its reason.
+  if (!book_.recovery_error().isEmpty()) warnings << book_.recovery_error();
   if (warnings.isEmpty()) return;
   auto* box =
       new QMessageBox(QMessageBox::Warning, tr("Резервная копия протокола"),
@@ -835,11 +855,20 @@ void ProtocolCommands::ShowRecoveryWarnings() {
 // A row of other element values than the rows before it turns them into rows
 // the tables do not use: the protocol window says so at once, naming them.
 void ProtocolCommands::Record() {
-  const std::vector<std::size_t> before = ElementsNotice::MarkedRows(book_);
+  recorded_from_ = QApplication::activeWindow();
+  // The marks change only with the newest element values: the rows are
+  // looked through only then (or when those could not be read).
+  const twoport::Known<twoport::Elements> newest = book_.derivation().elements;
+  const std::vector<std::size_t> before =
+      newest.known() ? std::vector<std::size_t>() : ElementsNotice::MarkedRows(book_);
   const std::size_t rows = book_.records().size();
   book_.Record();
+  const twoport::Known<twoport::Elements>& now = book_.derivation().elements;
+  if (newest.known() && now.known() && twoport::SameElements(*newest.value, *now.value)) return;
+  // With the newest values known before, the row that held them is marked
+  // now and was not: the marks differ.
   const std::vector<std::size_t> after = ElementsNotice::MarkedRows(book_);
-  if (book_.records().size() == rows + 1 && !after.empty() && after != before) {
+  if (book_.records().size() == rows + 1 && !after.empty() && (newest.known() || after != before)) {
     ProtocolWindow* w = window();
     w->ShowElementsChanged(after);
     w->show();

@@ -158,7 +158,8 @@ class ProtocolCommands : public QObject {
 
   void ShowWindow();
   void ShowHelp();
-  // A box over the bench with what the recovery found at start, when anything.
+  // A box over the bench with what the recovery found at start, when
+  // anything, and why no copy can be kept, when none can.
   void ShowRecoveryWarnings();
 
  protected:
@@ -175,4 +176,5 @@ class ProtocolCommands : public QObject {
   QAction* help_ = nullptr;
   QPointer<ProtocolWindow> window_;
   QPointer<ProcedureHelp> help_window_;
+  QPointer<QWidget> recorded_from_;  // the window of the last Ctrl+R
 };
