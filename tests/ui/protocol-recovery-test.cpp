@@ -137,6 +137,26 @@ QByteArray Raw(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Starts this test program as the child that records and is killed, in
+// `environment` with `home` as HOME, the C locale and no display, and gives
+// the recovery copy it names on its first line of output.
+void StartChild(QProcess& child, QProcessEnvironment environment, const QString& home, const char* argument,
+                QString& recovery) {
+  environment.insert(QStringLiteral("HOME"), home);
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(argument)});
+  QVERIFY(child.waitForStarted(kWaitMilliseconds));
+  QByteArray said;
+  while (!said.contains('\n')) {
+    QVERIFY2(child.waitForReadyRead(kWaitMilliseconds), "the child never said it had recorded");
+    said += child.readAllStandardOutput();
+  }
+  recovery = QString::fromUtf8(said).trimmed().section(QLatin1Char(' '), 1);
+}
+
 }  // namespace
 
 class ProtocolRecoveryTest : public QObject {
@@ -151,22 +171,12 @@ class ProtocolRecoveryTest : public QObject {
     const QString data = home.filePath(QStringLiteral("data"));
     // Where the program keeps its data under that XDG_DATA_HOME.
     const QString folder = QDir(data).filePath(QStringLiteral("twoport-bench"));
-    QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildArgument)});
-    QVERIFY(child.waitForStarted(kWaitMilliseconds));
-    QByteArray said;
-    while (!said.contains('\n')) {
-      QVERIFY2(child.waitForReadyRead(kWaitMilliseconds), "the child never said it had recorded");
-      said += child.readAllStandardOutput();
-    }
-    const QString recovery = QString::fromUtf8(said).trimmed().section(QLatin1Char(' '), 1);
+    QProcess child;
+    QString recovery;
+    StartChild(child, environment, home.path(), kChildArgument, recovery);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(recovery, QDir(folder).filePath(QStringLiteral("recovery.csv")));
     std::vector<ProtocolRecord> expected;
     expected.reserve(kFourTests.size());
@@ -206,20 +216,10 @@ class ProtocolRecoveryTest : public QObject {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kVariantArgument)});
-    QVERIFY(child.waitForStarted(kWaitMilliseconds));
-    QByteArray said;
-    while (!said.contains('\n')) {
-      QVERIFY2(child.waitForReadyRead(kWaitMilliseconds), "the child never said it had recorded");
-      said += child.readAllStandardOutput();
-    }
-    const QString recovery = QString::fromUtf8(said).trimmed().section(QLatin1Char(' '), 1);
+    QString recovery;
+    StartChild(child, environment, home.path(), kVariantArgument, recovery);
+    if (QTest::currentTestFailed()) return;
     child.kill();
     QVERIFY(child.waitForFinished(kWaitMilliseconds));
     const QByteArray copy = Raw(recovery);

@@ -314,12 +314,8 @@ class ProtocolWindowTest : public QObject {
   // F2 edits the note; Delete inside the editor deletes a character, not the row.
   void noteEditIsUndoable() {
     RecordRows({kFourTests[0]});
-    ProtocolWindow* protocol = OpenProtocolWindow();
-    QTableView* view = protocol->measurements();
-    view->setFocus();
-    view->setCurrentIndex(view->model()->index(0, 0));
-    QTest::keyClick(view, Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QTableView* view = OpenProtocolWindow()->measurements();
+    QLineEdit* editor = EditFirstRow(view);
     QVERIFY(editor != nullptr);
     QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name),
              QStringLiteral("Примечание, Строка 1: 1хх"));
@@ -342,11 +338,7 @@ class ProtocolWindowTest : public QObject {
   void notesAndHeaderHoldTheirLimit() {
     RecordRows({kFourTests[0]});
     ProtocolWindow* protocol = OpenProtocolWindow();
-    QTableView* view = protocol->measurements();
-    view->setFocus();
-    view->setCurrentIndex(view->model()->index(0, 0));
-    QTest::keyClick(view, Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QLineEdit* editor = EditFirstRow(protocol->measurements());
     QVERIFY(editor != nullptr);
     QCOMPARE(editor->maxLength(), 100);
     QTest::keyClick(editor, Qt::Key_Escape);
@@ -1017,6 +1009,14 @@ class ProtocolWindowTest : public QObject {
   }
 
  private:
+  // F2 on the first row of `view`: its editor, null when none took the focus.
+  static QLineEdit* EditFirstRow(QTableView* view) {
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_F2);
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  }
+
   ProtocolWindow* OpenProtocolWindow() {
     commands_->ShowWindow();
     ProtocolWindow* protocol = commands_->window();
