@@ -11,25 +11,6 @@
 
 namespace twoport::server {
 
-std::string GradesCsv(const std::vector<GradeRow>& rows) {
-  bool ids = false, emails = false;
-  for (const GradeRow& r : rows) {
-    ids = ids || !r.id_number.empty();
-    emails = emails || !r.email.empty();
-  }
-  std::string csv;
-  if (ids) csv += "ID number,";
-  if (emails) csv += "Email address,";
-  csv += "Student,Group,Grade,Feedback\r\n";
-  for (const GradeRow& r : rows) {
-    if (ids) csv += CsvField(r.id_number) + ",";
-    if (emails) csv += CsvField(r.email) + ",";
-    csv +=
-        CsvField(r.student) + "," + CsvField(r.group) + "," + CsvField(r.grade) + "," + CsvField(r.feedback) + "\r\n";
-  }
-  return csv;
-}
-
 std::string SheetCsv(const std::vector<SheetRow>& rows) {
   std::string csv = "student,group,file,values,n,R1,L1,R,C1\r\n";
   for (const SheetRow& r : rows) {

@@ -1,10 +1,7 @@
-// The teacher's exports of a class, as files: the grades for Moodle's
-// gradebook import, the protocols as a ZIP for twoport-readings --verify,
-// and the sheet the protocols are checked against.
+// The teacher's exports of a class, as files: the protocols as a ZIP for
+// twoport-readings --verify, and the sheet the protocols are checked
+// against. The grades are twoport-readings' own (tools/grades.h).
 //
-//   GradesCsv({{"12345", "", "Иванов Иван", "ЭТ-21", "1", "принят"}})
-//     -> ID number,Student,Group,Grade,Feedback\r\n
-//        12345,Иванов Иван,ЭТ-21,1,принят\r\n
 //   ZipOf({{"Иванов_Иван.csv", "…"}, {"sheet.csv", "…"}}) -> the bytes of a ZIP holding both
 #pragma once
 
@@ -16,16 +13,6 @@
 #include "exercise/protocol-file.h"
 
 namespace twoport::server {
-
-struct GradeRow {
-  std::string id_number, email;  // either may be empty
-  std::string student, group, grade, feedback;
-};
-
-// The columns twoport-readings --grades moodle writes (tools/grades.h):
-// "ID number" and "Email address" only when some row has one; every cell
-// as its cells are (CsvField: controls escaped, a formula's text marked).
-std::string GradesCsv(const std::vector<GradeRow>& rows);
 
 // One student of a sheet.csv as --assign writes it, for --assignments.
 struct SheetRow {

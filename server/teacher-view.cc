@@ -24,6 +24,7 @@
 #include "tools/assignment-check.h"
 #include "tools/assignments.h"
 #include "tools/class-check.h"
+#include "tools/grades.h"
 #include "tools/readings-options.h"
 #include "tools/variants.h"
 
@@ -312,7 +313,7 @@ void ClassServer::TeacherGrades(Call& call) {
                     .grade = grade,
                     .feedback = feedback});
   }
-  call.file = GradesCsv(rows);
+  call.file = MoodleGradesCsv(rows);
   call.file_type = "text/csv; charset=utf-8";
   call.headers.emplace_back("Content-Disposition", "attachment; filename=\"grades.csv\"");
 }

@@ -24,6 +24,29 @@ std::string Feedback(const FileVerdict& v) {
 
 }  // namespace
 
+std::string MoodleGradesCsv(const std::vector<GradeRow>& rows, bool id_column, bool email_column) {
+  std::string csv;
+  if (id_column) csv += "ID number,";
+  if (email_column) csv += "Email address,";
+  csv += "Student,Group,Grade,Feedback\r\n";
+  for (const GradeRow& r : rows) {
+    if (id_column) csv += CsvField(r.id_number) + ",";
+    if (email_column) csv += CsvField(r.email) + ",";
+    csv +=
+        CsvField(r.student) + "," + CsvField(r.group) + "," + CsvField(r.grade) + "," + CsvField(r.feedback) + "\r\n";
+  }
+  return csv;
+}
+
+std::string MoodleGradesCsv(const std::vector<GradeRow>& rows) {
+  bool ids = false, emails = false;
+  for (const GradeRow& r : rows) {
+    ids = ids || !r.id_number.empty();
+    emails = emails || !r.email.empty();
+  }
+  return MoodleGradesCsv(rows, ids, emails);
+}
+
 void WriteMoodleGrades(const ClassVerdicts& verdicts, const std::vector<Student>& names, const GradeValues& grades,
                        std::ostream& out) {
   const std::vector<Assignment>& sheet = *verdicts.sheet;
@@ -32,9 +55,7 @@ void WriteMoodleGrades(const ClassVerdicts& verdicts, const std::vector<Student>
     ids = ids || !s.id_number.empty();
     emails = emails || !s.email.empty();
   }
-  if (ids) out << "ID number,";
-  if (emails) out << "Email address,";
-  out << "Student,Group,Grade,Feedback\r\n";
+  std::vector<GradeRow> rows;
   for (std::size_t row = 0; row < sheet.size(); ++row) {
     const Assignment& a = sheet[row];
     if (a.removed) continue;
@@ -46,16 +67,19 @@ void WriteMoodleGrades(const ClassVerdicts& verdicts, const std::vector<Student>
         chosen = &v;
     }
     const Student* student = Listed(names, a);
-    if (ids) out << CsvField(student ? student->id_number : "") << ",";
-    if (emails) out << CsvField(student ? student->email : "") << ",";
     const std::string grade = chosen == nullptr                            ? grades.missing
                               : chosen->kind == FileVerdictKind::kAccepted ? grades.accepted
                                                                            : grades.not_accepted;
     const std::string feedback =
         chosen == nullptr ? Translated("twoport::Readings", "нет протокола") : Feedback(*chosen);
-    out << CsvField(a.student) << "," << CsvField(a.group) << "," << CsvField(grade) << "," << CsvField(feedback)
-        << "\r\n";
+    rows.push_back({.id_number = student ? student->id_number : "",
+                    .email = student ? student->email : "",
+                    .student = a.student,
+                    .group = a.group,
+                    .grade = grade,
+                    .feedback = feedback});
   }
+  out << MoodleGradesCsv(rows, ids, emails);
 }
 
 }  // namespace twoport

@@ -31,6 +31,21 @@ struct GradeValues {
   std::string missing;
 };
 
+// One row of the gradebook import, its cells as they stand.
+struct GradeRow {
+  std::string id_number, email;  // either may be empty
+  std::string student, group, grade, feedback;
+};
+
+// The import's CSV: "ID number" and "Email address" columns where asked
+// for, then Student, Group, Grade, Feedback; every cell through CsvField
+// (controls escaped, a formula's text marked). Without the flags, the
+// columns some row fills.
+//   {{"12345", "", "Иванов Иван", "ЭТ-21", "1", "принят"}}
+//     -> "ID number,Student,Group,Grade,Feedback\r\n12345,Иванов Иван,ЭТ-21,1,принят\r\n"
+std::string MoodleGradesCsv(const std::vector<GradeRow>& rows, bool id_column, bool email_column);
+std::string MoodleGradesCsv(const std::vector<GradeRow>& rows);
+
 // Writes the CSV: the ID number and e-mail columns when some student of
 // `names` has one (a student of the sheet is found in `names` as
 // MatchSheet finds names), then the student, the group, the grade and the
