@@ -58,6 +58,7 @@ void ClassServer::SignIn(Call& call) {
   }
   StartSession(call, Role::kStudent, student->id, kStudentCookie);
   call.reply.update(StudentJson(*student));
+  call.reply["max_rows"] = options_.max_rows;
 }
 
 void ClassServer::SignOut(Call& call) {
@@ -74,6 +75,8 @@ void ClassServer::SignOut(Call& call) {
 void ClassServer::Me(Call& call) {
   call.reply = StudentJson(CallingStudent(call));
   call.reply["csrf"] = call.session->csrf;
+  // The server's limits, which the page words its refusals with.
+  call.reply["max_rows"] = options_.max_rows;
 }
 
 void ClassServer::Recalculate(Call& call) {

@@ -6,13 +6,15 @@
 //
 // page.js holds the bench; it asks this module three things: start() once,
 // recalculate(controls) while `remote`, record(controls) while `active`.
-import { tr } from "./texts.js";
+import { inEnglishNow, onTranslated, tr } from "./texts.js";
 
 const kContext = "ClassServer";
 let csrf = "";
 let me = null;
 let power = null;  // "on" or "off", the button last pressed; null before either
 let asked = 0;     // recalculations asked, so that only the latest is shown
+let noticeText = null;  // the notice shown, worded again in another language
+let handInText = null;  // the hand-in's answer, likewise
 
 const $ = (id) => document.getElementById(id);
 
@@ -22,7 +24,9 @@ export const classroom = {
   get student() { return me; },
 };
 
+// `text` a function giving the notice in the page's language, or null for none.
 function notice(text) {
+  noticeText = text;
   let box = $("classNotice");
   if (!box) {
     box = document.createElement("p");
@@ -31,12 +35,18 @@ function notice(text) {
     box.setAttribute("role", "alert");
     document.querySelector("main").prepend(box);
   }
-  box.textContent = text;
-  box.hidden = text === "";
+  box.textContent = text ? text() : "";
+  box.hidden = !text;
 }
 
+onTranslated(() => {
+  if ($("classNotice")) notice(noticeText);
+  const status = $("protocolStatus");
+  if (handInText && status && status.dataset.handIn === status.textContent) showHandIn(handInText);
+});
+
 function unreachable() {
-  notice(tr(kContext, "Сервер класса недоступен: ничего не записано. Проверьте сеть и повторите"));
+  notice(() => tr(kContext, "Сервер класса недоступен: ничего не записано. Проверьте сеть и повторите"));
 }
 
 async function call(method, path, body) {
@@ -45,7 +55,7 @@ async function call(method, path, body) {
     init.headers["Content-Type"] = "application/json";
     init.headers["X-CSRF-Token"] = csrf;
     // The server words its answers in the page's language.
-    init.body = JSON.stringify({ ...body, language: document.documentElement.lang === "en" ? "en" : "ru" });
+    init.body = JSON.stringify({ ...body, language: inEnglishNow() ? "en" : "ru" });
   }
   const response = await fetch(path, init);  // throws when the server cannot be reached
   const reply = await response.json().catch(() => ({}));
@@ -153,10 +163,11 @@ classroom.recalculate = async function recalculate(controls, shownLabels) {
   }
   if (mine !== asked) return null;
   if (answer.status !== 200) {
-    notice(tr(kContext, "Сервер класса не пересчитал показания: %1", answer.reply.error || answer.status));
+    const why = answer.reply.error || answer.status;
+    notice(() => tr(kContext, "Сервер класса не пересчитал показания: %1", why));
     return null;
   }
-  notice("");
+  notice(null);
   const r = answer.reply;
   return { labels: r.labels.map((label, i) => (label === null ? shownLabels[i] : label)), lamps: r.lamps,
     succeeded: r.error === "", error: r.error, hint: r.hint };
@@ -182,14 +193,15 @@ classroom.record = async function record(controls) {
     }
     if (answer.status === 409) return { refusal: answer.reply.refused, message: answer.reply.message };
     if (answer.status === 401) {
-      notice(tr(kContext, "Сеанс в классе окончен: ничего не записано. Обновите страницу и войдите снова"));
+      notice(() => tr(kContext, "Сеанс в классе окончен: ничего не записано. Обновите страницу и войдите снова"));
       return { offline: true };
     }
     if (answer.status !== 200) {
-      notice(tr(kContext, "Сервер класса не записал строку: %1", answer.reply.error || answer.status));
+      const why = answer.reply.error || answer.status;
+      notice(() => tr(kContext, "Сервер класса не записал строку: %1", why));
       return { offline: true };
     }
-    notice("");
+    notice(null);
     const protocol = await call("GET", "api/protocol").catch(() => null);
     return { number: answer.reply.number, file: protocol && protocol.status === 200 ? protocol.reply.file : null };
   }
@@ -205,7 +217,8 @@ classroom.refusalText = function refusalText(refusal, lastError) {
     "source-off": () => tr("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON"),
     "zero-voltage": () => tr("ProtocolBook", "Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1"),
     failed: () => tr("ProtocolBook", "Последний пересчёт остановлен ошибкой «%1»: показания не записаны. Исправьте параметры и пересчитайте, затем запишите показания", lastError),
-    full: () => tr("ProtocolBook", "В протоколе уже %1 строк: больше в один файл не входит", 1000),
+    // The server's own limit, which it tells at sign-in.
+    full: () => tr(kContext, "В протоколе уже %1 строк: больше сервер класса не записывает", me.max_rows),
   };
   return (texts[refusal] || texts.failed)();
 };
@@ -220,6 +233,7 @@ function addHandIn() {
   const commands = document.querySelector(".protocol-commands");
   if (!commands || $("handIn")) return;
   const button = Object.assign(document.createElement("button"), { type: "button", id: "handIn", textContent: tr(kContext, "Сдать работу") });
+  button.dataset.tr = `${kContext}|Сдать работу`;
   button.addEventListener("click", async () => {
     let answer;
     try {
@@ -228,15 +242,25 @@ function addHandIn() {
       unreachable();
       return;
     }
-    const status = $("protocolStatus");
-    if (answer.status !== 200) {
-      status.textContent = tr(kContext, "Работа не сдана: %1", answer.reply.error || answer.status);
-      return;
+    const reply = answer.reply;
+    const reasons = reply.reasons || [];
+    if (answer.status === 409 && reply.refused === "closed") {
+      showHandIn(() => tr(kContext, "Приём работ закрыт: работа не сдана"));
+    } else if (answer.status !== 200) {
+      showHandIn(() => tr(kContext, "Работа не сдана: %1", reply.error || answer.status));
+    } else if (reply.verdict === "accepted") {
+      showHandIn(() => tr(kContext, "Работа сдана и принята"));
+    } else {
+      // The reasons are the server's, worded in the language the hand-in asked for.
+      showHandIn(() => tr(kContext, "Работа сдана, но не принята: %1", reasons.join("; ")));
     }
-    const reasons = answer.reply.reasons || [];
-    status.textContent = answer.reply.verdict === "accepted"
-      ? tr(kContext, "Работа сдана и принята")
-      : tr(kContext, "Работа сдана, но не принята: %1", reasons.join("; "));
   });
   commands.append(button);
+}
+
+function showHandIn(text) {
+  handInText = text;
+  const status = $("protocolStatus");
+  status.textContent = text();
+  status.dataset.handIn = status.textContent;
 }

@@ -1,14 +1,21 @@
 // The teacher's page: signs in with the class's password, then shows the
 // class from /api/teacher/class, polled every few seconds. Every text a
-// student typed goes in as text (textContent), never as markup.
+// student typed goes in as text (textContent), never as markup. Its texts
+// in the page's language, chosen as on the bench page.
+import { browserLanguage, inEnglishNow, setTranslations, tr, translatePage } from './texts.js';
+
 const POLL_MS = 3000;
-const STATUS_WORDS = {
+const kContext = 'ClassServer';
+const kLanguageKey = 'twoport-language';  // the bench page's: one choice for the site
+const STATUS_SOURCES = {
   not_signed_in: 'не входил',
   working: 'работает',
   handed_in: 'сдал',
   accepted: 'принят',
   not_accepted: 'не принят',
 };
+const statusWord = (status) => (STATUS_SOURCES[status] ? tr(kContext, STATUS_SOURCES[status]) : status);
+const say = (source, ...args) => tr(kContext, source, ...args);
 const STATUS_ORDER = ['not_accepted', 'handed_in', 'working', 'not_signed_in', 'accepted'];
 
 let csrf = '';
@@ -35,7 +42,7 @@ async function api(method, path, body) {
   });
   let reply = {};
   try { reply = await response.json(); } catch { reply = {}; }
-  if (response.status === 401 && path !== '/api/teacher/signin') signedOut('Сеанс закончился: войдите снова.');
+  if (response.status === 401 && path !== '/api/teacher/signin') signedOut(say('Сеанс закончился: войдите снова.'));
   return { status: response.status, reply };
 }
 
@@ -64,7 +71,7 @@ function signedIn(token) {
 function localTime(iso) {
   if (!iso) return '—';
   const date = new Date(iso);
-  return date.toLocaleString('ru-RU', { dateStyle: 'short', timeStyle: 'medium' });
+  return date.toLocaleString(inEnglishNow() ? 'en-GB' : 'ru-RU', { dateStyle: 'short', timeStyle: 'medium' });
 }
 
 function groupsOf(list) {
@@ -89,9 +96,10 @@ function fillGroupFilter() {
   const chosen = select.value;
   const groups = groupsOf(students);
   const have = [...select.options].slice(1).map((o) => o.value);
-  if (have.join('\n') === groups.join('\n')) return;
+  if (have.join('\n') === groups.join('\n') && select.dataset.language === document.documentElement.lang) return;
+  select.dataset.language = document.documentElement.lang;
   while (select.options.length > 1) select.remove(1);
-  for (const g of groups) select.add(new Option(g || '(без группы)', g));
+  for (const g of groups) select.add(new Option(g || say('(без группы)'), g));
   select.value = groups.includes(chosen) ? chosen : '';
 }
 
@@ -120,7 +128,7 @@ function draw() {
   for (const g of groupsOf(chosen)) {
     const body = element('tbody');
     const head = element('tr');
-    head.append(element('th', g ? `Группа ${g}` : 'Без группы', { colspan: '7', scope: 'colgroup', class: 'group' }));
+    head.append(element('th', g ? say('Группа %1', g) : say('Без группы'), { colspan: '7', scope: 'colgroup', class: 'group' }));
     body.append(head);
     for (const s of sorted(chosen.filter((x) => x.group === g))) {
       const row = element('tr');
@@ -129,18 +137,18 @@ function draw() {
       open.addEventListener('click', () => showStudent(s.id));
       nameCell.append(open);
       row.append(nameCell);
-      row.append(element('td', STATUS_WORDS[s.status] || s.status, { class: `status-${s.status}` }));
+      row.append(element('td', statusWord(s.status), { class: `status-${s.status}` }));
       row.append(element('td', s.rows));
       row.append(element('td', localTime(s.last_row)));
-      row.append(element('td', s.calculation === 'saved' ? 'сохранён' : 'нет'));
+      row.append(element('td', s.calculation === 'saved' ? say('сохранён') : say('нет')));
       row.append(reasonsCell(s));
       row.append(element('td', s.mark || ''));
       body.append(row);
     }
     table.append(body);
   }
-  const counts = Object.keys(STATUS_WORDS).map((k) => `${STATUS_WORDS[k]}: ${students.filter((s) => s.status === k).length}`);
-  $('summary').textContent = `Студентов ${students.length}; ${counts.join(', ')}.`;
+  const counts = Object.keys(STATUS_SOURCES).map((k) => `${statusWord(k)}: ${students.filter((s) => s.status === k).length}`);
+  $('summary').textContent = say('Студентов %1; %2.', students.length, counts.join(', '));
   if (focused) {
     const again = table.querySelector(`button[data-student="${CSS.escape(focused)}"]`);
     if (again) again.focus();
@@ -150,12 +158,12 @@ function draw() {
 async function refresh() {
   const { status, reply } = await api('GET', '/api/teacher/class');
   if (status !== 200) {
-    if (status !== 401) $('viewError').textContent = `Класс не читается: ${reply.error || status}`;
+    if (status !== 401) $('viewError').textContent = say('Класс не читается: %1', reply.error || status);
     return;
   }
   $('viewError').textContent = '';
   const text = JSON.stringify(reply);
-  $('closingState').textContent = reply.closes_at ? `закрывается ${localTime(reply.closes_at)}` : 'не закрывается';
+  $('closingState').textContent = reply.closes_at ? say('закрывается %1', localTime(reply.closes_at)) : say('не закрывается');
   if (text === shown) return;
   shown = text;
   students = reply.students;
@@ -166,9 +174,9 @@ async function showStudent(id) {
   const s = students.find((x) => x.id === id);
   if (!s) return;
   openStudent = id;
-  $('studentTitle').textContent = `${s.student}, ${s.group || 'без группы'}, вариант ${s.variant}`;
-  $('studentState').textContent = `Состояние: ${STATUS_WORDS[s.status] || s.status}; строк ${s.rows}`
-    + (s.handed_in ? `; сдан ${localTime(s.handed_in)}` : '');
+  $('studentTitle').textContent = say('%1, %2, вариант %3', s.student, s.group || say('без группы'), s.variant);
+  $('studentState').textContent = say('Состояние: %1; строк %2', statusWord(s.status), s.rows)
+    + (s.handed_in ? say('; сдан %1', localTime(s.handed_in)) : '');
   $('protocolLink').href = `/api/teacher/students/${id}/protocol.csv`;
   $('mark').value = s.mark || '';
   $('comment').value = s.comment || '';
@@ -191,7 +199,7 @@ async function showStudent(id) {
   }
   const derived = $('derived');
   derived.replaceChildren();
-  const tables = await api('GET', `/api/teacher/students/${id}/derived`);
+  const tables = await api('GET', `/api/teacher/students/${id}/derived${inEnglishNow() ? '?language=en' : ''}`);
   if (tables.status === 200) {
     for (const t of tables.reply.tables) {
       const table = element('table');
@@ -216,15 +224,15 @@ async function showStudent(id) {
     }
     const calc = tables.reply.calculation;
     $('calculationState').textContent = calc && typeof calc === 'object' && Object.keys(calc).length
-      ? `Расчёт студента сохранён: ${Object.entries(calc).map(([k, v]) => `${k} = ${typeof v === 'string' ? v : JSON.stringify(v)}`).join('; ')}`
-      : 'Расчёт студента не сохранён.';
+      ? say('Расчёт студента сохранён: %1', Object.entries(calc).map(([k, v]) => `${k} = ${typeof v === 'string' ? v : JSON.stringify(v)}`).join('; '))
+      : say('Расчёт студента не сохранён.');
   }
   $('student').hidden = false;
   $('studentTitle').focus();
 }
 
-function say(status, reply, done) {
-  $('studentMessage').textContent = status === 200 ? done : `Не сохранено: ${reply.error || status}`;
+function saved(status, reply, done) {
+  $('studentMessage').textContent = status === 200 ? done : say('Не сохранено: %1', reply.error || status);
 }
 
 function wire() {
@@ -233,11 +241,11 @@ function wire() {
     const { status, reply } = await api('POST', '/api/teacher/signin', { password: $('password').value });
     $('password').value = '';
     if (status === 200) signedIn(reply.csrf);
-    else $('signinError').textContent = status === 429 ? 'Слишком много неверных паролей: подождите.' : 'Неверный пароль.';
+    else $('signinError').textContent = status === 429 ? say('Слишком много неверных паролей: подождите.') : say('Неверный пароль.');
   });
   $('signout').addEventListener('click', async () => {
     await api('POST', '/api/teacher/signout');
-    signedOut('Вы вышли.');
+    signedOut(say('Вы вышли.'));
   });
   for (const id of ['groupFilter', 'statusFilter', 'sortBy']) $(id).addEventListener('change', draw);
   $('closeStudent').addEventListener('click', () => {
@@ -254,7 +262,7 @@ function wire() {
     event.preventDefault();
     const { status, reply } = await api('PUT', `/api/teacher/students/${openStudent}/mark`,
       { mark: $('mark').value, comment: $('comment').value });
-    say(status, reply, 'Оценка сохранена.');
+    saved(status, reply, say('Оценка сохранена.'));
     refresh();
   });
   $('editForm').addEventListener('submit', async (event) => {
@@ -263,28 +271,28 @@ function wire() {
       student: $('editName').value, group: $('editGroup').value,
       id_number: $('editIdNumber').value, email: $('editEmail').value,
     });
-    say(status, reply, 'Сохранено.');
+    saved(status, reply, say('Сохранено.'));
     refresh();
   });
   $('reissue').addEventListener('click', async () => {
     const { status, reply } = await api('POST', `/api/teacher/students/${openStudent}/code`);
-    if (status === 200) $('newCode').textContent = `Новый код: ${reply.code}`;
-    else say(status, reply, '');
+    if (status === 200) $('newCode').textContent = say('Новый код: %1', reply.code);
+    else saved(status, reply, '');
   });
   $('addForm').addEventListener('submit', async (event) => {
     event.preventDefault();
     const { status, reply } = await api('POST', '/api/teacher/students',
       { student: $('addName').value, group: $('addGroup').value });
     $('addResult').textContent = status === 200
-      ? `Добавлен: вариант ${reply.variant}, код ${reply.code}` : `Не добавлен: ${reply.error || status}`;
+      ? say('Добавлен: вариант %1, код %2', reply.variant, reply.code) : say('Не добавлен: %1', reply.error || status);
     if (status === 200) $('addName').value = '';
     refresh();
   });
   $('remove').addEventListener('click', async () => {
     const s = students.find((x) => x.id === openStudent);
-    if (!s || !window.confirm(`Убрать из класса: ${s.student}? Его строки будут удалены.`)) return;
+    if (!s || !window.confirm(say('Убрать из класса: %1? Его строки будут удалены.', s.student))) return;
     const { status, reply } = await api('POST', `/api/teacher/students/${openStudent}/remove`);
-    if (status !== 200) { say(status, reply, ''); return; }
+    if (status !== 200) { saved(status, reply, ''); return; }
     $('student').hidden = true;
     refresh();
     $('classTitle').focus();
@@ -301,7 +309,37 @@ function wire() {
   });
 }
 
+function stored() {
+  try {
+    return localStorage.getItem(kLanguageKey);
+  } catch {
+    return null;
+  }
+}
+
+// The page in `language`: the texts of the markup, then what the scripts wrote.
+function useLanguage(language) {
+  setTranslations([], language === 'en');
+  translatePage();
+  $('language').value = language;
+  shown = '';
+  if (students.length) draw();
+  if (openStudent !== null && !$('student').hidden) showStudent(openStudent);
+}
+
 async function start() {
+  let language = stored() || browserLanguage();
+  if (language !== 'en') language = 'ru';
+  useLanguage(language);
+  $('language').addEventListener('change', (event) => {
+    language = event.target.value;
+    try {
+      localStorage.setItem(kLanguageKey, language);
+    } catch {
+      // The choice is the page's only for now.
+    }
+    useLanguage(language);
+  });
   wire();
   const { status, reply } = await api('GET', '/api/teacher/me');
   if (status === 200) signedIn(reply.csrf);

@@ -20,7 +20,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from classlib import Server, init_class, teacher  # noqa: E402
@@ -34,13 +34,16 @@ class PageTest(unittest.TestCase):
         self.folder = os.path.join(self.tmp, "class")
         self.codes = init_class(ARGS.program, self.folder, [("<img src=x onerror=alert(1)>", "ЭТ-21")])
         self.server = Server(ARGS.program, self.folder, site=ARGS.site)
+        self.driver = self.browser("ru-RU")
+
+    def browser(self, language):
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--lang=ru-RU", "--window-size=1200,900"):
+        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", f"--lang={language}", "--window-size=1200,900"):
             options.add_argument(flag)
-        options.add_experimental_option("prefs", {"intl.accept_languages": "ru-RU,ru"})
+        options.add_experimental_option("prefs", {"intl.accept_languages": f"{language},{language.split('-')[0]}"})
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
     def tearDown(self):
         self.driver.quit()
@@ -123,6 +126,60 @@ class PageTest(unittest.TestCase):
         self.wait(lambda: "недоступен" in d.find_element(By.ID, "classNotice").text, timeout=5)
         self.assertEqual(self.rows_shown(), rows)
         d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page.png"))
+
+    def test_in_english_the_class_is_worded_in_english_and_the_row_limit_is_the_servers(self):
+        self.driver.quit()
+        self.driver = d = self.browser("en-US")
+        self.server.stop()
+        self.server.log.close()
+        self.server = Server(ARGS.program, self.folder, site=ARGS.site, extra=["--max-rows", "2"])
+        d.get(f"http://127.0.0.1:{self.server.port}/index.html")
+        self.wait(lambda: d.find_element(By.ID, "signInTitle").text == "Signing in to the class")
+        self.assertEqual(d.find_element(By.ID, "signInButton").text, "Sign in")
+        code = d.find_element(By.ID, "signInCode")
+        code.send_keys("AAAA-AAAA-AAAA")
+        self.click(d.find_element(By.ID, "signInButton"))
+        self.wait(lambda: d.find_element(By.ID, "signInProblem").text != "")
+        self.assertEqual(d.find_element(By.ID, "signInProblem").text, "There is no such code: check it against your slip")
+        code.clear()
+        code.send_keys(self.codes["<img src=x onerror=alert(1)>"])
+        self.click(d.find_element(By.ID, "signInButton"))
+        self.wait(lambda: d.find_element(By.ID, "r1in").get_attribute("value") == "hidden")
+        self.assertEqual(d.find_element(By.ID, "handIn").text, "Hand in")
+
+        d.find_element(By.ID, "U1track").send_keys(Keys.END)
+        self.click(d.find_element(By.ID, "Button1"))
+        self.wait(lambda: self.readings()[0] == "180")
+        self.record(1)
+        self.record(2)
+        # The third is over the limit this server was started with.
+        d.find_element(By.TAG_NAME, "body").send_keys(Keys.CONTROL, "r")
+        self.wait(lambda: d.find_element(By.ID, "errorBox").get_attribute("open") is not None)
+        self.assertEqual(d.find_element(By.ID, "errorBoxText").text,
+                         "The protocol already has 2 rows: the class server records no more")
+        self.click(d.find_element(By.ID, "errorBoxOk"))
+        self.assertEqual(self.rows_shown(), 2)
+
+        # Two rows are not the exercise: the server's reasons come in English too.
+        self.click(d.find_element(By.ID, "handIn"))
+        self.wait(lambda: "handed in" in d.find_element(By.ID, "protocolStatus").text)
+        status = d.find_element(By.ID, "protocolStatus").text
+        self.assertTrue(status.startswith("The work is handed in but not accepted: "), status)
+        reasons = status.split(": ", 1)[1]
+        d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page-en.png"))
+        self.assertTrue(reasons and not any("\u0400" <= c <= "\u04ff" for c in reasons), reasons)
+
+        self.server.stop()
+        d.find_element(By.TAG_NAME, "body").send_keys(Keys.CONTROL, "r")
+        self.wait(lambda: d.find_element(By.ID, "classNotice").text != "", timeout=5)
+        self.assertEqual(d.find_element(By.ID, "classNotice").text,
+                         "The class server cannot be reached: nothing was recorded. Check the network and try again")
+        # Switched to Russian, the notice is worded again.
+        Select(d.find_element(By.ID, "language")).select_by_value("ru")
+        self.assertEqual(d.find_element(By.ID, "classNotice").text,
+                         "Сервер класса недоступен: ничего не записано. Проверьте сеть и повторите")
+        self.assertEqual(d.find_element(By.ID, "handIn").text, "Сдать работу")
+        d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page-switched.png"))
 
 
 def main():
