@@ -46,6 +46,11 @@ async function api(method, path, body) {
   return { status: response.status, reply };
 }
 
+// A GET whose answer the server words (tests' names, tables) in the page's language.
+function worded(path) {
+  return inEnglishNow() ? `${path}?language=en` : path;
+}
+
 function signedOut(message) {
   clearInterval(polling);
   polling = 0;
@@ -188,7 +193,7 @@ async function showStudent(id) {
   $('studentMessage').textContent = '';
   const body = $('rowsTable').tBodies[0];
   body.replaceChildren();
-  const { status, reply } = await api('GET', `/api/teacher/students/${id}/rows`);
+  const { status, reply } = await api('GET', worded(`/api/teacher/students/${id}/rows`));
   if (status === 200) {
     for (const r of reply.rows) {
       const row = element('tr');
@@ -199,7 +204,7 @@ async function showStudent(id) {
   }
   const derived = $('derived');
   derived.replaceChildren();
-  const tables = await api('GET', `/api/teacher/students/${id}/derived${inEnglishNow() ? '?language=en' : ''}`);
+  const tables = await api('GET', worded(`/api/teacher/students/${id}/derived`));
   if (tables.status === 200) {
     for (const t of tables.reply.tables) {
       const table = element('table');

@@ -430,6 +430,21 @@ class EnglishPageTest(TeacherCase):
         # The tables are the server's, asked for in English.
         self.assertEqual(d.find_element(By.CSS_SELECTOR, "#derived table caption").text, "Input impedances")
         d.save_screenshot(os.path.join(ARGS.screenshots or self.tmp, "teacher-page-en.png"))
+        russian = d.execute_script("""
+            const out = [];
+            const walker = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT);
+            while (walker.nextNode()) {
+              const t = walker.currentNode.textContent;
+              if (/[А-Яа-яЁё]/.test(t)) out.push(t.trim());
+            }
+            for (const e of document.querySelectorAll('[aria-label], [title]'))
+              for (const a of ['aria-label', 'title'])
+                if (/[А-Яа-яЁё]/.test(e.getAttribute(a) || '')) out.push(e.getAttribute(a));
+            return out;""")
+        # Nothing in Russian but what the class's list holds and the switch that names itself in both.
+        self.assertEqual(sorted(set(russian)), sorted({
+            f"{INCOMPLETE}, ЭТ-21, variant 2", "Group ЭТ-21", "Group ЭТ-22", HONEST, "ЭТ-21", "ЭТ-22",
+            "Русский", "Язык / Language"}))
 
         Select(d.find_element(By.ID, "language")).select_by_value("ru")
         wait(lambda: text("studentState") == "Состояние: работает; строк 2")
