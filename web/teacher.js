@@ -7,15 +7,15 @@ import { browserLanguage, inEnglishNow, setTranslations, tr, translatePage } fro
 const POLL_MS = 3000;
 const kContext = 'ClassServer';
 const kLanguageKey = 'twoport-language';  // the bench page's: one choice for the site
-const STATUS_SOURCES = {
+const STATUS_WORDS = {
   not_signed_in: 'не входил',
   working: 'работает',
   handed_in: 'сдал',
   accepted: 'принят',
   not_accepted: 'не принят',
 };
-const statusWord = (status) => (STATUS_SOURCES[status] ? tr(kContext, STATUS_SOURCES[status]) : status);
-const say = (source, ...args) => tr(kContext, source, ...args);
+const statusWord = (status) => (STATUS_WORDS[status] ? tr(kContext, STATUS_WORDS[status]) : status);
+const phrase = (source, ...args) => tr(kContext, source, ...args);  // in the page's language
 const STATUS_ORDER = ['not_accepted', 'handed_in', 'working', 'not_signed_in', 'accepted'];
 
 let csrf = '';
@@ -42,7 +42,7 @@ async function api(method, path, body) {
   });
   let reply = {};
   try { reply = await response.json(); } catch { reply = {}; }
-  if (response.status === 401 && path !== '/api/teacher/signin') signedOut(say('Сеанс закончился: войдите снова.'));
+  if (response.status === 401 && path !== '/api/teacher/signin') signedOut(phrase('Сеанс закончился: войдите снова.'));
   return { status: response.status, reply };
 }
 
@@ -104,7 +104,7 @@ function fillGroupFilter() {
   if (have.join('\n') === groups.join('\n') && select.dataset.language === document.documentElement.lang) return;
   select.dataset.language = document.documentElement.lang;
   while (select.options.length > 1) select.remove(1);
-  for (const g of groups) select.add(new Option(g || say('(без группы)'), g));
+  for (const g of groups) select.add(new Option(g || phrase('(без группы)'), g));
   select.value = groups.includes(chosen) ? chosen : '';
 }
 
@@ -133,7 +133,7 @@ function draw() {
   for (const g of groupsOf(chosen)) {
     const body = element('tbody');
     const head = element('tr');
-    head.append(element('th', g ? say('Группа %1', g) : say('Без группы'), { colspan: '7', scope: 'colgroup', class: 'group' }));
+    head.append(element('th', g ? phrase('Группа %1', g) : phrase('Без группы'), { colspan: '7', scope: 'colgroup', class: 'group' }));
     body.append(head);
     for (const s of sorted(chosen.filter((x) => x.group === g))) {
       const row = element('tr');
@@ -145,15 +145,15 @@ function draw() {
       row.append(element('td', statusWord(s.status), { class: `status-${s.status}` }));
       row.append(element('td', s.rows));
       row.append(element('td', localTime(s.last_row)));
-      row.append(element('td', s.calculation === 'saved' ? say('сохранён') : say('нет')));
+      row.append(element('td', s.calculation === 'saved' ? phrase('сохранён') : phrase('нет')));
       row.append(reasonsCell(s));
       row.append(element('td', s.mark || ''));
       body.append(row);
     }
     table.append(body);
   }
-  const counts = Object.keys(STATUS_SOURCES).map((k) => `${statusWord(k)}: ${students.filter((s) => s.status === k).length}`);
-  $('summary').textContent = say('Студентов %1; %2.', students.length, counts.join(', '));
+  const counts = Object.keys(STATUS_WORDS).map((k) => `${statusWord(k)}: ${students.filter((s) => s.status === k).length}`);
+  $('summary').textContent = phrase('Студентов %1; %2.', students.length, counts.join(', '));
   if (focused) {
     const again = table.querySelector(`button[data-student="${CSS.escape(focused)}"]`);
     if (again) again.focus();
@@ -163,12 +163,12 @@ function draw() {
 async function refresh() {
   const { status, reply } = await api('GET', '/api/teacher/class');
   if (status !== 200) {
-    if (status !== 401) $('viewError').textContent = say('Класс не читается: %1', reply.error || status);
+    if (status !== 401) $('viewError').textContent = phrase('Класс не читается: %1', reply.error || status);
     return;
   }
   $('viewError').textContent = '';
   const text = JSON.stringify(reply);
-  $('closingState').textContent = reply.closes_at ? say('закрывается %1', localTime(reply.closes_at)) : say('не закрывается');
+  $('closingState').textContent = reply.closes_at ? phrase('закрывается %1', localTime(reply.closes_at)) : phrase('не закрывается');
   if (text === shown) return;
   shown = text;
   students = reply.students;
@@ -179,9 +179,9 @@ async function showStudent(id) {
   const s = students.find((x) => x.id === id);
   if (!s) return;
   openStudent = id;
-  $('studentTitle').textContent = say('%1, %2, вариант %3', s.student, s.group || say('без группы'), s.variant);
-  $('studentState').textContent = say('Состояние: %1; строк %2', statusWord(s.status), s.rows)
-    + (s.handed_in ? say('; сдан %1', localTime(s.handed_in)) : '');
+  $('studentTitle').textContent = phrase('%1, %2, вариант %3', s.student, s.group || phrase('без группы'), s.variant);
+  $('studentState').textContent = phrase('Состояние: %1; строк %2', statusWord(s.status), s.rows)
+    + (s.handed_in ? phrase('; сдан %1', localTime(s.handed_in)) : '');
   $('protocolLink').href = `/api/teacher/students/${id}/protocol.csv`;
   $('mark').value = s.mark || '';
   $('comment').value = s.comment || '';
@@ -229,15 +229,15 @@ async function showStudent(id) {
     }
     const calc = tables.reply.calculation;
     $('calculationState').textContent = calc && typeof calc === 'object' && Object.keys(calc).length
-      ? say('Расчёт студента сохранён: %1', Object.entries(calc).map(([k, v]) => `${k} = ${typeof v === 'string' ? v : JSON.stringify(v)}`).join('; '))
-      : say('Расчёт студента не сохранён.');
+      ? phrase('Расчёт студента сохранён: %1', Object.entries(calc).map(([k, v]) => `${k} = ${typeof v === 'string' ? v : JSON.stringify(v)}`).join('; '))
+      : phrase('Расчёт студента не сохранён.');
   }
   $('student').hidden = false;
   $('studentTitle').focus();
 }
 
-function saved(status, reply, done) {
-  $('studentMessage').textContent = status === 200 ? done : say('Не сохранено: %1', reply.error || status);
+function say(status, reply, done) {
+  $('studentMessage').textContent = status === 200 ? done : phrase('Не сохранено: %1', reply.error || status);
 }
 
 function wire() {
@@ -246,11 +246,11 @@ function wire() {
     const { status, reply } = await api('POST', '/api/teacher/signin', { password: $('password').value });
     $('password').value = '';
     if (status === 200) signedIn(reply.csrf);
-    else $('signinError').textContent = status === 429 ? say('Слишком много неверных паролей: подождите.') : say('Неверный пароль.');
+    else $('signinError').textContent = status === 429 ? phrase('Слишком много неверных паролей: подождите.') : phrase('Неверный пароль.');
   });
   $('signout').addEventListener('click', async () => {
     await api('POST', '/api/teacher/signout');
-    signedOut(say('Вы вышли.'));
+    signedOut(phrase('Вы вышли.'));
   });
   for (const id of ['groupFilter', 'statusFilter', 'sortBy']) $(id).addEventListener('change', draw);
   $('closeStudent').addEventListener('click', () => {
@@ -267,7 +267,7 @@ function wire() {
     event.preventDefault();
     const { status, reply } = await api('PUT', `/api/teacher/students/${openStudent}/mark`,
       { mark: $('mark').value, comment: $('comment').value });
-    saved(status, reply, say('Оценка сохранена.'));
+    say(status, reply, phrase('Оценка сохранена.'));
     refresh();
   });
   $('editForm').addEventListener('submit', async (event) => {
@@ -276,28 +276,28 @@ function wire() {
       student: $('editName').value, group: $('editGroup').value,
       id_number: $('editIdNumber').value, email: $('editEmail').value,
     });
-    saved(status, reply, say('Сохранено.'));
+    say(status, reply, phrase('Сохранено.'));
     refresh();
   });
   $('reissue').addEventListener('click', async () => {
     const { status, reply } = await api('POST', `/api/teacher/students/${openStudent}/code`);
-    if (status === 200) $('newCode').textContent = say('Новый код: %1', reply.code);
-    else saved(status, reply, '');
+    if (status === 200) $('newCode').textContent = phrase('Новый код: %1', reply.code);
+    else say(status, reply, '');
   });
   $('addForm').addEventListener('submit', async (event) => {
     event.preventDefault();
     const { status, reply } = await api('POST', '/api/teacher/students',
       { student: $('addName').value, group: $('addGroup').value });
     $('addResult').textContent = status === 200
-      ? say('Добавлен: вариант %1, код %2', reply.variant, reply.code) : say('Не добавлен: %1', reply.error || status);
+      ? phrase('Добавлен: вариант %1, код %2', reply.variant, reply.code) : phrase('Не добавлен: %1', reply.error || status);
     if (status === 200) $('addName').value = '';
     refresh();
   });
   $('remove').addEventListener('click', async () => {
     const s = students.find((x) => x.id === openStudent);
-    if (!s || !window.confirm(say('Убрать из класса: %1? Его строки будут удалены.', s.student))) return;
+    if (!s || !window.confirm(phrase('Убрать из класса: %1? Его строки будут удалены.', s.student))) return;
     const { status, reply } = await api('POST', `/api/teacher/students/${openStudent}/remove`);
-    if (status !== 200) { saved(status, reply, ''); return; }
+    if (status !== 200) { say(status, reply, ''); return; }
     $('student').hidden = true;
     refresh();
     $('classTitle').focus();
