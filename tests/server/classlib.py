@@ -19,7 +19,7 @@ def free_port():
         return s.getsockname()[1]
 
 
-def init_class(program, folder, names, hidden=True, seed=7, database=None):
+def init_class(program, folder, names, hidden=True, seed=7, database=None, extra=()):
     names_file = os.path.join(os.path.dirname(folder) or ".", os.path.basename(folder) + "-names.txt")
     with open(names_file, "w", encoding="utf-8") as f:
         f.write("".join(f"{name}\t{group}\n" for name, group in names))
@@ -31,7 +31,7 @@ def init_class(program, folder, names, hidden=True, seed=7, database=None):
         args.append("--hidden")
     if database:
         args += ["--database", database]
-    subprocess.run(args, check=True, capture_output=True)
+    subprocess.run(args + list(extra), check=True, capture_output=True)
     subprocess.run([program, "handout", folder], check=True, capture_output=True)
     codes = {}
     with open(os.path.join(folder, "handout.csv"), encoding="utf-8") as f:
