@@ -98,6 +98,19 @@ def state(fields=("", "", "", ""), short=False, load=True, c0=False, reverse=Fal
             "power": power, "separator": separator}
 
 
+def whole_exercise(student):
+    """The eight rows of the four tests and a load row, recorded."""
+    n = 0
+    for reverse in (False, True):
+        for c0 in (False, True):
+            for controls in (dict(load=False), dict(load=True, short=True)):
+                n += 1
+                status = student.call("POST", "/api/rows",
+                                      {"id": f"row-{n}", "state": state(reverse=reverse, c0=c0, **controls)})[0]
+                assert status == 200, status
+    assert student.call("POST", "/api/rows", {"id": "row-load", "state": state(load=True, rheostat=50)})[0] == 200
+
+
 class Student:
     def __init__(self, port, code, cookie_name="twoport_session", signin="/api/signin", key="code"):
         self.port = port

@@ -24,7 +24,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from classlib import PASSWORD, Server, Student, init_class, request, state, teacher  # noqa: E402
+from classlib import PASSWORD, Server, Student, init_class, request, state, teacher, whole_exercise  # noqa: E402
 
 ARGS = None
 HONEST = "Иванов Иван"
@@ -34,18 +34,6 @@ NAMES = [(HONEST, "ЭТ-21"), (INCOMPLETE, "ЭТ-21"), (NEVER, "ЭТ-22")]
 NOTE = "<img src=x onerror=alert(2)><b>note</b>"
 # The names list may carry an ID number and an e-mail after the group.
 LISTED = [(HONEST, "ЭТ-21\t=1+1\tiv@example.org"), (INCOMPLETE, "ЭТ-21"), (NEVER, "ЭТ-22\t\tnever@example.org")]
-
-
-def whole_exercise(student):
-    n = 0
-    for reverse in (False, True):
-        for c0 in (False, True):
-            for controls in (dict(load=False), dict(load=True, short=True)):
-                n += 1
-                status = student.call("POST", "/api/rows",
-                                      {"id": f"row-{n}", "state": state(reverse=reverse, c0=c0, **controls)})[0]
-                assert status == 200, status
-    assert student.call("POST", "/api/rows", {"id": "row-load", "state": state(load=True, rheostat=50)})[0] == 200
 
 
 def dump(folder):
