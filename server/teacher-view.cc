@@ -210,7 +210,8 @@ void ClassServer::TeacherDerived(Call& call) {
     calculation =
         CheckJson(CheckCalculation(d, SavedCalculation(store_.Calculation(student.id), student)), d.separator, true);
   }
-  call.reply = {{"tables", tables}, {"calculation", calculation}};
+  call.reply = {
+      {"tables", tables}, {"results", std::string(ResultsPolicyName(student.results))}, {"calculation", calculation}};
 }
 
 void ClassServer::TeacherMark(Call& call) {

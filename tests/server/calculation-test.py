@@ -10,9 +10,7 @@ out of another's reach.
 import argparse
 import csv
 import io
-import json
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -21,7 +19,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from classlib import Server, Student, init_class, request, state, teacher, whole_exercise  # noqa: E402
+from classlib import Server, Student, init_class, references, request, slipped, state, teacher, whole_exercise  # noqa: E402,E501
 
 PROGRAM = READINGS = None
 RIGHT, WRONG, IDLE = "Иванов Иван", "Петрова Анна", "Сидоров Пётр"
@@ -32,24 +30,6 @@ TOLERANCE = "2 %, 1°"
 # and one 1.5 % over, right within the class's 2 % (wrong within the default 1 %).
 SLIPS = ["z 2кз", "Z1кз/Z2кз", "B", "Zc2", "η №9"]
 NEAR = "Zc1"
-
-
-def slipped(text, factor):
-    """The text with its modulus `factor` times the reference's."""
-    number = re.match(r"-?[0-9]+([.,][0-9]+)?", text)
-    value = float(number.group(0).replace(",", ".")) * factor
-    return f"{value:.4g}".replace(".", ",") + text[number.end():]
-
-
-def references(protocol, folder):
-    """The reference of every student cell, as the teacher's command line gives
-    them for the protocol: the student's calculator here."""
-    path = os.path.join(folder, "for-references.csv")
-    with open(path, "w", encoding="utf-8", newline="") as f:
-        f.write(protocol)
-    checked = subprocess.run([READINGS, "--verify", path, "--format", "json"], capture_output=True, text=True)
-    cells = json.loads(checked.stdout)["files"][0]["calculation"]["cells"]
-    return {cell["name"]: cell["reference"] for cell in cells if cell["reference"]}
 
 
 class CalculationCase(unittest.TestCase):
@@ -149,7 +129,7 @@ class HandInTest(CalculationCase):
         for student, sid in ((right, 1), (wrong, 2)):
             whole_exercise(student)
             protocol = t.call("GET", f"/api/teacher/students/{sid}/protocol.csv")[1]
-            texts[sid] = references(protocol, self.tmp)
+            texts[sid] = references(READINGS, protocol, self.tmp)
         self.assertEqual(len(texts[1]), 66)
         for name in SLIPS:
             texts[2][name] = slipped(texts[2][name], 1.05)
@@ -224,7 +204,7 @@ class HandInTest(CalculationCase):
         a = Student(server.port, codes[RIGHT])
         whole_exercise(a)
         t = teacher(server.port)
-        texts = references(t.call("GET", "/api/teacher/students/1/protocol.csv")[1], self.tmp)
+        texts = references(READINGS, t.call("GET", "/api/teacher/students/1/protocol.csv")[1], self.tmp)
         self.assertEqual(a.call("PUT", "/api/calculation", {"calculation": {"texts": texts}})[0], 200)
         a.call("POST", "/api/rows", {"id": "second-load", "state": state(load=True, rheostat=30)})
         handed = a.call("POST", "/api/handin", {})[1]
