@@ -70,13 +70,18 @@ StudentCalculation SavedCalculation(const std::optional<std::string>& stored, co
   StudentCalculation calculation;
   calculation.results = student.results;
   calculation.tolerance = student.tolerance;
-  if (!stored) return calculation;
+  // Under shown nothing of the student's is judged (a class made before the
+  // policy kept whatever the page sent).
+  if (!stored || student.results == ResultsPolicy::kShown) return calculation;
   const json saved = json::parse(*stored, nullptr, false);
   if (!saved.is_object()) return calculation;
   const json texts = saved.value("texts", json::object());
   if (texts.is_object())
     for (const auto& [name, text] : texts.items())
-      if (text.is_string() && !text.get<std::string>().empty()) calculation.texts[name] = text.get<std::string>();
+      if (text.is_string() && !text.get<std::string>().empty() &&
+          text.get<std::string>().size() <= kMaxStudentTextBytes && !HasControl(name) &&
+          !HasControl(text.get<std::string>()))
+        calculation.texts[name] = text.get<std::string>();
   const json checks = saved.value("checks", json(0));
   if (checks.is_number_unsigned() && checks.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max())
     calculation.checks = checks.get<std::uint32_t>();

@@ -36,7 +36,8 @@ nlohmann::json CalculationWire(const StudentCalculation& calculation);
 
 // The calculation the student saved (CalculationWire's text, or nothing),
 // under the student's policy and tolerance: what the hand-in writes into
-// the protocol and checks. A stored text that does not read gives no cells.
+// the protocol and checks; nothing under shown. A stored text that does not
+// read gives no cells, and a text the protocol could not hold is left out.
 StudentCalculation SavedCalculation(const std::optional<std::string>& stored, const ClassStudent& student);
 
 // The check for the teacher: the counts, and each cell with the student's

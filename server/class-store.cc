@@ -9,8 +9,7 @@ namespace {
 constexpr std::int64_t kForgottenSessionMs = 24LL * 60 * 60 * 1000;
 constexpr char kStudentColumns[] =
     "id, name, grp, variant, r1, l1, r2, c1, hidden, code, rows_taken, handed_in, verdict, reasons, id_number, email, "
-    "results, "
-    "tolerance";
+    "results, tolerance";
 
 std::int64_t Number(const std::optional<std::string>& text) { return text ? std::stoll(*text) : 0; }
 
