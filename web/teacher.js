@@ -15,7 +15,6 @@ const STATUS_WORDS = {
   not_accepted: 'не принят',
 };
 const statusWord = (status) => (STATUS_WORDS[status] ? tr(kContext, STATUS_WORDS[status]) : status);
-const phrase = (source, ...args) => tr(kContext, source, ...args);  // in the page's language
 const STATUS_ORDER = ['not_accepted', 'handed_in', 'working', 'not_signed_in', 'accepted'];
 
 let csrf = '';
@@ -33,6 +32,41 @@ function element(tag, text, attributes = {}) {
   return node;
 }
 
+// The student's own values as the server marked them against the student's
+// rows: null where the program computes (results shown) or nothing is recorded.
+const MARK_WORDS = { right: 'верно', wrong: 'неверно', empty: 'не заполнено', uncounted: 'не считается' };
+
+function calculationCounts(c) {
+  return c ? tr(kContext, 'верно %1, неверно %2, пусто %3', c.right, c.wrong, c.empty) : '—';
+}
+
+function showCalculation(c, results) {
+  const box = $('studentCalculation');
+  box.replaceChildren();
+  const none = results === 'shown' ? tr(kContext, 'Расчёт считает программа.')
+    : tr(kContext, 'Строк ещё нет: расчёт не из чего проверить.');
+  $('calculationState').textContent = c ? tr(kContext, 'Расчёт студента: %1.', calculationCounts(c)) : none;
+  if (!c) return;
+  const table = element('table');
+  table.append(element('caption', tr(kContext, 'Значения студента рядом с расчётом по его строкам')));
+  const head = element('tr');
+  for (const h of ['Таблица', 'Ячейка', 'Значение студента', 'По строкам студента', 'Отметка']) {
+    head.append(element('th', tr(kContext, h), { scope: 'col' }));
+  }
+  const thead = element('thead');
+  thead.append(head);
+  const body = element('tbody');
+  for (const cell of c.cells) {
+    const row = element('tr');
+    row.append(element('td', cell.table), element('th', cell.name, { scope: 'row' }), element('td', cell.text),
+      element('td', cell.reference),
+      element('td', tr(kContext, MARK_WORDS[cell.mark]) + (cell.why ? ` (${cell.why})` : ''), { class: `mark-${cell.mark}` }));
+    body.append(row);
+  }
+  table.append(thead, body);
+  box.append(table);
+}
+
 async function api(method, path, body) {
   const headers = {};
   if (method !== 'GET') headers['X-CSRF-Token'] = csrf;
@@ -42,7 +76,7 @@ async function api(method, path, body) {
   });
   let reply = {};
   try { reply = await response.json(); } catch { reply = {}; }
-  if (response.status === 401 && path !== '/api/teacher/signin') signedOut(phrase('Сеанс закончился: войдите снова.'));
+  if (response.status === 401 && path !== '/api/teacher/signin') signedOut(tr(kContext, 'Сеанс закончился: войдите снова.'));
   return { status: response.status, reply };
 }
 
@@ -104,7 +138,7 @@ function fillGroupFilter() {
   if (have.join('\n') === groups.join('\n') && select.dataset.language === document.documentElement.lang) return;
   select.dataset.language = document.documentElement.lang;
   while (select.options.length > 1) select.remove(1);
-  for (const g of groups) select.add(new Option(g || phrase('(без группы)'), g));
+  for (const g of groups) select.add(new Option(g || tr(kContext, '(без группы)'), g));
   select.value = groups.includes(chosen) ? chosen : '';
 }
 
@@ -133,7 +167,7 @@ function draw() {
   for (const g of groupsOf(chosen)) {
     const body = element('tbody');
     const head = element('tr');
-    head.append(element('th', g ? phrase('Группа %1', g) : phrase('Без группы'), { colspan: '7', scope: 'colgroup', class: 'group' }));
+    head.append(element('th', g ? tr(kContext, 'Группа %1', g) : tr(kContext, 'Без группы'), { colspan: '7', scope: 'colgroup', class: 'group' }));
     body.append(head);
     for (const s of sorted(chosen.filter((x) => x.group === g))) {
       const row = element('tr');
@@ -145,7 +179,7 @@ function draw() {
       row.append(element('td', statusWord(s.status), { class: `status-${s.status}` }));
       row.append(element('td', s.rows));
       row.append(element('td', localTime(s.last_row)));
-      row.append(element('td', s.calculation === 'saved' ? phrase('сохранён') : phrase('нет')));
+      row.append(element('td', calculationCounts(s.calculation)));
       row.append(reasonsCell(s));
       row.append(element('td', s.mark || ''));
       body.append(row);
@@ -153,7 +187,7 @@ function draw() {
     table.append(body);
   }
   const counts = Object.keys(STATUS_WORDS).map((k) => `${statusWord(k)}: ${students.filter((s) => s.status === k).length}`);
-  $('summary').textContent = phrase('Студентов %1; %2.', students.length, counts.join(', '));
+  $('summary').textContent = tr(kContext, 'Студентов %1; %2.', students.length, counts.join(', '));
   if (focused) {
     const again = table.querySelector(`button[data-student="${CSS.escape(focused)}"]`);
     if (again) again.focus();
@@ -163,12 +197,12 @@ function draw() {
 async function refresh() {
   const { status, reply } = await api('GET', '/api/teacher/class');
   if (status !== 200) {
-    if (status !== 401) $('viewError').textContent = phrase('Класс не читается: %1', reply.error || status);
+    if (status !== 401) $('viewError').textContent = tr(kContext, 'Класс не читается: %1', reply.error || status);
     return;
   }
   $('viewError').textContent = '';
   const text = JSON.stringify(reply);
-  $('closingState').textContent = reply.closes_at ? phrase('закрывается %1', localTime(reply.closes_at)) : phrase('не закрывается');
+  $('closingState').textContent = reply.closes_at ? tr(kContext, 'закрывается %1', localTime(reply.closes_at)) : tr(kContext, 'не закрывается');
   if (text === shown) return;
   shown = text;
   students = reply.students;
@@ -179,9 +213,9 @@ async function showStudent(id) {
   const s = students.find((x) => x.id === id);
   if (!s) return;
   openStudent = id;
-  $('studentTitle').textContent = phrase('%1, %2, вариант %3', s.student, s.group || phrase('без группы'), s.variant);
-  $('studentState').textContent = phrase('Состояние: %1; строк %2', statusWord(s.status), s.rows)
-    + (s.handed_in ? phrase('; сдан %1', localTime(s.handed_in)) : '');
+  $('studentTitle').textContent = tr(kContext, '%1, %2, вариант %3', s.student, s.group || tr(kContext, 'без группы'), s.variant);
+  $('studentState').textContent = tr(kContext, 'Состояние: %1; строк %2', statusWord(s.status), s.rows)
+    + (s.handed_in ? tr(kContext, '; сдан %1', localTime(s.handed_in)) : '');
   $('protocolLink').href = `/api/teacher/students/${id}/protocol.csv`;
   $('mark').value = s.mark || '';
   $('comment').value = s.comment || '';
@@ -227,17 +261,14 @@ async function showStudent(id) {
       table.append(body);
       derived.append(table);
     }
-    const calc = tables.reply.calculation;
-    $('calculationState').textContent = calc && typeof calc === 'object' && Object.keys(calc).length
-      ? phrase('Расчёт студента сохранён: %1', Object.entries(calc).map(([k, v]) => `${k} = ${typeof v === 'string' ? v : JSON.stringify(v)}`).join('; '))
-      : phrase('Расчёт студента не сохранён.');
+    showCalculation(tables.reply.calculation, tables.reply.results);
   }
   $('student').hidden = false;
   $('studentTitle').focus();
 }
 
 function say(status, reply, done) {
-  $('studentMessage').textContent = status === 200 ? done : phrase('Не сохранено: %1', reply.error || status);
+  $('studentMessage').textContent = status === 200 ? done : tr(kContext, 'Не сохранено: %1', reply.error || status);
 }
 
 function wire() {
@@ -246,11 +277,11 @@ function wire() {
     const { status, reply } = await api('POST', '/api/teacher/signin', { password: $('password').value });
     $('password').value = '';
     if (status === 200) signedIn(reply.csrf);
-    else $('signinError').textContent = status === 429 ? phrase('Слишком много неверных паролей: подождите.') : phrase('Неверный пароль.');
+    else $('signinError').textContent = status === 429 ? tr(kContext, 'Слишком много неверных паролей: подождите.') : tr(kContext, 'Неверный пароль.');
   });
   $('signout').addEventListener('click', async () => {
     await api('POST', '/api/teacher/signout');
-    signedOut(phrase('Вы вышли.'));
+    signedOut(tr(kContext, 'Вы вышли.'));
   });
   for (const id of ['groupFilter', 'statusFilter', 'sortBy']) $(id).addEventListener('change', draw);
   $('closeStudent').addEventListener('click', () => {
@@ -267,7 +298,7 @@ function wire() {
     event.preventDefault();
     const { status, reply } = await api('PUT', `/api/teacher/students/${openStudent}/mark`,
       { mark: $('mark').value, comment: $('comment').value });
-    say(status, reply, phrase('Оценка сохранена.'));
+    say(status, reply, tr(kContext, 'Оценка сохранена.'));
     refresh();
   });
   $('editForm').addEventListener('submit', async (event) => {
@@ -276,12 +307,12 @@ function wire() {
       student: $('editName').value, group: $('editGroup').value,
       id_number: $('editIdNumber').value, email: $('editEmail').value,
     });
-    say(status, reply, phrase('Сохранено.'));
+    say(status, reply, tr(kContext, 'Сохранено.'));
     refresh();
   });
   $('reissue').addEventListener('click', async () => {
     const { status, reply } = await api('POST', `/api/teacher/students/${openStudent}/code`);
-    if (status === 200) $('newCode').textContent = phrase('Новый код: %1', reply.code);
+    if (status === 200) $('newCode').textContent = tr(kContext, 'Новый код: %1', reply.code);
     else say(status, reply, '');
   });
   $('addForm').addEventListener('submit', async (event) => {
@@ -289,13 +320,13 @@ function wire() {
     const { status, reply } = await api('POST', '/api/teacher/students',
       { student: $('addName').value, group: $('addGroup').value });
     $('addResult').textContent = status === 200
-      ? phrase('Добавлен: вариант %1, код %2', reply.variant, reply.code) : phrase('Не добавлен: %1', reply.error || status);
+      ? tr(kContext, 'Добавлен: вариант %1, код %2', reply.variant, reply.code) : tr(kContext, 'Не добавлен: %1', reply.error || status);
     if (status === 200) $('addName').value = '';
     refresh();
   });
   $('remove').addEventListener('click', async () => {
     const s = students.find((x) => x.id === openStudent);
-    if (!s || !window.confirm(phrase('Убрать из класса: %1? Его строки будут удалены.', s.student))) return;
+    if (!s || !window.confirm(tr(kContext, 'Убрать из класса: %1? Его строки будут удалены.', s.student))) return;
     const { status, reply } = await api('POST', `/api/teacher/students/${openStudent}/remove`);
     if (status !== 200) { say(status, reply, ''); return; }
     $('student').hidden = true;
