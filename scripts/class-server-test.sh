@@ -35,10 +35,10 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "$(nproc)"
 "$python" tests/server/page-test.py --program "$program" --site build/web/site
 
-echo "-- the teacher's page: three students, the class at a glance, the exports, axe-core"
+echo "-- the teacher's page: three students, the class at a glance, the exports, axe-core; in English"
 axe=build/web-test/node_modules/axe-core/axe.min.js
 if [ ! -f "$axe" ]; then
   npm install --silent --no-audit --no-fund --prefix build/web-test axe-core@4
 fi
 "$python" tests/server/teacher-test.py --program "$program" --readings "$native/tools/twoport-readings" \
-  --web build/web/site --chromium --axe "$axe" PageTest
+  --web build/web/site --chromium --axe "$axe" PageTest EnglishPageTest
