@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
@@ -22,6 +23,7 @@
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -112,6 +114,7 @@ class ClassServer {
   }
 
   QString Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+  quint16 port() const { return port_; }
   const QString& code() const { return code_; }
 
   // The rows the server holds for the student, through a session of this
@@ -138,6 +141,51 @@ class ClassServer {
   QString folder_, code_;
   quint16 port_ = 0;
   QProcess server_;
+};
+
+// Passes a connection's bytes on to the server and back, but the answers
+// to the first `losses` rows sent through it never come back: the
+// connection is cut once the server has answered. Qt's own network code
+// sends a request again once after a connection it kept open was cut, so
+// two losses reach the program's own retry.
+class LosingProxy : public QObject {
+ public:
+  LosingProxy(quint16 upstream, int losses) : upstream_(upstream), losses_(losses) {
+    listener_.listen(QHostAddress::LocalHost, 0);
+    connect(&listener_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* client = listener_.nextPendingConnection()) Pipe(client);
+    });
+  }
+  QString Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(listener_.serverPort()); }
+  int lost() const { return lost_; }
+
+ private:
+  void Pipe(QTcpSocket* client) {
+    auto* server = new QTcpSocket(client);
+    auto dropping = std::make_shared<bool>(false);
+    server->connectToHost(QHostAddress::LocalHost, upstream_);
+    connect(client, &QTcpSocket::readyRead, server, [this, client, server, dropping] {
+      const QByteArray bytes = client->readAll();
+      if (lost_ < losses_ && bytes.contains("POST /api/rows")) *dropping = true;
+      server->write(bytes);
+    });
+    connect(server, &QTcpSocket::readyRead, client, [this, client, server, dropping] {
+      const QByteArray bytes = server->readAll();
+      if (*dropping) {
+        ++lost_;
+        client->abort();
+        client->deleteLater();
+        return;
+      }
+      client->write(bytes);
+    });
+    connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+  }
+
+  quint16 upstream_;
+  int losses_;
+  QTcpServer listener_;
+  int lost_ = 0;
 };
 
 }  // namespace
@@ -239,6 +287,13 @@ class ClassSessionTest : public QObject {
     QCOMPARE(program_->protocol.records().size(), std::size_t{1});
     hidden_->Start();
     QCOMPARE(hidden_->Rows().size(), 1);
+
+    // Signed in again, the protocol starts with what the server recorded.
+    program_->session->SignOut();
+    QCOMPARE(Child<QLineEdit>(&program_->window, "r1in")->text(), QStringLiteral("26"));
+    QCOMPARE(SignIn(hidden_->Address(), hidden_->code(), false), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(program_->protocol.records().size(), std::size_t{1}, 5000);
+    QCOMPARE(QString::fromStdString(program_->protocol.records().front().labels[2]), expected[2]);
   }
 
   // A shown variant: its values in the fields, editable; the readings the
@@ -260,12 +315,48 @@ class ClassSessionTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(program_->protocol.records().size(), std::size_t{1}, 5000);
     QCOMPARE(shown_->Rows().size(), 1);
 
+    // The hand-in: the server's verdict on its one row, in a box.
+    QString verdict;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || box->objectName() != QLatin1String("classVerdict")) return;
+      verdict = box->text() + QLatin1Char('\n') + box->informativeText();
+      box->accept();
+    });
+    answer.start(20);
+    program_->classes->hand_in()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!verdict.isEmpty(), 5000);
+    QVERIFY2(verdict.startsWith(QStringLiteral("Работа сдана, но не принята.\n")), qPrintable(verdict));
+    QVERIFY2(verdict.size() > 40, qPrintable(verdict));  // the server's reasons follow
+
     // Signed out, the bench records in its own protocol again.
     program_->session->SignOut();
     QVERIFY(!program_->session->signed_in());
     TriggerNow(Child<QAction>(&program_->window, "recordReadings"));
     QCOMPARE(program_->protocol.records().size(), std::size_t{2});
     QCOMPARE(shown_->Rows().size(), 1);
+  }
+
+  // A row whose answer was lost is sent again with its id: the server
+  // keeps one, the protocol takes one, and nothing is said.
+  void lostAnswerMakesOneRow() {
+    LosingProxy proxy(shown_->port(), 2);
+    const qsizetype before = shown_->Rows().size();
+    QCOMPARE(SignIn(proxy.Address(), shown_->code(), false), QString());
+    const auto taken = static_cast<std::size_t>(before);  // the rows of earlier sessions
+    QTRY_COMPARE_WITH_TIMEOUT(program_->protocol.records().size(), taken, 5000);
+    Child<QCheckBox>(&program_->window, "hhcheck")->setChecked(true);
+    Child<QSlider>(&program_->window, "U1track")->setValue(100);
+    QTest::mouseClick(Child<QWidget>(&program_->window, "Button1"), Qt::LeftButton);
+    RecordedErrors errors;
+    TriggerNow(Child<QAction>(&program_->window, "recordReadings"));
+    QTRY_COMPARE_WITH_TIMEOUT(program_->protocol.records().size(), taken + 1, 8000);
+    QCOMPARE(proxy.lost(), 2);
+    QVERIFY(errors.texts.empty());
+    QCOMPARE(shown_->Rows().size(), before + 1);
+    QTest::qWait(300);
+    QCOMPARE(program_->protocol.records().size(), taken + 1);
   }
 
  private:

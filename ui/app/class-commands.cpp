@@ -117,7 +117,7 @@ void ClassCommands::ShowSignedIn(bool signed_in) {
 }
 
 void ClassCommands::SignIn() {
-  if (book_.unsaved()) {
+  if (book_.unsaved() && !session_.protocol_is_servers()) {
     const auto answer = QMessageBox::question(
         &window_, tr("Вход в класс"),
         tr("В протоколе есть строки, не сохранённые в файл. В классе протокол ведёт сервер: окно начнёт новый "

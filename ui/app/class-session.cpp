@@ -56,6 +56,12 @@ ClassSession::ClassSession(TForm3& window, ProtocolCommands& commands, ProtocolB
   connect(&book_, &ProtocolBook::calculationChecked, this, [this] {
     if (signed_in_) SaveCalculation();
   });
+  // A row of the student's own, or a file opened, once signed out.
+  const auto own = [this] {
+    if (!signed_in_) protocol_is_servers_ = false;
+  };
+  connect(&book_, &ProtocolBook::rowInserted, this, own);
+  connect(&book_, &ProtocolBook::replaced, this, own);
 }
 
 // The window's child: the window, its reading source and the protocol's
@@ -197,9 +203,11 @@ void ClassSession::TakeMe(const Reply& reply) {
   // what changed in its fields.
   emit signInFinished(QString());
   variants_.ShowClassVariant(variant);
+  protocol_is_servers_ = true;
   commands_.SetRecorder([this] { RecordRow(); });
   window_.UseReadingSource(variant.hidden ? this : nullptr);
   emit signedInChanged(true);
+  TakeEarlierRows(me.value(QStringLiteral("rows")).toInt());
   window_.Announce(
       Tr("Вход в класс выполнен: %1, вариант %2").arg(QString::fromStdString(variant.student)).arg(variant.number));
 }
@@ -324,6 +332,30 @@ void ClassSession::TakeRow(std::int64_t number) {
       return;
     }
     twoport::RunHandler([&] { commands_.TakeRecorded(records[static_cast<std::size_t>(number - 1)]); });
+  });
+}
+
+void ClassSession::TakeEarlierRows(int rows) {
+  if (rows <= 0) return;
+  // What the server recorded before this session, in the new protocol.
+  Send("GET", QStringLiteral("api/protocol"), std::nullopt, [this](const Reply& reply) {
+    if (reply.answer != Answer::kReply || reply.status != 200) {
+      Tell(Tr("Строки, записанные сервером раньше, не получены: %1").arg(ServerSaid(reply)));
+      return;
+    }
+    twoport::RunHandler([&] {
+      std::vector<twoport::ProtocolRecord> records;
+      try {
+        records = twoport::ReadProtocol(reply.body.value(QStringLiteral("file")).toString().toStdString());
+      } catch (const std::exception& fault) {
+        throw ClassError(
+            Tr("Протокол сервера класса не прочитан: %1").arg(QString::fromUtf8(fault.what())).toStdString());
+      }
+      // Only into a protocol that has none yet: a row recorded meanwhile
+      // would come twice.
+      if (!book_.records().empty()) return;
+      for (twoport::ProtocolRecord& record : records) book_.Append(std::move(record));
+    });
   });
 }
 

@@ -11,6 +11,7 @@
 //     and an id made for the row, sent again with the same id after a lost
 //     answer; the row enters the protocol only once the server has answered
 //     its number, and as the server holds it;
+//   - the rows the server recorded before come into the new protocol;
 //   - «Проверить» and the hand-in save the student's calculation on the
 //     server when the variant's results are to be checked or hidden.
 // What goes wrong is said through the bench's error box (RunHandler).
@@ -75,6 +76,8 @@ class ClassSession : public QObject, public twoport::ReadingSource {
   bool signed_in() const { return signed_in_; }
   const QUrl& address() const { return address_; }
   const std::optional<twoport::StudentVariant>& variant() const { return variant_; }
+  // The protocol's rows are those of the last session, all on its server.
+  bool protocol_is_servers() const { return protocol_is_servers_; }
 
   // «Сдать работу»: the calculation saved first when it is to be, then the
   // hand-in; handedIn gives the server's verdict and its reasons.
@@ -105,6 +108,7 @@ class ClassSession : public QObject, public twoport::ReadingSource {
   void RecordRow();
   void PostRow(const QJsonObject& state, const QString& id, int attempt);
   void TakeRow(std::int64_t number);
+  void TakeEarlierRows(int rows);
   void SaveCalculation(const std::function<void()>& then = {});
   void PostHandIn();
   void EndHere();
@@ -128,4 +132,5 @@ class ClassSession : public QObject, public twoport::ReadingSource {
   std::uint64_t asked_ = 0;            // recalculations sent
   std::uint64_t shown_ = 0;            // the newest one shown
   bool recalculation_failed_ = false;  // said once until one succeeds
+  bool protocol_is_servers_ = false;
 };
