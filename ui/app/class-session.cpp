@@ -31,8 +31,6 @@ class ClassError : public twoport::Exception {
   using Exception::Exception;
 };
 
-QString Tr(const char* text) { return ClassSession::tr(text); }
-
 }  // namespace
 
 std::optional<QUrl> ClassAddressOf(const QString& typed) {
@@ -119,14 +117,14 @@ void ClassSession::Finished(QNetworkReply* reply, const Handler& done) {
 }
 
 QString ClassSession::Unreachable(const Reply& reply) const {
-  return Tr("Сервер класса «%1» недоступен: %2").arg(address_.toString(), reply.why);
+  return tr("Сервер класса «%1» недоступен: %2").arg(address_.toString(), reply.why);
 }
 
 QString ClassSession::ServerSaid(const Reply& reply) const {
   if (reply.answer != Answer::kReply) return Unreachable(reply);
   const QString said =
       reply.body.value(QStringLiteral("message")).toString(reply.body.value(QStringLiteral("error")).toString());
-  return said.isEmpty() ? Tr("ответ %1").arg(reply.status) : Tr("ответ %1, «%2»").arg(reply.status).arg(said);
+  return said.isEmpty() ? tr("ответ %1").arg(reply.status) : tr("ответ %1, «%2»").arg(reply.status).arg(said);
 }
 
 void ClassSession::Tell(const QString& text) {
@@ -137,11 +135,11 @@ void ClassSession::Tell(const QString& text) {
 void ClassSession::SignIn(const QString& address, const QString& code) {
   const std::optional<QUrl> url = ClassAddressOf(address);
   if (!url) {
-    emit signInFinished(Tr("Адрес сервера класса не понят: нужен адрес вида http://127.0.0.1:8080 или https://…"));
+    emit signInFinished(tr("Адрес сервера класса не понят: нужен адрес вида http://127.0.0.1:8080 или https://…"));
     return;
   }
   if (code.trimmed().isEmpty()) {
-    emit signInFinished(Tr("Введите личный код с листка преподавателя"));
+    emit signInFinished(tr("Введите личный код с листка преподавателя"));
     return;
   }
   if (signed_in_) SignOut();
@@ -153,15 +151,15 @@ void ClassSession::SignIn(const QString& address, const QString& code) {
     if (reply.answer != Answer::kReply) {
       emit signInFinished(Unreachable(reply));
     } else if (reply.status == 401) {
-      emit signInFinished(Tr("Неверный код: в классе нет ученика с таким кодом. Проверьте код на листке"));
+      emit signInFinished(tr("Неверный код: в классе нет ученика с таким кодом. Проверьте код на листке"));
     } else if (reply.status == 429) {
       const int wait_ms = reply.body.value(QStringLiteral("wait_ms")).toInt(1000);
       const int seconds = (wait_ms + 999) / 1000;
       emit signInFinished(
-          Tr("Слишком много неверных кодов с этого компьютера: сервер просит подождать %1 с и ввести код снова")
+          tr("Слишком много неверных кодов с этого компьютера: сервер просит подождать %1 с и ввести код снова")
               .arg(seconds));
     } else if (reply.status != 200) {
-      emit signInFinished(Tr("Сервер класса не впустил: %1").arg(ServerSaid(reply)));
+      emit signInFinished(tr("Сервер класса не впустил: %1").arg(ServerSaid(reply)));
     } else {
       Send("GET", QStringLiteral("api/me"), std::nullopt, [this](const Reply& me) { TakeMe(me); });
     }
@@ -170,7 +168,7 @@ void ClassSession::SignIn(const QString& address, const QString& code) {
 
 void ClassSession::TakeMe(const Reply& reply) {
   if (reply.answer != Answer::kReply || reply.status != 200) {
-    emit signInFinished(Tr("Сервер класса не назвал ученика: %1").arg(ServerSaid(reply)));
+    emit signInFinished(tr("Сервер класса не назвал ученика: %1").arg(ServerSaid(reply)));
     return;
   }
   const QJsonObject& me = reply.body;
@@ -190,7 +188,7 @@ void ClassSession::TakeMe(const Reply& reply) {
   } else {
     const QJsonArray values = me.value(QStringLiteral("values")).toArray();
     if (values.size() != static_cast<qsizetype>(twoport::kFieldCount)) {
-      emit signInFinished(Tr("Сервер класса не дал значений элементов варианта"));
+      emit signInFinished(tr("Сервер класса не дал значений элементов варианта"));
       return;
     }
     for (std::size_t i = 0; i < twoport::kFieldCount; ++i)
@@ -209,7 +207,7 @@ void ClassSession::TakeMe(const Reply& reply) {
   emit signedInChanged(true);
   TakeEarlierRows(me.value(QStringLiteral("rows")).toInt());
   window_.Announce(
-      Tr("Вход в класс выполнен: %1, вариант %2").arg(QString::fromStdString(variant.student)).arg(variant.number));
+      tr("Вход в класс выполнен: %1, вариант %2").arg(QString::fromStdString(variant.student)).arg(variant.number));
 }
 
 void ClassSession::SignOut() {
@@ -262,7 +260,7 @@ void ClassSession::Recalculate(const twoport::BenchControls& controls) {
     if (asked <= shown_) return;
     if (reply.answer != Answer::kReply || reply.status != 200) {
       if (std::exchange(recalculation_failed_, true)) return;
-      Tell(Tr("Сервер класса не пересчитал показания: %1").arg(ServerSaid(reply)));
+      Tell(tr("Сервер класса не пересчитал показания: %1").arg(ServerSaid(reply)));
       return;
     }
     shown_ = asked;
@@ -297,16 +295,16 @@ void ClassSession::PostRow(const QJsonObject& state, const QString& id, int atte
       return;
     }
     if (reply.answer != Answer::kReply) {
-      Tell(Tr("Строка не записана: %1").arg(Unreachable(reply)));
+      Tell(tr("Строка не записана: %1").arg(Unreachable(reply)));
     } else if (reply.status == 200) {
       TakeRow(static_cast<std::int64_t>(reply.body.value(QStringLiteral("number")).toDouble()));
     } else if (reply.status == 409 && reply.body.contains(QStringLiteral("message"))) {
       Tell(reply.body.value(QStringLiteral("message")).toString());
     } else if (reply.status == 401) {
       EndHere();
-      Tell(Tr("Сеанс в классе закончился, строка не записана: войдите в класс снова"));
+      Tell(tr("Сеанс в классе закончился, строка не записана: войдите в класс снова"));
     } else {
-      Tell(Tr("Сервер класса не записал строку: %1").arg(ServerSaid(reply)));
+      Tell(tr("Сервер класса не записал строку: %1").arg(ServerSaid(reply)));
     }
   });
 }
@@ -315,20 +313,20 @@ void ClassSession::TakeRow(std::int64_t number) {
   // The row as the server holds it, in its copy of the protocol.
   Send("GET", QStringLiteral("api/protocol"), std::nullopt, [this, number](const Reply& reply) {
     if (reply.answer != Answer::kReply || reply.status != 200) {
-      Tell(Tr("Строка %1 записана на сервере, но не получена с него: %2").arg(number).arg(ServerSaid(reply)));
+      Tell(tr("Строка %1 записана на сервере, но не получена с него: %2").arg(number).arg(ServerSaid(reply)));
       return;
     }
     std::vector<twoport::ProtocolRecord> records;
     try {
       records = twoport::ReadProtocol(reply.body.value(QStringLiteral("file")).toString().toStdString());
     } catch (const std::exception& fault) {
-      Tell(Tr("Строка %1 записана на сервере, но его протокол не прочитан: %2")
+      Tell(tr("Строка %1 записана на сервере, но его протокол не прочитан: %2")
                .arg(number)
                .arg(QString::fromUtf8(fault.what())));
       return;
     }
     if (number < 1 || static_cast<std::size_t>(number) > records.size()) {
-      Tell(Tr("Строка %1 записана на сервере, но в его протоколе её нет").arg(number));
+      Tell(tr("Строка %1 записана на сервере, но в его протоколе её нет").arg(number));
       return;
     }
     twoport::RunHandler([&] { commands_.TakeRecorded(records[static_cast<std::size_t>(number - 1)]); });
@@ -340,7 +338,7 @@ void ClassSession::TakeEarlierRows(int rows) {
   // What the server recorded before this session, in the new protocol.
   Send("GET", QStringLiteral("api/protocol"), std::nullopt, [this](const Reply& reply) {
     if (reply.answer != Answer::kReply || reply.status != 200) {
-      Tell(Tr("Строки, записанные сервером раньше, не получены: %1").arg(ServerSaid(reply)));
+      Tell(tr("Строки, записанные сервером раньше, не получены: %1").arg(ServerSaid(reply)));
       return;
     }
     twoport::RunHandler([&] {
@@ -349,7 +347,7 @@ void ClassSession::TakeEarlierRows(int rows) {
         records = twoport::ReadProtocol(reply.body.value(QStringLiteral("file")).toString().toStdString());
       } catch (const std::exception& fault) {
         throw ClassError(
-            Tr("Протокол сервера класса не прочитан: %1").arg(QString::fromUtf8(fault.what())).toStdString());
+            tr("Протокол сервера класса не прочитан: %1").arg(QString::fromUtf8(fault.what())).toStdString());
       }
       // Only into a protocol that has none yet: a row recorded meanwhile
       // would come twice.
@@ -375,7 +373,7 @@ void ClassSession::SaveCalculation(const std::function<void()>& then) {
                                       {QStringLiteral("checks"), static_cast<qint64>(calculation.checks)}}}};
   Send("PUT", QStringLiteral("api/calculation"), body, [this, then](const Reply& reply) {
     if (reply.answer != Answer::kReply || reply.status != 200) {
-      Tell(Tr("Расчёт не сохранён на сервере класса: %1").arg(ServerSaid(reply)));
+      Tell(tr("Расчёт не сохранён на сервере класса: %1").arg(ServerSaid(reply)));
       return;
     }
     if (then) then();
@@ -391,7 +389,7 @@ void ClassSession::PostHandIn() {
   Send("POST", QStringLiteral("api/handin"), QJsonObject{{QStringLiteral("language"), AnswerLanguage()}},
        [this](const Reply& reply) {
          if (reply.answer != Answer::kReply || reply.status != 200) {
-           Tell(Tr("Работа не сдана: %1").arg(ServerSaid(reply)));
+           Tell(tr("Работа не сдана: %1").arg(ServerSaid(reply)));
            return;
          }
          QStringList reasons;
