@@ -20,6 +20,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -260,6 +261,7 @@ class ClassSessionTest : public QObject {
       QVERIFY(field->isReadOnly());
     }
     QVERIFY(program_->window.windowTitle().endsWith(QStringLiteral("Петров Пётр, вариант 1")));
+    QVERIFY(!program_->variants->open_variant()->isEnabled());  // the variant is the server's
 
     Child<QCheckBox>(&program_->window, "hhcheck")->setChecked(true);
     Child<QSlider>(&program_->window, "U1track")->setValue(100);
@@ -291,6 +293,7 @@ class ClassSessionTest : public QObject {
     // Signed in again, the protocol starts with what the server recorded.
     program_->session->SignOut();
     QCOMPARE(Child<QLineEdit>(&program_->window, "r1in")->text(), QStringLiteral("26"));
+    QVERIFY(program_->variants->open_variant()->isEnabled());
     QCOMPARE(SignIn(hidden_->Address(), hidden_->code(), false), QString());
     QTRY_COMPARE_WITH_TIMEOUT(program_->protocol.records().size(), std::size_t{1}, 5000);
     QCOMPARE(QString::fromStdString(program_->protocol.records().front().labels[2]), expected[2]);
@@ -357,6 +360,23 @@ class ClassSessionTest : public QObject {
     QCOMPARE(shown_->Rows().size(), before + 1);
     QTest::qWait(300);
     QCOMPARE(program_->protocol.records().size(), taken + 1);
+  }
+
+  // Wrong codes one after another: a few are let by, then the server asks
+  // to wait, and the bench says for how long. Last: the server then slows
+  // this address down.
+  void guessingIsSlowed() {
+    QSignalSpy finished(program_->session, &ClassSession::signInFinished);
+    QString said;
+    for (int i = 0; i < 8 && !said.contains(QStringLiteral("подождать")); ++i) {
+      program_->session->SignIn(hidden_->Address(), QStringLiteral("AAAA-AAAA-AAAA-AAA%1").arg(i));
+      QTRY_COMPARE_WITH_TIMEOUT(finished.size(), i + 1, 5000);
+      said = finished.back().at(0).toString();
+      QVERIFY2(!said.isEmpty(), "signed in with a wrong code");
+    }
+    QVERIFY2(said.startsWith(QStringLiteral("Слишком много неверных кодов с этого компьютера: сервер просит "
+                                            "подождать 1 с")),
+             qPrintable(said));
   }
 
  private:

@@ -393,8 +393,7 @@ void ClassSession::PostHandIn() {
            return;
          }
          QStringList reasons;
-         for (const QJsonValue& reason : reply.body.value(QStringLiteral("reasons")).toArray())
-           reasons << reason.toString();
+         for (const auto& reason : reply.body.value(QStringLiteral("reasons")).toArray()) reasons << reason.toString();
          emit handedIn(reply.body.value(QStringLiteral("verdict")).toString() == QLatin1String("accepted"), reasons);
        });
 }

@@ -130,6 +130,9 @@ BenchProgram::BenchProgram(BenchStart start) : start(std::move(start)) {
   variants = new VariantCommands(window, protocol);
   session = new ClassSession(window, *protocol_commands, protocol, *variants);
   classes = new ClassCommands(window, *session, protocol);
+  // In a class the variant is the server's.
+  QObject::connect(session, &ClassSession::signedInChanged, variants->open_variant(),
+                   [open = variants->open_variant()](bool signed_in) { open->setEnabled(!signed_in); });
   if (this->start.variant) {
     variants->Apply(*this->start.variant, QString::fromStdString(this->start.variant_file));
   } else {
