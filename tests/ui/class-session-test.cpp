@@ -73,7 +73,7 @@ Answer Call(QNetworkAccessManager& network, const QString& url, const QByteArray
 // One class folder and its server.
 class ClassServer {
  public:
-  ClassServer(const QString& folder, const QString& name, bool hidden) : folder_(folder) {
+  ClassServer(const QString& folder, const QString& name, const QStringList& options) : folder_(folder) {
     QDir().mkpath(folder);
     const QString names = folder + QStringLiteral("-names.txt");
     const QString password = folder + QStringLiteral("-password.txt");
@@ -87,7 +87,7 @@ class ClassServer {
                      QStringLiteral("7"),
                      QStringLiteral("--password-file"),
                      password};
-    if (hidden) init << QStringLiteral("--hidden");
+    init << options;
     Run(init);
     Run({QStringLiteral("handout"), folder});
     QFile handout(folder + QStringLiteral("/handout.csv"));
@@ -120,11 +120,12 @@ class ClassServer {
 
   // The rows the server holds for the student, through a session of this
   // test's own.
-  QJsonArray Rows() const {
+  QJsonObject Get(const QString& path) const {
     QNetworkAccessManager network;
     Call(network, Address() + QStringLiteral("/api/signin"), "POST", {{QStringLiteral("code"), code_}});
-    return Call(network, Address() + QStringLiteral("/api/rows"), "GET").body.value(QStringLiteral("rows")).toArray();
+    return Call(network, Address() + path, "GET").body;
   }
+  QJsonArray Rows() const { return Get(QStringLiteral("/api/rows")).value(QStringLiteral("rows")).toArray(); }
 
  private:
   static void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -198,10 +199,12 @@ class ClassSessionTest : public QObject {
   void initTestCase() {
     UsePointSeparator();
     QVERIFY(dir_.isValid());
-    hidden_ =
-        std::make_unique<ClassServer>(dir_.filePath(QStringLiteral("hidden")), QStringLiteral("Петров Пётр"), true);
-    shown_ =
-        std::make_unique<ClassServer>(dir_.filePath(QStringLiteral("shown")), QStringLiteral("Иванов Иван"), false);
+    hidden_ = std::make_unique<ClassServer>(dir_.filePath(QStringLiteral("hidden")), QStringLiteral("Петров Пётр"),
+                                            QStringList{QStringLiteral("--hidden")});
+    shown_ = std::make_unique<ClassServer>(dir_.filePath(QStringLiteral("shown")), QStringLiteral("Иванов Иван"),
+                                           QStringList());
+    checked_ = std::make_unique<ClassServer>(dir_.filePath(QStringLiteral("checked")), QStringLiteral("Сидоров Сидор"),
+                                             QStringList{QStringLiteral("--results"), QStringLiteral("check")});
     QVERIFY(!hidden_->code().isEmpty());
     QVERIFY(!shown_->code().isEmpty());
   }
@@ -219,6 +222,7 @@ class ClassSessionTest : public QObject {
     program_.reset();
     hidden_.reset();
     shown_.reset();
+    checked_.reset();
   }
 
   // What the dialog says when the bench cannot sign in; the bench stays
@@ -362,6 +366,23 @@ class ClassSessionTest : public QObject {
     QCOMPARE(program_->protocol.records().size(), taken + 1);
   }
 
+  // Under the policy check, «Проверить» saves the texts typed and the
+  // count of checks on the server, as the server answers them back.
+  void checkSavesTheCalculation() {
+    QCOMPARE(SignIn(checked_->Address(), checked_->code(), false), QString());
+    QCOMPARE(program_->protocol.calculation().results, twoport::ResultsPolicy::kCheck);
+    program_->protocol.SetCellText("z 1хх", "94.3 Ом");
+    program_->protocol.CheckCalculation();
+    QJsonObject saved;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (saved = checked_->Get(QStringLiteral("/api/calculation")).value(QStringLiteral("calculation")).toObject(),
+         !saved.isEmpty()),
+        5000);
+    QCOMPARE(saved.value(QStringLiteral("texts")).toObject(),
+             (QJsonObject{{QStringLiteral("z 1хх"), QStringLiteral("94.3 Ом")}}));
+    QCOMPARE(saved.value(QStringLiteral("checks")).toInt(), 1);
+  }
+
   // Wrong codes one after another: a few are let by, then the server asks
   // to wait, and the bench says for how long. Last: the server then slows
   // this address down.
@@ -420,7 +441,7 @@ class ClassSessionTest : public QObject {
   inline static const QStringList kLabels = {"100", "1.55", "54.35", "0.54", "133.99"};
 
   QTemporaryDir dir_;
-  std::unique_ptr<ClassServer> hidden_, shown_;
+  std::unique_ptr<ClassServer> hidden_, shown_, checked_;
   std::unique_ptr<BenchProgram> program_;
 };
 
