@@ -56,6 +56,9 @@ ClassSignInDialog::ClassSignInDialog(ClassSession& session, QWidget* parent) : Q
   enter->setDefault(true);
   buttons_->addButton(tr("Отмена"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancel"));
   layout->addWidget(buttons_);
+  // Room for a whole code and an address with its port, and for the
+  // problem's lines below them.
+  setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 36);
   connect(buttons_, &QDialogButtonBox::accepted, this, &ClassSignInDialog::Try);
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(&session_, &ClassSession::signInFinished, this, &ClassSignInDialog::Finished);
@@ -82,6 +85,7 @@ void ClassSignInDialog::Finished(const QString& problem) {
   }
   problem_->setText(problem);
   problem_->show();
+  adjustSize();
   // Said at once, and the field to mend next takes the focus.
   problem_->setAccessibleName(problem);
   AnnounceNear(parentWidget(), problem);
