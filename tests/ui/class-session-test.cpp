@@ -19,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSlider>
@@ -29,6 +30,8 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "tests/ui/ui-test-support.h"
 #include "ui/app/class-commands.h"
@@ -146,37 +149,63 @@ class ClassServer {
 };
 
 // Passes a connection's bytes on to the server and back, but the answers
-// to the first `losses` rows sent through it never come back: the
-// connection is cut once the server has answered. Qt's own network code
-// sends a request again once after a connection it kept open was cut, so
-// two losses reach the program's own retry.
-class LosingProxy : public QObject {
+// to the first `count` requests that start with `request` never come back
+// (kLose: the connection is cut once the server has answered), or wait
+// until Release (kHold). Qt's own network code sends a request again once
+// after a connection it kept open was cut, so two losses reach the
+// program's own retry.
+class Proxy : public QObject {
  public:
-  LosingProxy(quint16 upstream, int losses) : upstream_(upstream), losses_(losses) {
+  enum class Fate { kLose, kHold };
+
+  Proxy(quint16 upstream, QByteArray request, Fate fate, int count)
+      : upstream_(upstream), request_(std::move(request)), fate_(fate), count_(count) {
     listener_.listen(QHostAddress::LocalHost, 0);
     connect(&listener_, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket* client = listener_.nextPendingConnection()) Pipe(client);
     });
   }
   QString Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(listener_.serverPort()); }
-  int lost() const { return lost_; }
+  // Answers lost, or held back until now.
+  int caught() const { return caught_; }
+  void Release() {
+    for (auto& [client, bytes] : held_) {
+      if (client) client->write(bytes);
+    }
+    held_.clear();
+  }
 
  private:
+  struct Connection {
+    bool caught = false;
+    std::size_t held = 0;  // its place in held_, when held
+  };
+
   void Pipe(QTcpSocket* client) {
     auto* server = new QTcpSocket(client);
-    auto dropping = std::make_shared<bool>(false);
+    auto state = std::make_shared<Connection>();
     server->connectToHost(QHostAddress::LocalHost, upstream_);
-    connect(client, &QTcpSocket::readyRead, server, [this, client, server, dropping] {
+    connect(client, &QTcpSocket::readyRead, server, [this, client, server, state] {
       const QByteArray bytes = client->readAll();
-      if (lost_ < losses_ && bytes.contains("POST /api/rows")) *dropping = true;
+      if (caught_ < count_ && bytes.startsWith(request_)) {
+        state->caught = true;
+        ++caught_;
+        if (fate_ == Fate::kHold) {
+          state->held = held_.size();
+          held_.emplace_back(client, QByteArray());
+        }
+      }
       server->write(bytes);
     });
-    connect(server, &QTcpSocket::readyRead, client, [this, client, server, dropping] {
+    connect(server, &QTcpSocket::readyRead, client, [this, client, server, state] {
       const QByteArray bytes = server->readAll();
-      if (*dropping) {
-        ++lost_;
+      if (state->caught && fate_ == Fate::kLose) {
         client->abort();
         client->deleteLater();
+        return;
+      }
+      if (state->caught && state->held < held_.size()) {
+        held_[state->held].second += bytes;
         return;
       }
       client->write(bytes);
@@ -185,9 +214,12 @@ class LosingProxy : public QObject {
   }
 
   quint16 upstream_;
-  int losses_;
+  QByteArray request_;
+  Fate fate_;
+  int count_;
   QTcpServer listener_;
-  int lost_ = 0;
+  int caught_ = 0;
+  std::vector<std::pair<QPointer<QTcpSocket>, QByteArray>> held_;
 };
 
 }  // namespace
@@ -345,10 +377,28 @@ class ClassSessionTest : public QObject {
     QCOMPARE(shown_->Rows().size(), 1);
   }
 
+  // A drag sends many recalculations: an answer that comes after a newer
+  // one has been shown is not shown.
+  void anOlderAnswerIsNotShown() {
+    Proxy proxy(hidden_->port(), "POST /api/recalculate", Proxy::Fate::kHold, 1);
+    QCOMPARE(SignIn(proxy.Address(), hidden_->code(), false), QString());
+    // The first recalculation, of the load switch before ON: held back.
+    Child<QCheckBox>(&program_->window, "hhcheck")->setChecked(true);
+    QTRY_COMPARE_WITH_TIMEOUT(proxy.caught(), 1, 5000);
+    Child<QSlider>(&program_->window, "U1track")->setValue(100);
+    QTest::mouseClick(Child<QWidget>(&program_->window, "Button1"), Qt::LeftButton);
+    const QStringList expected = kLabels;
+    QTRY_COMPARE_WITH_TIMEOUT(Labels(), expected, 5000);
+    proxy.Release();  // its answer, readings "0" and no lamp, comes last
+    QTest::qWait(300);
+    QCOMPARE(Labels(), expected);
+    QVERIFY(Child<QWidget>(&program_->window, "Shape1")->isVisible());
+  }
+
   // A row whose answer was lost is sent again with its id: the server
   // keeps one, the protocol takes one, and nothing is said.
   void lostAnswerMakesOneRow() {
-    LosingProxy proxy(shown_->port(), 2);
+    Proxy proxy(shown_->port(), "POST /api/rows", Proxy::Fate::kLose, 2);
     const qsizetype before = shown_->Rows().size();
     QCOMPARE(SignIn(proxy.Address(), shown_->code(), false), QString());
     const auto taken = static_cast<std::size_t>(before);  // the rows of earlier sessions
@@ -359,7 +409,7 @@ class ClassSessionTest : public QObject {
     RecordedErrors errors;
     TriggerNow(Child<QAction>(&program_->window, "recordReadings"));
     QTRY_COMPARE_WITH_TIMEOUT(program_->protocol.records().size(), taken + 1, 8000);
-    QCOMPARE(proxy.lost(), 2);
+    QCOMPARE(proxy.caught(), 2);
     QVERIFY(errors.texts.empty());
     QCOMPARE(shown_->Rows().size(), before + 1);
     QTest::qWait(300);
