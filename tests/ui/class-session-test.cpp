@@ -323,6 +323,16 @@ class ClassSessionTest : public QObject {
              errors.texts[0].c_str());
     QTest::qWait(200);
     QCOMPARE(program_->protocol.records().size(), std::size_t{1});
+    // Nor can it recalculate: said once, the readings greyed.
+    Child<QCheckBox>(&program_->window, "c0check")->setChecked(true);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.texts.size(), std::size_t{2}, 3000);
+    QVERIFY2(
+        QString::fromStdString(errors.texts[1]).startsWith(QStringLiteral("Сервер класса не пересчитал показания")),
+        errors.texts[1].c_str());
+    QVERIFY(!Child<QWidget>(&program_->window, "Label7")->isEnabled());
+    Child<QCheckBox>(&program_->window, "c0check")->setChecked(false);
+    QTest::qWait(200);
+    QCOMPARE(errors.texts.size(), std::size_t{2});
     hidden_->Start();
     QCOMPARE(hidden_->Rows().size(), 1);
 

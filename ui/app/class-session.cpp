@@ -31,6 +31,11 @@ class ClassError : public twoport::Exception {
   using Exception::Exception;
 };
 
+// The server words its answers in the program's language.
+QString AnswerLanguage() {
+  return InstalledLanguage() == UiLanguage::kEnglish ? QStringLiteral("en") : QStringLiteral("ru");
+}
+
 }  // namespace
 
 std::optional<QUrl> ClassAddressOf(const QString& typed) {
@@ -246,11 +251,6 @@ QJsonObject ClassSession::StateOf(const twoport::BenchControls& controls) const 
           {QStringLiteral("separator"), QString(QLatin1Char(controls.separator))}};
 }
 
-// The server words its answers in the program's language.
-static QString AnswerLanguage() {
-  return InstalledLanguage() == UiLanguage::kEnglish ? QStringLiteral("en") : QStringLiteral("ru");
-}
-
 void ClassSession::Recalculate(const twoport::BenchControls& controls) {
   if (!signed_in_) return;
   const std::uint64_t asked = ++asked_;
@@ -259,6 +259,7 @@ void ClassSession::Recalculate(const twoport::BenchControls& controls) {
     // A drag sends many: an answer older than one shown is stale.
     if (asked <= shown_) return;
     if (reply.answer != Answer::kReply || reply.status != 200) {
+      window_.ShowReadingsStale();
       if (std::exchange(recalculation_failed_, true)) return;
       Tell(tr("Сервер класса не пересчитал показания: %1").arg(ServerSaid(reply)));
       return;

@@ -21,7 +21,8 @@
 //     -> signInFinished("");  title "Исследование четырехполюсника — Иванов Иван, вариант 3"
 //   session.SignIn("http://127.0.0.1:8080", "AAAA-AAAA-AAAA-AAAA")
 //     -> signInFinished("Неверный код: …")
-//   (the server stopped) Ctrl+R -> box "Сервер класса «http://127.0.0.1:8080/» недоступен: …", no row
+//   (the server stopped) Ctrl+R
+//     -> box "Строка не записана: Сервер класса «http://127.0.0.1:8080/» недоступен: …", no row
 #pragma once
 
 #include <cstdint>

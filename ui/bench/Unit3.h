@@ -83,6 +83,9 @@ class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport:
   // Shows a source's answer: the labels it wrote, the lamps, and its error
   // in the bench's error box with its hint; said as the model's readings.
   void ShowReadings(const twoport::BenchReadings& readings);
+  // The source could not answer: the readings stand, greyed and said to be
+  // not current, as after a failed recalculation.
+  void ShowReadingsStale() { SayReadings(false, false); }
   void direct() { bench_.direct(); }
   void inverse() { bench_.inverse(); }
 
