@@ -11,7 +11,7 @@ import { tr } from "./texts.js";
 import { drawPhasors, phasorTable } from "./diagram.js";
 import { drawLoadChart } from "./load-chart.js";
 
-const kShown = false;  // the element values are the teacher's to see
+const kHidden = false;  // the teacher sees the element values, also of a hidden variant
 const $ = (id) => document.getElementById(id);
 
 let model = null;
@@ -67,17 +67,17 @@ function measurementTable() {
   const table = element("table", null, { class: "protocol-table", id: "reportMeasurements" });
   table.append(element("caption", tr("ProtocolWindow", "Таблица 1. Измерения")));
   const head = table.createTHead().insertRow();
-  for (const title of protocol.measurementHeader(kShown)) head.append(element("th", title, { scope: "col" }));
+  for (const title of protocol.measurementHeader(kHidden)) head.append(element("th", title, { scope: "col" }));
   const body = table.createTBody();
   for (let i = 0; i < protocol.size(); ++i) {
     const row = body.insertRow();
-    for (const text of protocol.measurementRow(i, kShown, separator)) row.insertCell().textContent = text;
+    for (const text of protocol.measurementRow(i, kHidden, separator)) row.insertCell().textContent = text;
   }
   return table;
 }
 
 function derivedTables() {
-  return protocol.derivedChanges(kShown, true, separator).tables.map((t) => {
+  return protocol.derivedChanges(kHidden, true, separator).tables.map((t) => {
     const table = element("table", null, { class: "protocol-table" });
     table.append(element("caption", t.title));
     const head = table.createTHead().insertRow();
@@ -148,7 +148,7 @@ export async function showWork(file, { mark = "" } = {}) {
   const rows = protocol.size();
   $("rowDiagramBox").hidden = rows === 0;
   if (rows > 0) showRow(shownRow >= 0 && shownRow < rows ? shownRow : rows - 1);
-  $("loadStatus").textContent = drawLoadChart($("loadSvg"), model, protocol, kShown, separator);
+  $("loadStatus").textContent = drawLoadChart($("loadSvg"), model, protocol, kHidden, separator);
   showTitleBlock(protocol.header(), mark);
   $("reportTables").replaceChildren(measurementTable(), ...derivedTables());
   $("reportDiagrams").replaceChildren(...reportDiagrams());

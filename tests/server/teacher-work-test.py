@@ -124,10 +124,20 @@ class TeacherWorkTest(unittest.TestCase):
         WebDriverWait(d, 20).until(lambda d: d.find_element(By.ID, "password").is_displayed())
         d.find_element(By.ID, "password").send_keys(PASSWORD + Keys.ENTER)
         WebDriverWait(d, 20).until(lambda d: any(b.text == NAME for b in d.find_elements(By.CSS_SELECTOR, "#classTable th button")))
-        # Opened from the keyboard, as the class view's test does.
-        next(b for b in d.find_elements(By.CSS_SELECTOR, "#classTable th button") if b.text == NAME).send_keys(Keys.ENTER)
-        WebDriverWait(d, 20).until(lambda d: d.find_element(By.ID, "student").is_displayed()
-                                   and d.find_element(By.ID, "phasorSvg").get_attribute("data-row"))
+
+    def setUp(self):
+        self.open(NAME)
+
+    def open(self, name):
+        """The student's work, opened from the keyboard and drawn."""
+        d = self.driver
+        drawn = lambda: d.execute_script(  # noqa: E731
+            "return document.querySelector('#report [data-report=student]').textContent === arguments[0]"
+            " && document.getElementById('student').classList.contains('with-report')", name)
+        if drawn():
+            return
+        next(b for b in d.find_elements(By.CSS_SELECTOR, "#classTable th button") if b.text == name).send_keys(Keys.ENTER)
+        WebDriverWait(d, 20).until(lambda d: drawn())
 
     @classmethod
     def tearDownClass(cls):
@@ -306,6 +316,17 @@ class TeacherWorkTest(unittest.TestCase):
         self.assertEqual(re.findall(r"Векторная диаграмма: (.+?), строка (\d+)", whole),
                          [("1хх", "1"), ("1кз", "2"), ("2хх", "5"), ("2кз", "6"), ("Rн = 150 Ом", "10"),
                           ("Rн = 80 Ом", "11")])
+
+    def test_a_student_of_no_rows_has_no_diagram_and_the_chart_says_why(self):
+        d = self.driver
+        self.open(OTHER)
+        self.assertFalse(d.find_element(By.ID, "rowDiagramBox").is_displayed())
+        self.assertEqual(d.find_elements(By.CSS_SELECTOR, "#loadSvg path.measured, #reportDiagrams figure"), [])
+        self.assertNotEqual(d.find_element(By.ID, "loadStatus").text, "")
+        self.assertEqual(d.find_elements(By.CSS_SELECTOR, "#reportMeasurements tbody tr"), [])
+        # Back to a student with rows: the newest row's diagram, not a row of the last one's.
+        self.open(NAME)
+        self.assertEqual(d.find_element(By.ID, "phasorSvg").get_attribute("data-row"), str(len(ROWS)))
 
     def test_the_view_runs_under_the_servers_policy_and_shows_markup_as_text(self):
         d = self.driver
