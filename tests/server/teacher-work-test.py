@@ -100,7 +100,7 @@ class TeacherWorkTest(unittest.TestCase):
     def setUpClass(cls):
         cls.tmp = tempfile.mkdtemp(prefix="twoport-teacher-work-")
         folder = os.path.join(cls.tmp, "class")
-        codes = init_class(ARGS.program, folder, [(NAME, "ЭТ-21"), (OTHER, "ЭТ-21")])
+        codes = init_class(ARGS.program, folder, [(NAME, "ЭТ-21"), (OTHER, "ЭТ-21")], extra=["--results", "check"])
         cls.server = Server(ARGS.program, folder, site=ARGS.site)
         student = Student(cls.server.port, codes[NAME])
         cls.labels = []
@@ -108,6 +108,9 @@ class TeacherWorkTest(unittest.TestCase):
             status, reply = student.call("POST", "/api/rows", {"id": f"row-{n}", "state": state(**row)})
             assert status == 200 and not reply["error"], reply
             cls.labels.append(reply["labels"])
+        # One value of the student's own, wrong.
+        status, reply = student.call("PUT", "/api/calculation", {"calculation": {"texts": {"z 2кз": "1"}, "checks": 1}})
+        assert status == 200, reply
         t = teacher(cls.server.port)
         listed = {s["student"]: s for s in t.call("GET", "/api/teacher/students")[1]["students"]}
         cls.values = listed[NAME]["values"]
@@ -123,20 +126,24 @@ class TeacherWorkTest(unittest.TestCase):
         d.get(f"http://127.0.0.1:{cls.server.port}/teacher")
         WebDriverWait(d, 20).until(lambda d: d.find_element(By.ID, "password").is_displayed())
         d.find_element(By.ID, "password").send_keys(PASSWORD + Keys.ENTER)
-        WebDriverWait(d, 20).until(lambda d: any(b.text == NAME for b in d.find_elements(By.CSS_SELECTOR, "#classTable th button")))
+        WebDriverWait(d, 20).until(lambda d: d.execute_script(
+            "return [...document.querySelectorAll('#classTable th button')].some(b => b.textContent === arguments[0])",
+            NAME))
 
     def setUp(self):
         self.open(NAME)
 
     def open(self, name):
-        """The student's work, opened from the keyboard and drawn."""
+        """The student's work, opened and drawn."""
         d = self.driver
         drawn = lambda: d.execute_script(  # noqa: E731
             "return document.querySelector('#report [data-report=student]').textContent === arguments[0]"
             " && document.getElementById('student').classList.contains('with-report')", name)
         if drawn():
             return
-        next(b for b in d.find_elements(By.CSS_SELECTOR, "#classTable th button") if b.text == name).send_keys(Keys.ENTER)
+        # Found and pressed in one script: the class's table is redrawn as the page polls.
+        d.execute_script("[...document.querySelectorAll('#classTable th button')]"
+                         ".find(b => b.textContent === arguments[0]).click()", name)
         WebDriverWait(d, 20).until(lambda d: drawn())
 
     @classmethod
@@ -310,8 +317,10 @@ class TeacherWorkTest(unittest.TestCase):
             self.assertRegex(line, r"\s+".join([""] + [re.escape(v.replace(".", ",")) for v in self.values]))
             for label in labels:
                 self.assertIn(label, line.split(), (n, line))
-        order = ["Таблица 1. Измерения", "Входные сопротивления", "Проверка под нагрузкой", "U2 от I2",
-                 "Векторная диаграмма:"]
+        # The student's own value and its mark after the program's tables.
+        self.assertRegex(whole, r"z 2кз\s+1\s+[\d,]+\s+неверно")
+        order = ["Таблица 1. Измерения", "Входные сопротивления", "Проверка под нагрузкой",
+                 "Значения студента рядом с расчётом", "U2 от I2", "Векторная диаграмма:"]
         self.assertEqual([whole.index(t) for t in order], sorted(whole.index(t) for t in order))
         self.assertEqual(re.findall(r"Векторная диаграмма: (.+?), строка (\d+)", whole),
                          [("1хх", "1"), ("1кз", "2"), ("2хх", "5"), ("2кз", "6"), ("Rн = 150 Ом", "10"),
