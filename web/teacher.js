@@ -2,6 +2,7 @@
 // class from /api/teacher/class, polled every few seconds. Every text a
 // student typed goes in as text (textContent), never as markup. Its texts
 // in the page's language, chosen as on the bench page.
+import { forgetWork, setReportMark, showRow, showWork, wireWork } from './teacher-work.js';
 import { browserLanguage, inEnglishNow, setTranslations, tr, translatePage } from './texts.js';
 
 const POLL_MS = 3000;
@@ -201,7 +202,8 @@ async function refresh() {
     return;
   }
   $('viewError').textContent = '';
-  const text = JSON.stringify(reply);
+  const { now, ...changing } = reply;  // the server's clock moves at every poll
+  const text = JSON.stringify(changing);
   $('closingState').textContent = reply.closes_at ? tr(kContext, 'закрывается %1', localTime(reply.closes_at)) : tr(kContext, 'не закрывается');
   if (text === shown) return;
   shown = text;
@@ -212,6 +214,7 @@ async function refresh() {
 async function showStudent(id) {
   const s = students.find((x) => x.id === id);
   if (!s) return;
+  if (openStudent !== id) forgetWork();
   openStudent = id;
   $('studentTitle').textContent = tr(kContext, '%1, %2, вариант %3', s.student, s.group || tr(kContext, 'без группы'), s.variant);
   $('studentState').textContent = tr(kContext, 'Состояние: %1; строк %2', statusWord(s.status), s.rows)
@@ -229,12 +232,20 @@ async function showStudent(id) {
   body.replaceChildren();
   const { status, reply } = await api('GET', worded(`/api/teacher/students/${id}/rows`));
   if (status === 200) {
-    for (const r of reply.rows) {
+    reply.rows.forEach((r, index) => {
       const row = element('tr');
-      row.append(element('td', r.number), element('td', localTime(r.taken)), element('td', r.test),
+      // The row's number (its place in the protocol) picks its phasor diagram.
+      const number = element('td');
+      const pick = element('button', r.number, {
+        type: 'button', 'data-row': String(index), 'aria-pressed': 'false',
+        'aria-label': tr(kContext, 'Векторная диаграмма строки № %1', r.number), 'aria-controls': 'rowDiagramBox',
+      });
+      pick.addEventListener('click', () => showRow(index));
+      number.append(pick);
+      row.append(number, element('td', localTime(r.taken)), element('td', r.test),
         element('td', (r.labels || []).join('; ')), element('td', r.note || ''));
       body.append(row);
-    }
+    });
   }
   const derived = $('derived');
   derived.replaceChildren();
@@ -263,6 +274,8 @@ async function showStudent(id) {
     }
     showCalculation(tables.reply.calculation, tables.reply.results);
   }
+  const protocolFile = await fetch(`/api/teacher/students/${id}/protocol.csv`, { credentials: 'same-origin' });
+  if (protocolFile.ok) await showWork(await protocolFile.text(), { mark: s.mark || '' });
   $('student').hidden = false;
   $('studentTitle').focus();
 }
@@ -272,6 +285,7 @@ function say(status, reply, done) {
 }
 
 function wire() {
+  wireWork();
   $('signinForm').addEventListener('submit', async (event) => {
     event.preventDefault();
     const { status, reply } = await api('POST', '/api/teacher/signin', { password: $('password').value });
@@ -299,6 +313,7 @@ function wire() {
     const { status, reply } = await api('PUT', `/api/teacher/students/${openStudent}/mark`,
       { mark: $('mark').value, comment: $('comment').value });
     say(status, reply, tr(kContext, 'Оценка сохранена.'));
+    if (status === 200) setReportMark(reply.mark);
     refresh();
   });
   $('editForm').addEventListener('submit', async (event) => {
@@ -354,8 +369,8 @@ function stored() {
 }
 
 // The page in `language`: the texts of the markup, then what the scripts wrote.
-function useLanguage(language) {
-  setTranslations([], language === 'en');
+function useLanguage(language, entries) {
+  setTranslations(entries, language === 'en');
   translatePage();
   $('language').value = language;
   shown = '';
@@ -366,7 +381,8 @@ function useLanguage(language) {
 async function start() {
   let language = stored() || browserLanguage();
   if (language !== 'en') language = 'ru';
-  useLanguage(language);
+  let entries = [];
+  useLanguage(language, entries);
   $('language').addEventListener('change', (event) => {
     language = event.target.value;
     try {
@@ -374,9 +390,12 @@ async function start() {
     } catch {
       // The choice is the page's only for now.
     }
-    useLanguage(language);
+    useLanguage(language, entries);
   });
-  wire();
+  wire();  // before any wait: a password typed at once is not sent as a plain form
+  // The bench's texts the student's work is drawn with, as the bench page has them.
+  entries = await fetch('translations-en.json').then((r) => (r.ok ? r.json() : []), () => []);
+  useLanguage(language, entries);
   const { status, reply } = await api('GET', '/api/teacher/me');
   if (status === 200) signedIn(reply.csrf);
   else signedOut('');

@@ -14,7 +14,6 @@ import csv
 import glob
 import io
 import os
-import re
 import shutil
 import sqlite3
 import stat
@@ -450,12 +449,14 @@ class EnglishPageTest(TeacherCase):
                 if (/[А-Яа-яЁё]/.test(e.getAttribute(a) || '')) out.push(e.getAttribute(a));
             return out;""")
         # Nothing in Russian but what the class's list holds, the cells' names (keys, never
-        # translated) and the switch that names itself in both.
+        # translated), the switch that names itself in both and, with the model, the load
+        # characteristic's axis (the desktop's "Rн" in English too).
         cells = teacher(server.port).call("GET", "/api/teacher/students/2/derived")[1]["calculation"]["cells"]
         self.assertTrue(cells)
-        self.assertEqual(sorted(set(russian)), sorted({
-            f"{MISCALCULATED}, ЭТ-21, variant 2", "Group ЭТ-21", "Group ЭТ-22", HONEST, "ЭТ-21", "ЭТ-22",
-            "Русский", "Язык / Language"} | {c["name"] for c in cells if re.search("[А-Яа-яЁё]", c["name"])}))
+        allowed = {f"{MISCALCULATED}, ЭТ-21, variant 2", "Group ЭТ-21", "Group ЭТ-22", HONEST, "ЭТ-21", "ЭТ-22",
+                   "Русский", "Язык / Language", "Rн, Ω"} | {c["name"] for c in cells}
+        self.assertEqual(sorted(set(russian) - allowed), [])
+        self.assertIn("Group ЭТ-21", russian)
 
         Select(d.find_element(By.ID, "language")).select_by_value("ru")
         wait(lambda: text("studentState") == "Состояние: работает; строк 2")
@@ -544,6 +545,13 @@ class PageTest(ExportsTest):
         self.assertEqual(rows[MISCALCULATED][4].split("\n"), reasons)
         self.assertEqual(rows[HONEST][1], "10")
         self.assertEqual(rows[MISCALCULATED][3], "верно 61, неверно 5, пусто 0")
+        # A poll that brings nothing new leaves the table as it is: the
+        # teacher's place in it, and what a screen reader is reading, kept.
+        polls = "return performance.getEntriesByType('resource').filter(e => e.name.endsWith('/api/teacher/class')).length"
+        d.execute_script("document.querySelector('#classTable tbody tr').dataset.probe = 'kept'")
+        before = d.execute_script(polls)
+        self.wait(lambda: d.execute_script(polls) >= before + 2, timeout=10)
+        self.assertEqual(d.execute_script("return document.querySelector('#classTable tbody tr').dataset.probe || ''"), "kept")
         groups = [th.text for th in d.find_elements(By.CSS_SELECTOR, "th.group")]
         self.assertEqual(groups, ["Группа ЭТ-21", "Группа ЭТ-22"])
         # The payloads are text: no element of theirs, no script run.
