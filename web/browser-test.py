@@ -542,6 +542,51 @@ class PageTest(unittest.TestCase):
             self.assertIn(words, printed)
         self.assertNotIn("Проверить", printed)
 
+    def test_under_hidden_results_nothing_is_marked_and_a_phone_fills_the_cells(self):
+        d = self.driver
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                          {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        try:
+            self.open_page(",")
+            self.open_results_variant("hidden")
+            self.record_the_exercise()
+            check = d.find_element(By.ID, "checkCalculation")
+            self.assertTrue(check.is_displayed())
+            self.assertFalse(check.is_enabled())
+            self.assertTrue(d.find_element(By.ID, "calculationHidden").is_displayed())
+            for name, text, _ in self.CALCULATION[:4]:
+                self.type_into(name, text)
+            self.type_into("z 1кз", "59,9", Keys.CONTROL, Keys.ENTER)
+            # No mark, no count of checks: the teacher's check marks them.
+            self.assertEqual(self.cells_shown(), {name: [text, ""] for name, text, _ in self.CALCULATION[:4]}
+                             | {"z 1кз": ["59,9", ""]})
+            self.assertFalse(d.find_element(By.ID, "protocolStatus").text.startswith("Проверка"))
+            # The editors in reach on the phone, and nothing runs off the screen.
+            got = d.execute_script("""
+                const editor = document.querySelector('input.calculation[data-cell="X 2кз"]');
+                editor.scrollIntoView({block: 'center', inline: 'center'});
+                const r = editor.getBoundingClientRect();
+                return {scrollWidth: document.documentElement.scrollWidth, left: r.left, right: r.right};""")
+            self.assertLessEqual(got["scrollWidth"], 390)
+            self.assertGreaterEqual(got["left"], 0)
+            self.assertLessEqual(got["right"], 390)
+            self.type_into("X 2кз", "-21,6")
+            self.check_axe("ru, 390 px, the student's calculation under hidden")
+            calculation = json.loads(subprocess.run(
+                [ARGS.readings, "--format", "json", "--verify", str(self.download_protocol())],
+                capture_output=True, text=True, check=True).stdout)["files"][0]["calculation"]
+            self.assertEqual((calculation["results"], calculation["checks"], calculation["right"],
+                              calculation["wrong"], calculation["empty"]), ("hidden", 0, 4, 2, 67))
+            report = Path(self.downloads.name) / "hidden.pdf"
+            report.write_bytes(base64.b64decode(d.print_page()))
+            printed = subprocess.run(["pdftotext", "-layout", str(report), "-"], capture_output=True, text=True,
+                                     check=True).stdout
+            self.assertIn("94,3 Ом", printed)
+            self.assertNotIn("верно", printed)
+            self.assertNotIn("Расчёт студента; проверок", printed)
+        finally:
+            d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
     def test_a_file_the_page_cannot_read_is_named_with_its_line(self):
         self.open_page(",")
         bad = Path(self.downloads.name) / "bad.csv"

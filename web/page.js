@@ -1092,7 +1092,7 @@ if (saved) {
 }
 // The server keeps the student's calculation beside the rows.
 const kept = classVariant ? await classroom.calculation() : null;
-if (kept) protocol.takeCalculation(kept.texts || {}, kept.checks || 0);
+if (kept && typeof kept.texts === "object" && kept.texts !== null) protocol.takeCalculation(kept.texts, Number(kept.checks) || 0);
 applyLanguage();
 $("loading").textContent = "";
 window.scrollTo(0, 0);
