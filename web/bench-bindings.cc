@@ -669,7 +669,8 @@ class WebProtocol {
   // naming the cell and giving an example of its form; nothing changes
   // then. A text changed is no longer what the last check marked.
   //   setCellText("z 1хх", "94,3 Ом", ",") -> ""
-  //   setCellText("z 1хх", "94,3 См", ",") -> "Ячейка «z 1хх»: «94,3 См» не принято: …, например 77,3 Ом"
+  //   setCellText("z 1хх", "94,3 См", ",") ->
+  //     "Ячейка «z 1хх»: «94,3 См» не принято: единица «См» не подходит: здесь Ом; пример: 77,25 Ом"
   std::string setCellText(const std::string& name, const std::string& typed, const std::string& separator_text) {
     if (!students()) return "";
     const std::string text = TypedText(typed);
