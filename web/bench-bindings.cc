@@ -538,6 +538,7 @@ class WebProtocol {
     try {
       ProtocolDocument document = ReadProtocolDocument(text);
       KeepPolicy(document.calculation);
+      calculation_problem_ = std::move(document.calculation_problem);
       ReplaceBy(std::move(document), Translated("ProtocolWindow", "Открыть протокол"));
       return "";
     } catch (const ProtocolFileError& fault) {
@@ -556,6 +557,7 @@ class WebProtocol {
       if (!rows_only) {
         calculation_ = std::move(document.calculation);
         KeepPolicy(calculation_);
+        calculation_problem_ = std::move(document.calculation_problem);
       }
       undo_.clear();
       redo_.clear();
@@ -734,6 +736,15 @@ class WebProtocol {
       if (!text.empty() && calculation_.texts.size() < kMaxCalculationCells) calculation_.texts[cell] = text;
     }
     calculation_.checks = checks >= 0 && checks < 4e9 ? static_cast<std::uint32_t>(checks) : 0;
+  }
+  // What was wrong with the calculation's section of the file read or
+  // restored last, as the desktop says it; "" when it read whole.
+  std::string calculationProblem() const {
+    if (calculation_problem_.empty()) return "";
+    return Substituted(Translated("ProtocolWindow",
+                                  "Раздел расчёта в файле повреждён (%1): строки протокола открыты, "
+                                  "из расчёта взято то, что читается."),
+                       {calculation_problem_});
   }
   // The report's line under table 5 under check: "Расчёт студента;
   // проверок: 2."; "" under another policy.
@@ -944,6 +955,7 @@ class WebProtocol {
   HandSigns signs_{};
   StudentCalculation calculation_{};
   std::optional<WebBench::VariantPolicy> variant_policy_;  // the variant's, when one is in force
+  std::string calculation_problem_;                        // of the file read or restored last
   std::vector<Step> undo_, redo_;
   // What derivedChanges sent last.
   bool shown_hidden_ = false;
@@ -1047,5 +1059,6 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("checkCalculation", &WebProtocol::checkCalculation)
       .function("calculation", &WebProtocol::calculation)
       .function("takeCalculation", &WebProtocol::takeCalculation)
-      .function("calculationNote", &WebProtocol::calculationNote);
+      .function("calculationNote", &WebProtocol::calculationNote)
+      .function("calculationProblem", &WebProtocol::calculationProblem);
 }

@@ -541,6 +541,19 @@ class PageTest(unittest.TestCase):
         for words in ("94,3 Ом — верно", "43 — неверно", "1,67∠80,45° — верно", "Расчёт студента; проверок: 1."):
             self.assertIn(words, printed)
         self.assertNotIn("Проверить", printed)
+        # A damaged section opens the rows and what reads of it, and says which line is wrong.
+        lines = target.read_bytes().decode().split("\r\n")
+        bad = lines.index("checks,1")
+        lines[bad] = "checks,x"
+        damaged = Path(self.downloads.name) / "damaged.csv"
+        damaged.write_bytes("\r\n".join(lines).encode())
+        d.find_element(By.ID, "openProtocol").send_keys(str(damaged))
+        WebDriverWait(d, 5).until(lambda d: d.find_element(By.ID, "protocolStatus").text.startswith("damaged.csv"))
+        self.assertEqual(d.find_element(By.ID, "protocolStatus").text,
+                         f"damaged.csv: Раздел расчёта в файле повреждён (строка {bad + 1}: ожидалось число проверок, "
+                         "найдено «x»): строки протокола открыты, из расчёта взято то, что читается.")
+        self.assertEqual(self.rows_shown(), 10)
+        self.assertEqual(self.cells_shown()["z 1хх"], ["94,3 Ом", "верно"])
 
     def test_under_hidden_results_nothing_is_marked_and_a_phone_fills_the_cells(self):
         d = self.driver

@@ -1036,6 +1036,8 @@ $("openProtocol").addEventListener("change", async (e) => {
     return;
   }
   protocolChanged(tr("ProtocolWindow", "Открыть протокол"));
+  const damaged = protocol.calculationProblem();
+  if (damaged) $("protocolStatus").textContent = `${file.name}: ${damaged}`;
 });
 
 $("deleteRows").addEventListener("click", () => {
