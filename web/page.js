@@ -792,6 +792,7 @@ function showCalculation() {
   if (name && !focused.isConnected) {
     const again = $("tables").querySelector(`input.calculation[data-cell="${CSS.escape(name)}"]`);
     if (again) {
+      again.value = focused.value;  // what is being typed there, not yet taken
       again.focus();
       again.setSelectionRange(...caret);
     }
