@@ -10,7 +10,7 @@
 //   default elements, direct, load closed, 100 V:
 //     I1 -> 0.837057 − j0.871567   U2 -> 35.8574∠…   |I2| -> 0.358574
 //
-// Plain long double arithmetic: it runs only after the readings were formed
+// The readings' 80-bit arithmetic, unchecked: it runs only after the readings were formed
 // without a fault, so its operands are those of finite checked results, and
 // it raises nothing.
 #pragma once

@@ -68,4 +68,15 @@ for state in "--load --u1 100" "--c0 --short --load --u1 180" "--r1 30 --c1 80 -
   compare "state-$(echo "$state" | tr -c 'a-z0-9' _)" $state --format csv
 done
 compare reverse --r1=-26 --reverse --load --u1 100 --format csv
+# The phasors too, to their last bit: computed in the same 80-bit type,
+# written with as many digits as the processor's long double needs.
+for state in "--load --u1 100" "--reverse --u1 100" "--reverse --load --short --c0 --u1 37 --rn 7" "--c0 --u1 180"; do
+  name=$build/phasors-$(echo "$state" | tr -c 'a-z0-9' _)
+  # shellcheck disable=SC2086
+  "$x86/tools/twoport-readings" $state --phasors --format csv >"$name.x86"
+  # shellcheck disable=SC2086
+  run_arm64 $state --phasors --format csv >"$name.arm64"
+  scripts/same-phasors.py "$name.x86" "$name.arm64" || { echo "arm64's phasors differ: twoport-readings $state" >&2; exit 1; }
+  echo "the same phasors on arm64 and x86: twoport-readings $state"
+done
 compare overflow --r1 1E400 --load --u1 100

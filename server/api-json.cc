@@ -74,6 +74,9 @@ json StudentJson(const ClassStudent& s) {
             {"hidden", s.hidden},  {"rows", s.rows_taken}, {"handed_in", s.handed_in.has_value()},
             {"verdict", s.verdict}};
   v["reasons"] = json::parse(s.reasons.empty() ? "[]" : s.reasons, nullptr, false);
+  // As the variant file the page builds has them (web/class.js).
+  v["results"] = std::string(ResultsPolicyName(s.results));
+  v["tolerance"] = ToleranceText(s.tolerance);
   // A hidden variant's values never leave the server.
   if (!s.hidden) v["values"] = s.values;
   return v;

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -12,11 +13,15 @@
 namespace twoport::server {
 
 std::string SheetCsv(const std::vector<SheetRow>& rows) {
-  std::string csv = "student,group,file,values,n,R1,L1,R,C1\r\n";
+  const bool computed =
+      std::any_of(rows.begin(), rows.end(), [](const SheetRow& r) { return r.results != ResultsPolicy::kShown; });
+  std::string csv =
+      std::string("student,group,file,values,n,R1,L1,R,C1") + (computed ? ",results,tolerance" : "") + "\r\n";
   for (const SheetRow& r : rows) {
     csv += CsvCell(r.student) + "," + CsvCell(r.group) + "," + CsvCell(r.file) + "," +
            (r.hidden ? "hidden," : "shown,") + std::to_string(r.variant);
     for (const std::string& value : r.values) csv += "," + CsvCell(value);
+    if (computed) csv += "," + std::string(ResultsPolicyName(r.results)) + "," + CsvCell(ToleranceText(r.tolerance));
     csv += "\r\n";
   }
   return csv;

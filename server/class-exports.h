@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exercise/protocol-file.h"
+#include "exercise/results-policy.h"
 
 namespace twoport::server {
 
@@ -20,8 +21,13 @@ struct SheetRow {
   bool hidden = false;
   int variant = 0;
   std::array<std::string, kFieldCount> values;  // R1, L1, R, C1
+  ResultsPolicy results = ResultsPolicy::kShown;
+  Tolerance tolerance{};
 };
-// Begins "student,group,file,values," so that --verify skips it in the folder.
+// Begins "student,group,file,values," so that --verify skips it in the folder;
+// the columns results and tolerance last when some student computes, as
+// --assign --results writes them (a class of the program's own calculation
+// gets the sheet it always got).
 std::string SheetCsv(const std::vector<SheetRow>& rows);
 
 // A ZIP (deflated, names in UTF-8) of the files in order. Throws

@@ -80,6 +80,9 @@ class ClassServer {
   void TeacherVerdicts(Call& call);
   void TeacherZip(Call& call);
   ClassStudent PathStudent(const Call& call);
+  // The class table's count of a student's values: right, wrong, empty;
+  // null where the program computes or nothing is recorded.
+  nlohmann::json CalculationCounts(const ClassStudent& student, std::int64_t rows);
   // The handed-in protocols under their file names, and sheet.csv.
   std::vector<std::pair<std::string, std::string>> ClassFiles();
 
@@ -92,6 +95,9 @@ class ClassServer {
   std::optional<Session> RecentSession(const std::string& hash);
   ClassStudent RecentStudent(const Call& call);
   std::vector<ProtocolRecord> RecordsOf(const ClassStudent& student);
+  // The percent of the student's values right that the teacher set at init
+  // (--require-calculation), for the hand-in and the exports alike.
+  std::optional<double> RequiredCalculation();
   void StartSession(Call& call, Role role, std::optional<std::int64_t> student_id, const char* cookie);
 
   ClassStore& store_;

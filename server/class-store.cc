@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::int64_t kForgottenSessionMs = 24LL * 60 * 60 * 1000;
 constexpr char kStudentColumns[] =
-    "id, name, grp, variant, r1, l1, r2, c1, hidden, code, rows_taken, handed_in, verdict, reasons, id_number, email";
+    "id, name, grp, variant, r1, l1, r2, c1, hidden, code, rows_taken, handed_in, verdict, reasons, id_number, email, "
+    "results, tolerance";
 
 std::int64_t Number(const std::optional<std::string>& text) { return text ? std::stoll(*text) : 0; }
 
@@ -27,6 +28,9 @@ ClassStudent StudentOf(const Row& row) {
   s.reasons = row[13].value_or("[]");
   s.id_number = row[14].value_or("");
   s.email = row[15].value_or("");
+  // Written by this program alone; a text it would not write reads as the default.
+  s.results = ResultsPolicyOf(row[16].value_or("")).value_or(ResultsPolicy::kShown);
+  s.tolerance = ToleranceOf(row[17].value_or("")).value_or(Tolerance{});
   return s;
 }
 
@@ -52,10 +56,11 @@ void ClassStore::CreateClass(const std::vector<ClassStudent>& students, const st
     lease->Query("INSERT INTO meta (key, value) VALUES ('teacher_password', ?)", {teacher_hash});
     for (const ClassStudent& s : students) {
       lease->Query(
-          "INSERT INTO students (id, name, grp, variant, r1, l1, r2, c1, hidden, code, id_number, email) "
-          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          "INSERT INTO students (id, name, grp, variant, r1, l1, r2, c1, hidden, code, id_number, email, results, "
+          "tolerance) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
           {s.id, s.name, s.group, std::int64_t{s.variant}, s.values[0], s.values[1], s.values[2], s.values[3],
-           std::int64_t{s.hidden}, s.code, s.id_number, s.email});
+           std::int64_t{s.hidden}, s.code, s.id_number, s.email, std::string(ResultsPolicyName(s.results)),
+           ToleranceText(s.tolerance)});
     }
   });
 }
@@ -208,14 +213,6 @@ std::map<std::string, std::string> ClassStore::MetaWithPrefix(const std::string&
   return found;
 }
 
-std::vector<std::int64_t> ClassStore::StudentsWithCalculation() {
-  auto lease = database_.Acquire();
-  std::vector<std::int64_t> ids;
-  for (const Row& row : lease->Query("SELECT id FROM students WHERE calculation IS NOT NULL AND calculation <> ''"))
-    ids.push_back(Number(row[0]));
-  return ids;
-}
-
 std::vector<std::int64_t> ClassStore::SignedInStudents() {
   auto lease = database_.Acquire();
   std::vector<std::int64_t> ids;
@@ -244,10 +241,10 @@ std::int64_t ClassStore::AddStudent(const ClassStudent& s) {
     const auto last = lease->Query("SELECT MAX(id) FROM students");
     id = (last.empty() ? 0 : Number(last[0][0])) + 1;
     lease->Query(
-        "INSERT INTO students (id, name, grp, variant, r1, l1, r2, c1, hidden, code) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "INSERT INTO students (id, name, grp, variant, r1, l1, r2, c1, hidden, code, results, tolerance) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {id, s.name, s.group, std::int64_t{s.variant}, s.values[0], s.values[1], s.values[2], s.values[3],
-         std::int64_t{s.hidden}, s.code});
+         std::int64_t{s.hidden}, s.code, std::string(ResultsPolicyName(s.results)), ToleranceText(s.tolerance)});
   });
   return id;
 }

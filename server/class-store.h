@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/recalculation.h"
+#include "exercise/results-policy.h"
 #include "server/database.h"
 
 namespace twoport::server {
@@ -28,12 +29,17 @@ struct ClassStudent {
   std::int32_t variant = 1;
   std::array<std::string, kFieldCount> values;  // R1, L1, R, C1 with "." as a variant file has them
   bool hidden = false;
+  ResultsPolicy results = ResultsPolicy::kShown;  // who computes the derived tables
+  Tolerance tolerance{};                          // how near the student's values must come
   std::string code;
   std::int64_t rows_taken = 0;
   std::optional<std::int64_t> handed_in;  // ms since the epoch
   std::string verdict;                    // "", "accepted", "not_accepted"
   std::string reasons;                    // a JSON array of texts
 };
+
+// The meta key of init's --require-calculation: the percent as typed.
+inline constexpr char kRequireCalculationKey[] = "require_calculation";
 
 enum class Role { kStudent, kTeacher };
 
@@ -100,8 +106,6 @@ class ClassStore {
   std::map<std::int64_t, RowsSummary> RowsSummaries();
   // Every meta value whose key begins with `prefix`, by the rest of the key.
   std::map<std::string, std::string> MetaWithPrefix(const std::string& prefix);
-  // The students who saved a calculation.
-  std::vector<std::int64_t> StudentsWithCalculation();
   // The students with a session open now.
   std::vector<std::int64_t> SignedInStudents();
   // A new code for the student; their sessions end, the old code signs in no one.

@@ -38,6 +38,12 @@ const std::vector<std::vector<const char*>>& Migrations() {
           "ALTER TABLE students ADD COLUMN id_number TEXT NOT NULL DEFAULT ''",
           "ALTER TABLE students ADD COLUMN email TEXT NOT NULL DEFAULT ''",
       },
+      // 4: who computes the derived tables and how near counts, as a
+      // variant file has them (a class made before: the program's own).
+      {
+          "ALTER TABLE students ADD COLUMN results TEXT NOT NULL DEFAULT 'shown'",
+          "ALTER TABLE students ADD COLUMN tolerance TEXT NOT NULL DEFAULT '1 %, 1°'",
+      },
   };
   return migrations;
 }

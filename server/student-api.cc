@@ -2,10 +2,12 @@
 // recalculations of a hidden variant, the rows, the calculation, the hand-in.
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
 
 #include "bench/errors.h"
 #include "bench/initial-state.h"
+#include "exercise/calculation-check.h"
 #include "exercise/plain-text.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
@@ -13,6 +15,7 @@
 #include "server/answer-language.h"
 #include "server/api-json.h"
 #include "server/bench-request.h"
+#include "server/calculation-json.h"
 #include "server/class-server.h"
 #include "server/secrets.h"
 #include "tools/assignment-check.h"
@@ -24,7 +27,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::size_t kMaxCalculationBytes = 32 * kKibibyte;
 constexpr std::size_t kMaxClientIdBytes = 64;
 
 // A hidden variant's texts in the request's separator, which replace the
@@ -147,11 +149,19 @@ void ClassServer::ListRows(Call& call) {
 
 void ClassServer::SaveCalculation(Call& call) {
   const ClassStudent student = CallingStudent(call);
-  const json calculation = call.body.value("calculation", json());
-  if (!calculation.is_object()) throw BadRequest("calculation: not an object");
-  const std::string text = calculation.dump();
-  if (text.size() > kMaxCalculationBytes) throw BadRequest("calculation: too large");
-  store_.SaveCalculation(student.id, text);
+  // Under shown the program computes every table: a calculation of the
+  // student's would be judged by no one. A conflict with the class, not a
+  // malformed request: 409.
+  if (student.results == ResultsPolicy::kShown) {
+    call.status = 409;
+    call.reply = {{"refused", "shown"},
+                  {"error", "the program computes this class's tables (results shown): no calculation is kept"}};
+    return;
+  }
+  if (!call.body.contains("calculation")) throw BadRequest("calculation: missing");
+  const std::vector<ProtocolRecord> records = RecordsOf(student);
+  const StudentCalculation calculation = CalculationOfBody(call.body["calculation"], StudentCells(Derive(records)));
+  store_.SaveCalculation(student.id, CalculationWire(calculation).dump());
   call.reply = {{"ok", true}};
 }
 
@@ -168,6 +178,16 @@ std::vector<ProtocolRecord> ClassServer::RecordsOf(const ClassStudent& student) 
     records.insert(records.end(), one.begin(), one.end());
   }
   return records;
+}
+
+std::optional<double> ClassServer::RequiredCalculation() {
+  const auto kept = store_.Meta(kRequireCalculationKey);
+  if (!kept || kept->empty()) return std::nullopt;
+  double percent = 0;
+  const auto [end, error] = std::from_chars(kept->data(), kept->data() + kept->size(), percent);
+  if (error != std::errc() || end != kept->data() + kept->size())
+    throw DatabaseError(std::string(kRequireCalculationKey) + ": \"" + *kept + "\" is no percent");
+  return percent;
 }
 
 void ClassServer::Protocol(Call& call) {
@@ -192,6 +212,9 @@ void ClassServer::HandIn(Call& call) {
   }
   const std::vector<ProtocolRecord> records = RecordsOf(student);
   const ProtocolHeader header = HeaderOf(student);
+  // The student's own values go into the file as the desktop writes them;
+  // the marks are the check's, from these rows.
+  const StudentCalculation calculation = SavedCalculation(store_.Calculation(student.id), student);
   // The class check reads files: the server's own rows go into one of its
   // own, checked against the student's assignment as the teacher's sheet
   // would give it.
@@ -201,7 +224,7 @@ void ClassServer::HandIn(Call& call) {
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
   if (fd < 0) throw DatabaseError(pattern + ": the hand-in's file cannot be made");
-  const std::string text = WriteProtocol(header, records);
+  const std::string text = WriteProtocol(header, records, {}, calculation);
   const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   ::close(fd);
   std::vector<FileVerdict> verdicts;
@@ -212,8 +235,10 @@ void ClassServer::HandIn(Call& call) {
     assignment.variant = student.variant;
     assignment.fields = student.values;
     assignment.values = student.hidden ? "hidden" : "shown";
+    assignment.results = student.results;
+    assignment.tolerance = student.tolerance;
     std::vector<Assignment> sheet{assignment};
-    verdicts = CheckClass({ClassFile{name.data(), false}}, &sheet).files;
+    verdicts = CheckClass({ClassFile{name.data(), false}}, &sheet, RequiredCalculation()).files;
   }
   ::unlink(name.data());
   if (verdicts.size() != 1) throw DatabaseError(std::string(name.data()) + ": the hand-in's file cannot be written");
@@ -226,6 +251,9 @@ void ClassServer::HandIn(Call& call) {
   }
   store_.HandIn(student.id, NowMs(), word, reasons.dump());
   call.reply = {{"verdict", word}, {"reasons", reasons}, {"reason_codes", codes}, {"rows", records.size()}};
+  // The counts alone, and under check alone: under hidden the marks are the teacher's to tell.
+  if (verdict.calculation && student.results == ResultsPolicy::kCheck)
+    call.reply["calculation"] = CheckJson(verdict.calculation->check, '.', false);
 }
 
 }  // namespace twoport::server

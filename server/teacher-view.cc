@@ -13,11 +13,13 @@
 
 #include "bench/decimal-separator.h"
 #include "bench/errors.h"
+#include "exercise/calculation-check.h"
 #include "exercise/derivation-tables.h"
 #include "exercise/protocol-derivation.h"
 #include "exercise/protocol-file.h"
 #include "server/api-json.h"
 #include "server/bench-request.h"
+#include "server/calculation-json.h"
 #include "server/class-exports.h"
 #include "server/class-server.h"
 #include "server/secrets.h"
@@ -111,6 +113,14 @@ class ScratchFolder {
 
 }  // namespace
 
+json ClassServer::CalculationCounts(const ClassStudent& student, std::int64_t rows) {
+  // Nothing to count where the program computes, or before any row.
+  if (student.results == ResultsPolicy::kShown || rows == 0) return nullptr;
+  const std::vector<ProtocolRecord> records = RecordsOf(student);
+  const Derivation d = Derive(records);
+  return CheckJson(CheckCalculation(d, SavedCalculation(store_.Calculation(student.id), student)), d.separator, false);
+}
+
 ClassStudent ClassServer::PathStudent(const Call& call) {
   const auto student = store_.StudentById(std::stoll(call.matches.at(0)));
   if (!student) throw BadRequest("no such student");
@@ -131,8 +141,6 @@ void ClassServer::TeacherClass(Call& call) {
   const auto summaries = store_.RowsSummaries();
   const auto signed_in_ids = store_.SignedInStudents();
   const std::set<std::int64_t> signed_in(signed_in_ids.begin(), signed_in_ids.end());
-  const auto calculated_ids = store_.StudentsWithCalculation();
-  const std::set<std::int64_t> calculated(calculated_ids.begin(), calculated_ids.end());
   const auto marks = store_.MetaWithPrefix("mark:");
   const auto contacts = store_.MetaWithPrefix("contact:");
   auto noted = [](const std::map<std::string, std::string>& notes, std::int64_t id) {
@@ -153,7 +161,7 @@ void ClassServer::TeacherClass(Call& call) {
               {"rows", rows.count},
               {"last_row", rows.count ? json(IsoTime(rows.last_taken)) : json()},
               {"handed_in", s.handed_in ? json(IsoTime(*s.handed_in)) : json()},
-              {"calculation", calculated.contains(s.id) ? "saved" : "none"},
+              {"calculation", CalculationCounts(s, rows.count)},
               {"reasons", json::parse(s.reasons.empty() ? "[]" : s.reasons, nullptr, false)},
               {"mark", notes.value("mark", "")},
               {"comment", notes.value("comment", "")},
@@ -169,7 +177,8 @@ void ClassServer::TeacherClass(Call& call) {
 
 void ClassServer::TeacherProtocol(Call& call) {
   const ClassStudent student = PathStudent(call);
-  call.file = WriteProtocol(HeaderOf(student), RecordsOf(student));
+  call.file = WriteProtocol(HeaderOf(student), RecordsOf(student), {},
+                            SavedCalculation(store_.Calculation(student.id), student));
   call.file_type = "text/csv; charset=utf-8";
   call.headers.emplace_back("Content-Disposition",
                             "attachment; filename=\"protocol-" + std::to_string(student.id) + ".csv\"");
@@ -194,8 +203,15 @@ void ClassServer::TeacherDerived(Call& call) {
       tables.push_back({{"title", table.title}, {"header", table.header}, {"rows", rows}});
     }
   }
-  const auto calculation = store_.Calculation(student.id);
-  call.reply = {{"tables", tables}, {"calculation", calculation ? json::parse(*calculation, nullptr, false) : json()}};
+  // The student's own values, marked against these rows, beside the tables.
+  json calculation;
+  if (student.results != ResultsPolicy::kShown && !records.empty()) {
+    const Derivation d = Derive(records);
+    calculation =
+        CheckJson(CheckCalculation(d, SavedCalculation(store_.Calculation(student.id), student)), d.separator, true);
+  }
+  call.reply = {
+      {"tables", tables}, {"results", std::string(ResultsPolicyName(student.results))}, {"calculation", calculation}};
 }
 
 void ClassServer::TeacherMark(Call& call) {
@@ -246,6 +262,11 @@ void ClassServer::TeacherAddStudent(Call& call) {
   member.variant = variant.number;
   member.values = variant.values;
   member.hidden = hidden;
+  // The class's policy, as init set it for everyone.
+  if (!students.empty()) {
+    member.results = students.back().results;
+    member.tolerance = students.back().tolerance;
+  }
   do member.code = NewSignInCode();
   while (store_.StudentByCode(member.code));
   const std::int64_t id = store_.AddStudent(member);
@@ -333,9 +354,13 @@ std::vector<std::pair<std::string, std::string>> ClassServer::ClassFiles() {
                      .file = files[i],
                      .hidden = s.hidden,
                      .variant = s.variant,
-                     .values = s.values});
+                     .values = s.values,
+                     .results = s.results,
+                     .tolerance = s.tolerance});
     // The protocols handed in; one never handed in is not the student's work yet.
-    if (s.handed_in) zipped.emplace_back(files[i], WriteProtocol(HeaderOf(s), RecordsOf(s)));
+    if (s.handed_in)
+      zipped.emplace_back(files[i],
+                          WriteProtocol(HeaderOf(s), RecordsOf(s), {}, SavedCalculation(store_.Calculation(s.id), s)));
   }
   zipped.emplace_back("sheet.csv", SheetCsv(sheet));
   return zipped;
@@ -358,7 +383,7 @@ void ClassServer::TeacherVerdicts(Call& call) {
   // The folder as --verify lists it: the sheet in it skipped, as there.
   const std::vector<ClassFile> files = ProtocolPaths({scratch.Path()});
   const std::vector<Assignment> sheet = ReadAssignmentSheet(sheet_path);
-  ClassVerdicts verdicts = CheckClass(files, &sheet);
+  ClassVerdicts verdicts = CheckClass(files, &sheet, RequiredCalculation());
   const std::string prefix = scratch.Path() + "/";
   auto unscratched = [&](std::string text) {
     for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at))

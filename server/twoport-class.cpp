@@ -4,6 +4,7 @@
 // variants and records their rows.
 //
 //   twoport-class init class/ --names group.txt --seed 2024 --hidden --password-file pw.txt
+//   twoport-class init class/ --names group.txt --results check --tolerance "1 %, 1°" --require-calculation 90
 //   twoport-class handout class/ --address http://lab.example:8080/
 //   twoport-class serve class/ --listen 127.0.0.1:8080 --site /usr/share/twoport-bench/site
 //   twoport-class backup class/ class-copy.sqlite
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -22,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/decimal-separator.h"
+#include "exercise/results-policy.h"
 #include "server/class-server.h"
 #include "server/class-store.h"
 #include "server/database.h"
@@ -64,6 +67,13 @@ constexpr char kHelp[] =
     "                       terminal; stored as an argon2id hash alone\n"
     "  --database URL       postgresql://... instead of DIR/class.sqlite (kept in DIR/database)\n"
     "  --address URL        the server's address for the hand-out (default http://127.0.0.1:8080/)\n"
+    "  --results P          who computes the derived tables, as twoport-readings --assign --results:\n"
+    "                       shown (the program, the default), check (the students, who may check\n"
+    "                       their values) or hidden (the students, marked at the hand-in alone)\n"
+    "  --tolerance T        how near a student's value must come, \"1 %, 1°\" by default\n"
+    "  --require-calculation P   a protocol handed in with fewer than P % of the student's values\n"
+    "                       right is not accepted (as twoport-readings --verify\n"
+    "                       --require-calculation); with --results check or hidden\n"
     "\n"
     "handout writes DIR/handout.csv and DIR/handout.html: each student's name, group, the address\n"
     "and the sign-in code, and no element value.\n"
@@ -103,9 +113,13 @@ class UsageError : public std::runtime_error {
 };
 
 Arguments Parse(int argc, char** argv) {
-  static const std::set<std::string> with_value = {"--names",   "--seed",    "--password-file", "--database",
-                                                   "--address", "--listen",  "--site",          "--tls-cert",
-                                                   "--tls-key", "--threads", "--teacher-idle"};
+  static const std::set<std::string> with_value = {"--names",         "--seed",
+                                                   "--password-file", "--database",
+                                                   "--address",       "--listen",
+                                                   "--site",          "--tls-cert",
+                                                   "--tls-key",       "--threads",
+                                                   "--teacher-idle",  "--results",
+                                                   "--tolerance",     "--require-calculation"};
   static const std::set<std::string> flags = {"--hidden", "--behind-proxy"};
   Arguments a;
   if (argc < 2) throw UsageError("no command");
@@ -180,6 +194,28 @@ int Init(const Arguments& a) {
   const std::vector<Student> students = ReadNamesFile(*names);
   const std::uint64_t seed = Option(a, "--seed") ? std::stoull(*Option(a, "--seed")) : 1;
   const bool hidden = a.flags.contains("--hidden");
+  const auto results_given = Option(a, "--results");
+  const std::optional<ResultsPolicy> results =
+      results_given ? ResultsPolicyOf(*results_given) : std::optional(ResultsPolicy::kShown);
+  if (!results) throw UsageError("--results takes shown, check or hidden, not \"" + *results_given + "\"");
+  const auto tolerance_given = Option(a, "--tolerance");
+  const std::optional<Tolerance> tolerance =
+      tolerance_given ? ToleranceOf(*tolerance_given) : std::optional(Tolerance{});
+  if (!tolerance)
+    throw UsageError("--tolerance takes a tolerance such as \"1 %, 1°\", at most \"" +
+                     ToleranceText({kMaxModulusTolerancePercent, kMaxAngleToleranceDegrees}) + "\", not \"" +
+                     *tolerance_given + "\"");
+  if (tolerance_given && *results == ResultsPolicy::kShown)
+    throw UsageError("--tolerance is for --results check or hidden: under shown the program computes");
+  const auto required = Option(a, "--require-calculation");
+  if (required) {
+    if (*results == ResultsPolicy::kShown)
+      throw UsageError("--require-calculation is for --results check or hidden: under shown no student computes");
+    double percent = -1;
+    const auto [end, error] = std::from_chars(required->data(), required->data() + required->size(), percent);
+    if (error != std::errc() || end != required->data() + required->size() || !(percent >= 0 && percent <= 100))
+      throw UsageError("--require-calculation takes a percent from 0 to 100, not \"" + *required + "\"");
+  }
   const std::vector<Variant> drawn =
       DrawVariants(static_cast<std::int32_t>(students.size()), seed, kKeyVoltage, DecimalSeparator());
 
@@ -204,6 +240,8 @@ int Init(const Arguments& a) {
     member.variant = variant.number;
     member.values = variant.values;
     member.hidden = hidden;
+    member.results = *results;
+    member.tolerance = *tolerance;
     member.code = code;
     members.push_back(member);
   }
@@ -219,6 +257,8 @@ int Init(const Arguments& a) {
                                              {"seed", std::to_string(seed)},
                                              {"hidden", hidden ? "1" : "0"},
                                              {"address", Option(a, "--address").value_or("http://127.0.0.1:8080/")}};
+  // The hand-in's check and the teacher's exports read it (server/student-api.cc).
+  if (required) meta[kRequireCalculationKey] = *required;
   // The ID number and e-mail of the list, for the teacher's grades (server/teacher-view.cc).
   for (std::size_t i = 0; i < students.size(); ++i)
     if (!students[i].id_number.empty() || !students[i].email.empty())
@@ -233,6 +273,10 @@ int Init(const Arguments& a) {
   }
   std::cout << a.dir << ": a class of " << members.size() << (members.size() == 1 ? " student" : " students")
             << ", variants from seed " << seed << (hidden ? ", values hidden from the students" : "")
+            << (*results == ResultsPolicy::kShown
+                    ? ""
+                    : std::string(", the students compute (") + std::string(ResultsPolicyName(*results)) + ", " +
+                          ToleranceText(*tolerance) + (required ? ", at least " + *required + " % right" : "") + ")")
             << "; the codes: twoport-class handout " << a.dir << "\n";
   return 0;
 }

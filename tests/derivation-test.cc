@@ -642,8 +642,9 @@ TEST(DerivationTest, RowsAppendedOneByOneGiveWhatTheWholeProtocolGives) {
         const Derivation before = Derive(rows.first(n - 1), signs);
         for (std::size_t i = 0; i + 1 < n; ++i) {
           const bool named = std::find(changed->begin(), changed->end(), i) != changed->end();
-          if (!named) EXPECT_EQ(before.rows[i].used, live.derivation().rows[i].used) << "row " << i + 1;
-          if (!named) EXPECT_EQ(before.rows[i].mark, live.derivation().rows[i].mark) << "row " << i + 1;
+          if (named) continue;
+          EXPECT_EQ(before.rows[i].used, live.derivation().rows[i].used) << "row " << i + 1;
+          EXPECT_EQ(before.rows[i].mark, live.derivation().rows[i].mark) << "row " << i + 1;
         }
       }
     }

@@ -159,7 +159,12 @@ TEST(SchemaTest, AnOlderDatabaseIsMigratedAndANewerOneRefused) {
     EXPECT_EQ(kept->name, "Иванов Иван");
     EXPECT_EQ(kept->values[1], "0.3");
     EXPECT_EQ(kept->id_number, "");  // a column of version 3
+    // Version 4: a class made before computes as it did, by the program.
+    EXPECT_EQ(kept->results, ResultsPolicy::kShown);
+    EXPECT_EQ(kept->tolerance, (Tolerance{.modulus_percent = 1, .angle_degrees = 1}));
     auto lease = db->Acquire();
+    EXPECT_EQ(lease->Query("SELECT results, tolerance FROM students WHERE id = 1"),
+              (std::vector<Row>{{std::string("shown"), std::string("1 %, 1°")}}));
     EXPECT_EQ(SchemaVersion(*lease), kSchemaVersion);
     EXPECT_EQ(lease->Query("SELECT name FROM sqlite_master WHERE name = 'sessions_by_student'").size(), 1u);
     lease->Query("UPDATE schema_version SET version = ?", {std::int64_t{kSchemaVersion + 1}});

@@ -1301,12 +1301,8 @@ class PageTest(unittest.TestCase):
             self.skipTest("no tests/ui/diagram-svg in the native build")
         self.open_page(",")
         d = self.driver
-        # Not the reverse connection with the load open: the model computes
-        # its phasors in long double, 80 bits natively and 128 in WebAssembly,
-        # and there UR1 and UL1, exactly 0 natively, come out a few 1e-17 V
-        # on the page: arrows of no length on one side, none on the other.
         cases = [dict(load=True), dict(load=True, reverse=True), dict(load=True, short=True, c0=True),
-                 dict(load=True, rn=30), dict(load=True, short=True, reverse=True)]
+                 dict(load=True, rn=30), dict(load=True, short=True, reverse=True), dict(reverse=True)]
         for switches in cases:
             for topographic in (False, True):
                 with self.subTest(switches=switches, topographic=topographic):

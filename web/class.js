@@ -60,7 +60,9 @@ function variantFile(student) {
   const line = (key, value) => `${key} = ${String(value).replace(/[\u0000-\u001f\u007f]/g, " ")}\n`;
   return "twoport-variant 1\n" + line("student", student.student) + (student.group ? line("group", student.group) : "")
     + line("variant", student.variant) + line("R1", values[0]) + line("L1", values[1]) + line("R", values[2])
-    + line("C1", values[3]) + line("values", student.hidden ? "hidden" : "shown");
+    + line("C1", values[3]) + line("values", student.hidden ? "hidden" : "shown")
+    // Who computes the tables and how near counts: the class's, as --assign writes them.
+    + (student.results ? line("results", student.results) + line("tolerance", student.tolerance) : "");
 }
 
 function signInDialog() {

@@ -26,6 +26,40 @@ function element(tag, text, attributes = {}) {
   return node;
 }
 
+// The student's own values as the server marked them against the student's
+// rows: null where the program computes (results shown) or nothing is recorded.
+const MARK_WORDS = { right: 'верно', wrong: 'неверно', empty: 'не заполнено', uncounted: 'не считается' };
+
+function calculationCounts(c) {
+  return c ? `верно ${c.right}, неверно ${c.wrong}, пусто ${c.empty}` : '—';
+}
+
+function showCalculation(c, results) {
+  const box = $('studentCalculation');
+  box.replaceChildren();
+  const none = results === 'shown' ? 'Расчёт считает программа.' : 'Строк ещё нет: расчёт не из чего проверить.';
+  $('calculationState').textContent = c ? `Расчёт студента: ${calculationCounts(c)}.` : none;
+  if (!c) return;
+  const table = element('table');
+  table.append(element('caption', 'Значения студента рядом с расчётом по его строкам'));
+  const head = element('tr');
+  for (const h of ['Таблица', 'Ячейка', 'Значение студента', 'По строкам студента', 'Отметка']) {
+    head.append(element('th', h, { scope: 'col' }));
+  }
+  const thead = element('thead');
+  thead.append(head);
+  const body = element('tbody');
+  for (const cell of c.cells) {
+    const row = element('tr');
+    row.append(element('td', cell.table), element('th', cell.name, { scope: 'row' }), element('td', cell.text),
+      element('td', cell.reference),
+      element('td', MARK_WORDS[cell.mark] + (cell.why ? ` (${cell.why})` : ''), { class: `mark-${cell.mark}` }));
+    body.append(row);
+  }
+  table.append(thead, body);
+  box.append(table);
+}
+
 async function api(method, path, body) {
   const headers = {};
   if (method !== 'GET') headers['X-CSRF-Token'] = csrf;
@@ -132,7 +166,7 @@ function draw() {
       row.append(element('td', STATUS_WORDS[s.status] || s.status, { class: `status-${s.status}` }));
       row.append(element('td', s.rows));
       row.append(element('td', localTime(s.last_row)));
-      row.append(element('td', s.calculation === 'saved' ? 'сохранён' : 'нет'));
+      row.append(element('td', calculationCounts(s.calculation)));
       row.append(reasonsCell(s));
       row.append(element('td', s.mark || ''));
       body.append(row);
@@ -214,10 +248,7 @@ async function showStudent(id) {
       table.append(body);
       derived.append(table);
     }
-    const calc = tables.reply.calculation;
-    $('calculationState').textContent = calc && typeof calc === 'object' && Object.keys(calc).length
-      ? `Расчёт студента сохранён: ${Object.entries(calc).map(([k, v]) => `${k} = ${typeof v === 'string' ? v : JSON.stringify(v)}`).join('; ')}`
-      : 'Расчёт студента не сохранён.';
+    showCalculation(tables.reply.calculation, tables.reply.results);
   }
   $('student').hidden = false;
   $('studentTitle').focus();

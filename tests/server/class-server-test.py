@@ -51,14 +51,14 @@ class ClassCase(unittest.TestCase):
         self.servers.append(server)
         return server
 
-    def make(self, names=NAMES, hidden=True):
-        self.codes = init_class(PROGRAM, self.folder, names, hidden=hidden)
+    def make(self, names=NAMES, hidden=True, extra=()):
+        self.codes = init_class(PROGRAM, self.folder, names, hidden=hidden, extra=extra)
         return self.codes
 
 
 class AuthorizationTest(ClassCase):
     def test_every_route_refuses_whom_it_must_and_changes_nothing(self):
-        codes = self.make()
+        codes = self.make(extra=["--results", "check"])
         server = self.serve()
         port = server.port
         a = Student(port, codes["Иванов Иван"])
@@ -66,7 +66,8 @@ class AuthorizationTest(ClassCase):
         t = teacher(port)
         row = {"id": "a-1", "state": state()}
         self.assertEqual(a.call("POST", "/api/rows", row)[0], 200)
-        self.assertEqual(a.call("PUT", "/api/calculation", {"calculation": {"A": "1"}})[0], 200)
+        calculation = {"texts": {"A": "1"}, "checks": 1}
+        self.assertEqual(a.call("PUT", "/api/calculation", {"calculation": calculation})[0], 200)
 
         anyone = {}
         forged = {"Cookie": a.cookie, "X-CSRF-Token": "0" * 64}
@@ -117,7 +118,7 @@ class AuthorizationTest(ClassCase):
 
         # Nothing changed: A has its one row and its calculation, B nothing.
         self.assertEqual([r["id"] for r in a.call("GET", "/api/rows")[1]["rows"]], ["a-1"])
-        self.assertEqual(a.call("GET", "/api/calculation")[1]["calculation"], {"A": "1"})
+        self.assertEqual(a.call("GET", "/api/calculation")[1]["calculation"], calculation)
         self.assertEqual(b.call("GET", "/api/rows")[1]["rows"], [])
         self.assertIsNone(b.call("GET", "/api/calculation")[1]["calculation"])
         self.assertEqual(a.call("GET", "/api/me")[0], 200)  # the forged sign-out ended nothing

@@ -4,6 +4,7 @@ sign in and call the API as the page does."""
 import http.client
 import json
 import os
+import re
 import signal
 import socket
 import subprocess
@@ -19,7 +20,7 @@ def free_port():
         return s.getsockname()[1]
 
 
-def init_class(program, folder, names, hidden=True, seed=7, database=None):
+def init_class(program, folder, names, hidden=True, seed=7, database=None, extra=()):
     names_file = os.path.join(os.path.dirname(folder) or ".", os.path.basename(folder) + "-names.txt")
     with open(names_file, "w", encoding="utf-8") as f:
         f.write("".join(f"{name}\t{group}\n" for name, group in names))
@@ -31,7 +32,7 @@ def init_class(program, folder, names, hidden=True, seed=7, database=None):
         args.append("--hidden")
     if database:
         args += ["--database", database]
-    subprocess.run(args, check=True, capture_output=True)
+    subprocess.run(args + list(extra), check=True, capture_output=True)
     subprocess.run([program, "handout", folder], check=True, capture_output=True)
     codes = {}
     with open(os.path.join(folder, "handout.csv"), encoding="utf-8") as f:
@@ -96,6 +97,39 @@ def state(fields=("", "", "", ""), short=False, load=True, c0=False, reverse=Fal
           power="on", separator=","):
     return {"fields": list(fields), "switches": [short, load, c0, reverse], "sliders": [voltage, rheostat],
             "power": power, "separator": separator}
+
+
+def whole_exercise(student, note=""):
+    """The eight rows of the four tests and a load row, recorded."""
+    n = 0
+    for reverse in (False, True):
+        for c0 in (False, True):
+            for controls in (dict(load=False), dict(load=True, short=True)):
+                n += 1
+                status = student.call("POST", "/api/rows", {"id": f"row-{n}", "note": note,
+                                                            "state": state(reverse=reverse, c0=c0, **controls)})[0]
+                assert status == 200, status
+    load = {"id": "row-load", "note": note, "state": state(load=True, rheostat=50)}
+    assert student.call("POST", "/api/rows", load)[0] == 200
+
+
+def references(readings, protocol, folder):
+    """The reference of every student cell, as the teacher's command line
+    (twoport-readings --verify) gives them for a protocol with a student's
+    section: the student's calculator in the tests."""
+    path = os.path.join(folder, "for-references.csv")
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write(protocol)
+    checked = subprocess.run([readings, "--verify", path, "--format", "json"], capture_output=True, text=True)
+    cells = json.loads(checked.stdout)["files"][0]["calculation"]["cells"]
+    return {cell["name"]: cell["reference"] for cell in cells if cell["reference"]}
+
+
+def slipped(text, factor):
+    """A value's text with its modulus `factor` times the text's."""
+    number = re.match(r"-?[0-9]+([.,][0-9]+)?", text)
+    value = float(number.group(0).replace(",", ".")) * factor
+    return f"{value:.4g}".replace(".", ",") + text[number.end():]
 
 
 class Student:

@@ -121,11 +121,14 @@ class PostgresTest(unittest.TestCase):
         as_owner([PG + "/createdb", "-h", self.cluster.socket, "-U", "postgres", "teacher"])
         url = self.cluster.url.replace("///lab?", "///teacher?")
         codes = init_class(PROGRAM, folder, [("Иванов Иван", "ЭТ-21"), ("Петрова Анна", "ЭТ-21"), ("Сидоров", "ЭТ-22")],
-                           database=url)
+                           database=url, extra=["--results", "check", "--tolerance", "2 %, 0.5°"])
         server = Server(PROGRAM, folder)
         self.servers.append(server)
         a = Student(server.port, codes["Иванов Иван"])
+        self.assertEqual((a.me["results"], a.me["tolerance"]), ("check", "2 %, 0.5°"))
         a.call("POST", "/api/rows", {"id": "r-1", "state": state()})
+        self.assertEqual(a.call("PUT", "/api/calculation", {"calculation": {"texts": {"z 1хх": "94"}, "checks": 1}})[0],
+                         200)
         self.assertEqual(a.call("POST", "/api/handin", {})[1]["verdict"], "not_accepted")
         Student(server.port, codes["Петрова Анна"])
         t = teacher(server.port)
@@ -134,6 +137,8 @@ class PostgresTest(unittest.TestCase):
                                                                   "id_number": "42", "email": ""})[0], 200)
         added = t.call("POST", "/api/teacher/students", {"student": "Новая", "group": "ЭТ-22"})[1]
         self.assertEqual((added["id"], added["variant"]), (4, 4))
+        self.assertEqual({s["id"]: (s["results"], s["tolerance"]) for s in t.call("GET", "/api/teacher/students")[1]
+                          ["students"]}[4], ("check", "2 %, 0.5°"))   # the class's policy, as init set it
         self.assertEqual(t.call("POST", "/api/teacher/students/4/code", {})[0], 200)
         self.assertEqual(t.call("POST", "/api/teacher/students/4/remove", {})[0], 200)
         view = {s["student"]: s for s in t.call("GET", "/api/teacher/class")[1]["students"]}

@@ -24,28 +24,20 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from classlib import PASSWORD, Server, Student, init_class, request, state, teacher  # noqa: E402
+from classlib import (PASSWORD, Server, Student, init_class, references, request, slipped, state, teacher,  # noqa: E402
+                      whole_exercise)
 
 ARGS = None
 HONEST = "Иванов Иван"
-INCOMPLETE = "<script>alert(1)</script>"
+MISCALCULATED = "<script>alert(1)</script>"
 NEVER = "=HYPERLINK(\"http://x\")<img src=x onerror=alert(1)>"
-NAMES = [(HONEST, "ЭТ-21"), (INCOMPLETE, "ЭТ-21"), (NEVER, "ЭТ-22")]
+NAMES = [(HONEST, "ЭТ-21"), (MISCALCULATED, "ЭТ-21"), (NEVER, "ЭТ-22")]
+# The students compute; a protocol with fewer than 95 % of its values right is not accepted.
+CALCULATION = ["--results", "check", "--require-calculation", "95"]
+SLIPS = ["z 2кз", "B", "Zc2", "g", "η №9"]   # the second student's wrong values, 5 % over
 NOTE = "<img src=x onerror=alert(2)><b>note</b>"
 # The names list may carry an ID number and an e-mail after the group.
-LISTED = [(HONEST, "ЭТ-21\t=1+1\tiv@example.org"), (INCOMPLETE, "ЭТ-21"), (NEVER, "ЭТ-22\t\tnever@example.org")]
-
-
-def whole_exercise(student):
-    n = 0
-    for reverse in (False, True):
-        for c0 in (False, True):
-            for controls in (dict(load=False), dict(load=True, short=True)):
-                n += 1
-                status = student.call("POST", "/api/rows",
-                                      {"id": f"row-{n}", "state": state(reverse=reverse, c0=c0, **controls)})[0]
-                assert status == 200, status
-    assert student.call("POST", "/api/rows", {"id": "row-load", "state": state(load=True, rheostat=50)})[0] == 200
+LISTED = [(HONEST, "ЭТ-21\t=1+1\tiv@example.org"), (MISCALCULATED, "ЭТ-21"), (NEVER, "ЭТ-22\t\tnever@example.org")]
 
 
 def dump(folder):
@@ -70,8 +62,8 @@ class TeacherCase(unittest.TestCase):
             s.log.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
-    def make(self, names=NAMES):
-        codes = init_class(ARGS.program, self.folder, names)
+    def make(self, names=NAMES, extra=()):
+        codes = init_class(ARGS.program, self.folder, names, extra=extra)
         self.names_file = self.folder + "-names.txt"   # as init_class writes it
         # The hand-out marks a name a spreadsheet would run as a formula.
         self.codes = {name[1:] if name.startswith("'") else name: code for name, code in codes.items()}
@@ -83,8 +75,8 @@ class TeacherCase(unittest.TestCase):
         return server
 
     def verify(self, folder, sheet):
-        return subprocess.run([ARGS.readings, "--verify", folder, "--assignments", sheet, "--format", "csv"],
-                              capture_output=True, text=True)
+        return subprocess.run([ARGS.readings, "--verify", folder, "--assignments", sheet, "--format", "csv",
+                               "--require-calculation", "95"], capture_output=True, text=True)
 
 
 class RoutesTest(TeacherCase):
@@ -213,7 +205,7 @@ class ChangesTest(TeacherCase):
         for id in (1, 2, 3):
             self.assertEqual((after[id]["variant"], after[id]["values"]), (before[id]["variant"], before[id]["values"]))
         self.assertEqual(Student(server.port, codes[NEVER]).me["student"], NEVER)
-        self.assertEqual(Student(server.port, codes[INCOMPLETE]).me["student"], "Петрова Анна")
+        self.assertEqual(Student(server.port, codes[MISCALCULATED]).me["student"], "Петрова Анна")
 
     def test_a_student_added_gets_the_next_variant_of_the_draw_and_one_removed_takes_only_their_own(self):
         codes = self.make()
@@ -241,7 +233,7 @@ class ChangesTest(TeacherCase):
         self.assertEqual(t.call("POST", "/api/teacher/students", {"student": "Сидоров Пётр", "group": "ЭТ-22"})[0], 400)
         # The removed student's rows and code go; the others' stay.
         self.assertEqual(t.call("POST", "/api/teacher/students/2/remove", {})[0], 200)
-        self.assertEqual(request(server.port, "POST", "/api/signin", {"code": codes[INCOMPLETE]})[0], 401)
+        self.assertEqual(request(server.port, "POST", "/api/signin", {"code": codes[MISCALCULATED]})[0], 401)
         after = {s["id"]: s for s in t.call("GET", "/api/teacher/students")[1]["students"]}
         self.assertEqual(sorted(after), [1, 3, 4])
         for id in (1, 3):
@@ -269,14 +261,24 @@ class ChangesTest(TeacherCase):
 
 class ExportsTest(TeacherCase):
     def work(self, server):
+        """The honest student computes every value right; the other does the
+        whole exercise but gets five values wrong."""
+        t = teacher(server.port)
         honest = Student(server.port, self.codes[HONEST])
         whole_exercise(honest)
+        miscalculated = Student(server.port, self.codes[MISCALCULATED])
+        whole_exercise(miscalculated, note=NOTE)
+        for student, sid, slips in ((honest, 1, []), (miscalculated, 2, SLIPS)):
+            texts = references(ARGS.readings, t.call("GET", f"/api/teacher/students/{sid}/protocol.csv")[1], self.tmp)
+            for name in slips:
+                texts[name] = slipped(texts[name], 1.05)
+            self.assertEqual(student.call("PUT", "/api/calculation", {"calculation": {"texts": texts, "checks": 1}})[0],
+                             200)
         self.assertEqual(honest.call("POST", "/api/handin", {})[1]["verdict"], "accepted")
-        incomplete = Student(server.port, self.codes[INCOMPLETE])
-        for n, controls in enumerate((dict(load=False), dict(load=True, short=True))):
-            incomplete.call("POST", "/api/rows", {"id": f"i-{n}", "state": state(**controls), "note": NOTE})
-        verdict = incomplete.call("POST", "/api/handin", {})[1]
-        self.assertEqual(verdict["verdict"], "not_accepted")
+        verdict = miscalculated.call("POST", "/api/handin", {})[1]
+        # Not accepted for the calculation alone: every test is there.
+        self.assertEqual((verdict["verdict"], verdict["reason_codes"]), ("not_accepted", ["calculation_below"]))
+        self.assertEqual(verdict["calculation"]["wrong_cells"], SLIPS)
         return verdict["reasons"]
 
     def check_exports(self, t, reasons):
@@ -286,7 +288,7 @@ class ExportsTest(TeacherCase):
         self.assertEqual(rows[0], ["ID number", "Email address", "Student", "Group", "Grade", "Feedback"])
         self.assertEqual(len(rows), 4)
         self.assertEqual(rows[1], ["'=1+1", "iv@example.org", HONEST, "ЭТ-21", "1", "принят"])
-        self.assertEqual(rows[2], ["", "", INCOMPLETE, "ЭТ-21", "0", "не принят: " + "; ".join(reasons)])
+        self.assertEqual(rows[2], ["", "", MISCALCULATED, "ЭТ-21", "0", "не принят: " + "; ".join(reasons)])
         self.assertEqual(rows[3], ["", "never@example.org", "'" + NEVER, "ЭТ-22", "", "нет протокола"])
         plain_grades = grades
         t.call("PUT", "/api/teacher/students/2/mark", {"mark": "", "comment": "переделать"})
@@ -309,11 +311,14 @@ class ExportsTest(TeacherCase):
         self.assertEqual(checked.returncode, 3, checked.stderr)
         verdicts = {row["student"]: row for row in csv.DictReader(io.StringIO(checked.stdout))}
         self.assertEqual(verdicts[HONEST]["verdict"], "accepted")
-        self.assertEqual(verdicts[INCOMPLETE]["verdict"], "not_accepted")
-        self.assertEqual(verdicts[INCOMPLETE]["reasons"], "; ".join(reasons))
+        self.assertEqual(verdicts[MISCALCULATED]["verdict"], "not_accepted")
+        self.assertEqual(verdicts[MISCALCULATED]["reasons"], "; ".join(reasons))
+        self.assertEqual(verdicts[MISCALCULATED]["codes"], "calculation_below")
+        self.assertEqual(verdicts[MISCALCULATED]["calculation_wrong_cells"], "; ".join(SLIPS))
         # The grades as the class check gives them for the ZIP and the names list.
         moodle = subprocess.run([ARGS.readings, "--verify", folder, "--assignments", os.path.join(folder, "sheet.csv"),
-                                 "--names", self.names_file, "--grades", "moodle"], capture_output=True, text=True)
+                                 "--names", self.names_file, "--grades", "moodle", "--require-calculation", "95"],
+                                capture_output=True, text=True)
         self.assertEqual(moodle.stdout, plain_grades.replace("\r\n", "\n"), moodle.stderr)  # text mode reads CRLF as LF
         status, sheet = t.call("GET", "/api/teacher/verdicts.csv")
         self.assertEqual(status, 200)
@@ -337,15 +342,17 @@ class ExportsTest(TeacherCase):
         self.assertEqual(verdicts[HONEST]["verdict"], "not_accepted", checked.stdout)
 
     def test_grades_zip_and_verdicts_agree_with_the_server_and_the_class_check(self):
-        self.make(LISTED)
+        self.make(LISTED, extra=CALCULATION)
         server = self.serve()
         reasons = self.work(server)
         t = teacher(server.port)
         self.check_exports(t, reasons)
         view = {s["student"]: s for s in t.call("GET", "/api/teacher/class")[1]["students"]}
-        self.assertEqual([view[n]["status"] for n in (HONEST, INCOMPLETE, NEVER)],
+        self.assertEqual([view[n]["status"] for n in (HONEST, MISCALCULATED, NEVER)],
                          ["accepted", "not_accepted", "not_signed_in"])
-        self.assertEqual(view[INCOMPLETE]["reasons"], reasons)
+        self.assertEqual(view[MISCALCULATED]["reasons"], reasons)
+        self.assertEqual([view[n]["calculation"] and view[n]["calculation"]["wrong"] for n in (HONEST, MISCALCULATED, NEVER)],
+                         [0, 5, None])
         self.assertEqual((view[HONEST]["rows"], view[NEVER]["rows"], view[NEVER]["last_row"]), (9, 0, None))
         # The derived tables as the command line derives them from the protocol the teacher downloads.
         protocol = os.path.join(self.tmp, "honest.csv")
@@ -415,7 +422,7 @@ class PageTest(ExportsTest):
     def test_grades_zip_and_verdicts_agree_with_the_server_and_the_class_check(self):
         from selenium.webdriver.common.by import By
         from selenium.webdriver.common.keys import Keys
-        self.make(LISTED)
+        self.make(LISTED, extra=CALCULATION)
         site = os.path.join(self.tmp, "site")
         shutil.copytree(ARGS.web, site)
         server = self.serve(site=site)
@@ -432,15 +439,16 @@ class PageTest(ExportsTest):
             "  rows[b.textContent] = [...tr.querySelectorAll('td')].map(td => td.innerText); }"
             "return rows;")
         status_of = lambda: {name: cells[0] for name, cells in table().items()}  # noqa: E731
-        self.wait(lambda: status_of() == {HONEST: "не входил", INCOMPLETE: "не входил", NEVER: "не входил"})
+        self.wait(lambda: status_of() == {HONEST: "не входил", MISCALCULATED: "не входил", NEVER: "не входил"})
         honest = Student(server.port, self.codes[HONEST])
         honest.call("POST", "/api/rows", {"id": "w-1", "state": state()})
         self.wait(lambda: status_of()[HONEST] == "работает", timeout=10)   # by itself, from the polling
         reasons = self.work(server)
-        self.wait(lambda: status_of() == {HONEST: "принят", INCOMPLETE: "не принят", NEVER: "не входил"}, timeout=10)
+        self.wait(lambda: status_of() == {HONEST: "принят", MISCALCULATED: "не принят", NEVER: "не входил"}, timeout=10)
         rows = table()
-        self.assertEqual(rows[INCOMPLETE][4].split("\n"), reasons)
+        self.assertEqual(rows[MISCALCULATED][4].split("\n"), reasons)
         self.assertEqual(rows[HONEST][1], "10")
+        self.assertEqual(rows[MISCALCULATED][3], "верно 61, неверно 5, пусто 0")
         groups = [th.text for th in d.find_elements(By.CSS_SELECTOR, "th.group")]
         self.assertEqual(groups, ["Группа ЭТ-21", "Группа ЭТ-22"])
         # The payloads are text: no element of theirs, no script run.
@@ -449,22 +457,28 @@ class PageTest(ExportsTest):
         # Filters, by keyboard.
         status_filter = d.find_element(By.ID, "statusFilter")
         status_filter.send_keys("не принят")
-        self.wait(lambda: list(status_of()) == [INCOMPLETE])
+        self.wait(lambda: list(status_of()) == [MISCALCULATED])
         from selenium.webdriver.support.ui import Select
         Select(status_filter).select_by_value("")
         self.check_axe()
         d.save_screenshot(os.path.join(ARGS.screenshots or self.tmp, "teacher-class.png"))
         # One student's work, opened from the keyboard.
-        button = next(b for b in d.find_elements(By.CSS_SELECTOR, "#classTable th button") if b.text == INCOMPLETE)
+        button = next(b for b in d.find_elements(By.CSS_SELECTOR, "#classTable th button") if b.text == MISCALCULATED)
         button.send_keys(Keys.ENTER)
         self.wait(lambda: d.find_element(By.ID, "student").is_displayed())
-        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#rowsTable tbody tr")), 2)
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#rowsTable tbody tr")), 9)
         notes = [row.find_elements(By.TAG_NAME, "td")[4].text for row in d.find_elements(By.CSS_SELECTOR, "#rowsTable tbody tr")]
-        self.assertEqual(notes, [NOTE, NOTE])
+        self.assertEqual(notes, [NOTE] * 9)
+        # The student's own values beside the tables, the wrong ones marked, as text.
+        marked = d.execute_script(
+            "return [...document.querySelectorAll('#studentCalculation tbody tr')]"
+            ".map(tr => [tr.querySelector('th').textContent, tr.lastElementChild.textContent]);")
+        self.assertEqual([name for name, mark in marked if mark == "неверно"], SLIPS)
+        self.assertEqual(len(marked), 66)
         self.assertEqual(d.find_elements(By.CSS_SELECTOR, "main img, main b, main script"), [])
         self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#derived table")), 5)
         self.check_axe()    # with one student's work open too
-        self.assertIn(INCOMPLETE, d.find_element(By.ID, "studentTitle").text)
+        self.assertIn(MISCALCULATED, d.find_element(By.ID, "studentTitle").text)
         # Printed: the student's rows and tables, not the class nor the forms (pdftotext reads the PDF).
         d.execute_script("document.body.classList.add('printing-student')")
         import base64
@@ -472,7 +486,7 @@ class PageTest(ExportsTest):
         with open(pdf, "wb") as f:
             f.write(base64.b64decode(d.print_page()))
         printed = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
-        self.assertIn(INCOMPLETE, printed)
+        self.assertIn(MISCALCULATED, printed)
         self.assertIn("Входные сопротивления", printed)
         self.assertNotIn("Добавить студента", printed)
         self.assertNotIn(HONEST, printed)
@@ -482,7 +496,7 @@ class PageTest(ExportsTest):
         self.wait(lambda: d.find_element(By.ID, "studentMessage").text == "Оценка сохранена.")
         d.save_screenshot(os.path.join(ARGS.screenshots or self.tmp, "teacher-page.png"))
         t = teacher(server.port)
-        kept = {x["student"]: x for x in t.call("GET", "/api/teacher/class")[1]["students"]}[INCOMPLETE]
+        kept = {x["student"]: x for x in t.call("GET", "/api/teacher/class")[1]["students"]}[MISCALCULATED]
         self.assertEqual((kept["mark"], kept["comment"]), ("", "переделать"))
         t.call("PUT", "/api/teacher/students/2/mark", {"mark": "", "comment": ""})
         self.check_exports(t, reasons)

@@ -23,8 +23,6 @@ namespace {
 
 using twoport::ProtocolRecord;
 
-QString Utf8(const std::string& text) { return QString::fromStdString(text); }
-
 }  // namespace
 
 QString RecoveryNotWrittenMessage(const QString& why) {

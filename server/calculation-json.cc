@@ -1,0 +1,110 @@
+#include "server/calculation-json.h"
+
+#include <limits>
+#include <set>
+
+#include "exercise/plain-text.h"
+#include "exercise/protocol-file.h"
+#include "exercise/student-value.h"
+#include "server/bench-request.h"
+
+namespace twoport::server {
+
+using nlohmann::json;
+
+namespace {
+
+// C0, DEL and C1: none is part of a value, and each would reach the
+// teacher's files and page.
+bool HasControl(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) return true;
+    if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9f) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+StudentCalculation CalculationOfBody(const json& calculation, const std::vector<StudentCell>& cells) {
+  if (!calculation.is_object()) throw BadRequest("calculation: an object of \"texts\" and \"checks\"");
+  for (const auto& [member, value] : calculation.items())
+    if (member != "texts" && member != "checks")
+      throw BadRequest("calculation." + EscapedControls(member) +
+                       ": not a member (\"texts\" and \"checks\"; the server marks the values itself)");
+  StudentCalculation result;
+  const json texts = calculation.value("texts", json::object());
+  if (!texts.is_object()) throw BadRequest("calculation.texts: an object of the cells' names and texts");
+  if (texts.size() > kMaxCalculationCells)
+    throw BadRequest("calculation.texts: more than " + std::to_string(kMaxCalculationCells) + " cells");
+  std::set<std::string_view> known;
+  for (const StudentCell& cell : cells) known.insert(cell.name);
+  for (const auto& [name, text] : texts.items()) {
+    const std::string member = "calculation.texts." + EscapedControls(name);
+    if (!known.contains(name))
+      throw BadRequest("calculation.texts: no cell «" + EscapedControls(name) + "» in the tables of the rows recorded");
+    if (!text.is_string()) throw BadRequest(member + ": a text");
+    const std::string typed = text.get<std::string>();
+    if (typed.size() > kMaxStudentTextBytes)
+      throw BadRequest(member + ": longer than " + std::to_string(kMaxStudentTextBytes) + " bytes");
+    if (!IsUtf8(typed)) throw BadRequest(member + ": not UTF-8");
+    if (HasControl(typed)) throw BadRequest(member + ": a control character");
+    if (!typed.empty()) result.texts[name] = typed;
+  }
+  const json checks = calculation.value("checks", json(0));
+  if (!checks.is_number_integer() || checks.get<std::int64_t>() < 0 ||
+      checks.get<std::int64_t>() > std::numeric_limits<std::uint32_t>::max())
+    throw BadRequest("calculation.checks: a whole number from 0");
+  result.checks = static_cast<std::uint32_t>(checks.get<std::int64_t>());
+  return result;
+}
+
+json CalculationWire(const StudentCalculation& calculation) {
+  json texts = json::object();
+  for (const auto& [name, text] : calculation.texts) texts[name] = text;
+  return {{"texts", texts}, {"checks", calculation.checks}};
+}
+
+StudentCalculation SavedCalculation(const std::optional<std::string>& stored, const ClassStudent& student) {
+  StudentCalculation calculation;
+  calculation.results = student.results;
+  calculation.tolerance = student.tolerance;
+  // Under shown nothing of the student's is judged (a class made before the
+  // policy kept whatever the page sent).
+  if (!stored || student.results == ResultsPolicy::kShown) return calculation;
+  const json saved = json::parse(*stored, nullptr, false);
+  if (!saved.is_object()) return calculation;
+  const json texts = saved.value("texts", json::object());
+  if (texts.is_object())
+    for (const auto& [name, text] : texts.items())
+      if (text.is_string() && !text.get<std::string>().empty() &&
+          text.get<std::string>().size() <= kMaxStudentTextBytes && !HasControl(name) &&
+          !HasControl(text.get<std::string>()))
+        calculation.texts[name] = text.get<std::string>();
+  const json checks = saved.value("checks", json(0));
+  if (checks.is_number_unsigned() && checks.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max())
+    calculation.checks = checks.get<std::uint32_t>();
+  return calculation;
+}
+
+json CheckJson(const CalculationCheck& check, char separator, bool with_cells) {
+  json v = {{"right", check.right},
+            {"wrong", check.wrong},
+            {"empty", check.empty},
+            {"uncounted", check.uncounted},
+            {"wrong_cells", check.wrong_names}};
+  if (!with_cells) return v;
+  json cells = json::array();
+  for (const CellMark& mark : check.cells)
+    cells.push_back({{"name", mark.cell.name},
+                     {"table", TableNumber(mark.cell.table)},
+                     {"text", mark.text},
+                     {"reference", ReferenceText(mark.cell, separator)},
+                     {"mark", std::string(MarkName(mark.mark))},
+                     {"why", mark.why}});
+  v["cells"] = cells;
+  return v;
+}
+
+}  // namespace twoport::server
