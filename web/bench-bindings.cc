@@ -546,26 +546,11 @@ class WebProtocol {
     }
   }
   // The same at the start or from another tab's store: no step, the history
-  // forgotten. With `rows_only` (a class server's file, which has rows
-  // alone) the calculation stays the page's.
-  std::string restore(const std::string& text, bool rows_only) {
-    try {
-      ProtocolDocument document = ReadProtocolDocument(text);
-      header_ = std::move(document.header);
-      records_ = std::move(document.records);
-      signs_ = document.signs;
-      if (!rows_only) {
-        calculation_ = std::move(document.calculation);
-        KeepPolicy(calculation_);
-        calculation_problem_ = std::move(document.calculation_problem);
-      }
-      undo_.clear();
-      redo_.clear();
-      return "";
-    } catch (const ProtocolFileError& fault) {
-      return fault.what();
-    }
-  }
+  // forgotten.
+  std::string restore(const std::string& text) { return Restore(text, false); }
+  // The same from a class server's file, which has the rows alone: the
+  // calculation stays the page's.
+  std::string restoreRows(const std::string& text) { return Restore(text, true); }
 
   // Undo and redo: false when there is nothing to; the names of the steps
   // ("" for none), for "Отменить: %1".
@@ -830,6 +815,25 @@ class WebProtocol {
     return columns;
   }
 
+  std::string Restore(const std::string& text, bool rows_only) {
+    try {
+      ProtocolDocument document = ReadProtocolDocument(text);
+      header_ = std::move(document.header);
+      records_ = std::move(document.records);
+      signs_ = document.signs;
+      if (!rows_only) {
+        calculation_ = std::move(document.calculation);
+        KeepPolicy(calculation_);
+        calculation_problem_ = std::move(document.calculation_problem);
+      }
+      undo_.clear();
+      redo_.clear();
+      return "";
+    } catch (const ProtocolFileError& fault) {
+      return fault.what();
+    }
+  }
+
   bool students() const { return calculation_.results != ResultsPolicy::kShown; }
   void KeepPolicy(StudentCalculation& calculation) const {
     if (!variant_policy_) return;
@@ -1040,6 +1044,7 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("fileTail", &WebProtocol::fileTail)
       .function("read", &WebProtocol::read)
       .function("restore", &WebProtocol::restore)
+      .function("restoreRows", &WebProtocol::restoreRows)
       .function("derivedChanges", &WebProtocol::derivedChanges)
       .function("loadCharacteristic", &WebProtocol::loadCharacteristic)
       .function("reportDiagrams", &WebProtocol::reportDiagrams)

@@ -403,7 +403,7 @@ function protocolTakenAway() {
 function restoreProtocol(text) {
   fileText = rowsText = "";
   refusedTexts.clear();
-  return protocol.restore(text, classroom.active);
+  return classroom.active ? protocol.restoreRows(text) : protocol.restore(text);
 }
 function protocolChangedElsewhere(text) {
   restoreProtocol(text);
