@@ -646,10 +646,11 @@ class WebProtocol {
   }
 
   // Who computes the derived tables: "shown", "check" or "hidden".
-  std::string results() const { return std::string(ResultsPolicyName(calculation_.results)); }
+  std::string results() const { return std::string(ResultsPolicyName(InForce())); }
   // The variant in force sets who computes from now on; a file read or
   // restored then keeps it, as the desktop keeps the variant's. Without a
-  // variant the protocol's own section says it.
+  // variant the program computes, as on the desktop, and a file's section
+  // is written back as it was read.
   void useResults(const WebBench& web) {
     variant_policy_ = web.policy();
     KeepPolicy(calculation_);
@@ -690,7 +691,7 @@ class WebProtocol {
   // status says, "Проверка 2: расчёт: 20 из 42 верно; неверно: B, …"; ""
   // under another policy, and nothing changes.
   std::string checkCalculation() {
-    if (calculation_.results != ResultsPolicy::kCheck) return "";
+    if (InForce() != ResultsPolicy::kCheck) return "";
     calculation_.checked.clear();
     for (const auto& [cell, text] : calculation_.texts) calculation_.checked.insert(cell);
     ++calculation_.checks;
@@ -738,7 +739,7 @@ class WebProtocol {
   // The report's line under table 5 under check: "Расчёт студента;
   // проверок: 2."; "" under another policy.
   std::string calculationNote() const {
-    if (calculation_.results != ResultsPolicy::kCheck) return "";
+    if (InForce() != ResultsPolicy::kCheck) return "";
     return Substituted(Translated("ProtocolReport", "Расчёт студента; проверок: %1."),
                        {std::to_string(calculation_.checks)});
   }
@@ -838,7 +839,10 @@ class WebProtocol {
     }
   }
 
-  bool students() const { return calculation_.results != ResultsPolicy::kShown; }
+  // Who computes: the variant's, which calculation_ then carries; without
+  // one the program.
+  ResultsPolicy InForce() const { return variant_policy_ ? calculation_.results : ResultsPolicy::kShown; }
+  bool students() const { return InForce() != ResultsPolicy::kShown; }
   void KeepPolicy(StudentCalculation& calculation) const {
     if (!variant_policy_) return;
     calculation.results = variant_policy_->results;
