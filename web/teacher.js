@@ -190,7 +190,8 @@ async function refresh() {
     return;
   }
   $('viewError').textContent = '';
-  const text = JSON.stringify(reply);
+  const { now, ...changing } = reply;  // the server's clock moves at every poll
+  const text = JSON.stringify(changing);
   $('closingState').textContent = reply.closes_at ? `закрывается ${localTime(reply.closes_at)}` : 'не закрывается';
   if (text === shown) return;
   shown = text;
