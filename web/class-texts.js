@@ -16,6 +16,7 @@ export const kClassServerTexts = [
   ["Сеанс в классе окончен: ничего не записано. Обновите страницу и войдите снова",
     "The class session has ended: nothing was recorded. Reload the page and sign in again"],
   ["Сервер класса не записал строку: %1", "The class server did not record the row: %1"],
+  ["Сервер класса не записал расчёт: %1", "The class server did not store the calculation: %1"],
   ["В протоколе уже %1 строк: больше сервер класса не записывает",
     "The protocol already has %1 rows: the class server records no more"],
   ["Сдать работу", "Hand in"],
