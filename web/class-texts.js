@@ -1,26 +1,19 @@
 // The texts of the class server's pages (context "ClassServer"): the
 // student's sign-in and notices (class.js) and the teacher's page
-// (teacher.html, teacher.js), with their English. The desktop has no words
-// for them; the bench's own texts come from the program's translation files.
+// (teacher.html, teacher.js, teacher-work.js), with their English. Those the
+// desktop's class client words too (ClassSession, ClassCommands,
+// ClassSignInDialog) and the bench's own come from the program's
+// translation files.
 export const kClassServerTexts = [
   // The student's page.
-  ["Вход в класс", "Signing in to the class"],
   ["Код входа", "Sign-in code"],
-  ["Войти", "Sign in"],
-  ["Слишком много неверных кодов с этого компьютера: подождите %1 с", "Too many wrong codes from this computer: wait %1 s"],
-  ["Такого кода нет: проверьте его по листку", "There is no such code: check it against your slip"],
   ["Сервер класса недоступен: проверьте сеть и повторите", "The class server cannot be reached: check the network and try again"],
   ["Сервер класса недоступен: ничего не записано. Проверьте сеть и повторите",
     "The class server cannot be reached: nothing was recorded. Check the network and try again"],
-  ["Сервер класса не пересчитал показания: %1", "The class server did not recalculate the readings: %1"],
   ["Сеанс в классе окончен: ничего не записано. Обновите страницу и войдите снова",
     "The class session has ended: nothing was recorded. Reload the page and sign in again"],
-  ["Сервер класса не записал строку: %1", "The class server did not record the row: %1"],
-  ["Сервер класса не записал расчёт: %1", "The class server did not store the calculation: %1"],
   ["В протоколе уже %1 строк: больше сервер класса не записывает",
     "The protocol already has %1 rows: the class server records no more"],
-  ["Сдать работу", "Hand in"],
-  ["Работа не сдана: %1", "The work is not handed in: %1"],
   ["Приём работ закрыт: работа не сдана", "Hand-in is closed: the work is not handed in"],
   ["Работа сдана и принята", "The work is handed in and accepted"],
   ["Работа сдана, но не принята: %1", "The work is handed in but not accepted: %1"],

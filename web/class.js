@@ -80,13 +80,13 @@ function signInDialog() {
     const dialog = document.createElement("dialog");
     dialog.id = "signIn";
     dialog.setAttribute("aria-labelledby", "signInTitle");
-    const title = Object.assign(document.createElement("h2"), { id: "signInTitle", textContent: tr(kContext, "Вход в класс") });
+    const title = Object.assign(document.createElement("h2"), { id: "signInTitle", textContent: tr("ClassSignInDialog", "Вход в класс") });
     const form = document.createElement("form");
     const label = Object.assign(document.createElement("label"), { textContent: tr(kContext, "Код входа") + ": " });
     const input = Object.assign(document.createElement("input"), {
       id: "signInCode", type: "text", autocomplete: "off", spellcheck: false, size: 22 });
     label.append(input);
-    const button = Object.assign(document.createElement("button"), { type: "submit", id: "signInButton", textContent: tr(kContext, "Войти") });
+    const button = Object.assign(document.createElement("button"), { type: "submit", id: "signInButton", textContent: tr("ClassSignInDialog", "Войти") });
     const problem = Object.assign(document.createElement("p"), { id: "signInProblem" });
     problem.setAttribute("role", "alert");
     form.append(label, " ", button, problem);
@@ -103,9 +103,9 @@ function signInDialog() {
           dialog.remove();
           resolve(reply);
         } else if (status === 429) {
-          problem.textContent = tr(kContext, "Слишком много неверных кодов с этого компьютера: подождите %1 с", Math.ceil((reply.wait_ms || 1000) / 1000));
+          problem.textContent = tr("ClassSession", "Слишком много неверных кодов с этого компьютера: сервер просит подождать %1 с и ввести код снова", Math.ceil((reply.wait_ms || 1000) / 1000));
         } else {
-          problem.textContent = tr(kContext, "Такого кода нет: проверьте его по листку");
+          problem.textContent = tr("ClassSession", "Неверный код: в классе нет ученика с таким кодом. Проверьте код на листке");
         }
       } catch {
         problem.textContent = tr(kContext, "Сервер класса недоступен: проверьте сеть и повторите");
@@ -166,7 +166,7 @@ classroom.recalculate = async function recalculate(controls, shownLabels) {
   if (mine !== asked) return null;
   if (answer.status !== 200) {
     const why = answer.reply.error || answer.status;
-    notice(() => tr(kContext, "Сервер класса не пересчитал показания: %1", why));
+    notice(() => tr("ClassSession", "Сервер класса не пересчитал показания: %1", why));
     return null;
   }
   notice(null);
@@ -200,7 +200,7 @@ classroom.record = async function record(controls) {
     }
     if (answer.status !== 200) {
       const why = answer.reply.error || answer.status;
-      notice(() => tr(kContext, "Сервер класса не записал строку: %1", why));
+      notice(() => tr("ClassSession", "Сервер класса не записал строку: %1", why));
       return { offline: true };
     }
     notice(null);
@@ -242,7 +242,7 @@ function putCalculation(calculation) {
   if (!classroom.active) return Promise.resolve();
   return call("PUT", "api/calculation", { calculation: { texts: calculation.texts, checks: calculation.checks } })
     .then(({ status, reply }) => status === 200
-      || notice(() => tr(kContext, "Сервер класса не записал расчёт: %1", reply.error || status)))
+      || notice(() => tr("ClassSession", "Расчёт не сохранён на сервере класса: %1", reply.error || status)))
     .catch(unreachable);
 }
 window.addEventListener("calculationchecked", (e) => putCalculation(e.detail));
@@ -250,8 +250,8 @@ window.addEventListener("calculationchecked", (e) => putCalculation(e.detail));
 function addHandIn() {
   const commands = document.querySelector(".protocol-commands");
   if (!commands || $("handIn")) return;
-  const button = Object.assign(document.createElement("button"), { type: "button", id: "handIn", textContent: tr(kContext, "Сдать работу") });
-  button.dataset.tr = `${kContext}|Сдать работу`;
+  const button = Object.assign(document.createElement("button"), { type: "button", id: "handIn", textContent: tr("ClassCommands", "Сдать работу") });
+  button.dataset.tr = "ClassCommands|Сдать работу";
   button.addEventListener("click", async () => {
     if (protocolOfPage && protocolOfPage.results() !== "shown") await putCalculation(protocolOfPage.calculation());
     let answer;
@@ -266,7 +266,7 @@ function addHandIn() {
     if (answer.status === 409 && reply.refused === "closed") {
       showHandIn(() => tr(kContext, "Приём работ закрыт: работа не сдана"));
     } else if (answer.status !== 200) {
-      showHandIn(() => tr(kContext, "Работа не сдана: %1", reply.error || answer.status));
+      showHandIn(() => tr("ClassSession", "Работа не сдана: %1", reply.error || answer.status));
     } else if (reply.verdict === "accepted") {
       showHandIn(() => tr(kContext, "Работа сдана и принята"));
     } else {
