@@ -465,6 +465,10 @@ class WebProtocol {
     return bare.substr(bare.find('\n') + 1);
   }
 
+  // The decimal separator of the newest row, as the class
+  // server's tables write them ("." for no rows).
+  std::string recordedSeparator() const { return std::string(1, Derive(records_, signs_).separator); }
+
   // Replaces the protocol by a file's, as one step: "" when read, else the
   // reader's message naming the line; the protocol stays as it was then.
   std::string read(const std::string& text) {
@@ -806,6 +810,7 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("fileTail", &WebProtocol::fileTail)
       .function("read", &WebProtocol::read)
       .function("restore", &WebProtocol::restore)
+      .function("recordedSeparator", &WebProtocol::recordedSeparator)
       .function("derivedChanges", &WebProtocol::derivedChanges)
       .function("loadCharacteristic", &WebProtocol::loadCharacteristic)
       .function("reportDiagrams", &WebProtocol::reportDiagrams)

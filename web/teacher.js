@@ -1,6 +1,8 @@
 // The teacher's page: signs in with the class's password, then shows the
 // class from /api/teacher/class, polled every few seconds. Every text a
 // student typed goes in as text (textContent), never as markup.
+import { forgetWork, setReportMark, showRow, showWork, wireWork } from './teacher-work.js';
+
 const POLL_MS = 3000;
 const STATUS_WORDS = {
   not_signed_in: 'не входил',
@@ -200,7 +202,8 @@ async function refresh() {
     return;
   }
   $('viewError').textContent = '';
-  const text = JSON.stringify(reply);
+  const { now, ...changing } = reply;  // the server's clock moves at every poll
+  const text = JSON.stringify(changing);
   $('closingState').textContent = reply.closes_at ? `закрывается ${localTime(reply.closes_at)}` : 'не закрывается';
   if (text === shown) return;
   shown = text;
@@ -211,6 +214,7 @@ async function refresh() {
 async function showStudent(id) {
   const s = students.find((x) => x.id === id);
   if (!s) return;
+  if (openStudent !== id) forgetWork();
   openStudent = id;
   $('studentTitle').textContent = `${s.student}, ${s.group || 'без группы'}, вариант ${s.variant}`;
   $('studentState').textContent = `Состояние: ${statusText(s)}; строк ${s.rows}`
@@ -228,12 +232,20 @@ async function showStudent(id) {
   body.replaceChildren();
   const { status, reply } = await api('GET', `/api/teacher/students/${id}/rows`);
   if (status === 200) {
-    for (const r of reply.rows) {
+    reply.rows.forEach((r, index) => {
       const row = element('tr');
-      row.append(element('td', r.number), element('td', localTime(r.taken)), element('td', r.test),
+      // The row's number (its place in the protocol) picks its phasor diagram.
+      const number = element('td');
+      const pick = element('button', r.number, {
+        type: 'button', 'data-row': String(index), 'aria-pressed': 'false',
+        'aria-label': `Векторная диаграмма строки № ${r.number}`, 'aria-controls': 'rowDiagramBox',
+      });
+      pick.addEventListener('click', () => showRow(index));
+      number.append(pick);
+      row.append(number, element('td', localTime(r.taken)), element('td', r.test),
         element('td', (r.labels || []).join('; ')), element('td', r.note || ''));
       body.append(row);
-    }
+    });
   }
   const derived = $('derived');
   derived.replaceChildren();
@@ -262,6 +274,8 @@ async function showStudent(id) {
     }
     showCalculation(tables.reply.calculation, tables.reply.results);
   }
+  const protocolFile = await fetch(`/api/teacher/students/${id}/protocol.csv`, { credentials: 'same-origin' });
+  if (protocolFile.ok) await showWork(await protocolFile.text(), { mark: s.mark || '' });
   $('student').hidden = false;
   $('studentTitle').focus();
 }
@@ -271,6 +285,7 @@ function say(status, reply, done) {
 }
 
 function wire() {
+  wireWork();
   $('signinForm').addEventListener('submit', async (event) => {
     event.preventDefault();
     const { status, reply } = await api('POST', '/api/teacher/signin', { password: $('password').value });
@@ -298,6 +313,7 @@ function wire() {
     const { status, reply } = await api('PUT', `/api/teacher/students/${openStudent}/mark`,
       { mark: $('mark').value, comment: $('comment').value });
     say(status, reply, 'Оценка сохранена.');
+    if (status === 200) setReportMark(reply.mark);
     refresh();
   });
   $('editForm').addEventListener('submit', async (event) => {

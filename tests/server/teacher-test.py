@@ -449,6 +449,13 @@ class PageTest(ExportsTest):
         self.assertEqual(rows[MISCALCULATED][4].split("\n"), reasons)
         self.assertEqual(rows[HONEST][1], "10")
         self.assertEqual(rows[MISCALCULATED][3], "верно 61, неверно 5, пусто 0")
+        # A poll that brings nothing new leaves the table as it is: the
+        # teacher's place in it, and what a screen reader is reading, kept.
+        polls = "return performance.getEntriesByType('resource').filter(e => e.name.endsWith('/api/teacher/class')).length"
+        d.execute_script("document.querySelector('#classTable tbody tr').dataset.probe = 'kept'")
+        before = d.execute_script(polls)
+        self.wait(lambda: d.execute_script(polls) >= before + 2, timeout=10)
+        self.assertEqual(d.execute_script("return document.querySelector('#classTable tbody tr').dataset.probe || ''"), "kept")
         groups = [th.text for th in d.find_elements(By.CSS_SELECTOR, "th.group")]
         self.assertEqual(groups, ["Группа ЭТ-21", "Группа ЭТ-22"])
         # The payloads are text: no element of theirs, no script run.
