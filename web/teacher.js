@@ -219,7 +219,10 @@ async function showStudent(id) {
   $('studentTitle').textContent = `${s.student}, ${s.group || 'без группы'}, вариант ${s.variant}`;
   $('studentState').textContent = `Состояние: ${statusText(s)}; строк ${s.rows}`
     + (s.handed_in ? `; сдан ${localTime(s.handed_in)}` : '');
+  // The protocol handed in, as judged; the rows as they stand beside it once more came after.
   $('protocolLink').href = `/api/teacher/students/${id}/protocol.csv`;
+  $('currentLink').href = `/api/teacher/students/${id}/current.csv`;
+  $('currentLink').hidden = s.status !== 'working_again';
   $('mark').value = s.mark || '';
   $('comment').value = s.comment || '';
   $('editName').value = s.student;
@@ -274,7 +277,8 @@ async function showStudent(id) {
     }
     showCalculation(tables.reply.calculation, tables.reply.results);
   }
-  const protocolFile = await fetch(`/api/teacher/students/${id}/protocol.csv`, { credentials: 'same-origin' });
+  // The rows as they stand, as the rows table above lists them.
+  const protocolFile = await fetch(`/api/teacher/students/${id}/current.csv`, { credentials: 'same-origin' });
   if (protocolFile.ok) await showWork(await protocolFile.text(), { mark: s.mark || '' });
   $('student').hidden = false;
   $('studentTitle').focus();
