@@ -14,6 +14,7 @@ import csv
 import io
 import os
 import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -166,6 +167,27 @@ class HiddenTest(HandInCase):
         self.assertEqual((judged[DONE][0], judged[MENDING][:2]), ("accepted", ("not_accepted", "calculation_below")))
         self.assertEqual(students[MENDING].call("POST", "/api/handin", {})[1], answers[DONE])
         self.assertEqual(self.class_view(t)[MENDING]["status"], "accepted")
+
+
+class OlderHandInTest(HandInCase):
+    def test_a_hand_in_an_older_server_kept_without_its_file(self):
+        students, t = self.start(["--results", "hidden", "--require-calculation", REQUIRED])
+        short = students[SHORT]
+        self.assertEqual(short.call("POST", "/api/rows", {"id": "load", "state": state(rheostat=50)})[0], 200)
+        self.assertEqual(short.call("POST", "/api/handin", {})[1]["verdict"], "not_accepted")
+        # What a database of the schema before looks like once migrated: the verdict's texts alone.
+        db = sqlite3.connect(os.path.join(self.tmp, "class", "class.sqlite"))
+        with db:
+            db.execute("UPDATE students SET handed_protocol = NULL, handed_rows = NULL, handed_calculation = NULL, "
+                       "reason_codes = NULL")
+        db.close()
+        s = self.class_view(t)[SHORT]
+        self.assertEqual((s["status"], s["since_hand_in"]), ("not_accepted", None))
+        # Its file rebuilt from the rows; a reason of no code may be the share's: none told.
+        judged = self.verify_zip(t, "older", ["--require-calculation", REQUIRED])[0]
+        self.assertEqual((judged[SHORT][0], judged[SHORT][2]), ("not_accepted", "1"))
+        me = short.call("GET", "/api/me")[1]
+        self.assertEqual((me["verdict"], me["reasons"]), ("handed_in", []))
 
 
 def data_rows(protocol):
