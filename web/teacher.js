@@ -245,6 +245,8 @@ async function showStudent(id) {
       });
       pick.addEventListener('click', () => showRow(index));
       number.append(pick);
+      // Not in the protocol handed in.
+      if (r.after_hand_in) number.append(element('small', ' после сдачи'));
       row.append(number, element('td', localTime(r.taken)), element('td', r.test),
         element('td', (r.labels || []).join('; ')), element('td', r.note || ''));
       body.append(row);
