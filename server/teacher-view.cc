@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "bench/decimal-separator.h"
 #include "bench/errors.h"
@@ -188,7 +189,8 @@ std::string ClassServer::ProtocolNow(const ClassStudent& student) {
 std::string ClassServer::ProtocolHandedIn(const ClassStudent& student) {
   // A hand-in made by a server that kept no file: its rows as they stand.
   if (!student.handed_in) return "";
-  return store_.HandedProtocol(student.id).value_or(ProtocolNow(student));
+  if (auto kept = store_.HandedProtocol(student.id)) return std::move(*kept);
+  return ProtocolNow(student);
 }
 
 void ClassServer::TeacherProtocol(Call& call) {
