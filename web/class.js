@@ -218,11 +218,27 @@ classroom.protocol = async function protocol() {
   return answer && answer.status === 200 ? answer.reply.file : null;
 };
 
+// The student's calculation: the server keeps it, and judges it at hand-in.
+classroom.calculation = async function calculation() {
+  const answer = await call("GET", "api/calculation").catch(() => null);
+  return answer && answer.status === 200 ? answer.reply.calculation : null;
+};
+let protocolOfPage = null;
+window.addEventListener("benchready", (e) => (protocolOfPage = e.detail.protocol));
+function putCalculation(calculation) {
+  if (!classroom.active) return Promise.resolve();
+  return call("PUT", "api/calculation", { calculation: { texts: calculation.texts, checks: calculation.checks } })
+    .then(({ status, reply }) => status === 200 || notice(tr(kContext, "Сервер класса не записал расчёт: %1", reply.error || status)))
+    .catch(unreachable);
+}
+window.addEventListener("calculationchecked", (e) => putCalculation(e.detail));
+
 function addHandIn() {
   const commands = document.querySelector(".protocol-commands");
   if (!commands || $("handIn")) return;
   const button = Object.assign(document.createElement("button"), { type: "button", id: "handIn", textContent: tr(kContext, "Сдать работу") });
   button.addEventListener("click", async () => {
+    if (protocolOfPage && protocolOfPage.results() !== "shown") await putCalculation(protocolOfPage.calculation());
     let answer;
     try {
       answer = await call("POST", "api/handin", {});
