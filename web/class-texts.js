@@ -17,6 +17,7 @@ export const kClassServerTexts = [
   ["Приём работ закрыт: работа не сдана", "Hand-in is closed: the work is not handed in"],
   ["Работа сдана и принята", "The work is handed in and accepted"],
   ["Работа сдана, но не принята: %1", "The work is handed in but not accepted: %1"],
+  ["Работа сдана: расчёт проверит преподаватель", "The work is handed in: the teacher will check the calculation"],
 
   // The teacher's page.
   ["Класс — страница преподавателя", "Class — the teacher's page"],
@@ -41,6 +42,12 @@ export const kClassServerTexts = [
   ["сдал", "handed in"],
   ["принят", "accepted"],
   ["не принят", "not accepted"],
+  ["работает снова", "working again"],
+  ["строк %1", "%1 rows"],
+  ["расчёт изменён", "calculation changed"],
+  ["после сдачи", "since the hand-in"],
+  ["%1 (сдан: %2; после сдачи: %3)", "%1 (handed in: %2; since: %3)"],
+  ["Строки сейчас, со сделанными после сдачи (CSV)", "The rows now, with those since the hand-in (CSV)"],
   ["Порядок", "Order"],
   ["по фамилии", "by name"],
   ["по состоянию", "by status"],

@@ -269,6 +269,9 @@ function addHandIn() {
       showHandIn(() => tr("ClassSession", "Работа не сдана: %1", reply.error || answer.status));
     } else if (reply.verdict === "accepted") {
       showHandIn(() => tr(kContext, "Работа сдана и принята"));
+    } else if (reply.verdict === "handed_in") {
+      // The class's values are the teacher's to mark (results hidden).
+      showHandIn(() => tr(kContext, "Работа сдана: расчёт проверит преподаватель"));
     } else {
       // The reasons are the server's, worded in the language the hand-in asked for.
       showHandIn(() => tr(kContext, "Работа сдана, но не принята: %1", reasons.join("; ")));

@@ -91,7 +91,8 @@ class RoutesTest(TeacherCase):
         routes = [
             ("GET", "/api/teacher/me", None), ("GET", "/api/teacher/class", None),
             ("GET", "/api/teacher/students", None), ("GET", "/api/teacher/students/1/rows", None),
-            ("GET", "/api/teacher/students/1/protocol.csv", None), ("GET", "/api/teacher/students/1/derived", None),
+            ("GET", "/api/teacher/students/1/protocol.csv", None), ("GET", "/api/teacher/students/1/current.csv", None),
+            ("GET", "/api/teacher/students/1/derived", None),
             ("PUT", "/api/teacher/students/1/mark", {"mark": "5", "comment": "x"}),
             ("PUT", "/api/teacher/students/1", {"student": "Other", "group": "g"}),
             ("POST", "/api/teacher/students/1/code", {}),
@@ -425,7 +426,7 @@ class EnglishPageTest(TeacherCase):
         d.find_element(By.ID, "password").send_keys(PASSWORD + Keys.ENTER)
         wait(lambda: text("summary") != "")
         self.assertEqual(text("summary"),
-                         "Students: 3; not signed in: 2, working: 1, handed in: 0, accepted: 0, not accepted: 0.")
+                         "Students: 3; not signed in: 2, working: 1, handed in: 0, accepted: 0, not accepted: 0, working again: 0.")
         self.assertEqual([th.text for th in d.find_elements(By.CSS_SELECTOR, "th.group")], ["Group ЭТ-21", "Group ЭТ-22"])
         self.assertEqual([th.text for th in d.find_elements(By.CSS_SELECTOR, "#classTable thead th")],
                          ["Student", "Status", "Rows", "Last row", "Calculation", "Reasons", "Mark"])
