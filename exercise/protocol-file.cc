@@ -66,6 +66,7 @@ class ByteSet {
   constexpr explicit ByteSet(std::string_view bytes) {
     for (const char c : bytes) members_[static_cast<unsigned char>(c)] = true;
   }
+  constexpr bool Has(char c) const { return members_[static_cast<unsigned char>(c)]; }
   // The first position from `from` on whose byte is in the set, or text.size().
   std::size_t FindIn(std::string_view text, std::size_t from) const {
     while (from < text.size() && !members_[static_cast<unsigned char>(text[from])]) ++from;
@@ -671,7 +672,10 @@ void CheckWritable(const ProtocolRecord& record, std::size_t n) {
     if (position < 0 || position > kMaxSliderPosition) refuse("slider position " + std::to_string(position));
   if (record.separator != '.' && record.separator != ',') refuse("separator byte " + std::to_string(record.separator));
   const auto check_text = [&](const std::string& text) {
-    if (FirstInvalidUtf8(text) != std::string_view::npos) refuse("a text that is not UTF-8");
+    // Most texts are a few ASCII bytes: a call for each costs more than the look.
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && FirstInvalidUtf8(text) != std::string_view::npos) refuse("a text that is not UTF-8");
   };
   for (const std::string& text : record.fields) check_text(text);
   for (const std::string& text : record.labels) check_text(text);
@@ -918,7 +922,8 @@ bool IsCsvNumber(std::string_view text) {
 bool NeedsTextMark(std::string_view text) {
   const std::string_view rest = text.substr(std::min(text.find_first_not_of(kTextMark), text.size()));
   // The first byte first: most cells begin with none of these.
-  if (rest.empty() || std::string_view("=+-@\t\r").find(rest[0]) == std::string_view::npos) return false;
+  static constexpr ByteSet kFormulaStarts("=+-@\t\r");
+  if (rest.empty() || !kFormulaStarts.Has(rest[0])) return false;
   return !IsCsvNumber(rest);
 }
 

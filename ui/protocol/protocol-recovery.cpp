@@ -345,12 +345,12 @@ struct ProtocolRecovery::Writer {
   const QString path;
   std::mutex mutex;
   std::condition_variable wake, done, returned;
-  std::optional<std::vector<twoport::ProtocolRecord>> whole;  // handed over: the protocol as it now is
+  std::optional<std::vector<twoport::ProtocolRecord>> whole;   // handed over: the protocol as it now is
   const std::vector<twoport::ProtocolRecord>* lent = nullptr;  // or lent: the owner's, unchanged until Reclaim
   bool copying = false;                                        // the rows lent are being copied
-  std::vector<twoport::ProtocolRecord> appended;              // handed over: rows added at the end since
-  std::vector<twoport::ProtocolRecord> rows;                  // what the file is to hold (the writer's)
-  twoport::ProtocolHeader header;                             // handed over with `whole`: what goes before the rows
+  std::vector<twoport::ProtocolRecord> appended;               // handed over: rows added at the end since
+  std::vector<twoport::ProtocolRecord> rows;                   // what the file is to hold (the writer's)
+  twoport::ProtocolHeader header;                              // handed over with `whole`: what goes before the rows
   twoport::HandSigns signs{};
   twoport::StudentCalculation calculation{};
   bool in_sync = false;  // the file holds `rows`: appending is safe
