@@ -6,7 +6,8 @@ geometry (diagram/) know nothing of Qt or of the windows; nor do the
 teacher's command line (tools/) over them and the class server (server/)
 over that. Inside ui/: common under every window; the diagram over common; the
 bench window and the protocol window over the diagram, and never each other;
-app over them all. Prints each edge that runs the other way and exits 1.
+app over them all, and the only one of them on the network (Qt Network).
+Prints each edge that runs the other way and exits 1.
 
     scripts/check-layers.py            # this tree
     scripts/check-layers.py --root DIR # another tree laid out the same way
@@ -30,6 +31,9 @@ ALLOWED = {
     "ui/app": {"bench", "exercise", "diagram", "ui/common", "ui/diagram", "ui/bench", "ui/protocol"},
 }
 QT_FREE = {"bench", "exercise", "diagram", "tools", "server"}
+# The desktop's one client of the network: its class session.
+NETWORK = {"ui/app"}
+NETWORK_HEADERS = ("QNetwork", "QTcp", "QUdp", "QSsl", "QHostAddress")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -56,6 +60,8 @@ def violations(root):
             if bracket == "<":
                 if layer in QT_FREE and target.startswith("Q"):
                     yield f"{relative}:{number}: {layer} includes Qt's <{target}>"
+                elif layer.startswith("ui/") and layer not in NETWORK and target.startswith(NETWORK_HEADERS):
+                    yield f"{relative}:{number}: {layer} includes <{target}>, of the network, which ui/app alone uses"
                 continue
             target_layer = layer_of(target)
             if target_layer is None or target_layer == layer:

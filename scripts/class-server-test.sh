@@ -3,7 +3,8 @@
 # PostgreSQL tests): a short load of 300 simulated students, its
 # percentiles printed, and a student's whole exercise on the page against a
 # running server in headless Chromium, and the teacher's page with three
-# students and its exports. Builds the site (cmake --preset web).
+# students and its exports, and one student's diagrams, chart and report
+# on it. Builds the site (cmake --preset web).
 #   scripts/class-server-test.sh [NATIVE-BUILD-FOLDER]   (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,3 +43,7 @@ if [ ! -f "$axe" ]; then
 fi
 "$python" tests/server/teacher-test.py --program "$program" --readings "$native/tools/twoport-readings" \
   --web build/web/site --chromium --axe "$axe" PageTest
+
+echo "-- one student's work on the teacher's page: the rows' diagrams, the load characteristic, the report"
+"$python" tests/server/teacher-work-test.py --program "$program" --readings "$native/tools/twoport-readings" \
+  --diagram-svg "$native/tests/ui/diagram-svg" --site build/web/site --axe "$axe"

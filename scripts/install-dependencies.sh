@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkgconf
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev libqt6svg6 libgl1-mesa-dev
+  qt6-base-dev libqt6network6 qt6-svg-dev libqt6svg6 libgl1-mesa-dev
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   fonts-wine fonts-dejavu-core
   xvfb xauth x11-utils xdotool imagemagick

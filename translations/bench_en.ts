@@ -78,6 +78,167 @@ cannot be read or is not one (standard error names the file and the line);
     </message>
 </context>
 <context>
+    <name>ClassCommands</name>
+    <message>
+        <source>Войти в класс…</source>
+        <translation>Sign in to a class…</translation>
+    </message>
+    <message>
+        <source>Выйти из класса</source>
+        <translation>Sign out of the class</translation>
+    </message>
+    <message>
+        <source>Сдать работу</source>
+        <translation>Hand in</translation>
+    </message>
+    <message>
+        <source>Вход в класс</source>
+        <translation>Sign in to a class</translation>
+    </message>
+    <message>
+        <source>В протоколе есть строки, не сохранённые в файл. В классе протокол ведёт сервер: окно начнёт новый протокол, и этих строк в нём не будет. Войти?</source>
+        <translation>The protocol holds rows not saved to a file. In a class the server keeps the protocol: the window starts a new one, without these rows. Sign in?</translation>
+    </message>
+    <message>
+        <source>Работа сдана и принята.</source>
+        <translation>Handed in and accepted.</translation>
+    </message>
+    <message>
+        <source>Работа сдана, но не принята.</source>
+        <translation>Handed in, but not accepted.</translation>
+    </message>
+    <message>
+        <source>Работа сдана: расчёт проверит преподаватель.</source>
+        <translation>Handed in: the teacher will mark the calculation.</translation>
+    </message>
+</context>
+<context>
+    <name>ClassSession</name>
+    <message>
+        <source>Сервер класса «%1» недоступен: %2</source>
+        <translation>The class server &apos;%1&apos; cannot be reached: %2</translation>
+    </message>
+    <message>
+        <source>ответ %1</source>
+        <translation>answer %1</translation>
+    </message>
+    <message>
+        <source>ответ %1, «%2»</source>
+        <translation>answer %1, &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Адрес сервера класса не понят: нужен адрес вида http://127.0.0.1:8080 или https://…</source>
+        <translation>The class server&apos;s address is not understood: it takes the form http://127.0.0.1:8080 or https://…</translation>
+    </message>
+    <message>
+        <source>Введите личный код с листка преподавателя</source>
+        <translation>Type the personal code from the teacher&apos;s sheet</translation>
+    </message>
+    <message>
+        <source>Неверный код: в классе нет ученика с таким кодом. Проверьте код на листке</source>
+        <translation>Wrong code: no student of the class has this code. Check the code on the sheet</translation>
+    </message>
+    <message>
+        <source>Слишком много неверных кодов с этого компьютера: сервер просит подождать %1 с и ввести код снова</source>
+        <translation>Too many wrong codes from this computer: the server asks to wait %1 s and type the code again</translation>
+    </message>
+    <message>
+        <source>Сервер класса не впустил: %1</source>
+        <translation>The class server did not let you in: %1</translation>
+    </message>
+    <message>
+        <source>Сервер класса не назвал ученика: %1</source>
+        <translation>The class server did not name the student: %1</translation>
+    </message>
+    <message>
+        <source>Сервер класса не дал значений элементов варианта</source>
+        <translation>The class server gave no element values of the variant</translation>
+    </message>
+    <message>
+        <source>Вход в класс выполнен: %1, вариант %2</source>
+        <translation>Signed in to the class: %1, variant %2</translation>
+    </message>
+    <message>
+        <source>Сервер класса не пересчитал показания: %1</source>
+        <translation>The class server did not recalculate the readings: %1</translation>
+    </message>
+    <message>
+        <source>Строка не записана: %1</source>
+        <translation>Row not recorded: %1</translation>
+    </message>
+    <message>
+        <source>Сеанс в классе закончился, строка не записана: войдите в класс снова</source>
+        <translation>The class session has ended and the row is not recorded: sign in to the class again</translation>
+    </message>
+    <message>
+        <source>Сервер класса не записал строку: %1</source>
+        <translation>The class server did not record the row: %1</translation>
+    </message>
+    <message>
+        <source>Строка %1 записана на сервере, но не получена с него: %2</source>
+        <translation>Row %1 is recorded on the server but was not received from it: %2</translation>
+    </message>
+    <message>
+        <source>Строка %1 записана на сервере, но его протокол не прочитан: %2</source>
+        <translation>Row %1 is recorded on the server but its protocol could not be read: %2</translation>
+    </message>
+    <message>
+        <source>Строка %1 записана на сервере, но в его протоколе её нет</source>
+        <translation>Row %1 is recorded on the server but its protocol does not hold it</translation>
+    </message>
+    <message>
+        <source>Строки, записанные сервером раньше, не получены: %1</source>
+        <translation>The rows the server recorded before were not received: %1</translation>
+    </message>
+    <message>
+        <source>Протокол сервера класса не прочитан: %1</source>
+        <translation>The class server&apos;s protocol could not be read: %1</translation>
+    </message>
+    <message>
+        <source>Расчёт не сохранён на сервере класса: %1</source>
+        <translation>The calculation is not saved on the class server: %1</translation>
+    </message>
+    <message>
+        <source>Работа не сдана: %1</source>
+        <translation>Not handed in: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ClassSignInDialog</name>
+    <message>
+        <source>Вход в класс</source>
+        <translation>Sign in to a class</translation>
+    </message>
+    <message>
+        <source>Адрес сервера класса и личный код — на листке, который выдал преподаватель.</source>
+        <translation>The class server&apos;s address and your personal code are on the sheet the teacher handed out.</translation>
+    </message>
+    <message>
+        <source>Адрес сервера</source>
+        <translation>Server address</translation>
+    </message>
+    <message>
+        <source>&amp;Адрес сервера:</source>
+        <translation>Server &amp;address:</translation>
+    </message>
+    <message>
+        <source>Личный код</source>
+        <translation>Personal code</translation>
+    </message>
+    <message>
+        <source>&amp;Личный код:</source>
+        <translation>Personal &amp;code:</translation>
+    </message>
+    <message>
+        <source>Войти</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>ErrorHint</name>
     <message>
         <source>Поле %1: введите число, например %2.</source>

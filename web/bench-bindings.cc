@@ -23,12 +23,16 @@
 #include "bench/memory-bench.h"
 #include "bench/translation.h"
 #include "diagram/phasor-geometry.h"
+#include "exercise/calculation-check.h"
 #include "exercise/derivation.h"
 #include "exercise/derived-text.h"
 #include "exercise/load-characteristic.h"
 #include "exercise/measurement-table.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
+#include "exercise/results-policy.h"
+#include "exercise/student-calculation.h"
+#include "exercise/student-value.h"
 #include "exercise/variant-file.h"
 #include "version.h"
 
@@ -210,6 +214,7 @@ class WebBench {
     result.set("group", variant.group);
     result.set("variant", std::to_string(variant.number));
     result.set("hidden", variant.hidden);
+    result.set("results", std::string(ResultsPolicyName(variant.results)));
     result.set("fields", variant.hidden ? val::array() : Strings(FieldTextsOf(variant, SeparatorOf(separator))));
     return result;
   }
@@ -217,6 +222,7 @@ class WebBench {
   void applyVariant() {
     if (!pending_) return;
     bench_.field_text = FieldTextsOf(*pending_, separator_);
+    policy_ = VariantPolicy{pending_->results, pending_->tolerance};
     if (pending_->hidden) {
       hidden_ = pending_;
     } else {
@@ -296,22 +302,70 @@ class WebBench {
   }
 
   const MemoryBench& bench() const { return bench_; }
+  // Who computes, as the variant in force sets it; nothing before one.
+  struct VariantPolicy {
+    ResultsPolicy results;
+    Tolerance tolerance;
+  };
+  const std::optional<VariantPolicy>& policy() const { return policy_; }
 
  private:
   MemoryBench bench_;
+  std::optional<VariantPolicy> policy_;
   char separator_;
   std::optional<StudentVariant> hidden_;   // the variant whose values the page does not show
   std::optional<StudentVariant> pending_;  // read, not yet in force
   phasor_diagram::Content shown_;          // what the diagram shows: the last successful recalculation
 };
 
-// A table row's cells: [{text, reason}, …].
-val CellsOf(const std::vector<TextCell>& row) {
+// A cell of the student's own calculation as the page shows it: its mark,
+// and whether the policy lets the student see it (MarkShown).
+struct ShownStudentCell {
+  std::size_t column = 0;
+  CellMark cell;
+  bool mark_shown = false;
+
+  bool operator==(const ShownStudentCell& o) const {
+    return column == o.column && cell.cell.name == o.cell.cell.name && cell.text == o.cell.text &&
+           cell.mark == o.cell.mark && cell.why == o.cell.why && mark_shown == o.mark_shown;
+  }
+};
+
+// A derived table as sent to the page; `students` by row, none for a table
+// of the program's own values.
+struct ShownTable {
+  TextTable table;
+  std::vector<std::vector<ShownStudentCell>> students;
+};
+
+// "76,8∠5,5° Ом — верно": the text typed with the mark the policy shows, as
+// the desktop's table and report write it.
+std::string StudentCellText(const ShownStudentCell& shown) {
+  if (!shown.mark_shown) return shown.cell.text;
+  return shown.cell.text + " — " + MarkText(shown.cell.mark);
+}
+
+// A table row's cells: [{text, reason}, …]; a student's cell has beside
+// them student: {name, mark ("right", "wrong", … or "" when not shown),
+// markText ("верно", "неверно" or ""), why (a wrong text's reason, when
+// shown), printed (StudentCellText)}.
+val CellsOf(const std::vector<TextCell>& row, const std::vector<ShownStudentCell>& students) {
   val cells = val::array();
-  for (const TextCell& cell : row) {
+  for (std::size_t column = 0; column < row.size(); ++column) {
+    const TextCell& cell = row[column];
     val c = val::object();
     c.set("text", cell.text);
     c.set("reason", cell.reason);
+    for (const ShownStudentCell& shown : students) {
+      if (shown.column != column) continue;
+      val student = val::object();
+      student.set("name", shown.cell.cell.name);
+      student.set("mark", shown.mark_shown ? std::string(MarkName(shown.cell.mark)) : std::string());
+      student.set("markText", shown.mark_shown ? MarkText(shown.cell.mark) : std::string());
+      student.set("why", shown.mark_shown && shown.cell.mark == Mark::kWrong ? shown.cell.why : std::string());
+      student.set("printed", StudentCellText(shown));
+      c.set("student", student);
+    }
     cells.call<void>("push", c);
   }
   return cells;
@@ -320,6 +374,16 @@ val CellsOf(const std::vector<TextCell>& row) {
 bool SameCells(const std::vector<TextCell>& a, const std::vector<TextCell>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](const TextCell& x, const TextCell& y) { return x.text == y.text && x.reason == y.reason; });
+}
+
+// The text of an editor as the student means it: control characters (a
+// pasted tab or line break) as blanks, none at either end.
+std::string TypedText(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The measurement protocol: its rows, its file, what is derived from it and
@@ -374,10 +438,14 @@ class WebProtocol {
     Apply(std::move(step));
   }
 
-  // A new protocol: no rows, no signs, the header as it was; one step.
+  // A new protocol: no rows, no signs, nothing calculated, the header and
+  // who computes as they were; one step.
   void clear() {
-    if (records_.empty() && signs_ == HandSigns{}) return;
-    ReplaceBy(ProtocolDocument{.header = header_}, Translated("ProtocolWindow", "Новый протокол"));
+    if (records_.empty() && signs_ == HandSigns{} && calculation_.texts.empty() && calculation_.checks == 0) return;
+    ProtocolDocument fresh{.header = header_};
+    fresh.calculation.results = calculation_.results;
+    fresh.calculation.tolerance = calculation_.tolerance;
+    ReplaceBy(std::move(fresh), Translated("ProtocolWindow", "Новый протокол"));
   }
 
   void setNote(int row, const std::string& note) {
@@ -451,8 +519,7 @@ class WebProtocol {
     return std::string(*signs_[test] == Reactance::kInductive ? kInductiveValue : kCapacitiveValue);
   }
 
-  // The file, the student's calculation read with it kept after the rows
-  // (the page does not edit it; it is not lost).
+  // The file, the student's calculation after the rows.
   std::string file() const { return WriteProtocol(header_, records_, signs_, calculation_); }
   // Row i's line as file() has it, and what follows the rows (the
   // calculation's section, "" without one), for a page that keeps the file
@@ -465,11 +532,18 @@ class WebProtocol {
     return bare.substr(bare.find('\n') + 1);
   }
 
+  // The decimal separator of the newest row, as the class
+  // server's tables write them ("." for no rows).
+  std::string recordedSeparator() const { return std::string(1, Derive(records_, signs_).separator); }
+
   // Replaces the protocol by a file's, as one step: "" when read, else the
   // reader's message naming the line; the protocol stays as it was then.
   std::string read(const std::string& text) {
     try {
-      ReplaceBy(ReadProtocolDocument(text), Translated("ProtocolWindow", "Открыть протокол"));
+      ProtocolDocument document = ReadProtocolDocument(text);
+      KeepPolicy(document.calculation);
+      calculation_problem_ = std::move(document.calculation_problem);
+      ReplaceBy(std::move(document), Translated("ProtocolWindow", "Открыть протокол"));
       return "";
     } catch (const ProtocolFileError& fault) {
       return fault.what();
@@ -477,20 +551,10 @@ class WebProtocol {
   }
   // The same at the start or from another tab's store: no step, the history
   // forgotten.
-  std::string restore(const std::string& text) {
-    try {
-      ProtocolDocument document = ReadProtocolDocument(text);
-      header_ = std::move(document.header);
-      records_ = std::move(document.records);
-      signs_ = document.signs;
-      calculation_ = std::move(document.calculation);
-      undo_.clear();
-      redo_.clear();
-      return "";
-    } catch (const ProtocolFileError& fault) {
-      return fault.what();
-    }
-  }
+  std::string restore(const std::string& text) { return Restore(text, false); }
+  // The same from a class server's file, which has the rows alone: the
+  // calculation stays the page's.
+  std::string restoreRows(const std::string& text) { return Restore(text, true); }
 
   // Undo and redo: false when there is nothing to; the names of the steps
   // ("" for none), for "Отменить: %1".
@@ -506,7 +570,10 @@ class WebProtocol {
   // a row recorded at 10,000 rows sends a row, not the tables. Gives
   // {markCount, marks: [[row, mark], …], tables: [{whole, title, header,
   // count, rows: [[row, cells], …]}, …]}; a table is whole when it is new
-  // or its title or columns changed, and every row is then in it.
+  // or its title or columns changed, and every row is then in it. Under the
+  // student's own calculation (results check or hidden) the tables are the
+  // student's (StudentTableOf): each derived cell the text typed, with its
+  // student part (CellsOf).
   val derivedChanges(bool hidden, bool whole, const std::string& separator_text) {
     const ElementColumns elements = hidden ? ElementColumns::kHidden : ElementColumns::kShown;
     const Derivation d = Derive(records_, signs_);
@@ -526,17 +593,37 @@ class WebProtocol {
     for (std::size_t i = 0; i < d.rows.size(); ++i) shown_marks_[i] = d.rows[i].mark;
     v.set("markCount", static_cast<int>(d.rows.size()));
     v.set("marks", marks);
-    std::vector<TextTable> tables;
-    tables.push_back(InputImpedanceTable(d, separator));
-    tables.push_back(ImpedanceCheckTable(d, separator));
-    tables.push_back(CoefficientTable(d, separator, elements));
-    tables.push_back(DerivedParameterTable(d, separator, elements));
-    tables.push_back(LoadCheckTable(d, separator));
+    std::vector<ShownTable> tables;
+    if (students()) {
+      for (const StudentTableKind kind : kStudentTables) {
+        StudentTable student = StudentTableOf(kind, d, calculation_, separator);
+        ShownTable shown{.table = std::move(student.table)};
+        shown.students.resize(shown.table.rows.size());
+        for (CellMark& cell : student.cells) {
+          const bool mark_shown = MarkShown(calculation_, cell);
+          const std::size_t row = cell.cell.row, column = cell.cell.column;
+          shown.students[row].push_back({column, std::move(cell), mark_shown});
+        }
+        tables.push_back(std::move(shown));
+      }
+    } else {
+      const auto program = [&](TextTable table) { tables.push_back({.table = std::move(table), .students = {}}); };
+      program(InputImpedanceTable(d, separator));
+      program(ImpedanceCheckTable(d, separator));
+      program(CoefficientTable(d, separator, elements));
+      program(DerivedParameterTable(d, separator, elements));
+      program(LoadCheckTable(d, separator));
+    }
+    static const std::vector<ShownStudentCell> kNone;
+    const auto students_of = [](const ShownTable& t, std::size_t i) -> const std::vector<ShownStudentCell>& {
+      return i < t.students.size() ? t.students[i] : kNone;
+    };
     val list = val::array();
     for (std::size_t k = 0; k < tables.size(); ++k) {
-      const TextTable& table = tables[k];
-      const TextTable* before = k < shown_tables_.size() ? &shown_tables_[k] : nullptr;
-      const bool new_table = before == nullptr || before->title != table.title || before->header != table.header;
+      const TextTable& table = tables[k].table;
+      const ShownTable* before = k < shown_tables_.size() ? &shown_tables_[k] : nullptr;
+      const bool new_table =
+          before == nullptr || before->table.title != table.title || before->table.header != table.header;
       val t = val::object();
       t.set("whole", new_table);
       t.set("title", table.title);
@@ -544,8 +631,11 @@ class WebProtocol {
       t.set("count", static_cast<int>(table.rows.size()));
       val rows = val::array();
       for (std::size_t i = 0; i < table.rows.size(); ++i) {
-        if (!new_table && i < before->rows.size() && SameCells(before->rows[i], table.rows[i])) continue;
-        rows.call<void>("push", val::array(std::vector<val>{val(static_cast<int>(i)), CellsOf(table.rows[i])}));
+        if (!new_table && i < before->table.rows.size() && SameCells(before->table.rows[i], table.rows[i]) &&
+            students_of(*before, i) == students_of(tables[k], i))
+          continue;
+        rows.call<void>("push", val::array(std::vector<val>{val(static_cast<int>(i)),
+                                                            CellsOf(table.rows[i], students_of(tables[k], i))}));
       }
       t.set("rows", rows);
       list.call<void>("push", t);
@@ -553,6 +643,105 @@ class WebProtocol {
     shown_tables_ = std::move(tables);
     v.set("tables", list);
     return v;
+  }
+
+  // Who computes the derived tables: "shown", "check" or "hidden".
+  std::string results() const { return std::string(ResultsPolicyName(InForce())); }
+  // The variant in force sets who computes from now on; a file read or
+  // restored then keeps it, as the desktop keeps the variant's. Without a
+  // variant the program computes, as on the desktop, and a file's section
+  // is written back as it was read.
+  void useResults(const WebBench& web) {
+    variant_policy_ = web.policy();
+    KeepPolicy(calculation_);
+  }
+
+  // The student's text for a cell (by its name, StudentCells'), as one
+  // step: "" when taken (a text of blanks empties the cell), else why not,
+  // naming the cell and giving an example of its form; nothing changes
+  // then. A text changed is no longer what the last check marked.
+  //   setCellText("z 1хх", "94,3 Ом", ",") -> ""
+  //   setCellText("z 1хх", "94,3 См", ",") ->
+  //     "Ячейка «z 1хх»: «94,3 См» не принято: единица «См» не подходит: здесь Ом; пример: 77,25 Ом"
+  std::string setCellText(const std::string& name, const std::string& typed, const std::string& separator_text) {
+    if (!students()) return "";
+    const std::string text = TypedText(typed);
+    const std::vector<StudentCell> cells = StudentCells(Derive(records_, signs_));
+    const auto cell = std::find_if(cells.begin(), cells.end(), [&](const StudentCell& c) { return c.name == name; });
+    if (cell == cells.end()) return "";
+    if (!text.empty()) {
+      const Known<Complex> value = ReadStudentValue(text, cell->quantity, cell->shape, SeparatorOf(separator_text));
+      if (!value.known()) {
+        return Substituted(Translated("ProtocolWindow", "Ячейка «%1»: «%2» не принято: %3"),
+                           {name, text, value.reason});
+      }
+    }
+    const auto found = calculation_.texts.find(name);
+    if ((found == calculation_.texts.end() ? std::string() : found->second) == text) return "";
+    Step step{.kind = Step::kCell,
+              .name = Substituted(Translated("ProtocolBook", "расчёт: %1"), {name}),
+              .cell = name,
+              .text = text};
+    Apply(std::move(step));
+    return "";
+  }
+
+  // «Проверить» under check: every filled cell marked by this check, one
+  // check more; no step, as a check is not taken back. Gives what the
+  // status says, "Проверка 2: расчёт: 20 из 42 верно; неверно: B, …"; ""
+  // under another policy, and nothing changes.
+  std::string checkCalculation() {
+    if (InForce() != ResultsPolicy::kCheck) return "";
+    calculation_.checked.clear();
+    for (const auto& [cell, text] : calculation_.texts) calculation_.checked.insert(cell);
+    ++calculation_.checks;
+    const CalculationCheck check = CheckCalculation(Derive(records_, signs_), calculation_);
+    return Substituted(Translated("ProtocolWindow", "Проверка %1: %2"),
+                       {std::to_string(calculation_.checks), CalculationSummary(check)});
+  }
+
+  // The calculation for a class server: {results, texts: {cell name: text
+  // as typed}, checks}.
+  val calculation() const {
+    val v = val::object();
+    v.set("results", results());
+    val texts = val::object();
+    for (const auto& [cell, text] : calculation_.texts) texts.set(cell, text);
+    v.set("texts", texts);
+    v.set("checks", static_cast<double>(calculation_.checks));
+    return v;
+  }
+  // The texts and the count of checks a class server kept, in place of the
+  // page's, no step: each text the server took is the student's own. The
+  // policy stays.
+  void takeCalculation(val texts, double checks) {
+    calculation_.texts.clear();
+    calculation_.checked.clear();
+    const val keys = val::global("Object").call<val>("keys", texts);
+    const auto count = keys["length"].as<unsigned>();
+    for (unsigned i = 0; i < count; ++i) {
+      const std::string cell = keys[i].as<std::string>();
+      if (!texts[cell].isString()) continue;
+      const std::string text = TypedText(texts[cell].as<std::string>());
+      if (!text.empty() && calculation_.texts.size() < kMaxCalculationCells) calculation_.texts[cell] = text;
+    }
+    calculation_.checks = checks >= 0 && checks < 4e9 ? static_cast<std::uint32_t>(checks) : 0;
+  }
+  // What was wrong with the calculation's section of the file read or
+  // restored last, as the desktop says it; "" when it read whole.
+  std::string calculationProblem() const {
+    if (calculation_problem_.empty()) return "";
+    return Substituted(Translated("ProtocolWindow",
+                                  "Раздел расчёта в файле повреждён (%1): строки протокола открыты, "
+                                  "из расчёта взято то, что читается."),
+                       {calculation_problem_});
+  }
+  // The report's line under table 5 under check: "Расчёт студента;
+  // проверок: 2."; "" under another policy.
+  std::string calculationNote() const {
+    if (InForce() != ResultsPolicy::kCheck) return "";
+    return Substituted(Translated("ProtocolReport", "Расчёт студента; проверок: %1."),
+                       {std::to_string(calculation_.checks)});
   }
 
   // The rows whose diagrams the report shows (DiagramRowsOf), each as
@@ -583,10 +772,13 @@ class WebProtocol {
 
   // The load characteristic of both connections, direct first
   // (LoadCharacteristics): [{U1, measured: [[Rн, U2, I2, I1, η or null], …],
-  // fromTests, fromElements: {points: [[Rн, U2, I2, I1, η], …] or null, reason}}, …].
+  // fromTests, fromElements: {points: [[Rн, U2, I2, I1, η], …] or null, reason}}, …];
+  // the measured points alone under the student's own calculation.
   val loadCharacteristic(bool hidden) const {
     const Derivation d = Derive(records_, signs_);
-    const auto both = LoadCharacteristics(records_, d, hidden ? ElementColumns::kHidden : ElementColumns::kShown);
+    const auto both = students()
+                          ? StudentsLoadCharacteristics(records_, d)
+                          : LoadCharacteristics(records_, d, hidden ? ElementColumns::kHidden : ElementColumns::kShown);
     const auto curve = [](const LoadCurve& c) {
       val v = val::object();
       v.set("reason", c.points.reason);
@@ -628,9 +820,38 @@ class WebProtocol {
     return columns;
   }
 
+  std::string Restore(const std::string& text, bool rows_only) {
+    try {
+      ProtocolDocument document = ReadProtocolDocument(text);
+      header_ = std::move(document.header);
+      records_ = std::move(document.records);
+      signs_ = document.signs;
+      if (!rows_only) {
+        calculation_ = std::move(document.calculation);
+        KeepPolicy(calculation_);
+        calculation_problem_ = std::move(document.calculation_problem);
+      }
+      undo_.clear();
+      redo_.clear();
+      return "";
+    } catch (const ProtocolFileError& fault) {
+      return fault.what();
+    }
+  }
+
+  // Who computes: the variant's, which calculation_ then carries; without
+  // one the program.
+  ResultsPolicy InForce() const { return variant_policy_ ? calculation_.results : ResultsPolicy::kShown; }
+  bool students() const { return InForce() != ResultsPolicy::kShown; }
+  void KeepPolicy(StudentCalculation& calculation) const {
+    if (!variant_policy_) return;
+    calculation.results = variant_policy_->results;
+    calculation.tolerance = variant_policy_->tolerance;
+  }
+
   // One change, with what it takes to make it and to take it back.
   struct Step {
-    enum Kind { kInsert, kRemove, kNote, kHeader, kSigns, kReplace } kind;
+    enum Kind { kInsert, kRemove, kNote, kHeader, kSigns, kReplace, kCell } kind;
     std::string name;
     // kInsert, kRemove: the rows by their index before the removal (after
     // the insertion), ascending; kNote: the row with its other note.
@@ -642,6 +863,10 @@ class WebProtocol {
     ProtocolHeader header;      // kHeader: the other header
     HandSigns signs{};          // kSigns: the other signs
     ProtocolDocument document;  // kReplace: the other protocol
+    // kCell: the cell, its other text ("" for none), and whether the last
+    // check marked that text.
+    std::string cell, text;
+    bool checked = false;
   };
 
   void SetHeader(ProtocolHeader header) {
@@ -712,7 +937,26 @@ class WebProtocol {
         std::swap(records_, step.document.records);
         std::swap(signs_, step.document.signs);
         std::swap(calculation_, step.document.calculation);
+        KeepPolicy(calculation_);
         break;
+      case Step::kCell: {
+        const auto found = calculation_.texts.find(step.cell);
+        std::string text = found == calculation_.texts.end() ? std::string() : found->second;
+        const bool checked = calculation_.checked.contains(step.cell);
+        if (step.text.empty()) {
+          calculation_.texts.erase(step.cell);
+        } else {
+          calculation_.texts[step.cell] = step.text;
+        }
+        if (step.checked) {
+          calculation_.checked.insert(step.cell);
+        } else {
+          calculation_.checked.erase(step.cell);
+        }
+        step.text = std::move(text);
+        step.checked = checked;
+        break;
+      }
       default:
         break;
     }
@@ -721,12 +965,14 @@ class WebProtocol {
   ProtocolHeader header_;
   std::vector<ProtocolRecord> records_;
   HandSigns signs_{};
-  StudentCalculation calculation_{};  // read with a file, written back with it
+  StudentCalculation calculation_{};
+  std::optional<WebBench::VariantPolicy> variant_policy_;  // the variant's, when one is in force
+  std::string calculation_problem_;                        // of the file read or restored last
   std::vector<Step> undo_, redo_;
   // What derivedChanges sent last.
   bool shown_hidden_ = false;
   std::vector<std::string> shown_marks_;
-  std::vector<TextTable> shown_tables_;
+  std::vector<ShownTable> shown_tables_;
 };
 
 // Places the diagram's labels where the desktop's painter would
@@ -806,6 +1052,8 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("fileTail", &WebProtocol::fileTail)
       .function("read", &WebProtocol::read)
       .function("restore", &WebProtocol::restore)
+      .function("restoreRows", &WebProtocol::restoreRows)
+      .function("recordedSeparator", &WebProtocol::recordedSeparator)
       .function("derivedChanges", &WebProtocol::derivedChanges)
       .function("loadCharacteristic", &WebProtocol::loadCharacteristic)
       .function("reportDiagrams", &WebProtocol::reportDiagrams)
@@ -818,5 +1066,13 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("undo", &WebProtocol::undo)
       .function("redo", &WebProtocol::redo)
       .function("undoName", &WebProtocol::undoName)
-      .function("redoName", &WebProtocol::redoName);
+      .function("redoName", &WebProtocol::redoName)
+      .function("results", &WebProtocol::results)
+      .function("useResults", &WebProtocol::useResults)
+      .function("setCellText", &WebProtocol::setCellText)
+      .function("checkCalculation", &WebProtocol::checkCalculation)
+      .function("calculation", &WebProtocol::calculation)
+      .function("takeCalculation", &WebProtocol::takeCalculation)
+      .function("calculationNote", &WebProtocol::calculationNote)
+      .function("calculationProblem", &WebProtocol::calculationProblem);
 }

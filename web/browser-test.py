@@ -422,6 +422,184 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.rows_shown(), 2)
         self.assertTrue(self.download_protocol().read_bytes().endswith(section.encode()))
 
+    # The default bench's rows (record_the_exercise), each reference worked
+    # out by hand from them: z = U1/I1, cos φ = P/(U1·I1), R = P/I1²,
+    # Z1хх/Z2хх from 94,34∠41,69° and 56,5∠−38,76°.
+    CALCULATION = [  # cell, text typed, mark
+        ("z 1хх", "94,3 Ом", "верно"),        # 100/1,06 = 94,34
+        ("cos φ 1хх", "0,7467", "верно"),     # 79,15/106
+        ("φ 1хх", "43", "неверно"),           # 41,69°
+        ("характер 1хх", "C", "неверно"),     # inductive
+        ("z 1кз", "59.9", "верно"),           # 100/1,67 = 59,88, with the point
+        ("R 1кз", "45", "неверно"),           # 120,9/1,67² = 43,35
+        ("характер 2хх", "C", "верно"),
+        ("Z1хх/Z2хх", "1,67∠80,45°", "верно"),
+    ]
+    CALCULATION_SAID = ("Проверка 1: расчёт: 5 из 73 верно; неверно: φ 1хх, характер 1хх, R 1кз; "
+                        "не заполнено: 65")
+
+    def open_results_variant(self, results):
+        """A variant of the default bench's values under a results policy."""
+        lines = self.VARIANT[:6] + ["R1 = 26", "L1 = 0.2", "R = 44", "C1 = 90", f"results = {results}"]
+        self.open_variant(self.write_variant(f"{results}.twoport-variant", lines))
+        WebDriverWait(self.driver, 5).until(
+            lambda d: d.find_element(By.ID, "headerStudent").get_attribute("value") == "Иванов Иван")
+
+    def cell_editor(self, name):
+        return self.driver.find_element(By.CSS_SELECTOR, f'input.calculation[data-cell="{name}"]')
+
+    def type_into(self, name, text, *then):
+        editor = self.cell_editor(name)
+        editor.send_keys(Keys.CONTROL, "a")
+        editor.send_keys(text, *(then or (Keys.TAB,)))
+        # The tables follow a moment after the focus moved on.
+        self.driver.execute_async_script("setTimeout(arguments[0], 0)")
+
+    def cells_shown(self):
+        """Each filled editor: its text, and what is said beside it (a mark or a refusal)."""
+        return self.driver.execute_script("""
+            const shown = {};
+            for (const input of document.querySelectorAll('input.calculation')) {
+              const td = input.closest('td');
+              const said = [...td.querySelectorAll('.mark, .refusal')].map(s => s.textContent).join(' ');
+              if (input.value || said) shown[input.dataset.cell] = [input.value, said];
+            }
+            return shown;""")
+
+    def test_the_students_calculation_is_typed_checked_kept_undone_saved_and_printed(self):
+        self.open_page(",")
+        d = self.driver
+        self.open_results_variant("check")
+        self.record_the_exercise()
+        # Every derived cell an editor, empty; the columns from the element
+        # values left out, the chart's curves too.
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "input.calculation")), 73)
+        self.assertEqual(self.cells_shown(), {})
+        self.assertEqual(self.table_headers()[3:5], [["Величина", "По опытам", "По опытам, Re + jIm", "Разница"],
+                                                     ["Величина", "По опытам"]])
+        WebDriverWait(d, 5).until(lambda d: d.execute_script(
+            "return document.querySelectorAll('#loadSvg .measured').length") == 6)
+        self.assertEqual(d.find_elements(By.CSS_SELECTOR, "#loadSvg polyline"), [])
+        self.assertIn("расчёт — часть работы студента", d.find_element(By.ID, "loadSvg").text)
+        for name, text, _ in self.CALCULATION:
+            self.type_into(name, text)
+        # A text that is no value of its cell stays in place, said with an example of the cell's form.
+        self.type_into("z 2хх", "56,5 См")
+        refusal = self.cells_shown()["z 2хх"]
+        self.assertEqual(refusal[0], "56,5 См")
+        self.assertEqual(refusal[1], "Ячейка «z 2хх»: «56,5 См» не принято: единица «См» не подходит: здесь Ом; "
+                                     "пример: 77,25 Ом")
+        self.assertEqual(self.cell_editor("z 2хх").get_attribute("aria-invalid"), "true")
+        self.assertEqual(d.find_element(By.ID, "protocolStatus").text, refusal[1])
+        # No mark before a check; Ctrl+Enter takes the text being typed and checks.
+        self.assertEqual({n: v for n, (v, said) in self.cells_shown().items() if said and n != "z 2хх"}, {})
+        self.type_into("R 2кз", "28,75", Keys.CONTROL, Keys.ENTER)
+        WebDriverWait(d, 5).until(lambda d: d.find_element(By.ID, "protocolStatus").text.startswith("Проверка 1"))
+        expected = {name: [text, mark] for name, text, mark in self.CALCULATION}
+        expected["R 2кз"] = ["28,75", "верно"]  # 222,2/2,78² = 28,75
+        expected["z 2хх"] = refusal
+        self.assertEqual(self.cells_shown(), expected)
+        self.assertEqual(d.find_element(By.ID, "protocolStatus").text,
+                         self.CALCULATION_SAID.replace("5 из", "6 из").replace("65", "64"))
+        self.assertEqual(d.find_element(By.ID, "calculationNote").text, "Расчёт студента; проверок: 1.")
+        # The marks are said to a screen reader with the editor.
+        editor = self.cell_editor("φ 1хх")
+        said = [d.find_element(By.ID, i).text for i in editor.get_attribute("aria-describedby").split()]
+        self.assertEqual((editor.get_attribute("aria-label"), said), ("φ 1хх", ["неверно"]))
+        self.check_axe("ru, the student's calculation checked")
+        # Kept across a reload; the refused text was never the protocol's.
+        d.get(self.url)
+        WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
+        del expected["z 2хх"]
+        self.assertEqual(self.cells_shown(), expected)
+        # A text changed is no longer the one checked; undone, it is again, with its mark.
+        self.type_into("φ 1хх", "41,7")
+        self.assertEqual(self.cells_shown()["φ 1хх"], ["41,7", ""])
+        self.assertEqual(d.find_element(By.ID, "undo").get_attribute("title"), "Отменить: расчёт: φ 1хх")
+        d.find_element(By.ID, "undo").click()
+        self.assertEqual(self.cells_shown(), expected)
+        d.find_element(By.ID, "redo").click()
+        self.assertEqual(self.cells_shown()["φ 1хх"], ["41,7", ""])
+        d.find_element(By.ID, "undo").click()
+        # The saved file's section, read by the teacher's check: the same marks and counts.
+        target = self.download_protocol()
+        verify = subprocess.run([ARGS.readings, "--format", "json", "--verify", str(target)],
+                                capture_output=True, text=True, check=True)
+        calculation = json.loads(verify.stdout)["files"][0]["calculation"]
+        self.assertEqual((calculation["results"], calculation["checks"], calculation["right"], calculation["wrong"],
+                          calculation["empty"]), ("check", 1, 6, 3, 64))
+        marks = {"right": "верно", "wrong": "неверно"}
+        self.assertEqual({c["name"]: [c["text"], marks[c["mark"]]] for c in calculation["cells"] if c["text"]},
+                         expected)
+        text = subprocess.run([ARGS.readings, "--verify", str(target)], capture_output=True, text=True).stdout
+        self.assertIn("расчёт: 6 из 73 верно; неверно: φ 1хх, характер 1хх, R 1кз; не заполнено: 64", text)
+        # The printed report: the texts with their marks, and the count of checks.
+        report = Path(self.downloads.name) / "calculation.pdf"
+        report.write_bytes(base64.b64decode(d.print_page()))
+        printed = subprocess.run(["pdftotext", "-layout", str(report), "-"], capture_output=True, text=True,
+                                 check=True).stdout
+        for words in ("94,3 Ом — верно", "43 — неверно", "1,67∠80,45° — верно", "Расчёт студента; проверок: 1."):
+            self.assertIn(words, printed)
+        self.assertNotIn("Проверить", printed)
+        # A damaged section opens the rows and what reads of it, and says which line is wrong.
+        lines = target.read_bytes().decode().split("\r\n")
+        bad = lines.index("checks,1")
+        lines[bad] = "checks,x"
+        damaged = Path(self.downloads.name) / "damaged.csv"
+        damaged.write_bytes("\r\n".join(lines).encode())
+        d.find_element(By.ID, "openProtocol").send_keys(str(damaged))
+        WebDriverWait(d, 5).until(lambda d: d.find_element(By.ID, "protocolStatus").text.startswith("damaged.csv"))
+        self.assertEqual(d.find_element(By.ID, "protocolStatus").text,
+                         f"damaged.csv: Раздел расчёта в файле повреждён (строка {bad + 1}: ожидалось число проверок, "
+                         "найдено «x»): строки протокола открыты, из расчёта взято то, что читается.")
+        self.assertEqual(self.rows_shown(), 10)
+        self.assertEqual(self.cells_shown()["z 1хх"], ["94,3 Ом", "верно"])
+
+    def test_under_hidden_results_nothing_is_marked_and_a_phone_fills_the_cells(self):
+        d = self.driver
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                          {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        try:
+            self.open_page(",")
+            self.open_results_variant("hidden")
+            self.record_the_exercise()
+            check = d.find_element(By.ID, "checkCalculation")
+            self.assertTrue(check.is_displayed())
+            self.assertFalse(check.is_enabled())
+            self.assertTrue(d.find_element(By.ID, "calculationHidden").is_displayed())
+            for name, text, _ in self.CALCULATION[:4]:
+                self.type_into(name, text)
+            self.type_into("z 1кз", "59,9", Keys.CONTROL, Keys.ENTER)
+            # No mark, no count of checks: the teacher's check marks them.
+            self.assertEqual(self.cells_shown(), {name: [text, ""] for name, text, _ in self.CALCULATION[:4]}
+                             | {"z 1кз": ["59,9", ""]})
+            self.assertFalse(d.find_element(By.ID, "protocolStatus").text.startswith("Проверка"))
+            # The editors in reach on the phone, and nothing runs off the screen.
+            got = d.execute_script("""
+                const editor = document.querySelector('input.calculation[data-cell="X 2кз"]');
+                editor.scrollIntoView({block: 'center', inline: 'center'});
+                const r = editor.getBoundingClientRect();
+                return {scrollWidth: document.documentElement.scrollWidth, left: r.left, right: r.right};""")
+            self.assertLessEqual(got["scrollWidth"], 390)
+            self.assertGreaterEqual(got["left"], 0)
+            self.assertLessEqual(got["right"], 390)
+            self.type_into("X 2кз", "-21,6")
+            self.check_axe("ru, 390 px, the student's calculation under hidden")
+            calculation = json.loads(subprocess.run(
+                [ARGS.readings, "--format", "json", "--verify", str(self.download_protocol())],
+                capture_output=True, text=True, check=True).stdout)["files"][0]["calculation"]
+            self.assertEqual((calculation["results"], calculation["checks"], calculation["right"],
+                              calculation["wrong"], calculation["empty"]), ("hidden", 0, 4, 2, 67))
+            report = Path(self.downloads.name) / "hidden.pdf"
+            report.write_bytes(base64.b64decode(d.print_page()))
+            printed = subprocess.run(["pdftotext", "-layout", str(report), "-"], capture_output=True, text=True,
+                                     check=True).stdout
+            self.assertIn("94,3 Ом", printed)
+            self.assertNotIn("верно", printed)
+            self.assertNotIn("Расчёт студента; проверок", printed)
+        finally:
+            d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
     def test_a_file_the_page_cannot_read_is_named_with_its_line(self):
         self.open_page(",")
         bad = Path(self.downloads.name) / "bad.csv"

@@ -218,11 +218,27 @@ classroom.protocol = async function protocol() {
   return answer && answer.status === 200 ? answer.reply.file : null;
 };
 
+// The student's calculation: the server keeps it, and judges it at hand-in.
+classroom.calculation = async function calculation() {
+  const answer = await call("GET", "api/calculation").catch(() => null);
+  return answer && answer.status === 200 ? answer.reply.calculation : null;
+};
+let protocolOfPage = null;
+window.addEventListener("benchready", (e) => (protocolOfPage = e.detail.protocol));
+function putCalculation(calculation) {
+  if (!classroom.active) return Promise.resolve();
+  return call("PUT", "api/calculation", { calculation: { texts: calculation.texts, checks: calculation.checks } })
+    .then(({ status, reply }) => status === 200 || notice(tr(kContext, "Сервер класса не записал расчёт: %1", reply.error || status)))
+    .catch(unreachable);
+}
+window.addEventListener("calculationchecked", (e) => putCalculation(e.detail));
+
 function addHandIn() {
   const commands = document.querySelector(".protocol-commands");
   if (!commands || $("handIn")) return;
   const button = Object.assign(document.createElement("button"), { type: "button", id: "handIn", textContent: tr(kContext, "Сдать работу") });
   button.addEventListener("click", async () => {
+    if (protocolOfPage && protocolOfPage.results() !== "shown") await putCalculation(protocolOfPage.calculation());
     let answer;
     try {
       answer = await call("POST", "api/handin", {});
@@ -236,9 +252,13 @@ function addHandIn() {
       return;
     }
     const reasons = answer.reply.reasons || [];
-    status.textContent = answer.reply.verdict === "accepted"
-      ? tr(kContext, "Работа сдана и принята")
-      : tr(kContext, "Работа сдана, но не принята: %1", reasons.join("; "));
+    // "handed_in": the class's values are the teacher's to mark (results hidden).
+    const verdicts = {
+      accepted: () => tr(kContext, "Работа сдана и принята"),
+      handed_in: () => tr(kContext, "Работа сдана: расчёт проверит преподаватель"),
+    };
+    status.textContent = (verdicts[answer.reply.verdict]
+      || (() => tr(kContext, "Работа сдана, но не принята: %1", reasons.join("; "))))();
   });
   commands.append(button);
 }

@@ -21,4 +21,6 @@ export const kPageTexts = [
   ["Модель стенда не запустилась: %1. Показаний не будет; обновите страницу или откройте её в браузере с WebAssembly.",
     "The bench model did not start: %1. There will be no readings; reload the page or open it in a browser with WebAssembly."],
   ["Векторы", "Phasors"],
+  ["Расчёт ваш: заполните ячейки таблиц 2–5. Отметок здесь нет, расчёт проверит преподаватель.",
+    "The calculation is yours: fill in the cells of tables 2–5. There are no marks here; the teacher checks the calculation."],
 ];

@@ -290,6 +290,7 @@ async function openVariant(bytes, name, fromStart = false) {
       fresh = answer === "new";
     }
     bench.applyVariant();
+    protocol.useResults(bench);
     if (protocolStore.owner) {
       if (fresh) protocol.clear();
       protocol.useVariant(variant.student, variant.group, variant.variant, isoToday());
@@ -297,6 +298,7 @@ async function openVariant(bytes, name, fromStart = false) {
     }
   } else {
     bench.applyVariant();
+    protocol.useResults(bench);
   }
   if (!variant.hidden) kFieldIds.forEach((id, i) => ($(id).value = variant.fields[i]));
   if (fromStart) return "";  // the page is shown once all is read
@@ -397,9 +399,11 @@ function protocolTakenAway() {
   showProtocol();
 }
 // The protocol as stored, without its history: "" when read, else why not.
+// A class server's file has the rows alone: the calculation stays the page's.
 function restoreProtocol(text) {
   fileText = rowsText = "";
-  return protocol.restore(text);
+  refusedTexts.clear();
+  return classroom.active ? protocol.restoreRows(text) : protocol.restore(text);
 }
 function protocolChangedElsewhere(text) {
   restoreProtocol(text);
@@ -685,9 +689,151 @@ function measurementTable() {
   return table;
 }
 
+// --- The student's own calculation: under a variant of results check or
+// hidden each derived cell is an editor; the model reads the text, marks it
+// and words every refusal.
+
+// A text the model refused, by the cell's name: it stays in its editor,
+// with the reason beside it, until a text is taken there.
+const refusedTexts = new Map();
+let rowsToShow = [];  // [table, row]: made again at the next showCalculation
+let describedCount = 0;
+
+function studentCell(td, c) {
+  const s = c.student;
+  const refused = refusedTexts.get(s.name);
+  const input = Object.assign(document.createElement("input"), {
+    type: "text", className: "calculation", value: refused ? refused.text : c.text, autocomplete: "off",
+    spellcheck: false });
+  input.dataset.cell = s.name;
+  input.setAttribute("aria-label", s.name);
+  td.append(input);
+  const described = [];
+  const note = (className, text) => {
+    const span = Object.assign(document.createElement("span"), { className, textContent: text,
+      id: `calculation-note-${++describedCount}` });
+    td.append(span);
+    described.push(span.id);
+  };
+  if (refused) {
+    input.setAttribute("aria-invalid", "true");
+    note("refusal", refused.why);
+  } else if (s.mark) {
+    td.classList.add(`mark-${s.mark}`);
+    note("mark", s.why ? `${s.markText}: ${s.why}` : s.markText);
+  }
+  if (c.reason) {
+    td.classList.add("unknown");
+    td.title = c.reason;
+    note("visually-hidden", c.reason);
+  }
+  if (described.length) input.setAttribute("aria-describedby", described.join(" "));
+  // The report prints the text with the mark the policy shows, as the desktop's.
+  const printed = Object.assign(document.createElement("span"), { className: "print-text", textContent: s.printed });
+  printed.setAttribute("aria-hidden", "true");
+  td.append(printed);
+}
+
+// The text of an editor to the model, as one undoable step; a refused text
+// stays in place with the model's reason. The tables follow once the focus
+// has moved on, and the focus stays where it went.
+function commitCell(input) {
+  const name = input.dataset.cell;
+  const before = refusedTexts.get(name);
+  if (!owning(tr("ProtocolBook", "расчёт: %1", name))) {
+    refusedTexts.delete(name);
+    setTimeout(showCalculation, 0);
+    return;
+  }
+  const refusal = protocol.setCellText(name, input.value, separator);
+  if (refusal) {
+    if (before && before.text === input.value) return;
+    refusedTexts.set(name, { text: input.value, why: refusal });
+    $("protocolStatus").textContent = refusal;
+  } else {
+    refusedTexts.delete(name);
+    saveProtocol();
+  }
+  // The row shows the refusal, or no more, though the protocol may not have changed.
+  const table = input.closest("table"), line = input.closest("tr");
+  if (table && line && (refusal || before)) rowsToShow.push([table, Number(line.dataset.index)]);
+  setTimeout(showCalculation, 0);
+}
+
+// «Проверить» (Ctrl+Enter): the text being typed taken first, then every
+// filled cell marked; a class server is told.
+function checkCalculation() {
+  const focused = document.activeElement;
+  if (focused instanceof HTMLInputElement && focused.classList.contains("calculation")) commitCell(focused);
+  if (protocol.results() !== "check" || !owning(tr("ProtocolWindow", "Проверить"))) return;
+  const said = protocol.checkCalculation();
+  saveProtocol();
+  showCalculation();
+  $("protocolStatus").textContent = said;
+  const { texts, checks } = protocol.calculation();
+  window.dispatchEvent(new CustomEvent("calculationchecked", { detail: { texts, checks } }));
+}
+
+// The derived tables after a change of the calculation: the rows that
+// changed alone, the focus kept in the cell it is in.
+function showCalculation() {
+  const focused = document.activeElement;
+  const name = focused instanceof HTMLInputElement && focused.classList.contains("calculation")
+    ? focused.dataset.cell : null;
+  const caret = name ? [focused.selectionStart, focused.selectionEnd] : null;
+  patchDerivedTables(protocol.derivedChanges(bench.hidden(), false, separator));
+  for (const [table, i] of rowsToShow) {
+    forget(table, i);
+    if (table.isConnected) table.showRows();
+  }
+  rowsToShow = [];
+  showUndo();
+  showCalculationState();
+  if (name && !focused.isConnected) {
+    const again = $("tables").querySelector(`input.calculation[data-cell="${CSS.escape(name)}"]`);
+    if (again) {
+      again.value = focused.value;  // what is being typed there, not yet taken
+      again.focus();
+      again.setSelectionRange(...caret);
+    }
+  }
+}
+
+// «Проверить» shown under a student's own calculation, working under check;
+// the report's line of checks.
+function showCalculationState() {
+  const results = protocol.results();
+  $("checkCalculation").hidden = results === "shown";
+  $("checkCalculation").disabled = results !== "check" || !protocolStore.owner;
+  $("calculationHidden").hidden = results !== "hidden";
+  $("calculationNote").textContent = protocol.calculationNote();
+  $("calculationNote").hidden = $("calculationNote").textContent === "";
+}
+
+$("checkCalculation").addEventListener("click", checkCalculation);
+$("tables").addEventListener("change", (e) => {
+  if (e.target instanceof HTMLInputElement && e.target.classList.contains("calculation")) commitCell(e.target);
+});
+document.addEventListener("keydown", (e) => {
+  if (e.key !== "Enter" || e.altKey || e.shiftKey || document.querySelector("dialog[open]")) return;
+  const inCell = e.target instanceof HTMLInputElement && e.target.classList.contains("calculation");
+  if (e.ctrlKey || e.metaKey) {
+    if (protocol.results() === "shown") return;
+    e.preventDefault();
+    checkCalculation();
+  } else if (inCell) {
+    e.preventDefault();
+    commitCell(e.target);
+  }
+});
+
 function derivedRow(cells) {
   const row = document.createElement("tr");
   for (const c of cells) {
+    if (c.student) {
+      studentCell(cell(row, ""), c);
+      continue;
+    }
     const td = cell(row, c.text);
     if (c.reason) {
       td.className = "unknown";
@@ -724,6 +870,29 @@ function boxed(table) {
   return box;
 }
 
+// The derived tables take what changed; `rows` false when tableRows has it already.
+function patchDerivedTables(changes, rows = true) {
+  if (rows) {
+    changes.tables.forEach((t, k) => {
+      if (t.whole || !tableRows[k]) tableRows[k] = [];
+      tableRows[k].length = t.count;
+      for (const [i, cells] of t.rows) tableRows[k][i] = cells;
+    });
+  }
+  const boxes = [...$("tables").children].slice(1);
+  changes.tables.forEach((t, k) => {
+    const element = boxes[k].querySelector("table");
+    if (t.whole) {
+      const box = derivedTable(t, k);
+      boxes[k].replaceWith(box);
+      box.querySelector("table").showRows();
+    } else if (t.rows.length > 0 || t.count !== element.tBodies[0].rows.length) {
+      for (const [i] of t.rows) forget(element, i);
+      showDerivedRows(element, k);
+    }
+  });
+}
+
 // The tables as the protocol stands. With `appended` (a row recorded) the
 // measurement table takes the new row and the tables what changed; else
 // all is made again.
@@ -752,20 +921,10 @@ function showProtocol(appended = false) {
     // The new row in sight, as the desktop's table scrolls to it.
     showMeasurementRows(table, true);
     if (protocol.size() > kWholeRows) requestAnimationFrame(() => (table.parentElement.scrollTop = 1e9));
-    const boxes = [...$("tables").children].slice(1);
-    changes.tables.forEach((t, k) => {
-      const element = boxes[k].querySelector("table");
-      if (t.whole) {
-        const box = derivedTable(t, k);
-        boxes[k].replaceWith(box);
-        box.querySelector("table").showRows();
-      } else if (t.rows.length > 0 || t.count !== element.tBodies[0].rows.length) {
-        for (const [i] of t.rows) forget(element, i);
-        showDerivedRows(element, k);
-      }
-    });
+    patchDerivedTables(changes, false);
   }
   showUndo();
+  showCalculationState();
   redrawLoadChart();
   window.dispatchEvent(new CustomEvent("protocolshown", { detail: { protocol } }));
 }
@@ -878,6 +1037,8 @@ $("openProtocol").addEventListener("change", async (e) => {
     return;
   }
   protocolChanged(tr("ProtocolWindow", "Открыть протокол"));
+  const damaged = protocol.calculationProblem();
+  if (damaged) $("protocolStatus").textContent = `${file.name}: ${damaged}`;
 });
 
 $("deleteRows").addEventListener("click", () => {
@@ -932,6 +1093,9 @@ if (saved) {
   const problem = restoreProtocol(saved);
   if (problem) $("protocolStatus").textContent = problem;
 }
+// The server keeps the student's calculation beside the rows.
+const kept = classVariant ? await classroom.calculation() : null;
+if (kept && typeof kept.texts === "object" && kept.texts !== null) protocol.takeCalculation(kept.texts, Number(kept.checks) || 0);
 applyLanguage();
 $("loading").textContent = "";
 window.scrollTo(0, 0);

@@ -1,6 +1,8 @@
 // The teacher's page: signs in with the class's password, then shows the
 // class from /api/teacher/class, polled every few seconds. Every text a
 // student typed goes in as text (textContent), never as markup.
+import { forgetWork, setReportMark, showRow, showWork, wireWork } from './teacher-work.js';
+
 const POLL_MS = 3000;
 const STATUS_WORDS = {
   not_signed_in: 'не входил',
@@ -8,8 +10,10 @@ const STATUS_WORDS = {
   handed_in: 'сдал',
   accepted: 'принят',
   not_accepted: 'не принят',
+  working_again: 'работает снова',
 };
-const STATUS_ORDER = ['not_accepted', 'handed_in', 'working', 'not_signed_in', 'accepted'];
+const STATUS_ORDER = ['not_accepted', 'handed_in', 'working_again', 'working', 'not_signed_in', 'accepted'];
+const VERDICT_WORDS = { accepted: 'принят', not_accepted: 'не принят' };
 
 let csrf = '';
 let students = [];
@@ -29,6 +33,16 @@ function element(tag, text, attributes = {}) {
 // The student's own values as the server marked them against the student's
 // rows: null where the program computes (results shown) or nothing is recorded.
 const MARK_WORDS = { right: 'верно', wrong: 'неверно', empty: 'не заполнено', uncounted: 'не считается' };
+
+// The state in words; working again also names the verdict that still
+// stands (the exports give the protocol it was given on) and what came after.
+function statusText(s) {
+  const word = STATUS_WORDS[s.status] || s.status;
+  const since = s.since_hand_in;
+  if (s.status !== 'working_again' || !since) return word;
+  const after = [since.rows ? `строк ${since.rows}` : '', since.calculation ? 'расчёт изменён' : ''].filter(Boolean);
+  return `${word} (сдан: ${VERDICT_WORDS[s.verdict] || s.verdict}; после сдачи: ${after.join(', ')})`;
+}
 
 function calculationCounts(c) {
   return c ? `верно ${c.right}, неверно ${c.wrong}, пусто ${c.empty}` : '—';
@@ -163,7 +177,7 @@ function draw() {
       open.addEventListener('click', () => showStudent(s.id));
       nameCell.append(open);
       row.append(nameCell);
-      row.append(element('td', STATUS_WORDS[s.status] || s.status, { class: `status-${s.status}` }));
+      row.append(element('td', statusText(s), { class: `status-${s.status}` }));
       row.append(element('td', s.rows));
       row.append(element('td', localTime(s.last_row)));
       row.append(element('td', calculationCounts(s.calculation)));
@@ -188,7 +202,8 @@ async function refresh() {
     return;
   }
   $('viewError').textContent = '';
-  const text = JSON.stringify(reply);
+  const { now, ...changing } = reply;  // the server's clock moves at every poll
+  const text = JSON.stringify(changing);
   $('closingState').textContent = reply.closes_at ? `закрывается ${localTime(reply.closes_at)}` : 'не закрывается';
   if (text === shown) return;
   shown = text;
@@ -199,11 +214,15 @@ async function refresh() {
 async function showStudent(id) {
   const s = students.find((x) => x.id === id);
   if (!s) return;
+  if (openStudent !== id) forgetWork();
   openStudent = id;
   $('studentTitle').textContent = `${s.student}, ${s.group || 'без группы'}, вариант ${s.variant}`;
-  $('studentState').textContent = `Состояние: ${STATUS_WORDS[s.status] || s.status}; строк ${s.rows}`
+  $('studentState').textContent = `Состояние: ${statusText(s)}; строк ${s.rows}`
     + (s.handed_in ? `; сдан ${localTime(s.handed_in)}` : '');
+  // The protocol handed in, as judged; the rows as they stand beside it once more came after.
   $('protocolLink').href = `/api/teacher/students/${id}/protocol.csv`;
+  $('currentLink').href = `/api/teacher/students/${id}/current.csv`;
+  $('currentLink').hidden = s.status !== 'working_again';
   $('mark').value = s.mark || '';
   $('comment').value = s.comment || '';
   $('editName').value = s.student;
@@ -216,12 +235,22 @@ async function showStudent(id) {
   body.replaceChildren();
   const { status, reply } = await api('GET', `/api/teacher/students/${id}/rows`);
   if (status === 200) {
-    for (const r of reply.rows) {
+    reply.rows.forEach((r, index) => {
       const row = element('tr');
-      row.append(element('td', r.number), element('td', localTime(r.taken)), element('td', r.test),
+      // The row's number (its place in the protocol) picks its phasor diagram.
+      const number = element('td');
+      const pick = element('button', r.number, {
+        type: 'button', 'data-row': String(index), 'aria-pressed': 'false',
+        'aria-label': `Векторная диаграмма строки № ${r.number}`, 'aria-controls': 'rowDiagramBox',
+      });
+      pick.addEventListener('click', () => showRow(index));
+      number.append(pick);
+      // Not in the protocol handed in.
+      if (r.after_hand_in) number.append(element('small', ' после сдачи'));
+      row.append(number, element('td', localTime(r.taken)), element('td', r.test),
         element('td', (r.labels || []).join('; ')), element('td', r.note || ''));
       body.append(row);
-    }
+    });
   }
   const derived = $('derived');
   derived.replaceChildren();
@@ -250,6 +279,9 @@ async function showStudent(id) {
     }
     showCalculation(tables.reply.calculation, tables.reply.results);
   }
+  // The rows as they stand, as the rows table above lists them.
+  const protocolFile = await fetch(`/api/teacher/students/${id}/current.csv`, { credentials: 'same-origin' });
+  if (protocolFile.ok) await showWork(await protocolFile.text(), { mark: s.mark || '' });
   $('student').hidden = false;
   $('studentTitle').focus();
 }
@@ -259,6 +291,7 @@ function say(status, reply, done) {
 }
 
 function wire() {
+  wireWork();
   $('signinForm').addEventListener('submit', async (event) => {
     event.preventDefault();
     const { status, reply } = await api('POST', '/api/teacher/signin', { password: $('password').value });
@@ -286,6 +319,7 @@ function wire() {
     const { status, reply } = await api('PUT', `/api/teacher/students/${openStudent}/mark`,
       { mark: $('mark').value, comment: $('comment').value });
     say(status, reply, 'Оценка сохранена.');
+    if (status === 200) setReportMark(reply.mark);
     refresh();
   });
   $('editForm').addEventListener('submit', async (event) => {

@@ -3,7 +3,9 @@
 twoport-class, in headless Chromium: sign in with the code, take the eight
 tests and a row under load on a hidden variant, hand in; the server has the
 rows and accepts the work. Then the server goes away and a row is refused
-at once.
+at once. Under a class whose students compute the tables, the student's
+calculation reaches the server at each check and at the hand-in, and comes
+back when the page opens again.
 
     tests/server/page-test.py --program build/dev/server/twoport-class --site build/web/site
 """
@@ -123,6 +125,55 @@ class PageTest(unittest.TestCase):
         self.wait(lambda: "недоступен" in d.find_element(By.ID, "classNotice").text, timeout=5)
         self.assertEqual(self.rows_shown(), rows)
         d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page.png"))
+
+    def calculation_kept(self):
+        """What the server keeps of the student's calculation, asked in the student's session."""
+        return self.driver.execute_async_script(
+            "fetch('api/calculation', {credentials: 'same-origin', cache: 'no-store'})"
+            ".then(r => r.json()).then(j => arguments[0](j.calculation))")
+
+    def type_cell(self, name, text, *then):
+        editor = self.wait(lambda: self.driver.find_element(By.CSS_SELECTOR, f'input.calculation[data-cell="{name}"]'))
+        editor.send_keys(text, *(then or (Keys.TAB,)))
+        self.driver.execute_async_script("setTimeout(arguments[0], 0)")  # the tables follow a moment later
+
+    def test_the_students_calculation_goes_to_the_server_at_each_check_and_hand_in(self):
+        # A class of shown values whose students compute the tables themselves.
+        self.server.stop()
+        self.server.log.close()
+        folder = os.path.join(self.tmp, "check")
+        codes = init_class(ARGS.program, folder, [("Петрова Анна", "ЭТ-21")], hidden=False,
+                           extra=["--results", "check"])
+        self.server = Server(ARGS.program, folder, site=ARGS.site)
+        d = self.driver
+        d.get(f"http://127.0.0.1:{self.server.port}/index.html")
+        self.wait(lambda: d.find_element(By.ID, "signInCode")).send_keys(codes["Петрова Анна"])
+        self.click(d.find_element(By.ID, "signInButton"))
+        self.wait(lambda: d.find_element(By.ID, "checkCalculation").is_displayed())
+        d.find_element(By.ID, "U1track").send_keys(Keys.END)  # 180 V, the open circuit of the direct connection
+        self.click(d.find_element(By.ID, "Button1"))
+        self.wait(lambda: self.readings()[0] == "180")
+        u1, i1 = (float(t.replace(",", ".")) for t in self.readings()[:2])
+        self.record(1)
+        z = f"{u1 / i1:.4g}".replace(".", ",")  # z 1хх from the row's own readings
+        self.type_cell("z 1хх", z, Keys.CONTROL, Keys.ENTER)
+        self.wait(lambda: d.find_element(By.ID, "protocolStatus").text.startswith("Проверка 1"))
+        self.wait(lambda: self.calculation_kept() == {"texts": {"z 1хх": z}, "checks": 1})
+        mark = d.find_element(By.CSS_SELECTOR, 'input.calculation[data-cell="z 1хх"]').find_element(
+            By.XPATH, "..").find_element(By.CLASS_NAME, "mark")
+        self.assertEqual(mark.text, "верно")
+        # A text typed after the check goes to the server with the hand-in.
+        self.type_cell("R 1хх", "1,5")
+        self.assertEqual(self.calculation_kept(), {"texts": {"z 1хх": z}, "checks": 1})
+        self.click(d.find_element(By.ID, "handIn"))
+        self.wait(lambda: "сдана" in d.find_element(By.ID, "protocolStatus").text)
+        self.assertEqual(self.calculation_kept(), {"texts": {"z 1хх": z, "R 1хх": "1,5"}, "checks": 1})
+        # Opened again, the page has the server's rows and the calculation the server kept.
+        d.get(f"http://127.0.0.1:{self.server.port}/index.html")
+        self.wait(lambda: self.rows_shown() == 1)
+        self.assertEqual(self.driver.execute_script(
+            "return Object.fromEntries([...document.querySelectorAll('input.calculation')]"
+            ".filter(i => i.value).map(i => [i.dataset.cell, i.value]))"), {"z 1хх": z, "R 1хх": "1,5"})
 
 
 def main():

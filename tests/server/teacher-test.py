@@ -90,7 +90,8 @@ class RoutesTest(TeacherCase):
         routes = [
             ("GET", "/api/teacher/me", None), ("GET", "/api/teacher/class", None),
             ("GET", "/api/teacher/students", None), ("GET", "/api/teacher/students/1/rows", None),
-            ("GET", "/api/teacher/students/1/protocol.csv", None), ("GET", "/api/teacher/students/1/derived", None),
+            ("GET", "/api/teacher/students/1/protocol.csv", None), ("GET", "/api/teacher/students/1/current.csv", None),
+            ("GET", "/api/teacher/students/1/derived", None),
             ("PUT", "/api/teacher/students/1/mark", {"mark": "5", "comment": "x"}),
             ("PUT", "/api/teacher/students/1", {"student": "Other", "group": "g"}),
             ("POST", "/api/teacher/students/1/code", {}),
@@ -449,6 +450,13 @@ class PageTest(ExportsTest):
         self.assertEqual(rows[MISCALCULATED][4].split("\n"), reasons)
         self.assertEqual(rows[HONEST][1], "10")
         self.assertEqual(rows[MISCALCULATED][3], "верно 61, неверно 5, пусто 0")
+        # A poll that brings nothing new leaves the table as it is: the
+        # teacher's place in it, and what a screen reader is reading, kept.
+        polls = "return performance.getEntriesByType('resource').filter(e => e.name.endsWith('/api/teacher/class')).length"
+        d.execute_script("document.querySelector('#classTable tbody tr').dataset.probe = 'kept'")
+        before = d.execute_script(polls)
+        self.wait(lambda: d.execute_script(polls) >= before + 2, timeout=10)
+        self.assertEqual(d.execute_script("return document.querySelector('#classTable tbody tr').dataset.probe || ''"), "kept")
         groups = [th.text for th in d.find_elements(By.CSS_SELECTOR, "th.group")]
         self.assertEqual(groups, ["Группа ЭТ-21", "Группа ЭТ-22"])
         # The payloads are text: no element of theirs, no script run.

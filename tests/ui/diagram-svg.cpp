@@ -2,6 +2,7 @@
 // painter (phasor_diagram::Paint) for one bench state, for the page's
 // browser test to compare its drawing with.
 //   diagram-svg [--load] [--short] [--c0] [--reverse] [--u1 N] [--rn N] [--topographic] [--size W]
+//               [--r1 TEXT] [--l1 TEXT] [--r TEXT] [--c1 TEXT]   (the element fields as typed, "," decimal)
 //     -> the SVG on standard output, W × W px (default 460), in DejaVu Sans 11 px as the page
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,14 @@ int main(int argc, char** argv) {
       state.rheostat = std::atoi(argv[++i]);
     else if (!std::strcmp(a, "--size") && has_value)
       size = std::atoi(argv[++i]);
+    else if (!std::strcmp(a, "--r1") && has_value)
+      state.fields.R1 = argv[++i];
+    else if (!std::strcmp(a, "--l1") && has_value)
+      state.fields.L1 = argv[++i];
+    else if (!std::strcmp(a, "--r") && has_value)
+      state.fields.R2 = argv[++i];
+    else if (!std::strcmp(a, "--c1") && has_value)
+      state.fields.C1 = argv[++i];
     else {
       std::fprintf(stderr, "diagram-svg: unknown argument %s\n", a);
       return 2;

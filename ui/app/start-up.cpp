@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "bench/decimal-separator.h"
+#include "ui/app/class-commands.h"
+#include "ui/app/class-session.h"
 #include "ui/app/command-line.h"
 #include "ui/app/student-variant.h"
 #include "ui/common/translations.h"
@@ -123,9 +125,14 @@ void PrepareApplication() {
 
 BenchProgram::BenchProgram(BenchStart start) : start(std::move(start)) {
   Form3 = &window;
-  new IconAfterFirstPaint(window);                                             // the window's child
-  new ProtocolCommands(window, *window.WorkMenu(), window.bench(), protocol);  // the window's child
-  variants = new VariantCommands(window, protocol);                            // the window's child
+  new IconAfterFirstPaint(window);  // the window's child
+  protocol_commands = new ProtocolCommands(window, *window.WorkMenu(), window.bench(), protocol);
+  variants = new VariantCommands(window, protocol);
+  session = new ClassSession(window, *protocol_commands, protocol, *variants);
+  classes = new ClassCommands(window, *session, protocol);
+  // In a class the variant is the server's.
+  QObject::connect(session, &ClassSession::signedInChanged, variants->open_variant(),
+                   [open = variants->open_variant()](bool signed_in) { open->setEnabled(!signed_in); });
   if (this->start.variant) {
     variants->Apply(*this->start.variant, QString::fromStdString(this->start.variant_file));
   } else {

@@ -21,6 +21,10 @@
 #include "ui/bench/Unit3.h"
 #include "ui/protocol/protocol-book.h"
 
+class ClassCommands;
+class ClassSession;
+class ProtocolCommands;
+
 // What the command line asks of the windows.
 struct BenchStart {
   // The variant of --variant FILE (or FILE), read and checked; its values
@@ -40,7 +44,8 @@ void PrepareApplication();
 
 // The protocol, which takes back the rows a program that has ended left in
 // its recovery file, then the bench window as Form3 with the protocol's
-// commands in its menu «Работа» and the variant's in its menu «Файл». The
+// commands in its menu «Работа», the variant's and the class server's in
+// its menu «Файл». The
 // protocol comes first so that it outlives the window and the protocol
 // window it owns. Then the command line's variant is applied, or, without
 // one, what the last run left in the settings (ui/app/student-variant.h).
@@ -53,6 +58,9 @@ struct BenchProgram {
   // The command line's request.
   BenchStart start;
   ProtocolBook protocol;
-  TForm3 window;                        // runs FormCreate
-  VariantCommands* variants = nullptr;  // the window's child
+  TForm3 window;                                  // runs FormCreate
+  VariantCommands* variants = nullptr;            // the window's child
+  ProtocolCommands* protocol_commands = nullptr;  // the window's child
+  ClassSession* session = nullptr;                // the window's child
+  ClassCommands* classes = nullptr;               // the window's child
 };

@@ -151,6 +151,11 @@ void VariantCommands::Show(const twoport::StudentVariant& variant, const QString
   variant_ = variant;
 }
 
+void VariantCommands::ShowClassVariant(const twoport::StudentVariant& variant) {
+  Show(variant, {}, Rows::kNew);
+  remember_fields_.stop();  // the settings keep the student's own texts
+}
+
 void VariantCommands::RememberVariant(const QString& path) {
   QSettings settings = Settings();
   settings.setValue(QString::fromLatin1(kVariantTextKey), QString::fromStdString(twoport::WriteVariant(*variant_)));

@@ -61,6 +61,10 @@ class VariantCommands : public QObject {
   bool OpenFile(const QString& path);
   // Applies a variant already read (the command line's), asking as above.
   bool Apply(const twoport::StudentVariant& variant, const QString& path);
+  // A class server's variant (ui/app/class-session.h): applied with a new
+  // protocol, the server's rows to come; never remembered in the settings,
+  // whose variant comes back once the student has signed out.
+  void ShowClassVariant(const twoport::StudentVariant& variant);
   // What the settings hold from the last run: the variant (applied without
   // asking: its rows are the protocol's own; rows restored after a crash
   // keep their own header), then the field texts, unless the variant hides

@@ -521,10 +521,48 @@ void TForm3::WriteText(Reading reading, const std::string& text) {
 void TForm3::SetVisible(Lamp lamp, bool visible) { lamps_[Index(lamp)]->setVisible(visible); }
 
 void TForm3::Recalculated(const twoport::Recalculation& recalculation) noexcept {
+  SayReadings(recalculation.succeeded(), bench_.poweron() != 0);
+  emit recalculated(recalculation);
+}
+
+void TForm3::Forward(std::optional<bool> press, void (twoport::Bench::*operation)()) {
+  if (press) last_press_ = press;
+  if (source_ == nullptr) {
+    (bench_.*operation)();
+    return;
+  }
+  source_->Recalculate(Controls());
+}
+
+void TForm3::UseReadingSource(twoport::ReadingSource* source) {
+  source_ = source;
+  if (source_ != nullptr && last_press_) source_->Recalculate(Controls());
+}
+
+twoport::BenchControls TForm3::Controls() {
+  twoport::BenchControls controls;
+  for (std::size_t i = 0; i < twoport::kFieldCount; ++i) controls.texts[i] = ReadText(Field(i));
+  for (std::size_t i = 0; i < twoport::kSwitchCount; ++i) controls.switches[i] = ReadChecked(Switch(i));
+  for (std::size_t i = 0; i < twoport::kSliderCount; ++i) controls.sliders[i] = ReadPosition(Slider(i));
+  controls.power = last_press_;
+  controls.separator = twoport::DecimalSeparator();
+  return controls;
+}
+
+void TForm3::ShowReadings(const twoport::BenchReadings& readings) {
+  for (std::size_t i = 0; i < readings.labels.size(); ++i) {
+    if (readings.labels[i]) WriteText(Reading(i), *readings.labels[i]);
+  }
+  SetVisible(Lamp::kOn, readings.lamps[0]);
+  SetVisible(Lamp::kOff, readings.lamps[1]);
+  SayReadings(readings.error.empty(), readings.lamps[0]);
+  if (!readings.error.empty()) twoport::ShowSourceErrorBox(readings.error, QString::fromStdString(readings.hint));
+}
+
+void TForm3::SayReadings(bool succeeded, bool power) {
   const bool was_current = readings_current_;
-  ShowReadingsCurrent(recalculation.succeeded());
-  const bool power = bench_.poweron() != 0;
-  if (recalculation.succeeded() && (readings_changed_ || power != power_announced_)) {
+  ShowReadingsCurrent(succeeded);
+  if (succeeded && (readings_changed_ || power != power_announced_)) {
     QStringList readings;
     for (std::size_t i = 0; i < readings_.size(); ++i) readings << reading_names_[i] + readings_[i]->text();
     QString text = readings.join(QStringLiteral("; "));
@@ -535,11 +573,10 @@ void TForm3::Recalculated(const twoport::Recalculation& recalculation) noexcept 
     }
     // Once per settle: a drag's steps are not said one by one.
     announcer_->SayWhenSettled(text);
-  } else if (!recalculation.succeeded() && was_current) {
+  } else if (!succeeded && was_current) {
     announcer_->Say(Tr(kStaleAnnouncement));
   }
   readings_changed_ = false;
-  emit recalculated(recalculation);
 }
 
 void TForm3::Announce(const QString& text) { announcer_->Say(text); }

@@ -27,6 +27,7 @@
 #include <QString>
 
 #include "bench/bench.h"
+#include "ui/bench/reading-source.h"
 
 class Announcer;
 class QAction;
@@ -62,14 +63,29 @@ class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport:
 
   // The event operations, forwarded to the bench.
   void FormCreate() { bench_.FormCreate(); }
-  void Button1Click() { bench_.Button1Click(); }
-  void Button2Click() { bench_.Button2Click(); }
-  void c0checkClick() { bench_.c0checkClick(); }
-  void hhcheckClick() { bench_.hhcheckClick(); }
-  void kzcheckClick() { bench_.kzcheckClick(); }
-  void obratnoecheckClick() { bench_.obratnoecheckClick(); }
-  void rntrackChange() { bench_.rntrackChange(); }
-  void U1trackChange() { bench_.U1trackChange(); }
+  // With a reading source in use they go to the source instead.
+  void Button1Click() { Forward(true, &twoport::Bench::Button1Click); }
+  void Button2Click() { Forward(false, &twoport::Bench::Button2Click); }
+  void c0checkClick() { Forward(std::nullopt, &twoport::Bench::c0checkClick); }
+  void hhcheckClick() { Forward(std::nullopt, &twoport::Bench::hhcheckClick); }
+  void kzcheckClick() { Forward(std::nullopt, &twoport::Bench::kzcheckClick); }
+  void obratnoecheckClick() { Forward(std::nullopt, &twoport::Bench::obratnoecheckClick); }
+  void rntrackChange() { Forward(std::nullopt, &twoport::Bench::rntrackChange); }
+  void U1trackChange() { Forward(std::nullopt, &twoport::Bench::U1trackChange); }
+
+  // The readings come from `source` from now on (ui/bench/reading-source.h),
+  // or from the bench's model again for nothing; `source` must outlive its
+  // use. A source taken while the power was pressed is asked at once.
+  void UseReadingSource(twoport::ReadingSource* source);
+  bool reading_source_used() const { return source_ != nullptr; }
+  // The controls as a recalculation would read them now.
+  twoport::BenchControls Controls();
+  // Shows a source's answer: the labels it wrote, the lamps, and its error
+  // in the bench's error box with its hint; said as the model's readings.
+  void ShowReadings(const twoport::BenchReadings& readings);
+  // The source could not answer: the readings stand, greyed and said to be
+  // not current, as after a failed recalculation.
+  void ShowReadingsStale() { SayReadings(false, false); }
   void direct() { bench_.direct(); }
   void inverse() { bench_.inverse(); }
 
@@ -134,6 +150,9 @@ class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport:
   void BuildMenu();
   void BindEvents();
   void Recalculated(const twoport::Recalculation& recalculation) noexcept override;
+  void Forward(std::optional<bool> press, void (twoport::Bench::*operation)());
+  // Says the readings once they settle, as Recalculated and ShowReadings need.
+  void SayReadings(bool succeeded, bool power);
   void ShowReadingsCurrent(bool current);
   // While a modal window blocks this one, no input reaches it from the
   // mouse or the keyboard, but an assistive tool's actions still do: the
@@ -143,6 +162,8 @@ class TForm3 : public QMainWindow, public twoport::BenchWindow, private twoport:
   void TakeBackChange();
 
   twoport::Bench bench_{*this};
+  twoport::ReadingSource* source_ = nullptr;
+  std::optional<bool> last_press_;  // ON true, OFF false; nothing before either
   std::array<QLineEdit*, 4> fields_{};
   std::array<std::string, 4> field_bytes_;  // the last text ReadText gave of each field
   // The texts behind the fields while a hidden variant is open.

@@ -73,4 +73,16 @@ void ShowBenchErrorBox(const Exception& error) {
   if (names_field && owner != nullptr && window != nullptr && owner == window.data()) window->FocusField(named);
 }
 
+void ShowSourceErrorBox(const std::string& text, const QString& hint) {
+  // One box at a time: answers that come while it is open are shown
+  // without one.
+  static bool showing = false;
+  if (showing) return;
+  showing = true;
+  CancelTrackModes();
+  // The text ends as the box's text does: ErrorBoxText adds nothing.
+  ShowErrorBox(Exception(text), hint, HintWindow().data());
+  showing = false;
+}
+
 }  // namespace twoport

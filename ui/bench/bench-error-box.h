@@ -10,6 +10,10 @@
 //                  and "Ёмкость C1 равна нулю: задайте C1 больше нуля."
 #pragma once
 
+#include <string>
+
+#include <QString>
+
 class TForm3;
 
 namespace twoport {
@@ -23,5 +27,8 @@ class Exception;
 void UseBenchErrorBox(TForm3& window, Bench& bench);
 
 void ShowBenchErrorBox(const Exception& error);
+// The same box for an error the bench's model did not raise here (a
+// reading source's answer): its text as the box shows it, and its hint.
+void ShowSourceErrorBox(const std::string& text, const QString& hint);
 
 }  // namespace twoport

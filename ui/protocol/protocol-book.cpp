@@ -271,6 +271,14 @@ void ProtocolBook::Record() {
   if (recovery_ && !recovery_->path().isEmpty()) ++unsaid_recordings_;
 }
 
+void ProtocolBook::Append(twoport::ProtocolRecord record) {
+  if (records_.size() >= twoport::kMaxProtocolRows) {
+    throw ProtocolError(twoport::RecordRefusalText(twoport::RecordRefusal::kFull));
+  }
+  undo_.push(new RecordCommand(*this, std::move(record)));
+  if (recovery_ && !recovery_->path().isEmpty()) ++unsaid_recordings_;
+}
+
 void ProtocolBook::DeleteRows(std::vector<std::size_t> rows) {
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -357,6 +365,7 @@ void ProtocolBook::CheckCalculation() {
   change_ = Change::kOther;
   Changed();
   emit stateChanged();
+  emit calculationChecked();
 }
 
 void ProtocolBook::Clear(twoport::ProtocolHeader header) {

@@ -150,6 +150,9 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   // recovery copy in the background, and should that fail, recoveryFailed
   // says so afterwards.
   void Record();
+  // Appends a row recorded elsewhere (a class server's, as it answered it),
+  // as Record does; throws ProtocolError when the protocol is full.
+  void Append(twoport::ProtocolRecord record);
   // Removes the rows (indices into records(), any order), as one undo step.
   void DeleteRows(std::vector<std::size_t> rows);
   // The note of a row, as one undo step; no step when it stays the same. A
@@ -204,6 +207,8 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   // Rows recorded since the last word did not reach the recovery copy: why
   // (recovery_error()).
   void recoveryFailed(const QString& why);
+  // «Проверить» was pressed: calculation() holds the texts checked.
+  void calculationChecked();
 
  private:
   friend class ProtocolCommand;

@@ -801,16 +801,12 @@ ProtocolCommands::ProtocolCommands(QWidget& bench_window, QMenu& work, twoport::
 
   connect(record_, &QAction::triggered, this, [this] {
     twoport::RunHandler([this] {
+      if (recorder_) {
+        recorder_();
+        return;
+      }
       Record();
-      // The protocol window may lie behind the bench: the bench window's
-      // announcer says it, with what tells two rows of one test apart (the
-      // test's name holds Rн under load).
-      const std::size_t row = book_.records().size() - 1;
-      const twoport::ProtocolRecord& recorded = book_.records().back();
-      QStringList said{MeasurementText(recorded, row, MeasurementColumn::kTest),
-                       tr("%1 включение").arg(MeasurementText(recorded, row, MeasurementColumn::kConnection))};
-      said << (recorded.c0 ? tr("с C0") : tr("без C0"));
-      AnnounceNear(&bench_window_, tr("Записана строка %1: %2").arg(row + 1).arg(said.join(QStringLiteral(", "))));
+      SayRecorded();
     });
   });
   // A row that did not reach the recovery copy is said afterwards, over the
@@ -874,6 +870,24 @@ void ProtocolCommands::Record() {
     w->show();
     w->raise();
   }
+}
+
+void ProtocolCommands::TakeRecorded(twoport::ProtocolRecord record) {
+  recorded_from_ = QApplication::activeWindow();
+  book_.Append(std::move(record));
+  SayRecorded();
+}
+
+// The protocol window may lie behind the bench: the bench window's
+// announcer says it, with what tells two rows of one test apart (the
+// test's name holds Rн under load).
+void ProtocolCommands::SayRecorded() {
+  const std::size_t row = book_.records().size() - 1;
+  const twoport::ProtocolRecord& recorded = book_.records().back();
+  QStringList said{MeasurementText(recorded, row, MeasurementColumn::kTest),
+                   tr("%1 включение").arg(MeasurementText(recorded, row, MeasurementColumn::kConnection))};
+  said << (recorded.c0 ? tr("с C0") : tr("без C0"));
+  AnnounceNear(&bench_window_, tr("Записана строка %1: %2").arg(row + 1).arg(said.join(QStringLiteral(", "))));
 }
 
 ProtocolWindow* ProtocolCommands::window() {

@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "exercise/protocol-record.h"
+
 namespace twoport {
 class Bench;
 }
@@ -162,14 +164,23 @@ class ProtocolCommands : public QObject {
   // anything, and why no copy can be kept, when none can.
   void ShowRecoveryWarnings();
 
+  // Where «Записать показания» goes: `recorder` instead of the book (a
+  // class server, which answers later), or the book again for an empty one.
+  void SetRecorder(std::function<void()> recorder) { recorder_ = std::move(recorder); }
+  // A row the recorder's end recorded: into the book, said as a recording.
+  // Throws ProtocolError as ProtocolBook::Append does.
+  void TakeRecorded(twoport::ProtocolRecord record);
+
  protected:
   // Quitting the bench with unsaved rows asks first (ProtocolWindow::MayQuit).
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Record();
+  void SayRecorded();
 
   QWidget& bench_window_;
+  std::function<void()> recorder_;
   ProtocolBook& book_;
   QAction* record_ = nullptr;
   QAction* open_protocol_ = nullptr;
