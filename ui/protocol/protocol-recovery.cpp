@@ -288,21 +288,22 @@ struct ProtocolRecovery::Writer {
       appended.clear();
       writing = true;
       hold.unlock();
-      // Only this thread touches `rows` once it runs. Room for the most
-      // rows a protocol holds, made while the file is rewritten anyway: an
-      // append never moves the rows (at 100 000 of them that took 30 ms).
       if (from != nullptr) {
         if (from->size() > kRowsMovedFreely && rows.capacity() < twoport::kMaxProtocolRows) {
           rows.reserve(twoport::kMaxProtocolRows);
         }
         // The rows lent, copied here and not on the window's thread; they
-        // go back before anything is written.
+        // go back before anything is written, so a slow disk keeps them
+        // from their owner no longer than the copy takes.
         rows.assign(from->begin(), from->end());
         hold.lock();
         copying = false;
         returned.notify_all();
         hold.unlock();
       }
+      // Only this thread touches `rows` once it runs. Room for the most
+      // rows a protocol holds, made while the file is rewritten anyway: an
+      // append never moves the rows (at 100 000 of them that took 30 ms).
       if (rewrite && rows.size() > kRowsMovedFreely && rows.capacity() < twoport::kMaxProtocolRows) {
         rows.reserve(twoport::kMaxProtocolRows);
       }
