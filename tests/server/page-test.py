@@ -158,22 +158,34 @@ class PageTest(unittest.TestCase):
         z = f"{u1 / i1:.4g}".replace(".", ",")  # z 1хх from the row's own readings
         self.type_cell("z 1хх", z, Keys.CONTROL, Keys.ENTER)
         self.wait(lambda: d.find_element(By.ID, "protocolStatus").text.startswith("Проверка 1"))
-        self.wait(lambda: self.calculation_kept() == {"texts": {"z 1хх": z}, "checks": 1})
+        self.wait(lambda: self.calculation_kept() == {"texts": {"z 1хх": z}, "checks": 1, "checked": ["z 1хх"]})
         mark = d.find_element(By.CSS_SELECTOR, 'input.calculation[data-cell="z 1хх"]').find_element(
             By.XPATH, "..").find_element(By.CLASS_NAME, "mark")
         self.assertEqual(mark.text, "верно")
         # A text typed after the check goes to the server with the hand-in.
         self.type_cell("R 1хх", "1,5")
-        self.assertEqual(self.calculation_kept(), {"texts": {"z 1хх": z}, "checks": 1})
+        self.assertEqual(self.calculation_kept(), {"texts": {"z 1хх": z}, "checks": 1, "checked": ["z 1хх"]})
         self.click(d.find_element(By.ID, "handIn"))
         self.wait(lambda: "сдана" in d.find_element(By.ID, "protocolStatus").text)
-        self.assertEqual(self.calculation_kept(), {"texts": {"z 1хх": z, "R 1хх": "1,5"}, "checks": 1})
+        # The text typed after the check was not checked: no mark of it is kept.
+        self.assertEqual(self.calculation_kept(), {"texts": {"z 1хх": z, "R 1хх": "1,5"}, "checks": 1,
+                                                   "checked": ["z 1хх"]})
         # Opened again, the page has the server's rows and the calculation the server kept.
         d.get(f"http://127.0.0.1:{self.server.port}/index.html")
         self.wait(lambda: self.rows_shown() == 1)
         self.assertEqual(self.driver.execute_script(
             "return Object.fromEntries([...document.querySelectorAll('input.calculation')]"
             ".filter(i => i.value).map(i => [i.dataset.cell, i.value]))"), {"z 1хх": z, "R 1хх": "1,5"})
+        # The marks as the student last saw them: the checked text marked, the later one not yet.
+        marks = lambda: self.driver.execute_script(  # noqa: E731
+            "return Object.fromEntries([...document.querySelectorAll('input.calculation')].filter(i => i.value)"
+            ".map(i => [i.dataset.cell, i.parentElement.querySelector('.mark')?.textContent ?? null]))")
+        self.assertEqual(marks(), {"z 1хх": "верно", "R 1хх": None})
+        self.assertEqual(d.find_element(By.ID, "calculationNote").text, "Расчёт студента; проверок: 1.")
+        # The next check marks both, as before the reopening.
+        self.click(d.find_element(By.ID, "checkCalculation"))
+        self.wait(lambda: d.find_element(By.ID, "protocolStatus").text.startswith("Проверка 2"))
+        self.assertEqual(marks(), {"z 1хх": "верно", "R 1хх": "неверно"})
 
 
 def main():
