@@ -19,9 +19,6 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-SESSION_COOKIE = "twoport_session"
-
-
 def chromium():
     """A headless Chromium in Russian, its console kept (the policy's breaches are read from it)."""
     options = webdriver.ChromeOptions()
@@ -36,7 +33,8 @@ def chromium():
 class BenchPage:
     def __init__(self, driver, port):
         self.driver = driver
-        self.url = f"http://127.0.0.1:{port}/index.html"
+        self.origin = f"http://127.0.0.1:{port}"
+        self.url = self.origin + "/index.html"
 
     def wait(self, condition, timeout=20):
         return WebDriverWait(self.driver, timeout).until(lambda d: condition())
@@ -59,9 +57,11 @@ class BenchPage:
         self.wait(lambda: self.driver.execute_script("return window.benchReadyAt !== undefined"))
 
     def leave(self):
-        """The student's session and the page's storage gone: the browser is the next student's."""
-        self.driver.delete_cookie(SESSION_COOKIE)
-        self.driver.execute_script("localStorage.clear(); sessionStorage.clear()")
+        """The page closed, the student's cookie and the page's storage gone:
+        the browser is the next student's, as a fresh one would be."""
+        self.driver.get("about:blank")
+        self.driver.execute_cdp_cmd("Network.clearBrowserCookies", {})
+        self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": self.origin, "storageTypes": "all"})
 
     def set_box(self, id, checked):
         box = self.find(id)
@@ -85,26 +85,26 @@ class BenchPage:
         self.driver.find_element(By.TAG_NAME, "body").send_keys(Keys.CONTROL, "r")
         self.wait(lambda: self.rows_shown() == expected_rows)
 
-    def whole_exercise(self, load_row=True):
+    def whole_exercise(self, recorded_before=0):
         """The eight rows of the four tests (open and short circuit, without
-        and with C0, direct and reverse) and, with load_row, one under load;
-        the source on. Gives the rows shown after."""
+        and with C0, direct and reverse; the first `recorded_before` of them
+        left out) and one under load; the source on. Gives the rows shown
+        after."""
         rows = self.rows_shown()
-        for reverse in (False, True):
+        tests = [(reverse, c0, load, short) for reverse in (False, True) for c0 in (False, True)
+                 for load, short in ((False, False), (True, True))]
+        for reverse, c0, load, short in tests[recorded_before:]:
             self.set_box("obratnoecheck", reverse)
-            for c0 in (False, True):
-                self.set_box("c0check", c0)
-                for load, short in ((False, False), (True, True)):
-                    self.set_box("hhcheck", load)
-                    self.set_box("kzcheck", short)
-                    time.sleep(0.2)  # the server's answer to the last change
-                    rows += 1
-                    self.record(rows)
-        if load_row:
-            self.set_box("kzcheck", False)
-            time.sleep(0.2)
+            self.set_box("c0check", c0)
+            self.set_box("hhcheck", load)
+            self.set_box("kzcheck", short)
+            time.sleep(0.2)  # the server's answer to the last change
             rows += 1
             self.record(rows)
+        self.set_box("kzcheck", False)
+        time.sleep(0.2)
+        rows += 1
+        self.record(rows)
         return rows
 
     def editor(self, name):

@@ -5,7 +5,7 @@ tests and a row under load on a hidden variant, hand in; the server has the
 rows and accepts the work. Then the server goes away and a row is refused
 at once. Under a class whose students compute the tables, the student's
 calculation reaches the server at each check and at the hand-in, and comes
-back when the page opens again.
+back when the page opens again, marked as the student last saw it.
 
     tests/server/page-test.py --program build/dev/server/twoport-class --site build/web/site
 """
