@@ -70,10 +70,14 @@ json RowJson(const StoredRow& row, bool hidden) {
 }
 
 json StudentJson(const ClassStudent& s) {
-  json v = {{"student", s.name},   {"group", s.group},     {"variant", s.variant},
-            {"hidden", s.hidden},  {"rows", s.rows_taken}, {"handed_in", s.handed_in.has_value()},
-            {"verdict", s.verdict}};
-  v["reasons"] = json::parse(s.reasons.empty() ? "[]" : s.reasons, nullptr, false);
+  json v = {{"student", s.name},  {"group", s.group},     {"variant", s.variant},
+            {"hidden", s.hidden}, {"rows", s.rows_taken}, {"handed_in", s.handed_in.has_value()}};
+  // What the export no longer holds: the work since the protocol handed in.
+  if (const auto since = SinceHandInOf(s)) {
+    v["since_hand_in"] = {{"rows", since->rows}, {"calculation", since->calculation}};
+  } else {
+    v["since_hand_in"] = nullptr;
+  }
   // As the variant file the page builds has them (web/class.js).
   v["results"] = std::string(ResultsPolicyName(s.results));
   v["tolerance"] = ToleranceText(s.tolerance);

@@ -28,6 +28,8 @@ std::string Cookie(const char* name, const std::string& value, bool tls, bool cl
 const char* RefusalName(RecordRefusal refusal);
 nlohmann::json RowJson(const StoredRow& row, bool hidden);
 // A hidden variant's values never leave the server: no "values" for one.
+// The verdict is not in it: the student's is told (server/student-verdict.h).
+//   {…, "handed_in": true, "since_hand_in": {"rows": 2, "calculation": false}}   (null before a hand-in)
 nlohmann::json StudentJson(const ClassStudent& student);
 // Whether a request's body asks for English answers ("language": "en").
 bool WantsEnglish(const nlohmann::json& body);

@@ -77,6 +77,9 @@ std::vector<Route> ClassServer::ClassRoutes() {
       {"GET", "/api/teacher/class", Access::kTeacher, Changes::kNo, bind(&ClassServer::TeacherClass)},
       {"GET", R"(/api/teacher/students/(\d{1,9})/protocol\.csv)", Access::kTeacher, Changes::kNo,
        bind(&ClassServer::TeacherProtocol)},
+      // The rows as they stand, handed in or not.
+      {"GET", R"(/api/teacher/students/(\d{1,9})/current\.csv)", Access::kTeacher, Changes::kNo,
+       bind(&ClassServer::TeacherProtocol)},
       {"GET", R"(/api/teacher/students/(\d{1,9})/derived)", Access::kTeacher, Changes::kNo,
        bind(&ClassServer::TeacherDerived)},
       {"PUT", R"(/api/teacher/students/(\d{1,9})/mark)", Access::kTeacher, Changes::kYes,

@@ -83,6 +83,10 @@ class ClassServer {
   // The class table's count of a student's values: right, wrong, empty;
   // null where the program computes or nothing is recorded.
   nlohmann::json CalculationCounts(const ClassStudent& student, std::int64_t rows);
+  // The protocol file of the rows and calculation the server holds now;
+  // that of the last hand-in, as it was judged ("" before one).
+  std::string ProtocolNow(const ClassStudent& student);
+  std::string ProtocolHandedIn(const ClassStudent& student);
   // The handed-in protocols under their file names, and sheet.csv.
   std::vector<std::pair<std::string, std::string>> ClassFiles();
 

@@ -1,5 +1,7 @@
 #include "server/class-store.h"
 
+#include <algorithm>
+
 #include "server/schema.h"
 
 namespace twoport::server {
@@ -9,7 +11,8 @@ namespace {
 constexpr std::int64_t kForgottenSessionMs = 24LL * 60 * 60 * 1000;
 constexpr char kStudentColumns[] =
     "id, name, grp, variant, r1, l1, r2, c1, hidden, code, rows_taken, handed_in, verdict, reasons, id_number, email, "
-    "results, tolerance";
+    "results, tolerance, reason_codes, handed_rows, "
+    "CASE WHEN COALESCE(calculation, '') = COALESCE(handed_calculation, '') THEN 0 ELSE 1 END";
 
 std::int64_t Number(const std::optional<std::string>& text) { return text ? std::stoll(*text) : 0; }
 
@@ -31,10 +34,18 @@ ClassStudent StudentOf(const Row& row) {
   // Written by this program alone; a text it would not write reads as the default.
   s.results = ResultsPolicyOf(row[16].value_or("")).value_or(ResultsPolicy::kShown);
   s.tolerance = ToleranceOf(row[17].value_or("")).value_or(Tolerance{});
+  s.reason_codes = row[18].value_or("");
+  if (row[19]) s.handed_rows = Number(row[19]);
+  s.calculation_changed = s.handed_rows && Number(row[20]) != 0;
   return s;
 }
 
 }  // namespace
+
+std::optional<SinceHandIn> SinceHandInOf(const ClassStudent& student) {
+  if (!student.handed_in || !student.handed_rows) return std::nullopt;
+  return SinceHandIn{std::max<std::int64_t>(0, student.rows_taken - *student.handed_rows), student.calculation_changed};
+}
 
 void ClassStore::Prepare() {
   auto lease = database_.Acquire();
@@ -188,11 +199,21 @@ std::optional<std::string> ClassStore::Calculation(std::int64_t student_id) {
   return rows[0][0];
 }
 
-void ClassStore::HandIn(std::int64_t student_id, std::int64_t now, const std::string& verdict,
-                        const std::string& reasons) {
+void ClassStore::HandIn(std::int64_t student_id, const HandedIn& h) {
   auto lease = database_.Acquire();
-  lease->Query("UPDATE students SET handed_in = ?, verdict = ?, reasons = ? WHERE id = ?",
-               {now, verdict, reasons, student_id});
+  Value calculation = nullptr;
+  if (h.calculation) calculation = *h.calculation;
+  lease->Query(
+      "UPDATE students SET handed_in = ?, verdict = ?, reasons = ?, reason_codes = ?, handed_protocol = ?, "
+      "handed_rows = ?, handed_calculation = ? WHERE id = ?",
+      {h.at, h.verdict, h.reasons, h.reason_codes, h.protocol, h.rows, calculation, student_id});
+}
+
+std::optional<std::string> ClassStore::HandedProtocol(std::int64_t student_id) {
+  auto lease = database_.Acquire();
+  const auto rows = lease->Query("SELECT handed_protocol FROM students WHERE id = ?", {student_id});
+  if (rows.empty()) return std::nullopt;
+  return rows[0][0];
 }
 
 std::map<std::int64_t, RowsSummary> ClassStore::RowsSummaries() {

@@ -33,9 +33,36 @@ struct ClassStudent {
   Tolerance tolerance{};                          // how near the student's values must come
   std::string code;
   std::int64_t rows_taken = 0;
-  std::optional<std::int64_t> handed_in;  // ms since the epoch
+  std::optional<std::int64_t> handed_in;  // ms since the epoch, of the last hand-in
   std::string verdict;                    // "", "accepted", "not_accepted"
   std::string reasons;                    // a JSON array of texts
+  std::string reason_codes;               // a JSON array, one code a reason; "" from a hand-in that kept none
+  // The rows in the protocol handed in; nothing from a hand-in that kept no file.
+  std::optional<std::int64_t> handed_rows;
+  // The calculation saved now is not the one handed in.
+  bool calculation_changed = false;
+};
+
+// What changed since the student's last hand-in: rows recorded after it,
+// a calculation saved after it. Nothing before a hand-in, or for one that
+// kept no file.
+struct SinceHandIn {
+  std::int64_t rows = 0;
+  bool calculation = false;
+
+  bool Any() const { return rows > 0 || calculation; }
+};
+std::optional<SinceHandIn> SinceHandInOf(const ClassStudent& student);
+
+// A hand-in as the server keeps it: the protocol file it judged, as it was.
+struct HandedIn {
+  std::int64_t at = 0;  // ms since the epoch
+  std::string verdict;  // "accepted", "not_accepted"
+  std::string reasons;  // JSON arrays of the reasons' texts and codes
+  std::string reason_codes;
+  std::string protocol;                    // the file's text
+  std::int64_t rows = 0;                   // its rows
+  std::optional<std::string> calculation;  // the calculation saved then, as the store keeps it
 };
 
 // The meta key of init's --require-calculation: the percent as typed.
@@ -100,7 +127,11 @@ class ClassStore {
 
   void SaveCalculation(std::int64_t student_id, const std::string& calculation);
   std::optional<std::string> Calculation(std::int64_t student_id);
-  void HandIn(std::int64_t student_id, std::int64_t now, const std::string& verdict, const std::string& reasons);
+  // The student's last hand-in replaces the one before.
+  void HandIn(std::int64_t student_id, const HandedIn& hand_in);
+  // The protocol file of the student's last hand-in; nothing before one, or
+  // for a hand-in made by a server that kept no file.
+  std::optional<std::string> HandedProtocol(std::int64_t student_id);
 
   // The teacher's side (server/teacher-view.cc).
   std::map<std::int64_t, RowsSummary> RowsSummaries();

@@ -44,6 +44,15 @@ const std::vector<std::vector<const char*>>& Migrations() {
           "ALTER TABLE students ADD COLUMN results TEXT NOT NULL DEFAULT 'shown'",
           "ALTER TABLE students ADD COLUMN tolerance TEXT NOT NULL DEFAULT '1 %, 1°'",
       },
+      // 5: the hand-in as it was judged: the protocol file's text, its rows,
+      // the calculation saved then, and the codes of the verdict's reasons
+      // (a hand-in made before keeps none of them).
+      {
+          "ALTER TABLE students ADD COLUMN handed_protocol TEXT",
+          "ALTER TABLE students ADD COLUMN handed_rows INTEGER",
+          "ALTER TABLE students ADD COLUMN handed_calculation TEXT",
+          "ALTER TABLE students ADD COLUMN reason_codes TEXT",
+      },
   };
   return migrations;
 }

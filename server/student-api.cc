@@ -18,6 +18,7 @@
 #include "server/calculation-json.h"
 #include "server/class-server.h"
 #include "server/secrets.h"
+#include "server/student-verdict.h"
 #include "tools/assignment-check.h"
 #include "tools/class-check.h"
 
@@ -37,6 +38,15 @@ std::optional<std::array<std::string, kFieldCount>> HiddenFields(const ClassStud
   StudentVariant variant;
   variant.values = student.values;
   return FieldTextsOf(variant, request.state.separator.value_or('.'));
+}
+
+// The last hand-in's verdict as the student is told it; none before one.
+void TellVerdict(json& reply, const ClassStudent& student, bool calculation_required) {
+  if (!student.handed_in) {
+    PutVerdict(reply, {.word = "", .reasons = {}});
+    return;
+  }
+  PutVerdict(reply, VerdictForStudent(StoredVerdict(student), student.results, calculation_required));
 }
 
 }  // namespace
@@ -60,6 +70,7 @@ void ClassServer::SignIn(Call& call) {
   }
   StartSession(call, Role::kStudent, student->id, kStudentCookie);
   call.reply.update(StudentJson(*student));
+  TellVerdict(call.reply, *student, RequiredCalculation().has_value());
 }
 
 void ClassServer::SignOut(Call& call) {
@@ -74,7 +85,9 @@ void ClassServer::SignOut(Call& call) {
 }
 
 void ClassServer::Me(Call& call) {
-  call.reply = StudentJson(CallingStudent(call));
+  const ClassStudent student = CallingStudent(call);
+  call.reply = StudentJson(student);
+  TellVerdict(call.reply, student, RequiredCalculation().has_value());
   call.reply["csrf"] = call.session->csrf;
 }
 
@@ -214,7 +227,8 @@ void ClassServer::HandIn(Call& call) {
   const ProtocolHeader header = HeaderOf(student);
   // The student's own values go into the file as the desktop writes them;
   // the marks are the check's, from these rows.
-  const StudentCalculation calculation = SavedCalculation(store_.Calculation(student.id), student);
+  const std::optional<std::string> saved = store_.Calculation(student.id);
+  const StudentCalculation calculation = SavedCalculation(saved, student);
   // The class check reads files: the server's own rows go into one of its
   // own, checked against the student's assignment as the teacher's sheet
   // would give it.
@@ -228,6 +242,7 @@ void ClassServer::HandIn(Call& call) {
   const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   ::close(fd);
   std::vector<FileVerdict> verdicts;
+  const std::optional<double> required = RequiredCalculation();
   if (written) {
     Assignment assignment;
     assignment.student = student.name;
@@ -238,19 +253,26 @@ void ClassServer::HandIn(Call& call) {
     assignment.results = student.results;
     assignment.tolerance = student.tolerance;
     std::vector<Assignment> sheet{assignment};
-    verdicts = CheckClass({ClassFile{name.data(), false}}, &sheet, RequiredCalculation()).files;
+    verdicts = CheckClass({ClassFile{name.data(), false}}, &sheet, required).files;
   }
   ::unlink(name.data());
   if (verdicts.size() != 1) throw DatabaseError(std::string(name.data()) + ": the hand-in's file cannot be written");
   const FileVerdict& verdict = verdicts[0];
-  const std::string word = verdict.kind == FileVerdictKind::kAccepted ? "accepted" : "not_accepted";
-  json reasons = json::array(), codes = json::array();
-  for (const VerdictReason& reason : verdict.reasons) {
-    reasons.push_back(reason.text);
-    codes.push_back(reason.code);
-  }
-  store_.HandIn(student.id, NowMs(), word, reasons.dump());
-  call.reply = {{"verdict", word}, {"reasons", reasons}, {"reason_codes", codes}, {"rows", records.size()}};
+  const HandInVerdict judged{.word = verdict.kind == FileVerdictKind::kAccepted ? "accepted" : "not_accepted",
+                             .reasons = verdict.reasons};
+  json kept;
+  PutVerdict(kept, judged);
+  // The file judged is the one kept: the exports give it, whatever is
+  // recorded or saved after.
+  store_.HandIn(student.id, {.at = NowMs(),
+                             .verdict = judged.word,
+                             .reasons = kept["reasons"].dump(),
+                             .reason_codes = kept["reason_codes"].dump(),
+                             .protocol = text,
+                             .rows = static_cast<std::int64_t>(records.size()),
+                             .calculation = saved});
+  call.reply = {{"rows", records.size()}};
+  PutVerdict(call.reply, VerdictForStudent(judged, student.results, required.has_value()));
   // The counts alone, and under check alone: under hidden the marks are the teacher's to tell.
   if (verdict.calculation && student.results == ResultsPolicy::kCheck)
     call.reply["calculation"] = CheckJson(verdict.calculation->check, '.', false);

@@ -3,6 +3,7 @@
 #include "server/api-json.h"
 #include "server/class-server.h"
 #include "server/secrets.h"
+#include "server/student-verdict.h"
 
 namespace twoport::server {
 
@@ -38,6 +39,7 @@ void ClassServer::TeacherStudents(Call& call) {
   json students = json::array();
   for (const ClassStudent& s : store_.Students()) {
     json v = StudentJson(s);
+    PutVerdict(v, StoredVerdict(s));
     v["id"] = s.id;
     v["values"] = s.values;
     v["id_number"] = s.id_number;
@@ -55,7 +57,11 @@ void ClassServer::TeacherRows(Call& call) {
     return;
   }
   json rows = json::array();
-  for (const StoredRow& row : store_.Rows(student->id)) rows.push_back(RowJson(row, false));
+  for (const StoredRow& row : store_.Rows(student->id)) {
+    rows.push_back(RowJson(row, false));
+    // Numbered from 1 without a gap: the protocol handed in holds the first ones.
+    rows.back()["after_hand_in"] = student->handed_rows && row.number > *student->handed_rows;
+  }
   call.reply = {{"rows", rows}};
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "bench/decimal-separator.h"
 #include "bench/errors.h"
@@ -62,6 +63,8 @@ std::string TextField(const json& body, const char* name, std::size_t limit, boo
 }
 
 const char* StatusOf(const ClassStudent& s, bool signed_in, std::int64_t rows) {
+  // Rows or a calculation after the hand-in: the exports still give the file handed in.
+  if (const auto since = SinceHandInOf(s); since && since->Any()) return "working_again";
   if (s.handed_in) {
     if (s.verdict == "accepted") return "accepted";
     if (s.verdict == "not_accepted") return "not_accepted";
@@ -153,6 +156,7 @@ void ClassServer::TeacherClass(Call& call) {
     const RowsSummary rows = found == summaries.end() ? RowsSummary{} : found->second;
     const json notes = noted(marks, s.id);
     const json contact = noted(contacts, s.id);
+    const auto since = SinceHandInOf(s);
     json v = {{"id", s.id},
               {"student", s.name},
               {"group", s.group},
@@ -161,6 +165,8 @@ void ClassServer::TeacherClass(Call& call) {
               {"rows", rows.count},
               {"last_row", rows.count ? json(IsoTime(rows.last_taken)) : json()},
               {"handed_in", s.handed_in ? json(IsoTime(*s.handed_in)) : json()},
+              {"verdict", s.verdict},
+              {"since_hand_in", since ? json{{"rows", since->rows}, {"calculation", since->calculation}} : json()},
               {"calculation", CalculationCounts(s, rows.count)},
               {"reasons", json::parse(s.reasons.empty() ? "[]" : s.reasons, nullptr, false)},
               {"mark", notes.value("mark", "")},
@@ -175,13 +181,25 @@ void ClassServer::TeacherClass(Call& call) {
                 {"now", IsoTime(NowMs())}};
 }
 
+std::string ClassServer::ProtocolNow(const ClassStudent& student) {
+  return WriteProtocol(HeaderOf(student), RecordsOf(student), {},
+                       SavedCalculation(store_.Calculation(student.id), student));
+}
+
+std::string ClassServer::ProtocolHandedIn(const ClassStudent& student) {
+  // A hand-in made by a server that kept no file: its rows as they stand.
+  if (!student.handed_in) return "";
+  if (auto kept = store_.HandedProtocol(student.id)) return std::move(*kept);
+  return ProtocolNow(student);
+}
+
 void ClassServer::TeacherProtocol(Call& call) {
   const ClassStudent student = PathStudent(call);
-  call.file = WriteProtocol(HeaderOf(student), RecordsOf(student), {},
-                            SavedCalculation(store_.Calculation(student.id), student));
+  const bool now = call.path.ends_with("/current.csv");
+  call.file = now || !student.handed_in ? ProtocolNow(student) : ProtocolHandedIn(student);
   call.file_type = "text/csv; charset=utf-8";
-  call.headers.emplace_back("Content-Disposition",
-                            "attachment; filename=\"protocol-" + std::to_string(student.id) + ".csv\"");
+  call.headers.emplace_back("Content-Disposition", "attachment; filename=\"protocol-" + std::to_string(student.id) +
+                                                       (now ? "-current" : "") + ".csv\"");
 }
 
 void ClassServer::TeacherDerived(Call& call) {
@@ -358,9 +376,7 @@ std::vector<std::pair<std::string, std::string>> ClassServer::ClassFiles() {
                      .results = s.results,
                      .tolerance = s.tolerance});
     // The protocols handed in; one never handed in is not the student's work yet.
-    if (s.handed_in)
-      zipped.emplace_back(files[i],
-                          WriteProtocol(HeaderOf(s), RecordsOf(s), {}, SavedCalculation(store_.Calculation(s.id), s)));
+    if (s.handed_in) zipped.emplace_back(files[i], ProtocolHandedIn(s));
   }
   zipped.emplace_back("sheet.csv", SheetCsv(sheet));
   return zipped;

@@ -107,6 +107,10 @@ cannot be read or is not one (standard error names the file and the line);
         <source>Работа сдана, но не принята.</source>
         <translation>Handed in, but not accepted.</translation>
     </message>
+    <message>
+        <source>Работа сдана: расчёт проверит преподаватель.</source>
+        <translation>Handed in: the teacher will mark the calculation.</translation>
+    </message>
 </context>
 <context>
     <name>ClassSession</name>

@@ -253,9 +253,13 @@ function addHandIn() {
       return;
     }
     const reasons = answer.reply.reasons || [];
-    status.textContent = answer.reply.verdict === "accepted"
-      ? tr(kContext, "Работа сдана и принята")
-      : tr(kContext, "Работа сдана, но не принята: %1", reasons.join("; "));
+    // "handed_in": the class's values are the teacher's to mark (results hidden).
+    const verdicts = {
+      accepted: () => tr(kContext, "Работа сдана и принята"),
+      handed_in: () => tr(kContext, "Работа сдана: расчёт проверит преподаватель"),
+    };
+    status.textContent = (verdicts[answer.reply.verdict]
+      || (() => tr(kContext, "Работа сдана, но не принята: %1", reasons.join("; "))))();
   });
   commands.append(button);
 }

@@ -10,8 +10,10 @@ const STATUS_WORDS = {
   handed_in: 'сдал',
   accepted: 'принят',
   not_accepted: 'не принят',
+  working_again: 'работает снова',
 };
-const STATUS_ORDER = ['not_accepted', 'handed_in', 'working', 'not_signed_in', 'accepted'];
+const STATUS_ORDER = ['not_accepted', 'handed_in', 'working_again', 'working', 'not_signed_in', 'accepted'];
+const VERDICT_WORDS = { accepted: 'принят', not_accepted: 'не принят' };
 
 let csrf = '';
 let students = [];
@@ -31,6 +33,16 @@ function element(tag, text, attributes = {}) {
 // The student's own values as the server marked them against the student's
 // rows: null where the program computes (results shown) or nothing is recorded.
 const MARK_WORDS = { right: 'верно', wrong: 'неверно', empty: 'не заполнено', uncounted: 'не считается' };
+
+// The state in words; working again also names the verdict that still
+// stands (the exports give the protocol it was given on) and what came after.
+function statusText(s) {
+  const word = STATUS_WORDS[s.status] || s.status;
+  const since = s.since_hand_in;
+  if (s.status !== 'working_again' || !since) return word;
+  const after = [since.rows ? `строк ${since.rows}` : '', since.calculation ? 'расчёт изменён' : ''].filter(Boolean);
+  return `${word} (сдан: ${VERDICT_WORDS[s.verdict] || s.verdict}; после сдачи: ${after.join(', ')})`;
+}
 
 function calculationCounts(c) {
   return c ? `верно ${c.right}, неверно ${c.wrong}, пусто ${c.empty}` : '—';
@@ -165,7 +177,7 @@ function draw() {
       open.addEventListener('click', () => showStudent(s.id));
       nameCell.append(open);
       row.append(nameCell);
-      row.append(element('td', STATUS_WORDS[s.status] || s.status, { class: `status-${s.status}` }));
+      row.append(element('td', statusText(s), { class: `status-${s.status}` }));
       row.append(element('td', s.rows));
       row.append(element('td', localTime(s.last_row)));
       row.append(element('td', calculationCounts(s.calculation)));
@@ -205,9 +217,12 @@ async function showStudent(id) {
   if (openStudent !== id) forgetWork();
   openStudent = id;
   $('studentTitle').textContent = `${s.student}, ${s.group || 'без группы'}, вариант ${s.variant}`;
-  $('studentState').textContent = `Состояние: ${STATUS_WORDS[s.status] || s.status}; строк ${s.rows}`
+  $('studentState').textContent = `Состояние: ${statusText(s)}; строк ${s.rows}`
     + (s.handed_in ? `; сдан ${localTime(s.handed_in)}` : '');
+  // The protocol handed in, as judged; the rows as they stand beside it once more came after.
   $('protocolLink').href = `/api/teacher/students/${id}/protocol.csv`;
+  $('currentLink').href = `/api/teacher/students/${id}/current.csv`;
+  $('currentLink').hidden = s.status !== 'working_again';
   $('mark').value = s.mark || '';
   $('comment').value = s.comment || '';
   $('editName').value = s.student;
@@ -230,6 +245,8 @@ async function showStudent(id) {
       });
       pick.addEventListener('click', () => showRow(index));
       number.append(pick);
+      // Not in the protocol handed in.
+      if (r.after_hand_in) number.append(element('small', ' после сдачи'));
       row.append(number, element('td', localTime(r.taken)), element('td', r.test),
         element('td', (r.labels || []).join('; ')), element('td', r.note || ''));
       body.append(row);
@@ -262,7 +279,8 @@ async function showStudent(id) {
     }
     showCalculation(tables.reply.calculation, tables.reply.results);
   }
-  const protocolFile = await fetch(`/api/teacher/students/${id}/protocol.csv`, { credentials: 'same-origin' });
+  // The rows as they stand, as the rows table above lists them.
+  const protocolFile = await fetch(`/api/teacher/students/${id}/current.csv`, { credentials: 'same-origin' });
   if (protocolFile.ok) await showWork(await protocolFile.text(), { mark: s.mark || '' });
   $('student').hidden = false;
   $('studentTitle').focus();

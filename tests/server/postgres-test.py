@@ -150,6 +150,15 @@ class PostgresTest(unittest.TestCase):
             with self.subTest(path=path):
                 self.assertEqual(t.call("GET", path)[0], 200)
         self.assertIn("\r\n42,Сидоров Пётр,ЭТ-22,,нет протокола\r\n", t.call("GET", "/api/teacher/grades.csv")[1])
+        # After the hand-in: a row and a calculation more; the protocol handed in is kept as it was.
+        handed = t.call("GET", "/api/teacher/students/1/protocol.csv")[1]
+        a.call("POST", "/api/rows", {"id": "r-2", "state": state(rheostat=40)})
+        a.call("PUT", "/api/calculation", {"calculation": {"texts": {"z 1хх": "95"}, "checks": 2}})
+        s = {s["student"]: s for s in t.call("GET", "/api/teacher/class")[1]["students"]}["Иванов Иван"]
+        self.assertEqual((s["status"], s["verdict"], s["since_hand_in"]),
+                         ("working_again", "not_accepted", {"rows": 1, "calculation": True}))
+        self.assertEqual(t.call("GET", "/api/teacher/students/1/protocol.csv")[1], handed)
+        self.assertNotEqual(t.call("GET", "/api/teacher/students/1/current.csv")[1], handed)
 
 
 def main():

@@ -92,7 +92,8 @@ class RoutesTest(TeacherCase):
         routes = [
             ("GET", "/api/teacher/me", None), ("GET", "/api/teacher/class", None),
             ("GET", "/api/teacher/students", None), ("GET", "/api/teacher/students/1/rows", None),
-            ("GET", "/api/teacher/students/1/protocol.csv", None), ("GET", "/api/teacher/students/1/derived", None),
+            ("GET", "/api/teacher/students/1/protocol.csv", None), ("GET", "/api/teacher/students/1/current.csv", None),
+            ("GET", "/api/teacher/students/1/derived", None),
             ("PUT", "/api/teacher/students/1/mark", {"mark": "5", "comment": "x"}),
             ("PUT", "/api/teacher/students/1", {"student": "Other", "group": "g"}),
             ("POST", "/api/teacher/students/1/code", {}),

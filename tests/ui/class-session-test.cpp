@@ -142,6 +142,36 @@ class ClassServer {
         .status;
   }
 
+  // The rows of the four tests and one under load, recorded through a
+  // session of this test's own; false when one is refused.
+  bool RecordWholeExercise() const {
+    QNetworkAccessManager network;
+    const QByteArray csrf =
+        Call(network, Address() + QStringLiteral("/api/signin"), "POST", {{QStringLiteral("code"), code_}})
+            .body.value(QStringLiteral("csrf"))
+            .toString()
+            .toUtf8();
+    // switches: short, load, C0, reverse
+    std::vector<std::pair<QJsonArray, int>> states;
+    for (const bool reverse : {false, true})
+      for (const bool c0 : {false, true})
+        for (const bool short_circuit : {false, true})
+          states.push_back({QJsonArray{short_circuit, short_circuit, c0, reverse}, 100});
+    states.push_back({QJsonArray{false, true, false, false}, 50});
+    int n = 0;
+    for (const auto& [switches, rheostat] : states) {
+      const QJsonObject state{{QStringLiteral("fields"), QJsonArray{"", "", "", ""}},
+                              {QStringLiteral("switches"), switches},
+                              {QStringLiteral("sliders"), QJsonArray{100, rheostat}},
+                              {QStringLiteral("power"), QStringLiteral("on")},
+                              {QStringLiteral("separator"), QStringLiteral(".")}};
+      const QJsonObject row{{QStringLiteral("id"), QStringLiteral("whole-%1").arg(++n)},
+                            {QStringLiteral("state"), state}};
+      if (Call(network, Address() + QStringLiteral("/api/rows"), "POST", row, csrf).status != 200) return false;
+    }
+    return true;
+  }
+
  private:
   static void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -249,6 +279,10 @@ class ClassSessionTest : public QObject {
                                            QStringList());
     checked_ = std::make_unique<ClassServer>(dir_.filePath(QStringLiteral("checked")), QStringLiteral("Сидоров Сидор"),
                                              QStringList{QStringLiteral("--results"), QStringLiteral("check")});
+    marked_ = std::make_unique<ClassServer>(
+        dir_.filePath(QStringLiteral("marked")), QStringLiteral("Кузнецова Мария"),
+        QStringList{QStringLiteral("--hidden"), QStringLiteral("--results"), QStringLiteral("hidden"),
+                    QStringLiteral("--require-calculation"), QStringLiteral("90")});
     QVERIFY(!hidden_->code().isEmpty());
     QVERIFY(!shown_->code().isEmpty());
   }
@@ -267,6 +301,7 @@ class ClassSessionTest : public QObject {
     hidden_.reset();
     shown_.reset();
     checked_.reset();
+    marked_.reset();
   }
 
   // What the dialog says when the bench cannot sign in; the bench stays
@@ -377,17 +412,7 @@ class ClassSessionTest : public QObject {
     QCOMPARE(shown_->Rows().size(), 1);
 
     // The hand-in: the server's verdict on its one row, in a box.
-    QString verdict;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr || box->objectName() != QLatin1String("classVerdict")) return;
-      verdict = box->text() + QLatin1Char('\n') + box->informativeText();
-      box->accept();
-    });
-    answer.start(20);
-    program_->classes->hand_in()->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!verdict.isEmpty(), 5000);
+    const QString verdict = HandInVerdict();
     QVERIFY2(verdict.startsWith(QStringLiteral("Работа сдана, но не принята.\n")), qPrintable(verdict));
     QVERIFY2(verdict.size() > 40, qPrintable(verdict));  // the server's reasons follow
 
@@ -397,6 +422,15 @@ class ClassSessionTest : public QObject {
     TriggerNow(Child<QAction>(&program_->window, "recordReadings"));
     QCOMPARE(program_->protocol.records().size(), std::size_t{2});
     QCOMPARE(shown_->Rows().size(), 1);
+  }
+
+  // Under results hidden with a share required, a protocol whose rows pass
+  // is told handed in, its values the teacher's to mark.
+  void aHiddenMarkIsNotTold() {
+    QVERIFY(marked_->RecordWholeExercise());
+    QCOMPARE(SignIn(marked_->Address(), marked_->code(), false), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(program_->protocol.records().size(), std::size_t{9}, 5000);
+    QCOMPARE(HandInVerdict(), QStringLiteral("Работа сдана: расчёт проверит преподаватель.\n"));
   }
 
   // A drag sends many recalculations: an answer that comes after a newer
@@ -530,7 +564,23 @@ class ClassSessionTest : public QObject {
   inline static const QStringList kLabels = {"100", "1.55", "54.35", "0.54", "133.99"};
 
   QTemporaryDir dir_;
-  std::unique_ptr<ClassServer> hidden_, shown_, checked_;
+  // «Сдать работу»: the box's text and its reasons, the box closed.
+  QString HandInVerdict() {
+    QString verdict;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || box->objectName() != QLatin1String("classVerdict")) return;
+      verdict = box->text() + QLatin1Char('\n') + box->informativeText();
+      box->accept();
+    });
+    answer.start(20);
+    program_->classes->hand_in()->trigger();
+    if (!QTest::qWaitFor([&] { return !verdict.isEmpty(); }, 5000)) return QStringLiteral("no verdict shown");
+    return verdict;
+  }
+
+  std::unique_ptr<ClassServer> hidden_, shown_, checked_, marked_;
   std::unique_ptr<BenchProgram> program_;
 };
 

@@ -136,10 +136,15 @@ void ClassCommands::SignIn() {
   last_address_ = dialog.address()->text();
 }
 
-void ClassCommands::ShowVerdict(bool accepted, const QStringList& reasons) {
-  QMessageBox box(accepted ? QMessageBox::Information : QMessageBox::Warning, tr("Сдать работу"),
-                  accepted ? tr("Работа сдана и принята.") : tr("Работа сдана, но не принята."), QMessageBox::Ok,
-                  &window_);
+void ClassCommands::ShowVerdict(const QString& verdict, const QStringList& reasons) {
+  const bool accepted = verdict == QLatin1String("accepted");
+  // "handed_in": the class's values are the teacher's to mark, the server tells nothing of them.
+  const bool handed_in = verdict == QLatin1String("handed_in");
+  QMessageBox box(accepted || handed_in ? QMessageBox::Information : QMessageBox::Warning, tr("Сдать работу"),
+                  accepted    ? tr("Работа сдана и принята.")
+                  : handed_in ? tr("Работа сдана: расчёт проверит преподаватель.")
+                              : tr("Работа сдана, но не принята."),
+                  QMessageBox::Ok, &window_);
   box.setObjectName(QStringLiteral("classVerdict"));
   box.setTextFormat(Qt::PlainText);
   if (!reasons.isEmpty()) box.setInformativeText(reasons.join(QLatin1Char('\n')));

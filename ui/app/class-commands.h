@@ -59,7 +59,7 @@ class ClassCommands : public QObject {
 
  private:
   void ShowSignedIn(bool signed_in);
-  void ShowVerdict(bool accepted, const QStringList& reasons);
+  void ShowVerdict(const QString& verdict, const QStringList& reasons);
 
   TForm3& window_;
   ClassSession& session_;

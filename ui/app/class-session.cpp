@@ -426,6 +426,6 @@ void ClassSession::PostHandIn() {
          }
          QStringList reasons;
          for (const auto& reason : reply.body.value(QStringLiteral("reasons")).toArray()) reasons << reason.toString();
-         emit handedIn(reply.body.value(QStringLiteral("verdict")).toString() == QLatin1String("accepted"), reasons);
+         emit handedIn(reply.body.value(QStringLiteral("verdict")).toString(), reasons);
        });
 }

@@ -91,7 +91,8 @@ class ClassSession : public QObject, public twoport::ReadingSource {
   // Empty when signed in; else why not, in the window's words.
   void signInFinished(const QString& problem);
   void signedInChanged(bool signed_in);
-  void handedIn(bool accepted, const QStringList& reasons);
+  // `verdict`: "accepted", "not_accepted", or "handed_in" when the teacher marks the calculation.
+  void handedIn(const QString& verdict, const QStringList& reasons);
 
  private:
   enum class Answer { kReply, kUnreachable, kLost };

@@ -1,0 +1,50 @@
+#include "server/student-verdict.h"
+
+namespace twoport::server {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr char kCalculationBelow[] = "calculation_below";
+
+json ArrayOf(const std::string& text) {
+  json v = json::parse(text.empty() ? "[]" : text, nullptr, false);
+  return v.is_array() ? v : json::array();
+}
+
+}  // namespace
+
+HandInVerdict VerdictForStudent(const HandInVerdict& verdict, ResultsPolicy results, bool calculation_required) {
+  if (results != ResultsPolicy::kHidden || !calculation_required) return verdict;
+  HandInVerdict told{.word = "", .reasons = {}};
+  // A reason without a code may be the share's: not told.
+  for (const VerdictReason& reason : verdict.reasons)
+    if (!reason.code.empty() && reason.code != kCalculationBelow) told.reasons.push_back(reason);
+  told.word = told.reasons.empty() ? "handed_in" : "not_accepted";
+  return told;
+}
+
+HandInVerdict StoredVerdict(const ClassStudent& student) {
+  HandInVerdict verdict{.word = student.verdict, .reasons = {}};
+  const json texts = ArrayOf(student.reasons), codes = ArrayOf(student.reason_codes);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!texts[i].is_string()) continue;
+    const bool coded = i < codes.size() && codes[i].is_string();
+    verdict.reasons.push_back({coded ? codes[i].get<std::string>() : "", texts[i].get<std::string>()});
+  }
+  return verdict;
+}
+
+void PutVerdict(json& reply, const HandInVerdict& verdict) {
+  json texts = json::array(), codes = json::array();
+  for (const VerdictReason& reason : verdict.reasons) {
+    texts.push_back(reason.text);
+    codes.push_back(reason.code);
+  }
+  reply["verdict"] = verdict.word;
+  reply["reasons"] = texts;
+  reply["reason_codes"] = codes;
+}
+
+}  // namespace twoport::server
