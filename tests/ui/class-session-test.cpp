@@ -472,8 +472,9 @@ class ClassSessionTest : public QObject {
     QCOMPARE(program_->protocol.records().size(), taken + 1);
   }
 
-  // Under the policy check, «Проверить» saves the texts typed and the
-  // count of checks on the server, as the server answers them back.
+  // Under the policy check, «Проверить» saves the texts typed, the count
+  // of checks and the cells it covered on the server, as the server
+  // answers them back.
   void checkSavesTheCalculation() {
     QCOMPARE(SignIn(checked_->Address(), checked_->code(), false), QString());
     QCOMPARE(program_->protocol.calculation().results, twoport::ResultsPolicy::kCheck);
@@ -487,11 +488,11 @@ class ClassSessionTest : public QObject {
     QCOMPARE(saved.value(QStringLiteral("texts")).toObject(),
              (QJsonObject{{QStringLiteral("z 1хх"), QStringLiteral("94.3 Ом")}}));
     QCOMPARE(saved.value(QStringLiteral("checks")).toInt(), 1);
+    QCOMPARE(saved.value(QStringLiteral("checked")).toArray(), (QJsonArray{QStringLiteral("z 1хх")}));
   }
 
   // Signed in again, the bench takes back the calculation the server kept,
-  // and marks only what the last check covered; a calculation being typed
-  // is not replaced.
+  // and marks only what the last check covered.
   void theSavedCalculationComesBackAtSignIn() {
     const QJsonObject saved{{QStringLiteral("texts"), QJsonObject{{QStringLiteral("z 1хх"), QStringLiteral("94.3 Ом")},
                                                                   {QStringLiteral("R 1хх"), QStringLiteral("1.5")}}},
