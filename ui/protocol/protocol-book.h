@@ -226,6 +226,7 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void ReplaceCellText(const std::string& cell, const std::string& text);
   twoport::StudentCalculation RecoveryCalculation() const;
   void Changed();
+  void ReclaimRows();
   void Recalculated(const twoport::Recalculation& recalculation) noexcept override;
 
   std::vector<twoport::ProtocolRecord> records_;
