@@ -58,7 +58,7 @@ class ValidationTest(CalculationCase):
         a = Student(server.port, codes[RIGHT])
         self.assertEqual((a.me["results"], a.me["tolerance"]), ("check", "1 %, 1°"))
         self.assertEqual(a.call("POST", "/api/rows", {"id": "load", "state": state(rheostat=50)})[0], 200)
-        kept = {"texts": {"B": "49,8∠-21,4° Ом", "η №1": "25 %", "A": "1,48∠27°"}, "checks": 2}
+        kept = {"texts": {"B": "49,8∠-21,4° Ом", "η №1": "25 %", "A": "1,48∠27°"}, "checks": 2, "checked": ["A", "B"]}
         self.assertEqual(a.call("PUT", "/api/calculation", {"calculation": kept})[0], 200)
         at_limit = {"texts": {"B": "1" * 80}, "checks": 0}
         # (what, calculation, status, the member the answer names)
@@ -75,6 +75,10 @@ class ValidationTest(CalculationCase):
             ("checks below 0", {"texts": {}, "checks": -1}, 400, "calculation.checks"),
             ("checks not whole", {"texts": {}, "checks": 1.5}, 400, "calculation.checks"),
             ("marks of the client's", {"texts": {}, "marks": {"B": "right"}}, 400, "calculation.marks"),
+            ("a cell checked without a text", {"texts": {"A": "1"}, "checked": ["A", "B"]}, 400, "«B»"),
+            ("an unknown cell checked", {"texts": {"A": "1"}, "checked": ["Q"]}, 400, "«Q»"),
+            ("checked not a list", {"texts": {"A": "1"}, "checked": "A"}, 400, "calculation.checked"),
+            ("a checked name not a string", {"texts": {"A": "1"}, "checked": [1]}, 400, "calculation.checked"),
             ("not an object", "B=49", 400, "calculation"),
         ]
         for what, calculation, status, member in table:
