@@ -19,7 +19,8 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from classlib import Server, Student, init_class, references, request, slipped, state, teacher, whole_exercise  # noqa: E402,E501
+from classlib import (Server, Student, fetch_bytes, init_class, references, request, slipped, state, teacher,  # noqa: E402
+                      whole_exercise)
 
 PROGRAM = READINGS = None
 RIGHT, WRONG, IDLE = "Иванов Иван", "Петрова Анна", "Сидоров Пётр"
@@ -173,7 +174,7 @@ class HandInTest(CalculationCase):
 
         # The ZIP: the protocols with the student's section, judged by --verify as the server judged them.
         folder = os.path.join(self.tmp, "zip")
-        with zipfile.ZipFile(io.BytesIO(fetch(server.port, t.cookie, "/api/teacher/protocols.zip"))) as z:
+        with zipfile.ZipFile(io.BytesIO(fetch_bytes(server.port, t.cookie, "/api/teacher/protocols.zip"))) as z:
             z.extractall(folder)
         with open(os.path.join(folder, "Петрова_Анна.csv"), encoding="utf-8", newline="") as f:
             lines = list(csv.reader(f))
@@ -216,16 +217,6 @@ class HandInTest(CalculationCase):
         self.assertNotIn("calculation", handed)
         counts = {s["student"]: s["calculation"] for s in t.call("GET", "/api/teacher/class")[1]["students"]}[RIGHT]
         self.assertEqual((counts["right"], counts["wrong"], counts["empty"]), (66, 0, 7))
-
-
-def fetch(port, cookie, path):
-    import http.client
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
-    try:
-        connection.request("GET", path, headers={"Cookie": cookie})
-        return connection.getresponse().read()
-    finally:
-        connection.close()
 
 
 def main():

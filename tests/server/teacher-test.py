@@ -25,7 +25,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from classlib import (PASSWORD, Server, Student, init_class, references, request, slipped, state, teacher,  # noqa: E402
+from classlib import (PASSWORD, Server, Student, fetch_bytes, init_class, references, request, slipped, state, teacher,  # noqa: E402
                       whole_exercise)
 
 ARGS = None
@@ -302,7 +302,7 @@ class ExportsTest(TeacherCase):
 
         status, zipped, response = request(t.port, "GET", "/api/teacher/protocols.zip", headers={"Cookie": t.cookie})
         self.assertEqual((status, response.getheader("Content-Type")), (200, "application/zip"))
-        connection_bytes = fetch_bytes(t, "/api/teacher/protocols.zip")
+        connection_bytes = fetch_bytes(t.port, t.cookie, "/api/teacher/protocols.zip")
         folder = os.path.join(self.tmp, "zip")
         with zipfile.ZipFile(io.BytesIO(connection_bytes)) as z:
             self.assertIsNone(z.testzip())
@@ -375,16 +375,6 @@ class ExportsTest(TeacherCase):
                     for cell in row:
                         self.assertTrue(cell["text"] in cells, cell["text"])
         self.assertEqual(t.call("GET", "/api/teacher/students/3/derived")[1]["tables"], [])
-
-
-def fetch_bytes(t, path):
-    import http.client
-    connection = http.client.HTTPConnection("127.0.0.1", t.port, timeout=10)
-    try:
-        connection.request("GET", path, headers={"Cookie": t.cookie})
-        return connection.getresponse().read()
-    finally:
-        connection.close()
 
 
 class PageTest(ExportsTest):
