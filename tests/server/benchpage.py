@@ -30,6 +30,14 @@ def chromium():
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
+def axe_violations(driver, axe_path):
+    """axe-core's findings on the page as it is now: "rule: help" each."""
+    with open(axe_path, encoding="utf-8") as f:
+        driver.execute_script(f.read())
+    return driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "axe.run(document).then(r => done(r.violations.map(v => v.id + ': ' + v.help)));")
+
 class BenchPage:
     def __init__(self, driver, port):
         self.driver = driver

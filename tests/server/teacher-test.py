@@ -466,14 +466,9 @@ class PageTest(ExportsTest):
         return said.split(": ", 1)[1].split("; ")
 
     def check_axe(self):
-        if not ARGS.axe:
-            return
-        with open(ARGS.axe, encoding="utf-8") as f:
-            self.driver.execute_script(f.read())
-        result = self.driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document).then(r => done(r.violations.map(v => v.id + ': ' + v.help)));")
-        self.assertEqual(result, [])
+        if ARGS.axe:
+            from benchpage import axe_violations
+            self.assertEqual(axe_violations(self.driver, ARGS.axe), [])
 
     def wait(self, condition, timeout=20):
         from selenium.webdriver.support.ui import WebDriverWait
