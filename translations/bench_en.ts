@@ -202,6 +202,10 @@ cannot be read or is not one (standard error names the file and the line);
         <source>Работа не сдана: %1</source>
         <translation>Not handed in: %1</translation>
     </message>
+    <message>
+        <source>Расчёт, сохранённый на сервере класса, не получен: %1</source>
+        <translation>The calculation saved on the class server was not received: %1</translation>
+    </message>
 </context>
 <context>
     <name>ClassSignInDialog</name>

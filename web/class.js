@@ -240,7 +240,8 @@ let protocolOfPage = null;
 window.addEventListener("benchready", (e) => (protocolOfPage = e.detail.protocol));
 function putCalculation(calculation) {
   if (!classroom.active) return Promise.resolve();
-  return call("PUT", "api/calculation", { calculation: { texts: calculation.texts, checks: calculation.checks } })
+  const { texts, checks, checked } = calculation;
+  return call("PUT", "api/calculation", { calculation: { texts, checks, checked } })
     .then(({ status, reply }) => status === 200
       || notice(() => tr("ClassSession", "Расчёт не сохранён на сервере класса: %1", reply.error || status)))
     .catch(unreachable);

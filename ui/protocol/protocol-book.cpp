@@ -368,6 +368,16 @@ void ProtocolBook::CheckCalculation() {
   emit calculationChecked();
 }
 
+void ProtocolBook::TakeCalculation(const twoport::StudentCalculation& kept) {
+  calculation_.texts = kept.texts;
+  calculation_.checked.clear();
+  for (const std::string& cell : kept.checked)
+    if (calculation_.texts.contains(cell)) calculation_.checked.insert(cell);
+  calculation_.checks = kept.checks;
+  change_ = Change::kOther;
+  Changed();
+}
+
 void ProtocolBook::Clear(twoport::ProtocolHeader header) {
   emit aboutToBeReplaced();
   ReclaimRows();
