@@ -202,6 +202,10 @@ cannot be read or is not one (standard error names the file and the line);
         <source>Работа не сдана: %1</source>
         <translation>Not handed in: %1</translation>
     </message>
+    <message>
+        <source>Вход в класс недоступен: модуль сети не открылся (%1)</source>
+        <translation>Signing in to a class is not available: the network module did not open (%1)</translation>
+    </message>
 </context>
 <context>
     <name>ClassSignInDialog</name>
