@@ -66,6 +66,7 @@ class ByteSet {
   constexpr explicit ByteSet(std::string_view bytes) {
     for (const char c : bytes) members_[static_cast<unsigned char>(c)] = true;
   }
+  constexpr bool Has(char c) const { return members_[static_cast<unsigned char>(c)]; }
   // The first position from `from` on whose byte is in the set, or text.size().
   std::size_t FindIn(std::string_view text, std::size_t from) const {
     while (from < text.size() && !members_[static_cast<unsigned char>(text[from])]) ++from;
@@ -196,7 +197,28 @@ bool Parses(std::string_view text, char separator) {
 // bench shows; else what a spreadsheet made of it is undone (blanks, the
 // other decimal mark, the digits of a binary value). Nothing when even that
 // is not a number the bench reads.
+// A decimal the bench reads as it stands and shows whole: a sign, digits
+// with at most one separator among them, at least one digit and no more
+// than kReadingDigits; no blanks, no exponent. What the writer writes.
+bool IsPlainElement(std::string_view text, char separator) {
+  std::size_t i = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
+  int digits = 0;
+  bool mark = false;
+  for (; i < text.size(); ++i) {
+    if (IsDigit(text[i])) {
+      ++digits;
+    } else if (text[i] == separator && !mark) {
+      mark = true;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && digits <= kReadingDigits;
+}
+
 std::optional<std::string> ElementText(std::string_view text, char separator) {
+  // Most cells: nothing to parse, cut or repair.
+  if (IsPlainElement(text, separator)) return std::string(text);
   const std::string kept(text);
   // No more digits than the bench shows: nothing to cut.
   const bool few_digits = std::count_if(text.begin(), text.end(), IsDigit) <= kReadingDigits;
@@ -232,6 +254,9 @@ bool IsLabelForm(std::string_view text, char separator) {
 }
 
 std::optional<std::string> ReadingText(std::string_view text, char separator) {
+  // Already in the label's form: the other decimal mark is not in it, so
+  // WithSeparator would leave it as it is.
+  if (const std::string_view trimmed = Trimmed(text); IsLabelForm(trimmed, separator)) return std::string(trimmed);
   std::string cell = WithSeparator(Trimmed(text), separator);
   // What the bench wrote, as it wrote it: most cells, read at once.
   if (IsLabelForm(cell, separator)) return cell;
@@ -264,7 +289,10 @@ class Scanner {
         delimiter_(delimiter),
         special_(delimiter == ';'    ? kSemicolonBytes
                  : delimiter == '\t' ? kTabBytes
-                                     : kCommaBytes) {}
+                                     : kCommaBytes),
+        // Fields end at ASCII bytes, so in a valid text every field is
+        // valid: one pass over the whole instead of one a field.
+        check_utf8_(!IsUtf8(text)) {}
 
   bool AtEnd() const { return position_ == text_.size(); }
   // Whether nothing but blanks, delimiters and line ends is left: the empty
@@ -297,7 +325,8 @@ class Scanner {
       const std::size_t end = special_.FindIn(text_, position_);
       field.text = text_.substr(position_, end - position_);
       position_ = end;
-      if (const std::size_t bad = FirstInvalidUtf8(field.text); bad != std::string_view::npos)
+      if (const std::size_t bad = check_utf8_ ? FirstInvalidUtf8(field.text) : std::string_view::npos;
+          bad != std::string_view::npos)
         FailUtf8(line_, column, static_cast<unsigned char>(field.text[bad]));
       if (!AtEnd() && text_[position_] == '"')
         Fail(line_, column,
@@ -317,7 +346,8 @@ class Scanner {
         Fail(field.line, column,
              Translated("twoport::ProtocolFile", "ожидалась закрывающая кавычка поля, найден конец файла"));
       const std::string_view piece = text_.substr(position_, quote - position_);
-      if (const std::size_t bad = FirstInvalidUtf8(piece); bad != std::string_view::npos)
+      if (const std::size_t bad = check_utf8_ ? FirstInvalidUtf8(piece) : std::string_view::npos;
+          bad != std::string_view::npos)
         FailUtf8(line_ + std::count(piece.begin(), piece.begin() + bad, '\n'), column,
                  static_cast<unsigned char>(piece[bad]));
       line_ += std::count(piece.begin(), piece.end(), '\n');
@@ -364,6 +394,7 @@ class Scanner {
   std::string_view text_;
   char delimiter_;
   const ByteSet& special_;
+  bool check_utf8_;
   std::size_t position_ = 0;
   std::size_t line_ = 1;
 };
@@ -446,7 +477,13 @@ std::optional<std::size_t> Canonical(std::string_view text, std::size_t max_digi
 
 // A free text of at most `most` characters; `expected` is marked for
 // translation and has the limit as %1, the length found as %2.
-void CheckLength(const FieldText& field, std::size_t column, std::size_t most, const char* expected) {
+// A cell's text as a row's value takes it, and the line it began on.
+struct CellText {
+  std::string_view text;
+  std::size_t line = 0;
+};
+
+void CheckLength(const CellText& field, std::size_t column, std::size_t most, const char* expected) {
   const std::size_t characters = CharacterCount(field.text);
   if (characters > most)
     Fail(
@@ -454,14 +491,13 @@ void CheckLength(const FieldText& field, std::size_t column, std::size_t most, c
         Substituted(Translated("twoport::ProtocolFile", expected), {std::to_string(most), std::to_string(characters)}));
 }
 
-bool Flag(const FieldText& field, Column column) {
-  if (field.text == "0") return false;
-  if (field.text == "1") return true;
+bool Flag(const CellText& field, Column column) {
+  if (field.text.size() == 1 && (field.text[0] == '0' || field.text[0] == '1')) return field.text[0] == '1';
   Fail(field.line, column + 1,
        Substituted(Translated("twoport::ProtocolFile", "ожидалось 0 или 1, найдено %1"), {Shown(field.text)}));
 }
 
-std::int32_t Position(const FieldText& field, Column column) {
+std::int32_t Position(const CellText& field, Column column) {
   constexpr std::size_t kDigits = 3;
   static_assert(kMaxSliderPosition >= 100 && kMaxSliderPosition < 1000);
   const std::optional<std::size_t> value = Canonical(field.text, kDigits);
@@ -472,7 +508,9 @@ std::int32_t Position(const FieldText& field, Column column) {
   return static_cast<std::int32_t>(*value);
 }
 
-ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
+// Fills `record`, made in place in the protocol's rows: a record moved
+// copies each of its texts once more.
+void RecordFrom(const Row& row, std::size_t n, ProtocolRecord& record) {
   if (row.count == 1 && !row.fields[0].quoted && row.fields[0].text.empty())
     Fail(row.end_line, 0,
          Substituted(Translated("twoport::ProtocolFile", "ожидалась строка измерения %1, найдена пустая строка"),
@@ -480,10 +518,9 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
   CheckCount(row);
   // Every value without the blanks or the text mark a spreadsheet may have
   // put around it; the note as it stands, the mark taken off.
-  std::array<FieldText, kColumnCount> f;
+  std::array<CellText, kColumnCount> f;
   for (std::size_t i = 0; i < kColumnCount; ++i) {
     f[i].line = row.fields[i].line;
-    f[i].quoted = row.fields[i].quoted;
     f[i].text = i == kNote ? Unmarked(row.fields[i].text) : CellValue(row.fields[i]);
   }
 
@@ -497,7 +534,6 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
          Substituted(Translated("twoport::ProtocolFile", "ожидался номер строки, целое число от 1 до %1, найдено %2"),
                      {std::to_string(kMaxProtocolRows), Shown(f[kN].text)}));
 
-  ProtocolRecord record;
   if (f[kConnection].text == kDirect) {
     record.connection = Connection::kDirect;
   } else if (f[kConnection].text == kReverse) {
@@ -519,8 +555,13 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
                      {Shown(f[kSeparator].text)}));
   record.separator = f[kSeparator].text[0];
   for (std::size_t i = 0; i < kFieldCount; ++i) {
-    const FieldText& field = f[kFirstField + i];
-    std::optional<std::string> text = ElementText(ValueText(row.fields[kFirstField + i].text), record.separator);
+    const CellText& field = f[kFirstField + i];
+    const std::string_view cell = ValueText(row.fields[kFirstField + i].text);
+    if (IsPlainElement(cell, record.separator)) {
+      record.fields[i].assign(cell);
+      continue;
+    }
+    std::optional<std::string> text = ElementText(cell, record.separator);
     if (!text)
       Fail(field.line, kFirstField + i + 1,
            Substituted(Translated("twoport::ProtocolFile",
@@ -530,7 +571,11 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
     record.fields[i] = std::move(*text);
   }
   for (std::size_t i = 0; i < kReadingCount; ++i) {
-    const FieldText& field = f[kFirstLabel + i];
+    const CellText& field = f[kFirstLabel + i];
+    if (IsLabelForm(field.text, record.separator)) {
+      record.labels[i].assign(field.text);
+      continue;
+    }
     std::optional<std::string> text = ReadingText(field.text, record.separator);
     if (!text)
       Fail(field.line, kFirstLabel + i + 1,
@@ -542,8 +587,7 @@ ProtocolRecord RecordFrom(const Row& row, std::size_t n) {
   }
   CheckLength(f[kNote], kNote + 1, kMaxNoteCharacters,
               TWOPORT_TRANSLATABLE("twoport::ProtocolFile", "ожидалось примечание не длиннее %1 знаков, найдено %2"));
-  record.note = f[kNote].text;
-  return record;
+  record.note.assign(f[kNote].text);
 }
 
 // The header's members in kProtocolHeaderKeys order.
@@ -578,7 +622,7 @@ bool TakeHeaderLine(const Row& row, ProtocolHeader& header, std::array<std::size
   // taken off.
   header.*kHeaderMembers[k] = row.count > 1 ? std::string(Unmarked(row.fields[1].text)) : std::string();
   if (row.count > 1)
-    CheckLength(row.fields[1], 0, kMaxHeaderCharacters,
+    CheckLength({row.fields[1].text, row.fields[1].line}, 0, kMaxHeaderCharacters,
                 TWOPORT_TRANSLATABLE("twoport::ProtocolFile", "ожидалось значение не длиннее %1 знаков, найдено %2"));
   return true;
 }
@@ -628,19 +672,24 @@ void CheckWritable(const ProtocolRecord& record, std::size_t n) {
     if (position < 0 || position > kMaxSliderPosition) refuse("slider position " + std::to_string(position));
   if (record.separator != '.' && record.separator != ',') refuse("separator byte " + std::to_string(record.separator));
   const auto check_text = [&](const std::string& text) {
-    if (FirstInvalidUtf8(text) != std::string_view::npos) refuse("a text that is not UTF-8");
+    // Most texts are a few ASCII bytes: a call for each costs more than the look.
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && FirstInvalidUtf8(text) != std::string_view::npos) refuse("a text that is not UTF-8");
   };
   for (const std::string& text : record.fields) check_text(text);
   for (const std::string& text : record.labels) check_text(text);
   check_text(record.note);
   for (const std::string& text : record.fields)
-    if (text.size() > kMaxFieldCharacters || !ElementText(text, record.separator))
+    if (text.size() > kMaxFieldCharacters ||
+        !(IsPlainElement(text, record.separator) || ElementText(text, record.separator)))
       refuse("an element text the bench does not read");
   for (const std::string& text : record.labels)
     if (text.size() > kMaxReadingCharacters) refuse("a reading longer than the bench writes");
   if (CharacterCount(record.note) > kMaxNoteCharacters) refuse("a note of more than the characters a row holds");
   for (const std::string& text : record.labels)
-    if (!ReadingText(text, record.separator)) refuse("a reading that is not a number");
+    if (!IsLabelForm(Trimmed(text), record.separator) && !ReadingText(text, record.separator))
+      refuse("a reading that is not a number");
 }
 
 void AppendField(std::string& out, std::string_view text) {
@@ -801,7 +850,13 @@ ProtocolDocument ReadDocument(std::string_view text, std::vector<SkippedLine>* s
              Substituted(
                  Translated("twoport::ProtocolFile", "в протоколе больше %1 измерений, такой файл не открывается"),
                  {std::to_string(kMaxProtocolRows)}));
-      records.push_back(RecordFrom(row, records.size() + 1));
+      ProtocolRecord& record = records.emplace_back();
+      try {
+        RecordFrom(row, records.size(), record);
+      } catch (const ProtocolFileError&) {
+        records.pop_back();
+        throw;
+      }
     });
     if (calculation) break;
   }
@@ -866,8 +921,10 @@ bool IsCsvNumber(std::string_view text) {
 
 bool NeedsTextMark(std::string_view text) {
   const std::string_view rest = text.substr(std::min(text.find_first_not_of(kTextMark), text.size()));
-  if (rest.empty() || IsCsvNumber(rest)) return false;
-  return std::string_view("=+-@\t\r").find(rest[0]) != std::string_view::npos;
+  // The first byte first: most cells begin with none of these.
+  static constexpr ByteSet kFormulaStarts("=+-@\t\r");
+  if (rest.empty() || !kFormulaStarts.Has(rest[0])) return false;
+  return !IsCsvNumber(rest);
 }
 
 std::string CsvCell(std::string_view text) {

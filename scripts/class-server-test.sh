@@ -2,9 +2,9 @@
 # The class server beyond the suite (whose ctest runs its end-to-end and
 # PostgreSQL tests): a short load of 300 simulated students, its
 # percentiles printed, and a student's whole exercise on the page against a
-# running server in headless Chromium, and the teacher's page with three
-# students and its exports, and one student's diagrams, chart and report
-# on it. Builds the site (cmake --preset web).
+# running server in headless Chromium, and three students on the page
+# while the teacher's page follows them, its exports checked, and one
+# student's diagrams, chart and report on it. Builds the site (cmake --preset web).
 #   scripts/class-server-test.sh [NATIVE-BUILD-FOLDER]   (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,7 +36,7 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "$(nproc)"
 "$python" tests/server/page-test.py --program "$program" --site build/web/site
 
-echo "-- the teacher's page: three students, the class at a glance, the exports, axe-core"
+echo "-- three students on the page, the teacher's page following them, the exports, axe-core"
 axe=build/web-test/node_modules/axe-core/axe.min.js
 if [ ! -f "$axe" ]; then
   npm install --silent --no-audit --no-fund --prefix build/web-test axe-core@4

@@ -28,11 +28,11 @@ bool HasControl(const std::string& text) {
 }  // namespace
 
 StudentCalculation CalculationOfBody(const json& calculation, const std::vector<StudentCell>& cells) {
-  if (!calculation.is_object()) throw BadRequest("calculation: an object of \"texts\" and \"checks\"");
+  if (!calculation.is_object()) throw BadRequest("calculation: an object of \"texts\", \"checks\" and \"checked\"");
   for (const auto& [member, value] : calculation.items())
-    if (member != "texts" && member != "checks")
+    if (member != "texts" && member != "checks" && member != "checked")
       throw BadRequest("calculation." + EscapedControls(member) +
-                       ": not a member (\"texts\" and \"checks\"; the server marks the values itself)");
+                       ": not a member (\"texts\", \"checks\" and \"checked\"; the server marks the values itself)");
   StudentCalculation result;
   const json texts = calculation.value("texts", json::object());
   if (!texts.is_object()) throw BadRequest("calculation.texts: an object of the cells' names and texts");
@@ -57,13 +57,26 @@ StudentCalculation CalculationOfBody(const json& calculation, const std::vector<
       checks.get<std::int64_t>() > std::numeric_limits<std::uint32_t>::max())
     throw BadRequest("calculation.checks: a whole number from 0");
   result.checks = static_cast<std::uint32_t>(checks.get<std::int64_t>());
+  // Which texts the student's last check covered: names, no marks.
+  const json checked = calculation.value("checked", json::array());
+  if (!checked.is_array()) throw BadRequest("calculation.checked: an array of the cells' names");
+  for (const json& name : checked) {
+    if (!name.is_string()) throw BadRequest("calculation.checked: an array of the cells' names");
+    const std::string cell = name.get<std::string>();
+    if (!result.texts.contains(cell))
+      throw BadRequest("calculation.checked: «" + EscapedControls(cell) + "» is no cell with a text");
+    result.checked.insert(cell);
+  }
   return result;
 }
 
 json CalculationWire(const StudentCalculation& calculation) {
   json texts = json::object();
   for (const auto& [name, text] : calculation.texts) texts[name] = text;
-  return {{"texts", texts}, {"checks", calculation.checks}};
+  json wire = {{"texts", texts}, {"checks", calculation.checks}};
+  // As a client that knows nothing of it sent it: left out when empty.
+  if (!calculation.checked.empty()) wire["checked"] = calculation.checked;
+  return wire;
 }
 
 StudentCalculation SavedCalculation(const std::optional<std::string>& stored, const ClassStudent& student) {
@@ -85,6 +98,12 @@ StudentCalculation SavedCalculation(const std::optional<std::string>& stored, co
   const json checks = saved.value("checks", json(0));
   if (checks.is_number_unsigned() && checks.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max())
     calculation.checks = checks.get<std::uint32_t>();
+  // A calculation saved before "checked" was kept has none.
+  const json checked = saved.value("checked", json::array());
+  if (checked.is_array())
+    for (const json& name : checked)
+      if (name.is_string() && calculation.texts.contains(name.get<std::string>()))
+        calculation.checked.insert(name.get<std::string>());
   return calculation;
 }
 

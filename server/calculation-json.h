@@ -1,14 +1,17 @@
 // The student's own calculation on the wire and as the server judges it.
-// The page sends the texts typed and the count of checks; the server never
-// takes a mark from it: it marks the texts itself against the rows it
-// recorded (exercise/calculation-check.h).
+// The page sends the texts typed, the count of checks and which texts the
+// last check covered (so that the student's marks come back as last seen);
+// the server never takes a mark from it: it marks the texts itself against
+// the rows it recorded (exercise/calculation-check.h).
 //
-//   CalculationOfBody({"texts": {"z 1хх": "94,3 Ом"}, "checks": 2}, cells)
-//       -> {texts {"z 1хх": "94,3 Ом"}, checks 2}
+//   CalculationOfBody({"texts": {"z 1хх": "94,3 Ом"}, "checks": 2, "checked": ["z 1хх"]}, cells)
+//       -> {texts {"z 1хх": "94,3 Ом"}, checks 2, checked {"z 1хх"}}
 //   CalculationOfBody({"texts": {"Q": "1"}}, cells)         -> BadRequest "calculation.texts: no cell «Q» …"
 //   CalculationOfBody({"texts": {"B": "1\u0007"}}, cells)   -> BadRequest "calculation.texts.B: a control character"
 //   CalculationOfBody({"checks": -1}, cells)                -> BadRequest "calculation.checks: …"
-//   CalculationWire(that) -> {"texts": {"z 1хх": "94,3 Ом"}, "checks": 2}
+//   CalculationOfBody({"texts": {}, "checked": ["B"]}, cells) -> BadRequest "calculation.checked: «B» is no cell with a
+//   text" CalculationWire(that) -> {"texts": {"z 1хх": "94,3 Ом"}, "checks": 2, "checked": ["z 1хх"]}
+//   CalculationWire({texts {"B": "1"}, checks 0}) -> {"texts": {"B": "1"}, "checks": 0}   (no "checked" when none)
 #pragma once
 
 #include <optional>
@@ -26,7 +29,8 @@ namespace twoport::server {
 // The calculation a PUT carries, every member checked: "texts" an object
 // of the cells' names (those of `cells`, the student's derivation) to
 // texts of at most kMaxStudentTextBytes, UTF-8 without control characters,
-// at most kMaxCalculationCells of them; "checks" a whole number from 0.
+// at most kMaxCalculationCells of them; "checks" a whole number from 0;
+// "checked" (may be left out) an array of names of cells given a text.
 // An empty text is a cell left empty and is not kept. Throws BadRequest
 // naming the member. The policy and tolerance are left as the defaults:
 // they are the class's, never the client's.

@@ -605,6 +605,73 @@ TEST(ProtocolFileTest, ReadingsReadAsTheBenchFormatsThem) {
   }
 }
 
+// An element cell is taken as typed while the bench reads it and it has no
+// more digits than the bench shows; else what a spreadsheet made of it is
+// undone, or the row is refused. The writer takes exactly what the reader
+// gives. Cells on both sides of each of those edges, in both separators.
+TEST(ProtocolFileTest, ElementCellsReadAsTheBenchTakesThem) {
+  const char* const kRefused = nullptr;
+  const struct {
+    char separator;
+    const char* cell;
+    const char* read;  // kRefused: the row is not read
+  } cases[] = {
+      {'.', "26", "26"},
+      {'.', "+26", "+26"},
+      {'.', "-0.5", "-0.5"},
+      {'.', "5.", "5."},
+      {'.', ".5", ".5"},
+      {'.', ".", "."},
+      {'.', "123456789012345", "123456789012345"},
+      {'.', "1234567890123456", "1234567890123460"},
+      {'.', "1.23456789012345", "1.23456789012345"},
+      {'.', "1.234567890123456", "1.23456789012346"},
+      {'.', "0.20000000000000001", "0.2"},
+      {'.', "000000000000000026", "000000000000000026"},
+      {'.', "99999999999999999999", "100000000000000000000"},
+      {'.', "0,2", "0.2"},
+      {'.', " 26", " 26"},
+      {'.', "1e3", "1e3"},
+      {'.', "-", kRefused},
+      {'.', "+", kRefused},
+      {'.', "--5", kRefused},
+      {'.', "1..2", kRefused},
+      {'.', "1.2.3", kRefused},
+      {'.', "5,5.5", kRefused},
+      {',', "26", "26"},
+      {',', "5,", "5,"},
+      {',', ",5", ",5"},
+      {',', "-0.5", "-0,5"},
+      {',', ".", ","},
+      {',', "1.234567890123456", "1,23456789012346"},
+      {',', "0.20000000000000001", "0,2"},
+      {',', "1,,2", kRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.separator) + " " + c.cell);
+    const bool comma = c.separator == ',';
+    const std::string row = std::string("1,direct,0,0,0,100,100,1,") + (comma ? "\",\"" : ".") + ",\"" + c.cell +
+                            "\"," + (comma ? "\"0,2\"" : "0.2") + ",44,90,100," + (comma ? "\"1,06\"" : "1.06") + "," +
+                            (comma ? "\"46,77\"" : "46.77") + ",0," + (comma ? "\"79,15\"" : "79.15") + ",\r\n";
+    if (c.read == kRefused) {
+      try {
+        ReadProtocol(kHeaderLine + row);
+        ADD_FAILURE() << "read";
+      } catch (const ProtocolFileError& error) {
+        EXPECT_EQ(error.column(), 10u);
+      }
+      ProtocolRecord typed = Recorded({.voltage = 100, .separator = c.separator});
+      typed.fields[0] = c.cell;
+      EXPECT_THROW(WriteProtocol({typed}), std::invalid_argument);
+      continue;
+    }
+    const std::vector<ProtocolRecord> read = ReadProtocol(kHeaderLine + row);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].fields[0], c.read);
+    EXPECT_EQ(ReadProtocol(WriteProtocol(read)), read);
+  }
+}
+
 // What the writer refuses, the reader refuses too, naming the limit.
 TEST(ProtocolFileTest, ReaderRefusesTextsOverTheirLimits) {
   const std::string row = "1,direct,0,0,0,100,100,1,.,26,0.2,44,90,100,1.06,46.77,0,79.15,";

@@ -206,6 +206,10 @@ cannot be read or is not one (standard error names the file and the line);
         <source>Вход в класс недоступен: модуль сети не открылся (%1)</source>
         <translation>Signing in to a class is not available: the network module did not open (%1)</translation>
     </message>
+    <message>
+        <source>Расчёт, сохранённый на сервере класса, не получен: %1</source>
+        <translation>The calculation saved on the class server was not received: %1</translation>
+    </message>
 </context>
 <context>
     <name>ClassSignInDialog</name>

@@ -701,7 +701,7 @@ class WebProtocol {
   }
 
   // The calculation for a class server: {results, texts: {cell name: text
-  // as typed}, checks}.
+  // as typed}, checks, checked: [cells whose text the last check marked]}.
   val calculation() const {
     val v = val::object();
     v.set("results", results());
@@ -709,12 +709,18 @@ class WebProtocol {
     for (const auto& [cell, text] : calculation_.texts) texts.set(cell, text);
     v.set("texts", texts);
     v.set("checks", static_cast<double>(calculation_.checks));
+    val checked = val::array();
+    for (const std::string& cell : calculation_.checked) checked.call<void>("push", cell);
+    v.set("checked", checked);
     return v;
   }
-  // The texts and the count of checks a class server kept, in place of the
-  // page's, no step: each text the server took is the student's own. The
-  // policy stays.
-  void takeCalculation(val texts, double checks) {
+  // The texts, the count of checks and the cells the last check covered as
+  // a class server kept them, in place of the page's, no step: each text
+  // the server took is the student's own, and the marks come back as the
+  // student last saw them. A name checked without a text is passed over.
+  // The policy stays.
+  //   takeCalculation({"z 1хх": "94,3"}, 1, ["z 1хх", "B"]) -> texts {z 1хх}, checks 1, checked {z 1хх}
+  void takeCalculation(val texts, double checks, val checked) {
     calculation_.texts.clear();
     calculation_.checked.clear();
     const val keys = val::global("Object").call<val>("keys", texts);
@@ -726,6 +732,13 @@ class WebProtocol {
       if (!text.empty() && calculation_.texts.size() < kMaxCalculationCells) calculation_.texts[cell] = text;
     }
     calculation_.checks = checks >= 0 && checks < 4e9 ? static_cast<std::uint32_t>(checks) : 0;
+    if (!val::global("Array").call<bool>("isArray", checked)) return;
+    const auto marked = checked["length"].as<unsigned>();
+    for (unsigned i = 0; i < marked; ++i) {
+      if (!checked[i].isString()) continue;
+      const std::string cell = checked[i].as<std::string>();
+      if (calculation_.texts.contains(cell)) calculation_.checked.insert(cell);
+    }
   }
   // What was wrong with the calculation's section of the file read or
   // restored last, as the desktop says it; "" when it read whole.

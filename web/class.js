@@ -227,7 +227,8 @@ let protocolOfPage = null;
 window.addEventListener("benchready", (e) => (protocolOfPage = e.detail.protocol));
 function putCalculation(calculation) {
   if (!classroom.active) return Promise.resolve();
-  return call("PUT", "api/calculation", { calculation: { texts: calculation.texts, checks: calculation.checks } })
+  const { texts, checks, checked } = calculation;
+  return call("PUT", "api/calculation", { calculation: { texts, checks, checked } })
     .then(({ status, reply }) => status === 200 || notice(tr(kContext, "Сервер класса не записал расчёт: %1", reply.error || status)))
     .catch(unreachable);
 }

@@ -770,8 +770,8 @@ function checkCalculation() {
   saveProtocol();
   showCalculation();
   $("protocolStatus").textContent = said;
-  const { texts, checks } = protocol.calculation();
-  window.dispatchEvent(new CustomEvent("calculationchecked", { detail: { texts, checks } }));
+  const { texts, checks, checked } = protocol.calculation();
+  window.dispatchEvent(new CustomEvent("calculationchecked", { detail: { texts, checks, checked } }));
 }
 
 // The derived tables after a change of the calculation: the rows that
@@ -1095,7 +1095,9 @@ if (saved) {
 }
 // The server keeps the student's calculation beside the rows.
 const kept = classVariant ? await classroom.calculation() : null;
-if (kept && typeof kept.texts === "object" && kept.texts !== null) protocol.takeCalculation(kept.texts, Number(kept.checks) || 0);
+if (kept && typeof kept.texts === "object" && kept.texts !== null) {
+  protocol.takeCalculation(kept.texts, Number(kept.checks) || 0, Array.isArray(kept.checked) ? kept.checked : []);
+}
 applyLanguage();
 $("loading").textContent = "";
 window.scrollTo(0, 0);

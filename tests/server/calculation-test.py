@@ -19,7 +19,8 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from classlib import Server, Student, init_class, references, request, slipped, state, teacher, whole_exercise  # noqa: E402,E501
+from classlib import (Server, Student, fetch_bytes, init_class, references, request, slipped, state, teacher,  # noqa: E402
+                      whole_exercise)
 
 PROGRAM = READINGS = None
 RIGHT, WRONG, IDLE = "Иванов Иван", "Петрова Анна", "Сидоров Пётр"
@@ -58,7 +59,7 @@ class ValidationTest(CalculationCase):
         a = Student(server.port, codes[RIGHT])
         self.assertEqual((a.me["results"], a.me["tolerance"]), ("check", "1 %, 1°"))
         self.assertEqual(a.call("POST", "/api/rows", {"id": "load", "state": state(rheostat=50)})[0], 200)
-        kept = {"texts": {"B": "49,8∠-21,4° Ом", "η №1": "25 %", "A": "1,48∠27°"}, "checks": 2}
+        kept = {"texts": {"B": "49,8∠-21,4° Ом", "η №1": "25 %", "A": "1,48∠27°"}, "checks": 2, "checked": ["A", "B"]}
         self.assertEqual(a.call("PUT", "/api/calculation", {"calculation": kept})[0], 200)
         at_limit = {"texts": {"B": "1" * 80}, "checks": 0}
         # (what, calculation, status, the member the answer names)
@@ -75,6 +76,10 @@ class ValidationTest(CalculationCase):
             ("checks below 0", {"texts": {}, "checks": -1}, 400, "calculation.checks"),
             ("checks not whole", {"texts": {}, "checks": 1.5}, 400, "calculation.checks"),
             ("marks of the client's", {"texts": {}, "marks": {"B": "right"}}, 400, "calculation.marks"),
+            ("a cell checked without a text", {"texts": {"A": "1"}, "checked": ["A", "B"]}, 400, "«B»"),
+            ("an unknown cell checked", {"texts": {"A": "1"}, "checked": ["Q"]}, 400, "«Q»"),
+            ("checked not a list", {"texts": {"A": "1"}, "checked": "A"}, 400, "calculation.checked"),
+            ("a checked name not a string", {"texts": {"A": "1"}, "checked": [1]}, 400, "calculation.checked"),
             ("not an object", "B=49", 400, "calculation"),
         ]
         for what, calculation, status, member in table:
@@ -169,7 +174,7 @@ class HandInTest(CalculationCase):
 
         # The ZIP: the protocols with the student's section, judged by --verify as the server judged them.
         folder = os.path.join(self.tmp, "zip")
-        with zipfile.ZipFile(io.BytesIO(fetch(server.port, t.cookie, "/api/teacher/protocols.zip"))) as z:
+        with zipfile.ZipFile(io.BytesIO(fetch_bytes(server.port, t.cookie, "/api/teacher/protocols.zip"))) as z:
             z.extractall(folder)
         with open(os.path.join(folder, "Петрова_Анна.csv"), encoding="utf-8", newline="") as f:
             lines = list(csv.reader(f))
@@ -212,16 +217,6 @@ class HandInTest(CalculationCase):
         self.assertNotIn("calculation", handed)
         counts = {s["student"]: s["calculation"] for s in t.call("GET", "/api/teacher/class")[1]["students"]}[RIGHT]
         self.assertEqual((counts["right"], counts["wrong"], counts["empty"]), (66, 0, 7))
-
-
-def fetch(port, cookie, path):
-    import http.client
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
-    try:
-        connection.request("GET", path, headers={"Cookie": cookie})
-        return connection.getresponse().read()
-    finally:
-        connection.close()
 
 
 def main():

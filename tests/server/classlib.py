@@ -93,6 +93,15 @@ def request(port, method, path, body=None, headers=None, raw=None, timeout=10):
         connection.close()
 
 
+def fetch_bytes(port, cookie, path, timeout=10):
+    """The body of a GET as bytes, with the session's cookie: a CSV or a ZIP."""
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=timeout)
+    try:
+        connection.request("GET", path, headers={"Cookie": cookie})
+        return connection.getresponse().read()
+    finally:
+        connection.close()
+
 def state(fields=("", "", "", ""), short=False, load=True, c0=False, reverse=False, voltage=100, rheostat=100,
           power="on", separator=","):
     return {"fields": list(fields), "switches": [short, load, c0, reverse], "sliders": [voltage, rheostat],

@@ -22,7 +22,8 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from classlib import Server, Student, init_class, references, slipped, state, teacher, whole_exercise  # noqa: E402
+from classlib import (Server, Student, fetch_bytes, init_class, references, slipped, state, teacher,  # noqa: E402
+                      whole_exercise)
 
 PROGRAM = READINGS = None
 DONE, MENDING, SHORT = "Иванов Иван", "Петрова Анна", "Сидоров Пётр"
@@ -56,7 +57,7 @@ class HandInCase(unittest.TestCase):
     def verify_zip(self, t, name, extra=()):
         """--verify --assignments on the unpacked ZIP: each student's verdict, reason codes and rows."""
         folder = os.path.join(self.tmp, name)
-        with zipfile.ZipFile(io.BytesIO(fetch(self.server.port, t.cookie, "/api/teacher/protocols.zip"))) as z:
+        with zipfile.ZipFile(io.BytesIO(fetch_bytes(self.server.port, t.cookie, "/api/teacher/protocols.zip"))) as z:
             z.extractall(folder)
         done = subprocess.run([READINGS, "--verify", folder, "--assignments", os.path.join(folder, "sheet.csv"),
                                "--format", "csv"] + list(extra), capture_output=True, text=True)
@@ -193,16 +194,6 @@ class OlderHandInTest(HandInCase):
 def data_rows(protocol):
     """The rows of the protocol's table: the lines that begin with a row number."""
     return sum(1 for line in csv.reader(io.StringIO(protocol)) if line and line[0].isdigit())
-
-
-def fetch(port, cookie, path):
-    import http.client
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
-    try:
-        connection.request("GET", path, headers={"Cookie": cookie})
-        return connection.getresponse().read()
-    finally:
-        connection.close()
 
 
 def main():

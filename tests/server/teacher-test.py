@@ -3,8 +3,9 @@
 refuses whom it must and changes nothing; the password, its change and
 the idle timeout; codes re-issued and names changed; the closing time; the
 exports. With --chromium, the teacher's page in headless Chromium while
-three students work: the statuses and reasons shown as text, axe-core
-clean, and the exports checked by twoport-readings --verify.
+three students work on the bench page (when --web holds the built site):
+the statuses and reasons shown as text, axe-core clean, and the exports
+checked by twoport-readings --verify.
 
     tests/server/teacher-test.py --program build/dev/server/twoport-class \\
         --readings build/dev/tools/twoport-readings --web web [--chromium] [--axe axe.min.js]
@@ -24,7 +25,7 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from classlib import (PASSWORD, Server, Student, init_class, references, request, slipped, state, teacher,  # noqa: E402
+from classlib import (PASSWORD, Server, Student, fetch_bytes, init_class, references, request, slipped, state, teacher,  # noqa: E402
                       whole_exercise)
 
 ARGS = None
@@ -35,6 +36,7 @@ NAMES = [(HONEST, "ЭТ-21"), (MISCALCULATED, "ЭТ-21"), (NEVER, "ЭТ-22")]
 # The students compute; a protocol with fewer than 95 % of its values right is not accepted.
 CALCULATION = ["--results", "check", "--require-calculation", "95"]
 SLIPS = ["z 2кз", "B", "Zc2", "g", "η №9"]   # the second student's wrong values, 5 % over
+BELOW = "в расчёте верно 61 из 66 ячеек (92.42 %), а нужно не меньше 95 %"   # the reason of those, as the class check words it
 NOTE = "<img src=x onerror=alert(2)><b>note</b>"
 # The names list may carry an ID number and an e-mail after the group.
 LISTED = [(HONEST, "ЭТ-21\t=1+1\tiv@example.org"), (MISCALCULATED, "ЭТ-21"), (NEVER, "ЭТ-22\t\tnever@example.org")]
@@ -300,7 +302,7 @@ class ExportsTest(TeacherCase):
 
         status, zipped, response = request(t.port, "GET", "/api/teacher/protocols.zip", headers={"Cookie": t.cookie})
         self.assertEqual((status, response.getheader("Content-Type")), (200, "application/zip"))
-        connection_bytes = fetch_bytes(t, "/api/teacher/protocols.zip")
+        connection_bytes = fetch_bytes(t.port, t.cookie, "/api/teacher/protocols.zip")
         folder = os.path.join(self.tmp, "zip")
         with zipfile.ZipFile(io.BytesIO(connection_bytes)) as z:
             self.assertIsNone(z.testzip())
@@ -375,46 +377,98 @@ class ExportsTest(TeacherCase):
         self.assertEqual(t.call("GET", "/api/teacher/students/3/derived")[1]["tables"], [])
 
 
-def fetch_bytes(t, path):
-    import http.client
-    connection = http.client.HTTPConnection("127.0.0.1", t.port, timeout=10)
-    try:
-        connection.request("GET", path, headers={"Cookie": t.cookie})
-        return connection.getresponse().read()
-    finally:
-        connection.close()
-
-
 class PageTest(ExportsTest):
-    """The done-when run: three students, the teacher's page in Chromium."""
+    """The done-when run: the students on the bench page and the teacher on
+    the teacher's page, each in a headless Chromium of their own. Where the
+    site has no bench (the page's source folder, without its model built by
+    cmake --preset web) the students call the API as the page does."""
 
     def setUp(self):
         super().setUp()
         if not ARGS.chromium:
             self.skipTest("without --chromium")
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--lang=ru-RU", "--window-size=1200,900"):
-            options.add_argument(flag)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        from benchpage import chromium
+        self.driver = chromium()      # the teacher's
+        self.on_page = os.path.exists(os.path.join(ARGS.web, "bench-model.mjs"))
+        if self.on_page:
+            self.students = chromium()    # the students', one after another, emptied between them
+        else:
+            print(f"teacher-test: no bench built in {ARGS.web}: its students call the API", file=sys.stderr)
 
     def tearDown(self):
-        if hasattr(self, "driver"):
-            self.driver.quit()
+        for browser in ("driver", "students"):
+            if hasattr(self, browser):
+                getattr(self, browser).quit()
         super().tearDown()
 
+    def table(self):
+        """The class table as shown, read in one script: the polling may redraw it between two reads."""
+        return self.driver.execute_script(
+            "const rows = {};"
+            "for (const tr of document.querySelectorAll('#classTable tbody tr')) {"
+            "  const b = tr.querySelector('th button'); if (!b) continue;"
+            "  rows[b.textContent] = [...tr.querySelectorAll('td')].map(td => td.innerText); }"
+            "return rows;")
+
+    def statuses(self):
+        return {name: cells[0] for name, cells in self.table().items()}
+
+    def type_calculation(self, page, t, sid, slips):
+        """Every value of the student's tables typed into the page's editors:
+        the references twoport-readings --verify gives for the rows the
+        server recorded, in the page's decimal comma, those of `slips` 5 %
+        over."""
+        texts = references(ARGS.readings, t.call("GET", f"/api/teacher/students/{sid}/protocol.csv")[1], self.tmp)
+        self.assertEqual(len(texts), 66)
+        for name, text in texts.items():
+            text = text.replace(".", ",")
+            page.type_cell(name, slipped(text, 1.05) if name in slips else text)
+
+    def work(self, server):
+        """On the bench page: the honest student does the whole exercise and
+        computes every value right; the other, who recorded the first test
+        with a note earlier, does the rest on the page and gets five values
+        wrong; the third never starts. The teacher's page follows by itself.
+        Gives the reasons the page said."""
+        if not self.on_page:
+            honest = Student(server.port, self.codes[HONEST])
+            honest.call("POST", "/api/rows", {"id": "w-1", "state": state()})
+            self.wait(lambda: self.statuses()[HONEST] == "работает", timeout=10)   # by itself, from the polling
+            self.honest_rows, self.notes = "10", [NOTE] * 9
+            return super().work(server)
+        self.honest_rows, self.notes = "9", [NOTE] + [""] * 8   # the page sends no note with a row
+        from benchpage import BenchPage
+        t = teacher(server.port)
+        page = BenchPage(self.students, server.port)
+        page.sign_in(self.codes[HONEST])
+        page.switch_on()
+        self.assertEqual(page.whole_exercise(), 9)
+        self.wait(lambda: self.statuses()[HONEST] == "работает", timeout=10)   # by itself, from the polling
+        self.type_calculation(page, t, 1, [])
+        self.assertEqual(page.check(1), "Проверка 1: расчёт: 66 из 66 верно")
+        self.assertEqual(page.hand_in(), "Работа сдана и принята")
+        page.leave()
+
+        earlier = Student(server.port, self.codes[MISCALCULATED])
+        self.assertEqual(earlier.call("POST", "/api/rows", {"id": "earlier", "note": NOTE, "state": state(load=False)})[0], 200)
+        page.sign_in(self.codes[MISCALCULATED])
+        page.wait(lambda: page.rows_shown() == 1)   # the server's row
+        page.switch_on()
+        self.assertEqual(page.whole_exercise(recorded_before=1), 9)
+        self.type_calculation(page, t, 2, SLIPS)
+        self.assertEqual(page.check(1), "Проверка 1: расчёт: 61 из 66 верно; неверно: " + ", ".join(SLIPS))
+        said = page.hand_in()
+        # Not accepted for the calculation alone: every test is there.
+        self.assertEqual(said, "Работа сдана, но не принята: " + BELOW)
+        self.assertFalse(page.policy_breaches())
+        self.students.save_screenshot(os.path.join(ARGS.screenshots or self.tmp, "student-not-accepted.png"))
+        page.leave()
+        return said.split(": ", 1)[1].split("; ")
+
     def check_axe(self):
-        if not ARGS.axe:
-            return
-        with open(ARGS.axe, encoding="utf-8") as f:
-            self.driver.execute_script(f.read())
-        result = self.driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document).then(r => done(r.violations.map(v => v.id + ': ' + v.help)));")
-        self.assertEqual(result, [])
+        if ARGS.axe:
+            from benchpage import axe_violations
+            self.assertEqual(axe_violations(self.driver, ARGS.axe), [])
 
     def wait(self, condition, timeout=20):
         from selenium.webdriver.support.ui import WebDriverWait
@@ -432,23 +486,13 @@ class PageTest(ExportsTest):
         self.wait(lambda: d.find_element(By.ID, "password").is_displayed())
         d.find_element(By.ID, "password").send_keys(PASSWORD + Keys.ENTER)
         self.wait(lambda: d.find_element(By.ID, "view").is_displayed())
-        # The table is read in one script: the polling may redraw it between two reads.
-        table = lambda: d.execute_script(  # noqa: E731
-            "const rows = {};"
-            "for (const tr of document.querySelectorAll('#classTable tbody tr')) {"
-            "  const b = tr.querySelector('th button'); if (!b) continue;"
-            "  rows[b.textContent] = [...tr.querySelectorAll('td')].map(td => td.innerText); }"
-            "return rows;")
-        status_of = lambda: {name: cells[0] for name, cells in table().items()}  # noqa: E731
+        table, status_of = self.table, self.statuses
         self.wait(lambda: status_of() == {HONEST: "не входил", MISCALCULATED: "не входил", NEVER: "не входил"})
-        honest = Student(server.port, self.codes[HONEST])
-        honest.call("POST", "/api/rows", {"id": "w-1", "state": state()})
-        self.wait(lambda: status_of()[HONEST] == "работает", timeout=10)   # by itself, from the polling
         reasons = self.work(server)
         self.wait(lambda: status_of() == {HONEST: "принят", MISCALCULATED: "не принят", NEVER: "не входил"}, timeout=10)
         rows = table()
         self.assertEqual(rows[MISCALCULATED][4].split("\n"), reasons)
-        self.assertEqual(rows[HONEST][1], "10")
+        self.assertEqual(rows[HONEST][1], self.honest_rows)
         self.assertEqual(rows[MISCALCULATED][3], "верно 61, неверно 5, пусто 0")
         # A poll that brings nothing new leaves the table as it is: the
         # teacher's place in it, and what a screen reader is reading, kept.
@@ -476,7 +520,7 @@ class PageTest(ExportsTest):
         self.wait(lambda: d.find_element(By.ID, "student").is_displayed())
         self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#rowsTable tbody tr")), 9)
         notes = [row.find_elements(By.TAG_NAME, "td")[4].text for row in d.find_elements(By.CSS_SELECTOR, "#rowsTable tbody tr")]
-        self.assertEqual(notes, [NOTE] * 9)
+        self.assertEqual(notes, self.notes)
         # The student's own values beside the tables, the wrong ones marked, as text.
         marked = d.execute_script(
             "return [...document.querySelectorAll('#studentCalculation tbody tr')]"

@@ -22,13 +22,12 @@ import sys
 import tempfile
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from benchpage import axe_violations, chromium  # noqa: E402
 from classlib import PASSWORD, Server, Student, init_class, state, teacher  # noqa: E402
 
 ARGS = None
@@ -115,13 +114,7 @@ class TeacherWorkTest(unittest.TestCase):
         listed = {s["student"]: s for s in t.call("GET", "/api/teacher/students")[1]["students"]}
         cls.values = listed[NAME]["values"]
         assert listed[NAME]["hidden"], "the variant is to be hidden from the student"
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--lang=ru-RU", "--window-size=1200,900"):
-            options.add_argument(flag)
-        options.add_experimental_option("prefs", {"intl.accept_languages": "ru-RU,ru"})
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.driver = chromium()
         d = cls.driver
         d.get(f"http://127.0.0.1:{cls.server.port}/teacher")
         WebDriverWait(d, 20).until(lambda d: d.find_element(By.ID, "password").is_displayed())
@@ -154,14 +147,8 @@ class TeacherWorkTest(unittest.TestCase):
         shutil.rmtree(cls.tmp, ignore_errors=True)
 
     def check_axe(self):
-        if not ARGS.axe:
-            return
-        with open(ARGS.axe, encoding="utf-8") as f:
-            self.driver.execute_script(f.read())
-        result = self.driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document).then(r => done(r.violations.map(v => v.id + ': ' + v.help)));")
-        self.assertEqual(result, [])
+        if ARGS.axe:
+            self.assertEqual(axe_violations(self.driver, ARGS.axe), [])
 
     def show_row(self, i, topographic):
         d = self.driver

@@ -29,7 +29,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -129,6 +132,15 @@ class ClassServer {
     return Call(network, Address() + path, "GET").body;
   }
   QJsonArray Rows() const { return Get(QStringLiteral("/api/rows")).value(QStringLiteral("rows")).toArray(); }
+  // A request that changes something, through a session of this test's own.
+  int Put(const QString& path, const QJsonObject& body) const {
+    QNetworkAccessManager network;
+    const Answer signed_in =
+        Call(network, Address() + QStringLiteral("/api/signin"), "POST", {{QStringLiteral("code"), code_}});
+    return Call(network, Address() + path, "PUT", body,
+                signed_in.body.value(QStringLiteral("csrf")).toString().toUtf8())
+        .status;
+  }
 
   // The rows of the four tests and one under load, recorded through a
   // session of this test's own; false when one is refused.
@@ -460,8 +472,9 @@ class ClassSessionTest : public QObject {
     QCOMPARE(program_->protocol.records().size(), taken + 1);
   }
 
-  // Under the policy check, «Проверить» saves the texts typed and the
-  // count of checks on the server, as the server answers them back.
+  // Under the policy check, «Проверить» saves the texts typed, the count
+  // of checks and the cells it covered on the server, as the server
+  // answers them back.
   void checkSavesTheCalculation() {
     QCOMPARE(SignIn(checked_->Address(), checked_->code(), false), QString());
     QCOMPARE(program_->protocol.calculation().results, twoport::ResultsPolicy::kCheck);
@@ -475,6 +488,23 @@ class ClassSessionTest : public QObject {
     QCOMPARE(saved.value(QStringLiteral("texts")).toObject(),
              (QJsonObject{{QStringLiteral("z 1хх"), QStringLiteral("94.3 Ом")}}));
     QCOMPARE(saved.value(QStringLiteral("checks")).toInt(), 1);
+    QCOMPARE(saved.value(QStringLiteral("checked")).toArray(), (QJsonArray{QStringLiteral("z 1хх")}));
+  }
+
+  // Signed in again, the bench takes back the calculation the server kept,
+  // and marks only what the last check covered.
+  void theSavedCalculationComesBackAtSignIn() {
+    const QJsonObject saved{{QStringLiteral("texts"), QJsonObject{{QStringLiteral("z 1хх"), QStringLiteral("94.3 Ом")},
+                                                                  {QStringLiteral("R 1хх"), QStringLiteral("1.5")}}},
+                            {QStringLiteral("checks"), 2},
+                            {QStringLiteral("checked"), QJsonArray{QStringLiteral("z 1хх")}}};
+    QCOMPARE(checked_->Put(QStringLiteral("/api/calculation"), {{QStringLiteral("calculation"), saved}}), 200);
+    QCOMPARE(SignIn(checked_->Address(), checked_->code(), false), QString());
+    const std::map<std::string, std::string> texts{{"R 1хх", "1.5"}, {"z 1хх", "94.3 Ом"}};
+    QTRY_VERIFY_WITH_TIMEOUT(program_->protocol.calculation().texts == texts, 5000);
+    QCOMPARE(program_->protocol.calculation().checks, 2u);
+    QCOMPARE(program_->protocol.calculation().checked, (std::set<std::string>{"z 1хх"}));
+    QCOMPARE(program_->protocol.calculation().results, twoport::ResultsPolicy::kCheck);
   }
 
   // Wrong codes one after another: a few are let by, then the server asks

@@ -260,6 +260,17 @@ class ProtocolRecoveryTest : public QObject {
       expected.push_back(ExpectedRecord(setting));
       QCOMPARE(book.records().size(), expected.size());
     }
+    // A deletion hands the whole protocol to the writer, which is still
+    // syncing: the next Ctrl+R takes the rows back without waiting for it.
+    book.DeleteRows({0});
+    expected.erase(expected.begin());
+    SetBench(*bench, kFourTests[0]);
+    QElapsedTimer answered;
+    answered.start();
+    PressRecord(*bench);
+    slowest_ms = std::max(slowest_ms, double(answered.nsecsElapsed()) / 1e6);
+    expected.push_back(ExpectedRecord(kFourTests[0]));
+    QCOMPARE(book.records(), expected);
     qInfo("the slowest Ctrl+R answered in %.2f ms, each sync taking %d ms", slowest_ms, delay());
     QVERIFY2(slowest_ms < 20, qPrintable(QString::number(slowest_ms)));
     QElapsedTimer on_disk;

@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QUuid>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -296,7 +297,10 @@ void ClassSession::TakeRow(std::int64_t number) {
 }
 
 void ClassSession::TakeEarlierRows(int rows) {
-  if (rows <= 0) return;
+  if (rows <= 0) {
+    TakeSavedCalculation();
+    return;
+  }
   // What the server recorded before this session, in the new protocol.
   Send("GET", QStringLiteral("api/protocol"), std::nullopt, [this](const Reply& reply) {
     if (reply.answer != Answer::kReply || reply.status != 200) {
@@ -315,7 +319,31 @@ void ClassSession::TakeEarlierRows(int rows) {
       // would come twice.
       if (!book_.records().empty()) return;
       for (twoport::ProtocolRecord& record : records) book_.Append(std::move(record));
+      TakeSavedCalculation();
     });
+  });
+}
+
+void ClassSession::TakeSavedCalculation() {
+  if (!CalculationSaved()) return;
+  Send("GET", QStringLiteral("api/calculation"), std::nullopt, [this](const Reply& reply) {
+    if (reply.answer != Answer::kReply || reply.status != 200) {
+      Tell(tr("Расчёт, сохранённый на сервере класса, не получен: %1").arg(ServerSaid(reply)));
+      return;
+    }
+    const QJsonObject saved = reply.body.value(QStringLiteral("calculation")).toObject();
+    // Only into a calculation that has nothing yet: a text typed meanwhile stays.
+    const twoport::StudentCalculation& here = book_.calculation();
+    if (saved.isEmpty() || !here.texts.empty() || here.checks != 0) return;
+    twoport::StudentCalculation kept;
+    const QJsonObject texts = saved.value(QStringLiteral("texts")).toObject();
+    for (auto text = texts.begin(); text != texts.end(); ++text)
+      if (text.value().isString() && !text.value().toString().isEmpty())
+        kept.texts[text.key().toStdString()] = text.value().toString().toStdString();
+    for (const auto& cell : saved.value(QStringLiteral("checked")).toArray())
+      if (cell.isString()) kept.checked.insert(cell.toString().toStdString());
+    kept.checks = static_cast<std::uint32_t>(std::max<qint64>(0, saved.value(QStringLiteral("checks")).toInteger()));
+    book_.TakeCalculation(kept);
   });
 }
 
@@ -330,9 +358,12 @@ void ClassSession::SaveCalculation(const std::function<void()>& then) {
   QJsonObject texts;
   for (const auto& [cell, text] : calculation.texts)
     texts.insert(QString::fromStdString(cell), QString::fromStdString(text));
-  const QJsonObject body{{QStringLiteral("calculation"),
-                          QJsonObject{{QStringLiteral("texts"), texts},
-                                      {QStringLiteral("checks"), static_cast<qint64>(calculation.checks)}}}};
+  QJsonArray checked;
+  for (const std::string& cell : calculation.checked) checked.append(QString::fromStdString(cell));
+  const QJsonObject body{
+      {QStringLiteral("calculation"), QJsonObject{{QStringLiteral("texts"), texts},
+                                                  {QStringLiteral("checks"), static_cast<qint64>(calculation.checks)},
+                                                  {QStringLiteral("checked"), checked}}}};
   Send("PUT", QStringLiteral("api/calculation"), body, [this, then](const Reply& reply) {
     if (reply.answer != Answer::kReply || reply.status != 200) {
       Tell(tr("Расчёт не сохранён на сервере класса: %1").arg(ServerSaid(reply)));

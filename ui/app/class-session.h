@@ -11,7 +11,8 @@
 //     and an id made for the row, sent again with the same id after a lost
 //     answer; the row enters the protocol only once the server has answered
 //     its number, and as the server holds it;
-//   - the rows the server recorded before come into the new protocol;
+//   - the rows the server recorded before come into the new protocol, and
+//     the calculation it saved with the marks the student last saw;
 //   - «Проверить» and the hand-in save the student's calculation on the
 //     server when the variant's results are to be checked or hidden.
 // What goes wrong is said through the bench's error box (RunHandler).
@@ -105,6 +106,7 @@ class ClassSession : public QObject, public twoport::ReadingSource {
   void PostRow(const QJsonObject& state, const QString& id, int attempt);
   void TakeRow(std::int64_t number);
   void TakeEarlierRows(int rows);
+  void TakeSavedCalculation();
   void SaveCalculation(const std::function<void()>& then = {});
   void PostHandIn();
   void EndHere();

@@ -368,8 +368,19 @@ void ProtocolBook::CheckCalculation() {
   emit calculationChecked();
 }
 
+void ProtocolBook::TakeCalculation(const twoport::StudentCalculation& kept) {
+  calculation_.texts = kept.texts;
+  calculation_.checked.clear();
+  for (const std::string& cell : kept.checked)
+    if (calculation_.texts.contains(cell)) calculation_.checked.insert(cell);
+  calculation_.checks = kept.checks;
+  change_ = Change::kOther;
+  Changed();
+}
+
 void ProtocolBook::Clear(twoport::ProtocolHeader header) {
   emit aboutToBeReplaced();
+  ReclaimRows();
   records_.clear();
   signs_ = {};
   calculation_.texts.clear();
@@ -435,6 +446,7 @@ void ProtocolBook::Open(const QString& path, const std::function<void(const QStr
   }
   twoport::ProtocolDocument& document = salvaged.document;
   emit aboutToBeReplaced();
+  ReclaimRows();
   records_ = std::move(document.records);
   signs_ = document.signs;
   header_ = std::move(document.header);
@@ -461,9 +473,12 @@ void ProtocolBook::Save(const QString& path) {
   const char separator = twoport::DecimalSeparator();
   const bool one_separator = std::all_of(records_.begin(), records_.end(),
                                          [separator](const ProtocolRecord& r) { return r.separator == separator; });
-  if (const auto why = WriteWholeFile(
-          path, twoport::WriteProtocol(header_, one_separator ? records_ : twoport::WithSeparator(records_, separator),
-                                       signs_, calculation_))) {
+  // Both of one kind, an lvalue: "one_separator ? records_ : WithSeparator(…)"
+  // would copy records_.
+  const std::vector<ProtocolRecord> converted =
+      one_separator ? std::vector<ProtocolRecord>() : twoport::WithSeparator(records_, separator);
+  const std::vector<ProtocolRecord>& rows = one_separator ? records_ : converted;
+  if (const auto why = WriteWholeFile(path, twoport::WriteProtocol(header_, rows, signs_, calculation_))) {
     throw ProtocolError(SaveFailedMessage(path, *why).toStdString());
   }
   file_name_ = QFileInfo(path).absoluteFilePath();
@@ -477,6 +492,7 @@ void ProtocolBook::Save(const QString& path) {
 void ProtocolBook::Insert(std::size_t row, ProtocolRecord record) {
   emit rowAboutToBeInserted(row);
   change_ = change_ == Change::kNone && row == records_.size() ? Change::kAppended : Change::kOther;
+  ReclaimRows();
   records_.insert(records_.begin() + std::ptrdiff_t(row), std::move(record));
   emit rowInserted(row);
 }
@@ -484,6 +500,7 @@ void ProtocolBook::Insert(std::size_t row, ProtocolRecord record) {
 ProtocolRecord ProtocolBook::Remove(std::size_t row) {
   emit rowAboutToBeRemoved(row);
   change_ = Change::kOther;
+  ReclaimRows();
   ProtocolRecord record = std::move(records_[row]);
   records_.erase(records_.begin() + std::ptrdiff_t(row));
   emit rowRemoved(row);
@@ -492,15 +509,22 @@ ProtocolRecord ProtocolBook::Remove(std::size_t row) {
 
 void ProtocolBook::ReplaceNote(std::size_t row, const std::string& note) {
   change_ = Change::kOther;
+  ReclaimRows();
   records_[row].note = note;
   emit noteChanged(row);
 }
 
 void ProtocolBook::ReplaceHeader(const twoport::ProtocolHeader& header) {
   header_ = header;
-  if (recovery_) recovery_->Write(records_, header_, signs_, RecoveryCalculation());
+  if (recovery_) recovery_->Lend(records_, header_, signs_, RecoveryCalculation());
   emit headerChanged();
   emit stateChanged();
+}
+
+// The recovery writer copies the rows on its own thread (Lend): they are
+// this book's again before they change.
+void ProtocolBook::ReclaimRows() {
+  if (recovery_) recovery_->Reclaim();
 }
 
 void ProtocolBook::Changed() {
@@ -509,7 +533,7 @@ void ProtocolBook::Changed() {
     if (change_ == Change::kAppended) {
       recovery_->Append(records_.back());
     } else {
-      recovery_->Write(records_, header_, signs_, RecoveryCalculation());
+      recovery_->Lend(records_, header_, signs_, RecoveryCalculation());
     }
   }
   // A row appended costs that row's work, however long the protocol.

@@ -117,6 +117,12 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   // «Проверить»: marks every filled cell (the last check's texts, `checked`)
   // and counts the check. No undo step: a check counts once done.
   void CheckCalculation();
+  // The texts, the count of checks and the cells the last check covered as
+  // a class server kept them (`kept`'s policy aside), in place of the
+  // protocol's; no undo step, as each text is the student's own. A cell
+  // checked without a text is passed over, so the marks are those the
+  // student last saw.
+  void TakeCalculation(const twoport::StudentCalculation& kept);
   // What was wrong with the student section of the file last opened (or of
   // the recovery copy), empty when nothing.
   const std::string& calculation_problem() const { return calculation_problem_; }
@@ -220,6 +226,7 @@ class ProtocolBook : public QObject, private twoport::RecalculationObserver {
   void ReplaceCellText(const std::string& cell, const std::string& text);
   twoport::StudentCalculation RecoveryCalculation() const;
   void Changed();
+  void ReclaimRows();
   void Recalculated(const twoport::Recalculation& recalculation) noexcept override;
 
   std::vector<twoport::ProtocolRecord> records_;

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -270,7 +271,7 @@ struct ProtocolRecovery::Writer {
     thread.join();  // the last copy handed over is written first
   }
 
-  bool Pending() const { return whole.has_value() || !appended.empty(); }
+  bool Pending() const { return whole.has_value() || lent != nullptr || !appended.empty(); }
 
   // Appends `rows` to the file, or gives why not; a part written is cut off again.
   QString AppendRows(const std::vector<twoport::ProtocolRecord>& rows, std::size_t first_number) {
@@ -285,10 +286,12 @@ struct ProtocolRecovery::Writer {
       wake.wait(hold, [this] { return stop || Pending(); });
       if (!Pending()) return;  // stopping with nothing left to write
       // The calculation follows the rows: a row cannot go on the end.
-      const bool rewrite = whole.has_value() || !in_sync || rows.empty() || !calculation.empty();
+      const bool rewrite = whole.has_value() || lent != nullptr || !in_sync || rows.empty() || !calculation.empty();
       const std::size_t before = rows.size();
       if (whole) rows = std::move(*whole);
       whole.reset();
+      const std::vector<twoport::ProtocolRecord>* from = std::exchange(lent, nullptr);
+      copying = from != nullptr;
       const twoport::ProtocolHeader head = header;
       const twoport::HandSigns head_signs = signs;
       const twoport::StudentCalculation head_calculation = calculation;
@@ -296,6 +299,19 @@ struct ProtocolRecovery::Writer {
       appended.clear();
       writing = true;
       hold.unlock();
+      if (from != nullptr) {
+        if (from->size() > kRowsMovedFreely && rows.capacity() < twoport::kMaxProtocolRows) {
+          rows.reserve(twoport::kMaxProtocolRows);
+        }
+        // The rows lent, copied here and not on the window's thread; they
+        // go back before anything is written, so a slow disk keeps them
+        // from their owner no longer than the copy takes.
+        rows.assign(from->begin(), from->end());
+        hold.lock();
+        copying = false;
+        returned.notify_all();
+        hold.unlock();
+      }
       // Only this thread touches `rows` once it runs. Room for the most
       // rows a protocol holds, made while the file is rewritten anyway: an
       // append never moves the rows (at 100 000 of them that took 30 ms).
@@ -340,11 +356,13 @@ struct ProtocolRecovery::Writer {
 
   const QString path;
   std::mutex mutex;
-  std::condition_variable wake, done;
-  std::optional<std::vector<twoport::ProtocolRecord>> whole;  // handed over: the protocol as it now is
-  std::vector<twoport::ProtocolRecord> appended;              // handed over: rows added at the end since
-  std::vector<twoport::ProtocolRecord> rows;                  // what the file is to hold (the writer's)
-  twoport::ProtocolHeader header;                             // handed over with `whole`: what goes before the rows
+  std::condition_variable wake, done, returned;
+  std::optional<std::vector<twoport::ProtocolRecord>> whole;   // handed over: the protocol as it now is
+  const std::vector<twoport::ProtocolRecord>* lent = nullptr;  // or lent: the owner's, unchanged until Reclaim
+  bool copying = false;                                        // the rows lent are being copied
+  std::vector<twoport::ProtocolRecord> appended;               // handed over: rows added at the end since
+  std::vector<twoport::ProtocolRecord> rows;                   // what the file is to hold (the writer's)
+  twoport::ProtocolHeader header;                              // handed over with `whole`: what goes before the rows
   twoport::HandSigns signs{};
   twoport::StudentCalculation calculation{};
   bool in_sync = false;  // the file holds `rows`: appending is safe
@@ -504,12 +522,37 @@ void ProtocolRecovery::Write(std::vector<twoport::ProtocolRecord> records, twopo
   {
     const std::lock_guard<std::mutex> hold(writer_->mutex);
     writer_->whole = std::move(records);
+    writer_->lent = nullptr;
     writer_->header = std::move(header);
     writer_->signs = signs;
     writer_->calculation = std::move(calculation);
     writer_->appended.clear();
   }
   writer_->wake.notify_all();
+}
+
+void ProtocolRecovery::Lend(const std::vector<twoport::ProtocolRecord>& records, twoport::ProtocolHeader header,
+                            twoport::HandSigns signs, twoport::StudentCalculation calculation) {
+  if (!writer_) return;
+  {
+    const std::lock_guard<std::mutex> hold(writer_->mutex);
+    writer_->whole.reset();
+    writer_->lent = &records;
+    writer_->header = std::move(header);
+    writer_->signs = signs;
+    writer_->calculation = std::move(calculation);
+    writer_->appended.clear();
+  }
+  writer_->wake.notify_all();
+}
+
+void ProtocolRecovery::Reclaim() {
+  if (!writer_) return;
+  std::unique_lock<std::mutex> hold(writer_->mutex);
+  // Not taken yet: copied here, as Write would, so that a writer waiting
+  // for a slow disk holds nothing up.
+  if (writer_->lent != nullptr) writer_->whole = *std::exchange(writer_->lent, nullptr);
+  writer_->returned.wait(hold, [this] { return !writer_->copying; });
 }
 
 void ProtocolRecovery::Append(twoport::ProtocolRecord record) {

@@ -89,6 +89,15 @@ class ProtocolRecovery {
   // newest is. With no records the file is removed.
   void Write(std::vector<twoport::ProtocolRecord> records, twoport::ProtocolHeader header = {},
              twoport::HandSigns signs = {}, twoport::StudentCalculation calculation = {});
+  // Write without the copy on the caller's thread: the writer copies
+  // `records` itself before it writes anything. They stay alive and
+  // unchanged until Reclaim, which the owner calls before it changes them.
+  void Lend(const std::vector<twoport::ProtocolRecord>& records, twoport::ProtocolHeader header = {},
+            twoport::HandSigns signs = {}, twoport::StudentCalculation calculation = {});
+  // The rows lent are the owner's again: at once when the writer has its
+  // copy, after the copy when it is copying them (never after a write to
+  // the disk); when it has not begun, they are copied here, as Write does.
+  void Reclaim();
   // The protocol grew by `record` at its end: the writer adds the row's bytes
   // to the end of the file (a journal), not the whole protocol again, so a
   // row reaches the disk as fast at 100 000 rows as at ten. A file that was
