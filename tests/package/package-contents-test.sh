@@ -28,7 +28,7 @@ expect_file() {
 }
 expect_file -rwxr-xr-x bin/twoport-bench
 expect_file -rwxr-xr-x bin/twoport-readings
-expect_file -rw-r--r-- lib/twoport-bench/libtwoport-class-client.so
+expect_file -rw-r--r-- "lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/twoport-bench/libtwoport-class-client.so"
 expect_file -rw-r--r-- share/applications/org.twoportbench.TwoportBench.desktop
 expect_file -rw-r--r-- share/metainfo/org.twoportbench.TwoportBench.metainfo.xml
 expect_file -rw-r--r-- share/icons/hicolor/scalable/apps/twoport-bench.svg
