@@ -25,6 +25,7 @@ let students = [];
 let shown = '';  // the last class drawn, to redraw only on a change
 let polling = 0;
 let openStudent = null;
+let triedSignIn = false;  // a password sent: its answer is the one the page says
 
 const $ = (id) => document.getElementById(id);
 
@@ -91,7 +92,9 @@ async function api(method, path, body) {
   });
   let reply = {};
   try { reply = await response.json(); } catch { reply = {}; }
-  if (response.status === 401 && path !== '/api/teacher/signin') signedOut(tr(kContext, 'Сеанс закончился: войдите снова.'));
+  // A session that ended while working; the sign-in and the first look say their own.
+  const own = path === '/api/teacher/signin' || path === '/api/teacher/me';
+  if (response.status === 401 && !own) signedOut(tr(kContext, 'Сеанс закончился: войдите снова.'));
   return { status: response.status, reply };
 }
 
@@ -308,6 +311,7 @@ function wire() {
   wireWork();
   $('signinForm').addEventListener('submit', async (event) => {
     event.preventDefault();
+    triedSignIn = true;
     const { status, reply } = await api('POST', '/api/teacher/signin', { password: $('password').value });
     $('password').value = '';
     if (status === 200) signedIn(reply.csrf);
@@ -413,12 +417,14 @@ async function start() {
     useLanguage(language, entries);
   });
   wire();  // before any wait: a password typed at once is not sent as a plain form
+  // Signed in already or not, before anything else is waited for: a password
+  // typed meanwhile has its answer said after this one.
+  const { status, reply } = await api('GET', '/api/teacher/me');
+  if (status === 200) signedIn(reply.csrf);
+  else if (!triedSignIn) signedOut('');
   // The bench's texts the student's work is drawn with, as the bench page has them.
   entries = await fetch('translations-en.json').then((r) => (r.ok ? r.json() : []), () => []);
   useLanguage(language, entries);
-  const { status, reply } = await api('GET', '/api/teacher/me');
-  if (status === 200) signedIn(reply.csrf);
-  else signedOut('');
 }
 
 start();
