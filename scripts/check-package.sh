@@ -86,6 +86,10 @@ libraries_found() {
   ! ldd "$1" | grep 'not found'
 }
 check "every library of /usr/bin/twoport-bench is installed" libraries_found /usr/bin/twoport-bench
+# The class client's module, which the program opens at a sign-in from ../lib/<multiarch>/twoport-bench.
+module=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/twoport-bench/libtwoport-class-client.so
+check "every library of $module is installed" libraries_found "$module"
+check "and it gives the transport's maker" grep -qw twoport_make_class_transport <(nm -D --defined-only "$module")
 # A window that opens stays until it is closed: timeout ends it (status 124).
 window_stays() {
   local status=0

@@ -203,6 +203,10 @@ cannot be read or is not one (standard error names the file and the line);
         <translation>Not handed in: %1</translation>
     </message>
     <message>
+        <source>Вход в класс недоступен: модуль сети не открылся (%1)</source>
+        <translation>Signing in to a class is not available: the network module did not open (%1)</translation>
+    </message>
+    <message>
         <source>Расчёт, сохранённый на сервере класса, не получен: %1</source>
         <translation>The calculation saved on the class server was not received: %1</translation>
     </message>

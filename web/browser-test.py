@@ -27,7 +27,9 @@ import time
 import unittest
 from pathlib import Path
 
-from selenium import webdriver
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
+from desktop_diagram import desktop_diagram  # noqa: E402
+from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -36,8 +38,7 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 ARGS = None
 MODEL_TEXTS = None  # the model's own texts, from the native build's model-texts
-# The inks of the desktop's diagram (ui/diagram/phasor-painter.h) and the page's.
-AXIS_INK = "#5a5a5a"
+# The page's inks and the desktop diagram's (ui/diagram/phasor-painter.h) they stand for.
 PAGE_INKS = {"rgb(0, 90, 170)": "#005aaa", "rgb(200, 70, 0)": "#c84600", "rgb(110, 110, 110)": "stale"}
 READING_IDS = ["Label7", "Label11", "Label12", "Label13", "Label14"]
 READING_KEYS = ["U1", "I1", "U2", "I2", "P"]
@@ -1251,30 +1252,8 @@ class PageTest(unittest.TestCase):
         """The arrows of the desktop's own SVG (tests/ui/diagram-svg, the
         window's painter) for the state: per ink, (from, tip) in divisions
         from the origin; and its texts."""
-        run = subprocess.run([ARGS.diagram_svg, *options], capture_output=True, check=True,
-                             env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-        svg = run.stdout.decode()
-        groups = re.findall(r'<g ([^>]*)>(.*?)</g>', svg, re.S)
-        arrows, line, grid_x, texts = {}, None, set(), re.findall(r"<text[^>]*>([^<]*)</text>", svg, re.S)
-        axis_tips = []
-        for attributes, body in groups:
-            stroke = re.search(r'stroke="(#[0-9a-f]{6})"', attributes)
-            fill = re.search(r'fill="(#[0-9a-f]{6})"', attributes)
-            polyline = re.search(r'points="([-\d.]+),([-\d.]+) ([-\d.]+),([-\d.]+) "', body)
-            head = re.search(r'd="M([-\d.]+),([-\d.]+) L', body)
-            rect = re.search(r'<rect x="([-\d.]+)" y="[-\d.]+" width="1"', body)
-            if polyline and stroke:
-                line = (stroke.group(1), float(polyline.group(1)), float(polyline.group(2)))
-            elif head and fill and line and line[0] == fill.group(1):
-                arrows.setdefault(line[0], []).append((line[1], line[2], float(head.group(1)), float(head.group(2))))
-                line = None
-            elif rect:
-                grid_x.add(float(rect.group(1)))
-        xs = sorted(grid_x)
-        cell = min(b - a for a, b in zip(xs, xs[1:]))
-        axes = arrows.pop(AXIS_INK)
-        origin = (axes[1][2], axes[0][3])  # the vertical axis's tip x, the horizontal one's tip y
-        return self.in_divisions(arrows, origin, cell), [t.strip() for t in texts]
+        arrows, origin, cell, texts = desktop_diagram(ARGS.diagram_svg, options)
+        return self.in_divisions(arrows, origin, cell), texts
 
     @staticmethod
     def in_divisions(arrows, origin, cell):

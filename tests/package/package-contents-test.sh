@@ -28,6 +28,7 @@ expect_file() {
 }
 expect_file -rwxr-xr-x bin/twoport-bench
 expect_file -rwxr-xr-x bin/twoport-readings
+expect_file -rw-r--r-- "lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/twoport-bench/libtwoport-class-client.so"
 expect_file -rw-r--r-- share/applications/org.twoportbench.TwoportBench.desktop
 expect_file -rw-r--r-- share/metainfo/org.twoportbench.TwoportBench.metainfo.xml
 expect_file -rw-r--r-- share/icons/hicolor/scalable/apps/twoport-bench.svg
@@ -83,7 +84,9 @@ expect_field Section '^(education|science)$'
 expect_field Description '^[a-z].+'
 # Found by dpkg-shlibdeps: the Qt libraries and the C library, with versions.
 expect_field Depends '(^|, )libqt6widgets6 \(>= 6'
-expect_field Depends '(^|, )libqt6svgwidgets6 \(>= 6'
+expect_field Depends '(^|, )libqt6svg6 \(>= 6'
+# The class client's module, opened at a sign-in, brings Qt Network.
+expect_field Depends '(^|, )libqt6network6 \(>= 6'
 expect_field Depends '(^|, )libc6 \(>= '
 # Named by the package: Qt's own texts in the user's language.
 expect_field Depends '(^|, )qt6-translations-l10n(,|$)'

@@ -28,6 +28,8 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from benchpage import axe_violations, chromium  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from desktop_diagram import desktop_diagram  # noqa: E402
 from classlib import PASSWORD, Server, Student, init_class, state, teacher  # noqa: E402
 
 ARGS = None
@@ -35,7 +37,6 @@ NAME = "Петров <b>Пётр</b>"
 OTHER = "Сидорова Анна"
 VOLTAGE_INK, CURRENT_INK = "rgb(0, 90, 170)", "rgb(200, 70, 0)"
 DESKTOP_INKS = {"#005aaa": VOLTAGE_INK, "#c84600": CURRENT_INK}
-AXIS_INK = "#5a5a5a"
 VOLTAGES = {"U1", "UR1", "UL1", "UR2", "UC1", "U2"}
 # The rows the student records, in order: the four tests without and with
 # C0 each way, then three rows under load.
@@ -60,28 +61,11 @@ def element_options(values):
 def desktop_arrows(options):
     """The desktop painter's arrows for the state: per ink, (from, tip) in
     divisions from the origin, y up; and its texts."""
-    svg = subprocess.run([ARGS.diagram_svg, *options], capture_output=True, check=True,
-                         env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout.decode()
-    arrows, line, grid_x, axes = {}, None, set(), []
-    for attributes, body in re.findall(r'<g ([^>]*)>(.*?)</g>', svg, re.S):
-        stroke = re.search(r'stroke="(#[0-9a-f]{6})"', attributes)
-        fill = re.search(r'fill="(#[0-9a-f]{6})"', attributes)
-        polyline = re.search(r'points="([-\d.]+),([-\d.]+) ([-\d.]+),([-\d.]+) "', body)
-        head = re.search(r'd="M([-\d.]+),([-\d.]+) L', body)
-        rect = re.search(r'<rect x="([-\d.]+)" y="[-\d.]+" width="1"', body)
-        if polyline and stroke:
-            line = (stroke.group(1), float(polyline.group(1)), float(polyline.group(2)))
-        elif head and fill and line and line[0] == fill.group(1):
-            tip = (line[1], line[2], float(head.group(1)), float(head.group(2)))
-            (axes.append(tip) if line[0] == AXIS_INK else arrows.setdefault(DESKTOP_INKS[line[0]], []).append(tip))
-            line = None
-        elif rect:
-            grid_x.add(float(rect.group(1)))
-    xs = sorted(grid_x)
-    cell = min(b - a for a, b in zip(xs, xs[1:]))
-    origin = (axes[1][2], axes[0][3])  # the vertical axis's tip x, the horizontal one's tip y
-    texts = [t.strip() for t in re.findall(r"<text[^>]*>([^<]*)</text>", svg, re.S)]
-    return in_divisions(arrows, origin, cell), texts
+    arrows, origin, cell, texts = desktop_diagram(ARGS.diagram_svg, options)
+    inked = {}
+    for ink, lines in arrows.items():
+        inked.setdefault(DESKTOP_INKS[ink], []).extend(lines)
+    return in_divisions(inked, origin, cell), texts
 
 
 def in_divisions(arrows, origin, cell):

@@ -281,6 +281,25 @@ class ProtocolRecoveryTest : public QObject {
     bench.reset();
   }
 
+  // With every sync taking half a second, the start (the copy found and
+  // locked, the folder tried for writing) waits for the one sync of Qt's
+  // lock file and for no other.
+  void theStartWaitsForOneSyncAtMost() {
+    using DelayOf = int (*)();
+    const auto delay = reinterpret_cast<DelayOf>(dlsym(RTLD_DEFAULT, "twoport_slow_sync_delay_ms"));
+    if (delay == nullptr) QSKIP("needs the slow-sync shim: ctest -R protocol-recovery-slow-sync");
+    QVERIFY(delay() >= 100);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QElapsedTimer started;
+    started.start();
+    const ProtocolBook book(folder.path());
+    const qint64 elapsed_ms = started.elapsed();
+    qInfo("the protocol's start took %lld ms, each sync taking %d ms", elapsed_ms, delay());
+    QVERIFY(!book.recovery_path().isEmpty());
+    QVERIFY2(elapsed_ms < delay() * 3 / 2, qPrintable(QString::number(elapsed_ms)));
+  }
+
   // Files are tried in order; a locked one is passed over, a free one with
   // rows is restored, an unusable one is left as it is.
   void recoveryFileChoice_data() {

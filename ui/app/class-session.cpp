@@ -3,10 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUuid>
 
 #include <algorithm>
@@ -54,9 +50,6 @@ std::optional<QUrl> ClassAddressOf(const QString& typed) {
 
 ClassSession::ClassSession(TForm3& window, ProtocolCommands& commands, ProtocolBook& book, VariantCommands& variants)
     : QObject(&window), window_(window), commands_(commands), book_(book), variants_(variants) {
-  network_ = new QNetworkAccessManager(this);
-  // The cookie lives in this jar, in memory, and goes with the session.
-  network_->setCookieJar(new QNetworkCookieJar);
   connect(&book_, &ProtocolBook::calculationChecked, this, [this] {
     if (signed_in_) SaveCalculation();
   });
@@ -131,52 +124,12 @@ ClassSession::~ClassSession() = default;
 
 void ClassSession::Send(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
                         Handler done) {
-  QNetworkRequest request(address_.resolved(QUrl(path)));
-  request.setTransferTimeout(kTimeoutMilliseconds);
-  // The session's cookie goes to its own server only, never after a redirect.
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  request.setRawHeader("Accept", "application/json");
-  if (!csrf_.isEmpty()) request.setRawHeader("X-CSRF-Token", csrf_);
-  QByteArray bytes;
-  if (body) {
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    bytes = QJsonDocument(*body).toJson(QJsonDocument::Compact);
-  }
-  QNetworkReply* reply = network_->sendCustomRequest(request, method, bytes);
   const std::uint64_t generation = generation_;
-  connect(reply, &QNetworkReply::finished, this, [this, reply, generation, done = std::move(done)] {
-    reply->deleteLater();
-    if (generation != generation_) return;  // a session since left
-    Finished(reply, done);
-  });
-}
-
-void ClassSession::Finished(QNetworkReply* reply, const Handler& done) {
-  Reply answer;
-  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (status.isValid()) {
-    answer.status = status.toInt();
-    answer.body = QJsonDocument::fromJson(reply->readAll()).object();
-  } else {
-    switch (reply->error()) {
-      // Refused before anything was sent: the request never reached a server.
-      case QNetworkReply::ConnectionRefusedError:
-      case QNetworkReply::HostNotFoundError:
-      case QNetworkReply::SslHandshakeFailedError:
-      case QNetworkReply::NetworkSessionFailedError:
-      case QNetworkReply::TemporaryNetworkFailureError:
-      case QNetworkReply::UnknownNetworkError:
-      case QNetworkReply::ProtocolUnknownError:
-        answer.answer = Answer::kUnreachable;
-        break;
-      default:
-        // Sent, perhaps received, never answered.
-        answer.answer = Answer::kLost;
-        break;
-    }
-    answer.why = reply->errorString();
-  }
-  done(answer);
+  transport_->Send(address_.resolved(QUrl(path)), method, csrf_, body, kTimeoutMilliseconds,
+                   [this, generation, done = std::move(done)](const Reply& reply) {
+                     if (generation != generation_) return;  // a session since left
+                     done(reply);
+                   });
 }
 
 QString ClassSession::Unreachable(const Reply& reply) const {
@@ -205,13 +158,21 @@ void ClassSession::SignIn(const QString& address, const QString& code) {
     emit signInFinished(tr("Введите личный код с листка преподавателя"));
     return;
   }
+  if (!transport_) {
+    QString why;
+    transport_ = LoadClassTransport(why);
+    if (!transport_) {
+      emit signInFinished(tr("Вход в класс недоступен: модуль сети не открылся (%1)").arg(why));
+      return;
+    }
+  }
   if (signed_in_) SignOut();
   ++generation_;
   unsent_notes_.clear();
   note_in_flight_ = false;
   address_ = *url;
   csrf_.clear();
-  network_->setCookieJar(new QNetworkCookieJar);
+  transport_->ForgetCookies();
   Send("POST", QStringLiteral("api/signin"), QJsonObject{{QStringLiteral("code"), code}}, [this](const Reply& reply) {
     if (reply.answer != Answer::kReply) {
       emit signInFinished(Unreachable(reply));
@@ -288,7 +249,7 @@ void ClassSession::EndHere() {
   note_in_flight_ = false;
   signed_in_ = false;
   csrf_.clear();
-  network_->setCookieJar(new QNetworkCookieJar);
+  if (transport_) transport_->ForgetCookies();
   commands_.SetRecorder({});
   const bool hidden = variant_ && variant_->hidden;
   window_.UseReadingSource(nullptr);

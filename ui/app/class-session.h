@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,12 +49,11 @@
 
 #include "exercise/protocol-record.h"
 #include "exercise/variant-file.h"
+#include "ui/app/class-transport.h"
 #include "ui/bench/reading-source.h"
 
 class ProtocolBook;
 class ProtocolCommands;
-class QNetworkAccessManager;
-class QNetworkReply;
 class TForm3;
 class VariantCommands;
 
@@ -104,18 +104,12 @@ class ClassSession : public QObject, public twoport::ReadingSource {
   void handedIn(const QString& verdict, const QStringList& reasons);
 
  private:
-  enum class Answer { kReply, kUnreachable, kLost };
-  struct Reply {
-    Answer answer = Answer::kReply;
-    int status = 0;
-    QJsonObject body;
-    QString why;  // of an unreachable or lost answer
-  };
+  using Answer = ClassReply::Answer;
+  using Reply = ClassReply;
   using Handler = std::function<void(const Reply&)>;
 
   // Sends a JSON request (GET without a body) and hands its end to `done`.
   void Send(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body, Handler done);
-  void Finished(QNetworkReply* reply, const Handler& done);
   void TakeMe(const Reply& reply);
   void RecordRow();
   void PostRow(const QJsonObject& state, const QString& id, int attempt);
@@ -141,7 +135,7 @@ class ClassSession : public QObject, public twoport::ReadingSource {
   ProtocolCommands& commands_;
   ProtocolBook& book_;
   VariantCommands& variants_;
-  QNetworkAccessManager* network_ = nullptr;
+  std::unique_ptr<ClassTransport> transport_;  // opened at the first sign-in
   QUrl address_;
   QByteArray csrf_;
   bool signed_in_ = false;

@@ -21,7 +21,6 @@
 #include <QSignalBlocker>
 #include <QString>
 #include <QStringList>
-#include <QSvgWidget>
 #include <QTimer>
 #include <limits>
 
@@ -31,6 +30,7 @@
 #include "ui/bench/accessible-silence.h"
 #include "ui/bench/bench-error-box.h"
 #include "ui/bench/reading-label.h"
+#include "ui/bench/schematic-view.h"
 #include "ui/bench/source-lamp.h"
 #include "ui/bench/track-bar.h"
 #include "ui/common/announcer.h"
@@ -325,8 +325,7 @@ void TForm3::BuildControls(QWidget* client) {
          "четырехполюсник R1, L1, R2, C1, амперметр A2, вольтметр V2 и реостат Rн"));
   // A vector picture, so it stays sharp at any screen scale; the parent
   // clips what lies outside Image1.
-  auto* schematic = new QSvgWidget(image);
-  schematic->load(SchematicSvg());
+  auto* schematic = new SchematicView(SchematicSvg(), image);
   schematic->setObjectName(QStringLiteral("schematic"));
   schematic->setGeometry(QRect(QPoint(0, 0), kSchematicSize));
 

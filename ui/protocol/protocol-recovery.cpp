@@ -1,5 +1,6 @@
 #include "ui/protocol/protocol-recovery.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -218,12 +219,22 @@ int MakeFolders(const QString& folder) {
 
 // Whether a file can be written in the folder now: a small one written and
 // removed, so that a read-only file system, a folder without permission or
-// a full disk is said at start, with its own reason.
+// a full disk is said at start, with its own reason. Nothing in it is
+// synced: the test needs no disk, and a sync at every start cost a
+// millisecond here and far more on a slow disk.
 std::optional<QString> WhyNotWritable(const QString& folder) {
   const QString probe = QDir(folder).filePath(QStringLiteral(".write-test"));
-  std::optional<QString> why = WriteWholeFile(probe, "twoport-bench\n");
-  QFile::remove(probe);
-  return why;
+  const QByteArray name = QFile::encodeName(probe);
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return WhyWriteFailed(probe, errno);
+  static constexpr char kBytes[] = "twoport-bench\n";
+  const ssize_t written = ::write(fd, kBytes, sizeof kBytes - 1);
+  const int write_error = written < 0 ? errno : written != ssize_t{sizeof kBytes - 1} ? ENOSPC : 0;
+  const int close_error = ::close(fd) != 0 ? errno : 0;
+  ::unlink(name.constData());
+  if (write_error != 0) return WhyWriteFailed(probe, write_error);
+  if (close_error != 0) return WhyWriteFailed(probe, close_error);
+  return std::nullopt;
 }
 
 }  // namespace
