@@ -62,6 +62,7 @@ std::vector<Route> ClassServer::ClassRoutes() {
       {"POST", "/api/recalculate", Access::kStudent, Changes::kNo, bind(&ClassServer::Recalculate)},
       {"POST", "/api/rows", Access::kStudent, Changes::kYes, bind(&ClassServer::RecordRow)},
       {"GET", "/api/rows", Access::kStudent, Changes::kNo, bind(&ClassServer::ListRows)},
+      {"PUT", R"(/api/rows/(\d{1,9})/note)", Access::kStudent, Changes::kYes, bind(&ClassServer::SetRowNote)},
       {"GET", "/api/protocol", Access::kStudent, Changes::kNo, bind(&ClassServer::Protocol)},
       {"PUT", "/api/calculation", Access::kStudent, Changes::kYes, bind(&ClassServer::SaveCalculation)},
       {"GET", "/api/calculation", Access::kStudent, Changes::kNo, bind(&ClassServer::GetCalculation)},

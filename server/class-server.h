@@ -56,6 +56,7 @@ class ClassServer {
   void Recalculate(Call& call);
   void RecordRow(Call& call);
   void ListRows(Call& call);
+  void SetRowNote(Call& call);
   void Protocol(Call& call);
   void SaveCalculation(Call& call);
   void GetCalculation(Call& call);

@@ -187,6 +187,14 @@ std::vector<StoredRow> ClassStore::Rows(std::int64_t student_id) {
   return rows;
 }
 
+bool ClassStore::ReplaceRecord(std::int64_t student_id, std::int64_t number, const std::string& record) {
+  auto lease = database_.Acquire();
+  return !lease
+              ->Query("UPDATE protocol_rows SET record = ? WHERE student_id = ? AND number = ? RETURNING number",
+                      {record, student_id, number})
+              .empty();
+}
+
 void ClassStore::SaveCalculation(std::int64_t student_id, const std::string& calculation) {
   auto lease = database_.Acquire();
   lease->Query("UPDATE students SET calculation = ? WHERE id = ?", {calculation, student_id});

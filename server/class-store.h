@@ -124,6 +124,9 @@ class ClassStore {
   std::optional<TakenRow> AddRow(std::int64_t student_id, const std::string& client_id, std::int64_t now,
                                  const std::string& state, const std::string& record, std::int64_t limit);
   std::vector<StoredRow> Rows(std::int64_t student_id);
+  // The stored record of the student's row `number` replaced (a note
+  // changed); false when the student has no such row.
+  bool ReplaceRecord(std::int64_t student_id, std::int64_t number, const std::string& record);
 
   void SaveCalculation(std::int64_t student_id, const std::string& calculation);
   std::optional<std::string> Calculation(std::int64_t student_id);

@@ -163,6 +163,36 @@ void ClassServer::ListRows(Call& call) {
   call.reply = {{"rows", rows}};
 }
 
+void ClassServer::SetRowNote(Call& call) {
+  const ClassStudent student = CallingStudent(call);
+  const std::int64_t number = std::stoll(call.matches.at(0));
+  const json note = call.body.value("note", json());
+  if (!note.is_string() || CharacterCount(note.get<std::string>()) > kMaxNoteCharacters)
+    throw BadRequest("note: a text up to " + std::to_string(kMaxNoteCharacters) + " characters");
+  std::optional<std::string> stored;
+  for (const StoredRow& row : store_.Rows(student.id))
+    if (row.number == number) stored = row.record;
+  if (!stored) {
+    call.status = 404;
+    call.reply = {{"error", "your protocol has no row " + std::to_string(number)}};
+    return;
+  }
+  // The row's readings stay as the server recorded them; only its note is
+  // the student's. The hand-in's file is kept as it was judged: a note
+  // changed after it reaches the next hand-in, and leaves the status alone.
+  std::vector<ProtocolRecord> records = ReadProtocol(*stored);
+  for (ProtocolRecord& record : records) record.note = note.get<std::string>();
+  std::string rewritten;
+  try {
+    rewritten = WriteProtocol(records);
+  } catch (const std::invalid_argument&) {
+    throw BadRequest("note: not UTF-8 text");
+  }
+  if (!store_.ReplaceRecord(student.id, number, rewritten))
+    throw DatabaseError("row " + std::to_string(number) + " went while its note was written");
+  call.reply = {{"number", number}, {"note", note}};
+}
+
 void ClassServer::SaveCalculation(Call& call) {
   const ClassStudent student = CallingStudent(call);
   // Under shown the program computes every table: a calculation of the

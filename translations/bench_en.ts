@@ -210,6 +210,14 @@ cannot be read or is not one (standard error names the file and the line);
         <source>Расчёт, сохранённый на сервере класса, не получен: %1</source>
         <translation>The calculation saved on the class server was not received: %1</translation>
     </message>
+    <message>
+        <source>Сеанс в классе закончился, примечание строки %1 не записано на сервере: войдите в класс снова</source>
+        <translation>The class session has ended and the note of row %1 is not saved on the server: sign in to the class again</translation>
+    </message>
+    <message>
+        <source>Примечание строки %1 не записано на сервере класса: %2</source>
+        <translation>The note of row %1 is not saved on the class server: %2</translation>
+    </message>
 </context>
 <context>
     <name>ClassSignInDialog</name>

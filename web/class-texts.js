@@ -12,6 +12,7 @@ export const kClassServerTexts = [
     "The class server cannot be reached: nothing was recorded. Check the network and try again"],
   ["Сеанс в классе окончен: ничего не записано. Обновите страницу и войдите снова",
     "The class session has ended: nothing was recorded. Reload the page and sign in again"],
+  ["Сервер класса не записал примечание строки %1: %2", "The class server did not keep the note of row %1: %2"],
   ["В протоколе уже %1 строк: больше сервер класса не записывает",
     "The protocol already has %1 rows: the class server records no more"],
   ["Приём работ закрыт: работа не сдана", "Hand-in is closed: the work is not handed in"],

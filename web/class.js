@@ -4,8 +4,9 @@
 // plain web server (no /api/) nothing here is active and the page is the
 // bench alone.
 //
-// page.js holds the bench; it asks this module three things: start() once,
-// recalculate(controls) while `remote`, record(controls) while `active`.
+// page.js holds the bench; it asks this module: start() once,
+// recalculate(controls) while `remote`, record(controls) and
+// setNote(number, note) while `active`.
 import { inEnglishNow, onTranslated, tr } from "./texts.js";
 
 const kContext = "ClassServer";
@@ -209,6 +210,31 @@ classroom.record = async function record(controls) {
   }
   unreachable();
   return { offline: true };
+};
+
+// A row's note (its number from 1) kept by the server: true once it says
+// so. Sent one after another, so that the last typed is the one kept.
+let notesSent = Promise.resolve(true);
+classroom.setNote = function setNote(number, note) {
+  notesSent = notesSent.then(async () => {
+    let answer;
+    try {
+      answer = await call("PUT", `api/rows/${number}/note`, { note });
+    } catch {
+      unreachable();
+      return false;
+    }
+    if (answer.status === 200) {
+      notice(null);
+      return true;
+    }
+    const why = answer.reply.error || answer.status;
+    notice(answer.status === 401
+      ? () => tr(kContext, "Сеанс в классе окончен: ничего не записано. Обновите страницу и войдите снова")
+      : () => tr(kContext, "Сервер класса не записал примечание строки %1: %2", number, why));
+    return false;
+  });
+  return notesSent;
 };
 
 // Why the server recorded no row, in the words the page gives the bench's

@@ -683,10 +683,29 @@ function measurementTable() {
       note.value = protocol.note(i);
       return;
     }
+    if (classroom.active) {
+      noteInClass(i, note);
+      return;
+    }
     protocol.setNote(i, note.value);
     protocolChanged();
   });
   return table;
+}
+
+// On a class server a note is the protocol's once the server keeps it:
+// until then the editor holds the text typed and says it is not saved.
+async function noteInClass(i, editor) {
+  const text = editor.value;
+  const saved = await classroom.setNote(i + 1, text);
+  editor.classList.toggle("unsaved", !saved);
+  if (!saved) {
+    editor.setAttribute("aria-invalid", "true");
+    return;
+  }
+  editor.removeAttribute("aria-invalid");
+  protocol.setNote(i, text);
+  protocolChanged();
 }
 
 // --- The student's own calculation: under a variant of results check or

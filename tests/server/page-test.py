@@ -3,7 +3,8 @@
 twoport-class, in headless Chromium: sign in with the code, take the eight
 tests and a row under load on a hidden variant, hand in; the server has the
 rows and accepts the work. Then the server goes away and a row is refused
-at once. Under a class whose students compute the tables, the student's
+at once. A note edited in the protocol reaches the server, and one it
+refuses is said and marked unsaved. Under a class whose students compute the tables, the student's
 calculation reaches the server at each check and at the hand-in, and comes
 back when the page opens again, marked as the student last saw it.
 
@@ -141,6 +142,34 @@ class PageTest(unittest.TestCase):
                          "Сервер класса недоступен: ничего не записано. Проверьте сеть и повторите")
         self.assertEqual(page.find("handIn").text, "Сдать работу")
         d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page-switched.png"))
+
+    def test_a_note_edited_on_the_page_is_the_servers(self):
+        d, page = self.driver, self.page
+        page.sign_in(self.codes["<img src=x onerror=alert(1)>"])
+        page.switch_on()
+        page.record(1)
+        page.record(2)
+        t = teacher(self.server.port)
+        notes = lambda: [r["note"] for r in t.call("GET", "/api/teacher/students/1/rows")[1]["rows"]]  # noqa: E731
+        editor = lambda row: d.find_element(By.CSS_SELECTOR, f'#measurements input[type=text][data-row="{row}"]')  # noqa: E731
+        editor(1).send_keys("лампа мигала", Keys.TAB)
+        page.wait(lambda: notes() == ["", "лампа мигала"])
+        self.assertEqual(editor(1).get_attribute("aria-invalid"), None)
+        # Longer than a row holds: the server refuses it, the page says so and marks the editor.
+        editor(0).send_keys("я" * 101, Keys.TAB)
+        page.wait(lambda: "примечание строки 1" in d.find_element(By.ID, "classNotice").text)
+        self.assertEqual(editor(0).get_attribute("aria-invalid"), "true")
+        self.assertEqual(notes(), ["", "лампа мигала"])
+        # Opened again, the page shows the notes the server keeps.
+        page.open()
+        page.wait(lambda: page.rows_shown() == 2)
+        self.assertEqual([editor(i).get_attribute("value") for i in (0, 1)], ["", "лампа мигала"])
+        # No server: said, not saved.
+        self.server.stop()
+        editor(0).send_keys("потом", Keys.TAB)
+        page.wait(lambda: "недоступен" in d.find_element(By.ID, "classNotice").text, timeout=5)
+        self.assertEqual(editor(0).get_attribute("aria-invalid"), "true")
+        d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page-note.png"))
 
     def test_the_students_calculation_goes_to_the_server_at_each_check_and_hand_in(self):
         # A class of shown values whose students compute the tables themselves.

@@ -90,6 +90,12 @@ class PostgresTest(unittest.TestCase):
         rows = a.call("GET", "/api/rows")[1]["rows"]
         self.assertEqual([r["id"] for r in rows], [f"p{i}" for i in range(5)])
         self.assertEqual(a.call("GET", "/api/me")[1]["student"], "'); DROP TABLE rows; --")
+        # A note set through the second process, read through the first; no other row takes it.
+        self.assertEqual(a.call("PUT", "/api/rows/2/note", {"note": "'); DROP TABLE protocol_rows; --"})[0], 200)
+        self.assertEqual(a.call("PUT", "/api/rows/6/note", {"note": "x"})[0], 404)
+        a.port = first.port
+        self.assertEqual([r["note"] for r in a.call("GET", "/api/rows")[1]["rows"]],
+                         ["", "'); DROP TABLE protocol_rows; --", "", "", ""])
 
         # One row's retries through both processes at once: one row.
         def retry(k):

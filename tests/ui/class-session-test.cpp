@@ -472,6 +472,51 @@ class ClassSessionTest : public QObject {
     QCOMPARE(program_->protocol.records().size(), taken + 1);
   }
 
+  // A note set in the protocol on one of the server's rows reaches that
+  // row on the server, the rows counted as the server numbers them after a
+  // deletion and its undo; with the server gone the note is said unsaved.
+  void notesReachTheServersRows() {
+    QCOMPARE(SignIn(shown_->Address(), shown_->code(), false), QString());
+    const auto before = static_cast<std::size_t>(shown_->Rows().size());  // the rows of earlier sessions
+    QTRY_COMPARE_WITH_TIMEOUT(program_->protocol.records().size(), before, 5000);
+    Child<QCheckBox>(&program_->window, "hhcheck")->setChecked(true);
+    Child<QSlider>(&program_->window, "U1track")->setValue(100);
+    QTest::mouseClick(Child<QWidget>(&program_->window, "Button1"), Qt::LeftButton);
+    for (std::size_t n = 1; n <= 2; ++n) {
+      TriggerNow(Child<QAction>(&program_->window, "recordReadings"));
+      QTRY_COMPARE_WITH_TIMEOUT(program_->protocol.records().size(), before + n, 5000);
+    }
+    const auto notes = [this, before] {
+      QStringList texts;
+      for (const auto& row : shown_->Rows()) texts << row.toObject().value(QStringLiteral("note")).toString();
+      return texts.mid(static_cast<qsizetype>(before));
+    };
+    RecordedErrors errors;
+    ProtocolBook& book = program_->protocol;
+    book.SetNote(before, "лампа мигала");
+    QTRY_COMPARE_WITH_TIMEOUT(notes(), (QStringList{QStringLiteral("лампа мигала"), QString()}), 5000);
+    // The row deleted here: the one after it is still the server's next.
+    book.DeleteRows({before});
+    book.SetNote(before, "второй");
+    QTRY_COMPARE_WITH_TIMEOUT(notes(), (QStringList{QStringLiteral("лампа мигала"), QStringLiteral("второй")}), 5000);
+    book.undo_stack().undo();  // the note
+    QTRY_COMPARE_WITH_TIMEOUT(notes(), (QStringList{QStringLiteral("лампа мигала"), QString()}), 5000);
+    book.undo_stack().undo();  // the deletion: the row back under its number
+    book.SetNote(before, "снова");
+    QTRY_COMPARE_WITH_TIMEOUT(notes(), (QStringList{QStringLiteral("снова"), QString()}), 5000);
+    QVERIFY(errors.texts.empty());
+
+    shown_->Stop();
+    book.SetNote(before, "без сервера");
+    QTRY_COMPARE_WITH_TIMEOUT(errors.texts.size(), std::size_t{1}, 5000);
+    const QString said = QString::fromStdString(errors.texts[0]);
+    QVERIFY2(said.startsWith(
+                 QStringLiteral("Примечание строки %1 не записано на сервере класса: Сервер класса").arg(before + 1)),
+             qPrintable(said));
+    shown_->Start();
+    QCOMPARE(notes(), (QStringList{QStringLiteral("снова"), QString()}));
+  }
+
   // Under the policy check, «Проверить» saves the texts typed, the count
   // of checks and the cells it covered on the server, as the server
   // answers them back.

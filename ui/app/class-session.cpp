@@ -59,6 +59,63 @@ ClassSession::ClassSession(TForm3& window, ProtocolCommands& commands, ProtocolB
   };
   connect(&book_, &ProtocolBook::rowInserted, this, own);
   connect(&book_, &ProtocolBook::replaced, this, own);
+  connect(&book_, &ProtocolBook::rowInserted, this, &ClassSession::RowInserted);
+  connect(&book_, &ProtocolBook::rowAboutToBeRemoved, this, &ClassSession::RowRemoved);
+  connect(&book_, &ProtocolBook::noteChanged, this, &ClassSession::NoteChanged);
+  connect(&book_, &ProtocolBook::replaced, this, [this] {
+    numbers_.assign(book_.records().size(), 0);
+    deleted_.clear();
+  });
+  numbers_.assign(book_.records().size(), 0);
+}
+
+void ClassSession::RowInserted(std::size_t row) {
+  std::int64_t number = std::exchange(arriving_, 0);
+  if (number == 0) {
+    // A deletion undone brings its row back, note and all.
+    const auto back = std::find_if(deleted_.begin(), deleted_.end(),
+                                   [&](const auto& gone) { return gone.first == book_.records()[row]; });
+    if (back != deleted_.end()) {
+      number = back->second;
+      deleted_.erase(back);
+    }
+  }
+  numbers_.insert(numbers_.begin() + static_cast<std::ptrdiff_t>(row), number);
+}
+
+void ClassSession::RowRemoved(std::size_t row) {
+  if (row >= numbers_.size()) return;
+  if (numbers_[row] != 0) deleted_.emplace_back(book_.records()[row], numbers_[row]);
+  numbers_.erase(numbers_.begin() + static_cast<std::ptrdiff_t>(row));
+}
+
+void ClassSession::NoteChanged(std::size_t row) {
+  if (!signed_in_ || row >= numbers_.size() || numbers_[row] == 0) return;
+  unsent_notes_[numbers_[row]] = book_.records()[row].note;
+  if (!note_in_flight_) SendNextNote();
+}
+
+void ClassSession::SendNextNote() {
+  note_in_flight_ = !unsent_notes_.empty();
+  if (!note_in_flight_) return;
+  const auto [number, note] = *unsent_notes_.begin();
+  unsent_notes_.erase(unsent_notes_.begin());
+  const QJsonObject body{{QStringLiteral("note"), QString::fromStdString(note)},
+                         {QStringLiteral("language"), AnswerLanguage()}};
+  Send("PUT", QStringLiteral("api/rows/%1/note").arg(number), body, [this, number](const Reply& reply) {
+    if (reply.answer == Answer::kReply && reply.status == 200) {
+      SendNextNote();
+      return;
+    }
+    if (reply.answer == Answer::kReply && reply.status == 401) {
+      EndHere();
+      Tell(tr("Сеанс в классе закончился, примечание строки %1 не записано на сервере: войдите в класс снова")
+               .arg(number));
+      return;
+    }
+    Tell(tr("Примечание строки %1 не записано на сервере класса: %2").arg(number).arg(ServerSaid(reply)));
+    SendNextNote();
+  });
 }
 
 // The window's child: the window, its reading source and the protocol's
@@ -111,6 +168,8 @@ void ClassSession::SignIn(const QString& address, const QString& code) {
   }
   if (signed_in_) SignOut();
   ++generation_;
+  unsent_notes_.clear();
+  note_in_flight_ = false;
   address_ = *url;
   csrf_.clear();
   transport_->ForgetCookies();
@@ -186,6 +245,8 @@ void ClassSession::SignOut() {
 
 void ClassSession::EndHere() {
   ++generation_;
+  unsent_notes_.clear();
+  note_in_flight_ = false;
   signed_in_ = false;
   csrf_.clear();
   if (transport_) transport_->ForgetCookies();
@@ -292,7 +353,9 @@ void ClassSession::TakeRow(std::int64_t number) {
       Tell(tr("Строка %1 записана на сервере, но в его протоколе её нет").arg(number));
       return;
     }
+    arriving_ = number;
     twoport::RunHandler([&] { commands_.TakeRecorded(records[static_cast<std::size_t>(number - 1)]); });
+    arriving_ = 0;
   });
 }
 
@@ -318,9 +381,15 @@ void ClassSession::TakeEarlierRows(int rows) {
       // Only into a protocol that has none yet: a row recorded meanwhile
       // would come twice.
       if (!book_.records().empty()) return;
-      for (twoport::ProtocolRecord& record : records) book_.Append(std::move(record));
+      std::int64_t number = 0;
+      for (twoport::ProtocolRecord& record : records) {
+        arriving_ = ++number;
+        book_.Append(std::move(record));
+      }
+      arriving_ = 0;
       TakeSavedCalculation();
     });
+    arriving_ = 0;  // a refused row leaves none arriving
   });
 }
 

@@ -13,6 +13,10 @@
 //     its number, and as the server holds it;
 //   - the rows the server recorded before come into the new protocol, and
 //     the calculation it saved with the marks the student last saw;
+//   - a note set or changed on one of the server's rows (undone or redone
+//     too) is sent to the server, one after another, the newest of a row
+//     last; a row of the student's own, or one the server never answered,
+//     keeps its note here;
 //   - «Проверить» and the hand-in save the student's calculation on the
 //     server when the variant's results are to be checked or hidden.
 // What goes wrong is said through the bench's error box (RunHandler).
@@ -28,8 +32,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -39,6 +47,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "exercise/protocol-record.h"
 #include "exercise/variant-file.h"
 #include "ui/app/class-transport.h"
 #include "ui/bench/reading-source.h"
@@ -107,6 +116,11 @@ class ClassSession : public QObject, public twoport::ReadingSource {
   void TakeRow(std::int64_t number);
   void TakeEarlierRows(int rows);
   void TakeSavedCalculation();
+  // Follows the book's rows: which are the server's, and under what number.
+  void RowInserted(std::size_t row);
+  void RowRemoved(std::size_t row);
+  void NoteChanged(std::size_t row);
+  void SendNextNote();
   void SaveCalculation(const std::function<void()>& then = {});
   void PostHandIn();
   void EndHere();
@@ -131,4 +145,13 @@ class ClassSession : public QObject, public twoport::ReadingSource {
   std::uint64_t shown_ = 0;            // the newest one shown
   bool recalculation_failed_ = false;  // said once until one succeeds
   bool protocol_is_servers_ = false;
+  // The server's number of each row of the book, 0 for one not the
+  // server's; the number of the row being appended; the rows deleted, for
+  // an undo that brings one back.
+  std::vector<std::int64_t> numbers_;
+  std::int64_t arriving_ = 0;
+  std::vector<std::pair<twoport::ProtocolRecord, std::int64_t>> deleted_;
+  // Notes waiting to be sent, by row number; one is sent at a time.
+  std::map<std::int64_t, std::string> unsent_notes_;
+  bool note_in_flight_ = false;
 };
