@@ -36,13 +36,13 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "$(nproc)"
 "$python" tests/server/page-test.py --program "$program" --site build/web/site
 
-echo "-- three students on the page, the teacher's page following them, the exports, axe-core"
+echo "-- three students on the page, the teacher's page following them, the exports, axe-core; in English"
 axe=build/web-test/node_modules/axe-core/axe.min.js
 if [ ! -f "$axe" ]; then
   npm install --silent --no-audit --no-fund --prefix build/web-test axe-core@4
 fi
 "$python" tests/server/teacher-test.py --program "$program" --readings "$native/tools/twoport-readings" \
-  --web build/web/site --chromium --axe "$axe" PageTest
+  --web build/web/site --chromium --axe "$axe" PageTest EnglishPageTest
 
 echo "-- one student's work on the teacher's page: the rows' diagrams, the load characteristic, the report"
 "$python" tests/server/teacher-work-test.py --program "$program" --readings "$native/tools/twoport-readings" \

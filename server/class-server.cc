@@ -242,6 +242,8 @@ int ClassServer::Run() {
           call.body = json::parse(request.body, nullptr, false);
           if (call.body.is_discarded() || !call.body.is_object()) throw BadRequest("the body is not a JSON object");
         }
+        // The answers' language: the body's "language", or a GET's ?language=en.
+        const AnswerLanguage language(WantsEnglish(call.body) || request.get_param_value("language") == "en");
         route.handler(call);
       } catch (const BadRequest& fault) {
         call.status = 400;

@@ -71,6 +71,7 @@ void ClassServer::SignIn(Call& call) {
   StartSession(call, Role::kStudent, student->id, kStudentCookie);
   call.reply.update(StudentJson(*student));
   TellVerdict(call.reply, *student, RequiredCalculation().has_value());
+  call.reply["max_rows"] = options_.max_rows;
 }
 
 void ClassServer::SignOut(Call& call) {
@@ -89,6 +90,8 @@ void ClassServer::Me(Call& call) {
   call.reply = StudentJson(student);
   TellVerdict(call.reply, student, RequiredCalculation().has_value());
   call.reply["csrf"] = call.session->csrf;
+  // The server's limits, which the page words its refusals with.
+  call.reply["max_rows"] = options_.max_rows;
 }
 
 void ClassServer::Recalculate(Call& call) {

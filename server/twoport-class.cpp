@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/decimal-separator.h"
+#include "exercise/protocol-file.h"
 #include "exercise/results-policy.h"
 #include "server/class-server.h"
 #include "server/class-store.h"
@@ -88,6 +89,7 @@ constexpr char kHelp[] =
     "  --threads N          connections served at once (default 128)\n"
     "  --behind-proxy       the client's address from X-Forwarded-For (a proxy on this machine)\n"
     "  --teacher-idle S     the teacher's session ends after S seconds unused (default 1800)\n"
+    "  --max-rows N         rows each student may record, 1 to 100000 (default 1000)\n"
     "\n"
     "The teacher's page is /teacher: the class at a glance, each student's protocol, marks, the\n"
     "grades for Moodle, the protocols as a ZIP for twoport-readings --verify.\n"
@@ -119,7 +121,8 @@ Arguments Parse(int argc, char** argv) {
                                                    "--site",          "--tls-cert",
                                                    "--tls-key",       "--threads",
                                                    "--teacher-idle",  "--results",
-                                                   "--tolerance",     "--require-calculation"};
+                                                   "--tolerance",     "--require-calculation",
+                                                   "--max-rows"};
   static const std::set<std::string> flags = {"--hidden", "--behind-proxy"};
   Arguments a;
   if (argc < 2) throw UsageError("no command");
@@ -317,6 +320,15 @@ int Serve(const Arguments& a) {
   options.behind_proxy = a.flags.contains("--behind-proxy");
   if (const auto threads = Option(a, "--threads")) options.threads = std::max(4, std::stoi(*threads));
   if (const auto idle = Option(a, "--teacher-idle")) options.teacher_idle_ms = std::max(1, std::stoi(*idle)) * 1000LL;
+  if (const auto rows = Option(a, "--max-rows")) {
+    // At most what one protocol file holds: the hand-in is one file.
+    long long n = 0;
+    const auto [end, fault] = std::from_chars(rows->data(), rows->data() + rows->size(), n);
+    if (fault != std::errc() || end != rows->data() + rows->size() || n < 1 ||
+        n > static_cast<long long>(kMaxProtocolRows))
+      throw UsageError("--max-rows: a number from 1 to " + std::to_string(kMaxProtocolRows));
+    options.max_rows = n;
+  }
   const std::string where = DatabaseOf(a);
   auto database = OpenDatabase(where, DatabaseMode::kOpen, 32);
   ClassStore store(*database);

@@ -7,13 +7,15 @@
 // page.js holds the bench; it asks this module: start() once,
 // recalculate(controls) while `remote`, record(controls) and
 // setNote(number, note) while `active`.
-import { tr } from "./texts.js";
+import { inEnglishNow, onTranslated, tr } from "./texts.js";
 
 const kContext = "ClassServer";
 let csrf = "";
 let me = null;
 let power = null;  // "on" or "off", the button last pressed; null before either
 let asked = 0;     // recalculations asked, so that only the latest is shown
+let noticeText = null;  // the notice shown, worded again in another language
+let handInText = null;  // the hand-in's answer, likewise
 
 const $ = (id) => document.getElementById(id);
 
@@ -23,7 +25,9 @@ export const classroom = {
   get student() { return me; },
 };
 
+// `text` a function giving the notice in the page's language, or null for none.
 function notice(text) {
+  noticeText = text;
   let box = $("classNotice");
   if (!box) {
     box = document.createElement("p");
@@ -32,12 +36,18 @@ function notice(text) {
     box.setAttribute("role", "alert");
     document.querySelector("main").prepend(box);
   }
-  box.textContent = text;
-  box.hidden = text === "";
+  box.textContent = text ? text() : "";
+  box.hidden = !text;
 }
 
+onTranslated(() => {
+  if ($("classNotice")) notice(noticeText);
+  const status = $("protocolStatus");
+  if (handInText && status && status.dataset.handIn === status.textContent) showHandIn(handInText);
+});
+
 function unreachable() {
-  notice(tr(kContext, "Сервер класса недоступен: ничего не записано. Проверьте сеть и повторите"));
+  notice(() => tr(kContext, "Сервер класса недоступен: ничего не записано. Проверьте сеть и повторите"));
 }
 
 async function call(method, path, body) {
@@ -46,7 +56,7 @@ async function call(method, path, body) {
     init.headers["Content-Type"] = "application/json";
     init.headers["X-CSRF-Token"] = csrf;
     // The server words its answers in the page's language.
-    init.body = JSON.stringify({ ...body, language: document.documentElement.lang === "en" ? "en" : "ru" });
+    init.body = JSON.stringify({ ...body, language: inEnglishNow() ? "en" : "ru" });
   }
   const response = await fetch(path, init);  // throws when the server cannot be reached
   const reply = await response.json().catch(() => ({}));
@@ -71,13 +81,13 @@ function signInDialog() {
     const dialog = document.createElement("dialog");
     dialog.id = "signIn";
     dialog.setAttribute("aria-labelledby", "signInTitle");
-    const title = Object.assign(document.createElement("h2"), { id: "signInTitle", textContent: tr(kContext, "Вход в класс") });
+    const title = Object.assign(document.createElement("h2"), { id: "signInTitle", textContent: tr("ClassSignInDialog", "Вход в класс") });
     const form = document.createElement("form");
     const label = Object.assign(document.createElement("label"), { textContent: tr(kContext, "Код входа") + ": " });
     const input = Object.assign(document.createElement("input"), {
       id: "signInCode", type: "text", autocomplete: "off", spellcheck: false, size: 22 });
     label.append(input);
-    const button = Object.assign(document.createElement("button"), { type: "submit", id: "signInButton", textContent: tr(kContext, "Войти") });
+    const button = Object.assign(document.createElement("button"), { type: "submit", id: "signInButton", textContent: tr("ClassSignInDialog", "Войти") });
     const problem = Object.assign(document.createElement("p"), { id: "signInProblem" });
     problem.setAttribute("role", "alert");
     form.append(label, " ", button, problem);
@@ -94,9 +104,9 @@ function signInDialog() {
           dialog.remove();
           resolve(reply);
         } else if (status === 429) {
-          problem.textContent = tr(kContext, "Слишком много неверных кодов с этого компьютера: подождите %1 с", Math.ceil((reply.wait_ms || 1000) / 1000));
+          problem.textContent = tr("ClassSession", "Слишком много неверных кодов с этого компьютера: сервер просит подождать %1 с и ввести код снова", Math.ceil((reply.wait_ms || 1000) / 1000));
         } else {
-          problem.textContent = tr(kContext, "Такого кода нет: проверьте его по листку");
+          problem.textContent = tr("ClassSession", "Неверный код: в классе нет ученика с таким кодом. Проверьте код на листке");
         }
       } catch {
         problem.textContent = tr(kContext, "Сервер класса недоступен: проверьте сеть и повторите");
@@ -156,10 +166,11 @@ classroom.recalculate = async function recalculate(controls, shownLabels) {
   }
   if (mine !== asked) return null;
   if (answer.status !== 200) {
-    notice(tr(kContext, "Сервер класса не пересчитал показания: %1", answer.reply.error || answer.status));
+    const why = answer.reply.error || answer.status;
+    notice(() => tr("ClassSession", "Сервер класса не пересчитал показания: %1", why));
     return null;
   }
-  notice("");
+  notice(null);
   const r = answer.reply;
   return { labels: r.labels.map((label, i) => (label === null ? shownLabels[i] : label)), lamps: r.lamps,
     succeeded: r.error === "", error: r.error, hint: r.hint };
@@ -185,14 +196,15 @@ classroom.record = async function record(controls) {
     }
     if (answer.status === 409) return { refusal: answer.reply.refused, message: answer.reply.message };
     if (answer.status === 401) {
-      notice(tr(kContext, "Сеанс в классе окончен: ничего не записано. Обновите страницу и войдите снова"));
+      notice(() => tr(kContext, "Сеанс в классе окончен: ничего не записано. Обновите страницу и войдите снова"));
       return { offline: true };
     }
     if (answer.status !== 200) {
-      notice(tr(kContext, "Сервер класса не записал строку: %1", answer.reply.error || answer.status));
+      const why = answer.reply.error || answer.status;
+      notice(() => tr("ClassSession", "Сервер класса не записал строку: %1", why));
       return { offline: true };
     }
-    notice("");
+    notice(null);
     const protocol = await call("GET", "api/protocol").catch(() => null);
     return { number: answer.reply.number, file: protocol && protocol.status === 200 ? protocol.reply.file : null };
   }
@@ -213,12 +225,13 @@ classroom.setNote = function setNote(number, note) {
       return false;
     }
     if (answer.status === 200) {
-      notice("");
+      notice(null);
       return true;
     }
+    const why = answer.reply.error || answer.status;
     notice(answer.status === 401
-      ? tr(kContext, "Сеанс в классе окончен: ничего не записано. Обновите страницу и войдите снова")
-      : tr(kContext, "Сервер класса не записал примечание строки %1: %2", number, answer.reply.error || answer.status));
+      ? () => tr(kContext, "Сеанс в классе окончен: ничего не записано. Обновите страницу и войдите снова")
+      : () => tr(kContext, "Сервер класса не записал примечание строки %1: %2", number, why));
     return false;
   });
   return notesSent;
@@ -232,7 +245,8 @@ classroom.refusalText = function refusalText(refusal, lastError) {
     "source-off": () => tr("ProtocolBook", "Источник выключен: показания не записаны. Включите источник кнопкой ON"),
     "zero-voltage": () => tr("ProtocolBook", "Напряжение источника равно нулю: показания не записаны. Поднимите напряжение движком U1"),
     failed: () => tr("ProtocolBook", "Последний пересчёт остановлен ошибкой «%1»: показания не записаны. Исправьте параметры и пересчитайте, затем запишите показания", lastError),
-    full: () => tr("ProtocolBook", "В протоколе уже %1 строк: больше в один файл не входит", 1000),
+    // The server's own limit, which it tells at sign-in.
+    full: () => tr(kContext, "В протоколе уже %1 строк: больше сервер класса не записывает", me.max_rows),
   };
   return (texts[refusal] || texts.failed)();
 };
@@ -254,7 +268,8 @@ function putCalculation(calculation) {
   if (!classroom.active) return Promise.resolve();
   const { texts, checks, checked } = calculation;
   return call("PUT", "api/calculation", { calculation: { texts, checks, checked } })
-    .then(({ status, reply }) => status === 200 || notice(tr(kContext, "Сервер класса не записал расчёт: %1", reply.error || status)))
+    .then(({ status, reply }) => status === 200
+      || notice(() => tr("ClassSession", "Расчёт не сохранён на сервере класса: %1", reply.error || status)))
     .catch(unreachable);
 }
 window.addEventListener("calculationchecked", (e) => putCalculation(e.detail));
@@ -262,7 +277,8 @@ window.addEventListener("calculationchecked", (e) => putCalculation(e.detail));
 function addHandIn() {
   const commands = document.querySelector(".protocol-commands");
   if (!commands || $("handIn")) return;
-  const button = Object.assign(document.createElement("button"), { type: "button", id: "handIn", textContent: tr(kContext, "Сдать работу") });
+  const button = Object.assign(document.createElement("button"), { type: "button", id: "handIn", textContent: tr("ClassCommands", "Сдать работу") });
+  button.dataset.tr = "ClassCommands|Сдать работу";
   button.addEventListener("click", async () => {
     if (protocolOfPage && protocolOfPage.results() !== "shown") await putCalculation(protocolOfPage.calculation());
     let answer;
@@ -272,19 +288,28 @@ function addHandIn() {
       unreachable();
       return;
     }
-    const status = $("protocolStatus");
-    if (answer.status !== 200) {
-      status.textContent = tr(kContext, "Работа не сдана: %1", answer.reply.error || answer.status);
-      return;
+    const reply = answer.reply;
+    const reasons = reply.reasons || [];
+    if (answer.status === 409 && reply.refused === "closed") {
+      showHandIn(() => tr(kContext, "Приём работ закрыт: работа не сдана"));
+    } else if (answer.status !== 200) {
+      showHandIn(() => tr("ClassSession", "Работа не сдана: %1", reply.error || answer.status));
+    } else if (reply.verdict === "accepted") {
+      showHandIn(() => tr(kContext, "Работа сдана и принята"));
+    } else if (reply.verdict === "handed_in") {
+      // The class's values are the teacher's to mark (results hidden).
+      showHandIn(() => tr(kContext, "Работа сдана: расчёт проверит преподаватель"));
+    } else {
+      // The reasons are the server's, worded in the language the hand-in asked for.
+      showHandIn(() => tr(kContext, "Работа сдана, но не принята: %1", reasons.join("; ")));
     }
-    const reasons = answer.reply.reasons || [];
-    // "handed_in": the class's values are the teacher's to mark (results hidden).
-    const verdicts = {
-      accepted: () => tr(kContext, "Работа сдана и принята"),
-      handed_in: () => tr(kContext, "Работа сдана: расчёт проверит преподаватель"),
-    };
-    status.textContent = (verdicts[answer.reply.verdict]
-      || (() => tr(kContext, "Работа сдана, но не принята: %1", reasons.join("; "))))();
   });
   commands.append(button);
+}
+
+function showHandIn(text) {
+  handInText = text;
+  const status = $("protocolStatus");
+  status.textContent = text();
+  status.dataset.handIn = status.textContent;
 }

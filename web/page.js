@@ -1097,6 +1097,7 @@ $("separator").addEventListener("change", (e) => {
 // --- Start: the window's initial state, no recalculation yet.
 
 kFieldIds.forEach((id, i) => ($(id).value = bench.field(i)));
+setTranslations(entries, language === "en");  // the sign-in's texts, before the page is worded
 const classVariant = await classroom.start();  // on a class server: its variant and protocol
 const savedVariant = classVariant || stored(kStore.variant);
 if (savedVariant && (await openVariant(savedVariant, stored(kStore.variantName) || "", true))) {

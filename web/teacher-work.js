@@ -7,7 +7,7 @@
 //
 //   showWork(file, { mark }) -> the rows' diagrams, the chart and the report ready;
 //   showRow(2) -> row 3's diagram, its button pressed
-import { tr } from "./texts.js";
+import { inEnglishNow, tr } from "./texts.js";
 import { drawPhasors, phasorTable } from "./diagram.js";
 import { drawLoadChart } from "./load-chart.js";
 
@@ -20,19 +20,21 @@ let shownRow = -1;
 // The numbers under the rows' own separator, as the server's tables beside them.
 let separator = ".";
 
-// The model once, or the reason it cannot run, said on the page.
+// The model once, or the reason it cannot run, said on the page; its texts
+// in the page's language at each drawing.
 let loading = null;
-function loadModel() {
+let english = null;
+async function loadModel() {
   loading = loading || (async () => {
     const { default: loadBenchModel } = await import("./bench-model.mjs");
-    const loaded = await loadBenchModel();
-    if (document.documentElement.lang === "en") {
-      const entries = await (await fetch("translations-en.json")).json();
-      loaded.useTranslations(entries, true);
-    }
-    return loaded;
+    return loadBenchModel();
   })();
-  return loading;
+  const loaded = await loading;
+  if (inEnglishNow() && !english) {
+    english = await fetch("translations-en.json").then((r) => (r.ok ? r.json() : []), () => []);
+  }
+  loaded.useTranslations(english || [], inEnglishNow());
+  return loaded;
 }
 
 function element(tag, text, attributes = {}) {
@@ -132,7 +134,8 @@ export async function showWork(file, { mark = "" } = {}) {
     model = await loadModel();
   } catch (fault) {
     // A site without the model (the API alone): the tables still stand.
-    $("workStatus").textContent = `Диаграммы и отчёт не построены: модель стенда не загрузилась (${fault.message || fault}).`;
+    $("workStatus").textContent = tr("ClassServer", "Диаграммы и отчёт не построены: модель стенда не загрузилась (%1).",
+      fault.message || fault);
     $("workFigures").hidden = true;
     return;
   }
@@ -140,7 +143,7 @@ export async function showWork(file, { mark = "" } = {}) {
   protocol = protocol || new model.WebProtocol();
   const refusal = protocol.restore(file);
   if (refusal) {
-    $("workStatus").textContent = `Протокол не читается: ${refusal}`;
+    $("workStatus").textContent = tr("ClassServer", "Протокол не читается: %1", refusal);
     $("workFigures").hidden = true;
     return;
   }

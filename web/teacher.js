@@ -1,9 +1,13 @@
 // The teacher's page: signs in with the class's password, then shows the
 // class from /api/teacher/class, polled every few seconds. Every text a
-// student typed goes in as text (textContent), never as markup.
+// student typed goes in as text (textContent), never as markup. Its texts
+// in the page's language, chosen as on the bench page.
 import { forgetWork, setReportMark, showRow, showWork, wireWork } from './teacher-work.js';
+import { browserLanguage, inEnglishNow, setTranslations, tr, translatePage } from './texts.js';
 
 const POLL_MS = 3000;
+const kContext = 'ClassServer';
+const kLanguageKey = 'twoport-language';  // the bench page's: one choice for the site
 const STATUS_WORDS = {
   not_signed_in: 'не входил',
   working: 'работает',
@@ -12,6 +16,7 @@ const STATUS_WORDS = {
   not_accepted: 'не принят',
   working_again: 'работает снова',
 };
+const statusWord = (status) => (STATUS_WORDS[status] ? tr(kContext, STATUS_WORDS[status]) : status);
 const STATUS_ORDER = ['not_accepted', 'handed_in', 'working_again', 'working', 'not_signed_in', 'accepted'];
 const VERDICT_WORDS = { accepted: 'принят', not_accepted: 'не принят' };
 
@@ -20,6 +25,7 @@ let students = [];
 let shown = '';  // the last class drawn, to redraw only on a change
 let polling = 0;
 let openStudent = null;
+let triedSignIn = false;  // a password sent: its answer is the one the page says
 
 const $ = (id) => document.getElementById(id);
 
@@ -37,28 +43,31 @@ const MARK_WORDS = { right: 'верно', wrong: 'неверно', empty: 'не 
 // The state in words; working again also names the verdict that still
 // stands (the exports give the protocol it was given on) and what came after.
 function statusText(s) {
-  const word = STATUS_WORDS[s.status] || s.status;
+  const word = statusWord(s.status);
   const since = s.since_hand_in;
   if (s.status !== 'working_again' || !since) return word;
-  const after = [since.rows ? `строк ${since.rows}` : '', since.calculation ? 'расчёт изменён' : ''].filter(Boolean);
-  return `${word} (сдан: ${VERDICT_WORDS[s.verdict] || s.verdict}; после сдачи: ${after.join(', ')})`;
+  const after = [since.rows ? tr(kContext, 'строк %1', since.rows) : '',
+    since.calculation ? tr(kContext, 'расчёт изменён') : ''].filter(Boolean);
+  const verdict = VERDICT_WORDS[s.verdict] ? tr(kContext, VERDICT_WORDS[s.verdict]) : s.verdict;
+  return tr(kContext, '%1 (сдан: %2; после сдачи: %3)', word, verdict, after.join(', '));
 }
 
 function calculationCounts(c) {
-  return c ? `верно ${c.right}, неверно ${c.wrong}, пусто ${c.empty}` : '—';
+  return c ? tr(kContext, 'верно %1, неверно %2, пусто %3', c.right, c.wrong, c.empty) : '—';
 }
 
 function showCalculation(c, results) {
   const box = $('studentCalculation');
   box.replaceChildren();
-  const none = results === 'shown' ? 'Расчёт считает программа.' : 'Строк ещё нет: расчёт не из чего проверить.';
-  $('calculationState').textContent = c ? `Расчёт студента: ${calculationCounts(c)}.` : none;
+  const none = results === 'shown' ? tr(kContext, 'Расчёт считает программа.')
+    : tr(kContext, 'Строк ещё нет: расчёт не из чего проверить.');
+  $('calculationState').textContent = c ? tr(kContext, 'Расчёт студента: %1.', calculationCounts(c)) : none;
   if (!c) return;
   const table = element('table');
-  table.append(element('caption', 'Значения студента рядом с расчётом по его строкам'));
+  table.append(element('caption', tr(kContext, 'Значения студента рядом с расчётом по его строкам')));
   const head = element('tr');
   for (const h of ['Таблица', 'Ячейка', 'Значение студента', 'По строкам студента', 'Отметка']) {
-    head.append(element('th', h, { scope: 'col' }));
+    head.append(element('th', tr(kContext, h), { scope: 'col' }));
   }
   const thead = element('thead');
   thead.append(head);
@@ -67,7 +76,7 @@ function showCalculation(c, results) {
     const row = element('tr');
     row.append(element('td', cell.table), element('th', cell.name, { scope: 'row' }), element('td', cell.text),
       element('td', cell.reference),
-      element('td', MARK_WORDS[cell.mark] + (cell.why ? ` (${cell.why})` : ''), { class: `mark-${cell.mark}` }));
+      element('td', tr(kContext, MARK_WORDS[cell.mark]) + (cell.why ? ` (${cell.why})` : ''), { class: `mark-${cell.mark}` }));
     body.append(row);
   }
   table.append(thead, body);
@@ -83,8 +92,15 @@ async function api(method, path, body) {
   });
   let reply = {};
   try { reply = await response.json(); } catch { reply = {}; }
-  if (response.status === 401 && path !== '/api/teacher/signin') signedOut('Сеанс закончился: войдите снова.');
+  // A session that ended while working; the sign-in and the first look say their own.
+  const own = path === '/api/teacher/signin' || path === '/api/teacher/me';
+  if (response.status === 401 && !own) signedOut(tr(kContext, 'Сеанс закончился: войдите снова.'));
   return { status: response.status, reply };
+}
+
+// A GET whose answer the server words (tests' names, tables) in the page's language.
+function worded(path) {
+  return inEnglishNow() ? `${path}?language=en` : path;
 }
 
 function signedOut(message) {
@@ -112,7 +128,7 @@ function signedIn(token) {
 function localTime(iso) {
   if (!iso) return '—';
   const date = new Date(iso);
-  return date.toLocaleString('ru-RU', { dateStyle: 'short', timeStyle: 'medium' });
+  return date.toLocaleString(inEnglishNow() ? 'en-GB' : 'ru-RU', { dateStyle: 'short', timeStyle: 'medium' });
 }
 
 function groupsOf(list) {
@@ -137,9 +153,10 @@ function fillGroupFilter() {
   const chosen = select.value;
   const groups = groupsOf(students);
   const have = [...select.options].slice(1).map((o) => o.value);
-  if (have.join('\n') === groups.join('\n')) return;
+  if (have.join('\n') === groups.join('\n') && select.dataset.language === document.documentElement.lang) return;
+  select.dataset.language = document.documentElement.lang;
   while (select.options.length > 1) select.remove(1);
-  for (const g of groups) select.add(new Option(g || '(без группы)', g));
+  for (const g of groups) select.add(new Option(g || tr(kContext, '(без группы)'), g));
   select.value = groups.includes(chosen) ? chosen : '';
 }
 
@@ -168,7 +185,7 @@ function draw() {
   for (const g of groupsOf(chosen)) {
     const body = element('tbody');
     const head = element('tr');
-    head.append(element('th', g ? `Группа ${g}` : 'Без группы', { colspan: '7', scope: 'colgroup', class: 'group' }));
+    head.append(element('th', g ? tr(kContext, 'Группа %1', g) : tr(kContext, 'Без группы'), { colspan: '7', scope: 'colgroup', class: 'group' }));
     body.append(head);
     for (const s of sorted(chosen.filter((x) => x.group === g))) {
       const row = element('tr');
@@ -187,8 +204,8 @@ function draw() {
     }
     table.append(body);
   }
-  const counts = Object.keys(STATUS_WORDS).map((k) => `${STATUS_WORDS[k]}: ${students.filter((s) => s.status === k).length}`);
-  $('summary').textContent = `Студентов ${students.length}; ${counts.join(', ')}.`;
+  const counts = Object.keys(STATUS_WORDS).map((k) => `${statusWord(k)}: ${students.filter((s) => s.status === k).length}`);
+  $('summary').textContent = tr(kContext, 'Студентов %1; %2.', students.length, counts.join(', '));
   if (focused) {
     const again = table.querySelector(`button[data-student="${CSS.escape(focused)}"]`);
     if (again) again.focus();
@@ -198,13 +215,13 @@ function draw() {
 async function refresh() {
   const { status, reply } = await api('GET', '/api/teacher/class');
   if (status !== 200) {
-    if (status !== 401) $('viewError').textContent = `Класс не читается: ${reply.error || status}`;
+    if (status !== 401) $('viewError').textContent = tr(kContext, 'Класс не читается: %1', reply.error || status);
     return;
   }
   $('viewError').textContent = '';
   const { now, ...changing } = reply;  // the server's clock moves at every poll
   const text = JSON.stringify(changing);
-  $('closingState').textContent = reply.closes_at ? `закрывается ${localTime(reply.closes_at)}` : 'не закрывается';
+  $('closingState').textContent = reply.closes_at ? tr(kContext, 'закрывается %1', localTime(reply.closes_at)) : tr(kContext, 'не закрывается');
   if (text === shown) return;
   shown = text;
   students = reply.students;
@@ -216,9 +233,9 @@ async function showStudent(id) {
   if (!s) return;
   if (openStudent !== id) forgetWork();
   openStudent = id;
-  $('studentTitle').textContent = `${s.student}, ${s.group || 'без группы'}, вариант ${s.variant}`;
-  $('studentState').textContent = `Состояние: ${statusText(s)}; строк ${s.rows}`
-    + (s.handed_in ? `; сдан ${localTime(s.handed_in)}` : '');
+  $('studentTitle').textContent = tr(kContext, '%1, %2, вариант %3', s.student, s.group || tr(kContext, 'без группы'), s.variant);
+  $('studentState').textContent = tr(kContext, 'Состояние: %1; строк %2', statusText(s), s.rows)
+    + (s.handed_in ? tr(kContext, '; сдан %1', localTime(s.handed_in)) : '');
   // The protocol handed in, as judged; the rows as they stand beside it once more came after.
   $('protocolLink').href = `/api/teacher/students/${id}/protocol.csv`;
   $('currentLink').href = `/api/teacher/students/${id}/current.csv`;
@@ -233,7 +250,7 @@ async function showStudent(id) {
   $('studentMessage').textContent = '';
   const body = $('rowsTable').tBodies[0];
   body.replaceChildren();
-  const { status, reply } = await api('GET', `/api/teacher/students/${id}/rows`);
+  const { status, reply } = await api('GET', worded(`/api/teacher/students/${id}/rows`));
   if (status === 200) {
     reply.rows.forEach((r, index) => {
       const row = element('tr');
@@ -241,12 +258,12 @@ async function showStudent(id) {
       const number = element('td');
       const pick = element('button', r.number, {
         type: 'button', 'data-row': String(index), 'aria-pressed': 'false',
-        'aria-label': `Векторная диаграмма строки № ${r.number}`, 'aria-controls': 'rowDiagramBox',
+        'aria-label': tr(kContext, 'Векторная диаграмма строки № %1', r.number), 'aria-controls': 'rowDiagramBox',
       });
       pick.addEventListener('click', () => showRow(index));
       number.append(pick);
       // Not in the protocol handed in.
-      if (r.after_hand_in) number.append(element('small', ' после сдачи'));
+      if (r.after_hand_in) number.append(element('small', ` ${tr(kContext, 'после сдачи')}`));
       row.append(number, element('td', localTime(r.taken)), element('td', r.test),
         element('td', (r.labels || []).join('; ')), element('td', r.note || ''));
       body.append(row);
@@ -254,7 +271,7 @@ async function showStudent(id) {
   }
   const derived = $('derived');
   derived.replaceChildren();
-  const tables = await api('GET', `/api/teacher/students/${id}/derived`);
+  const tables = await api('GET', worded(`/api/teacher/students/${id}/derived`));
   if (tables.status === 200) {
     for (const t of tables.reply.tables) {
       const table = element('table');
@@ -287,21 +304,22 @@ async function showStudent(id) {
 }
 
 function say(status, reply, done) {
-  $('studentMessage').textContent = status === 200 ? done : `Не сохранено: ${reply.error || status}`;
+  $('studentMessage').textContent = status === 200 ? done : tr(kContext, 'Не сохранено: %1', reply.error || status);
 }
 
 function wire() {
   wireWork();
   $('signinForm').addEventListener('submit', async (event) => {
     event.preventDefault();
+    triedSignIn = true;
     const { status, reply } = await api('POST', '/api/teacher/signin', { password: $('password').value });
     $('password').value = '';
     if (status === 200) signedIn(reply.csrf);
-    else $('signinError').textContent = status === 429 ? 'Слишком много неверных паролей: подождите.' : 'Неверный пароль.';
+    else $('signinError').textContent = status === 429 ? tr(kContext, 'Слишком много неверных паролей: подождите.') : tr(kContext, 'Неверный пароль.');
   });
   $('signout').addEventListener('click', async () => {
     await api('POST', '/api/teacher/signout');
-    signedOut('Вы вышли.');
+    signedOut(tr(kContext, 'Вы вышли.'));
   });
   for (const id of ['groupFilter', 'statusFilter', 'sortBy']) $(id).addEventListener('change', draw);
   $('closeStudent').addEventListener('click', () => {
@@ -318,7 +336,7 @@ function wire() {
     event.preventDefault();
     const { status, reply } = await api('PUT', `/api/teacher/students/${openStudent}/mark`,
       { mark: $('mark').value, comment: $('comment').value });
-    say(status, reply, 'Оценка сохранена.');
+    say(status, reply, tr(kContext, 'Оценка сохранена.'));
     if (status === 200) setReportMark(reply.mark);
     refresh();
   });
@@ -328,12 +346,12 @@ function wire() {
       student: $('editName').value, group: $('editGroup').value,
       id_number: $('editIdNumber').value, email: $('editEmail').value,
     });
-    say(status, reply, 'Сохранено.');
+    say(status, reply, tr(kContext, 'Сохранено.'));
     refresh();
   });
   $('reissue').addEventListener('click', async () => {
     const { status, reply } = await api('POST', `/api/teacher/students/${openStudent}/code`);
-    if (status === 200) $('newCode').textContent = `Новый код: ${reply.code}`;
+    if (status === 200) $('newCode').textContent = tr(kContext, 'Новый код: %1', reply.code);
     else say(status, reply, '');
   });
   $('addForm').addEventListener('submit', async (event) => {
@@ -341,13 +359,13 @@ function wire() {
     const { status, reply } = await api('POST', '/api/teacher/students',
       { student: $('addName').value, group: $('addGroup').value });
     $('addResult').textContent = status === 200
-      ? `Добавлен: вариант ${reply.variant}, код ${reply.code}` : `Не добавлен: ${reply.error || status}`;
+      ? tr(kContext, 'Добавлен: вариант %1, код %2', reply.variant, reply.code) : tr(kContext, 'Не добавлен: %1', reply.error || status);
     if (status === 200) $('addName').value = '';
     refresh();
   });
   $('remove').addEventListener('click', async () => {
     const s = students.find((x) => x.id === openStudent);
-    if (!s || !window.confirm(`Убрать из класса: ${s.student}? Его строки будут удалены.`)) return;
+    if (!s || !window.confirm(tr(kContext, 'Убрать из класса: %1? Его строки будут удалены.', s.student))) return;
     const { status, reply } = await api('POST', `/api/teacher/students/${openStudent}/remove`);
     if (status !== 200) { say(status, reply, ''); return; }
     $('student').hidden = true;
@@ -366,11 +384,47 @@ function wire() {
   });
 }
 
+function stored() {
+  try {
+    return localStorage.getItem(kLanguageKey);
+  } catch {
+    return null;
+  }
+}
+
+// The page in `language`: the texts of the markup, then what the scripts wrote.
+function useLanguage(language, entries) {
+  setTranslations(entries, language === 'en');
+  translatePage();
+  $('language').value = language;
+  shown = '';
+  if (students.length) draw();
+  if (openStudent !== null && !$('student').hidden) showStudent(openStudent);
+}
+
 async function start() {
-  wire();
+  let language = stored() || browserLanguage();
+  if (language !== 'en') language = 'ru';
+  let entries = [];
+  useLanguage(language, entries);
+  $('language').addEventListener('change', (event) => {
+    language = event.target.value;
+    try {
+      localStorage.setItem(kLanguageKey, language);
+    } catch {
+      // The choice is the page's only for now.
+    }
+    useLanguage(language, entries);
+  });
+  wire();  // before any wait: a password typed at once is not sent as a plain form
+  // Signed in already or not, before anything else is waited for: a password
+  // typed meanwhile has its answer said after this one.
   const { status, reply } = await api('GET', '/api/teacher/me');
   if (status === 200) signedIn(reply.csrf);
-  else signedOut('');
+  else if (!triedSignIn) signedOut('');
+  // The bench's texts the student's work is drawn with, as the bench page has them.
+  entries = await fetch('translations-en.json').then((r) => (r.ok ? r.json() : []), () => []);
+  useLanguage(language, entries);
 }
 
 start();

@@ -1,6 +1,8 @@
 // The page's language and decimal separator, and its texts in that language:
 // Russian sources, English from the program's own translation files and,
-// for the page's own texts (context "Page"), from page-texts.js.
+// for the page's own texts (context "Page"), from page-texts.js, for the
+// class server's pages (context "ClassServer") from class-texts.js.
+import { kClassServerTexts } from "./class-texts.js";
 import { kPageTexts } from "./page-texts.js";
 
 let english = new Map();  // "context\u0004source" -> translation
@@ -9,6 +11,7 @@ let inEnglish = false;
 export function setTranslations(entries, useEnglish) {
   english = new Map(entries.map(([context, source, translation]) => [context + "\u0004" + source, translation]));
   for (const [source, translation] of kPageTexts) english.set("Page\u0004" + source, translation);
+  for (const [source, translation] of kClassServerTexts) english.set("ClassServer\u0004" + source, translation);
   inEnglish = useEnglish;
 }
 
@@ -55,6 +58,13 @@ export function browserSeparator(locale = undefined) {
   return new TextEncoder().encode(symbol).length === 1 ? symbol : ".";
 }
 
+// Texts a script words with arguments are worded again after each
+// translatePage: `listener` runs at its end.
+const translatedListeners = [];
+export function onTranslated(listener) {
+  translatedListeners.push(listener);
+}
+
 // Every element marked with data-tr (text), data-tr-label (its accessible
 // name), data-tr-title (its tooltip) or data-tr-desc (its description, kept
 // in a hidden element the control points to).
@@ -83,4 +93,5 @@ export function translatePage(root = document) {
     description.textContent = tr(...split(element.dataset.trDesc));
   }
   document.documentElement.lang = inEnglish ? "en" : "ru";
+  for (const listener of translatedListeners) listener();
 }

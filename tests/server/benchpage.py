@@ -19,13 +19,15 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-def chromium():
-    """A headless Chromium in Russian, its console kept (the policy's breaches are read from it)."""
+def chromium(language="ru-RU"):
+    """A headless Chromium in `language` (Russian unless told), its console kept
+    (the policy's breaches are read from it). The page follows the profile's
+    languages, which --lang alone does not set."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--lang=ru-RU", "--window-size=1200,900"):
+    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", f"--lang={language}", "--window-size=1200,900"):
         options.add_argument(flag)
-    options.add_experimental_option("prefs", {"intl.accept_languages": "ru-RU,ru"})
+    options.add_experimental_option("prefs", {"intl.accept_languages": f"{language},{language.split('-')[0]}"})
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 

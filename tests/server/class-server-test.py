@@ -270,6 +270,24 @@ class BenchTest(ClassCase):
         me = a.call("GET", "/api/me")[1]
         self.assertEqual((me["handed_in"], me["verdict"], me["rows"]), (True, "accepted", n + 1))
 
+    def test_the_row_limit_is_the_servers_and_told_at_sign_in(self):
+        codes = self.make()
+        self.assertEqual(Student(self.serve().port, codes["Иванов Иван"]).me["max_rows"], 1000)
+        server = self.serve(extra=["--max-rows", "2"])
+        a = Student(server.port, codes["Петрова Анна"])
+        self.assertEqual((a.me["max_rows"], a.call("GET", "/api/me")[1]["max_rows"]), (2, 2))
+        rows = [a.call("POST", "/api/rows", {"id": f"r-{n}", "state": state()}) for n in (1, 2, 3)]
+        self.assertEqual([(status, reply.get("number"), reply.get("refused")) for status, reply in rows],
+                         [(200, 1, None), (200, 2, None), (409, None, "full")])
+        # A retry of a row it holds is answered at the limit too.
+        again = a.call("POST", "/api/rows", {"id": "r-2", "state": state()})[1]
+        self.assertEqual((again["number"], again["again"]), (2, True))
+        for bad in ("0", "100001", "2x", ""):
+            with self.subTest(limit=bad):
+                refused = subprocess.run([PROGRAM, "serve", self.folder, "--max-rows", bad], capture_output=True, text=True)
+                self.assertEqual(refused.returncode, 2)
+                self.assertIn("--max-rows: a number from 1 to 100000", refused.stderr)
+
 
 class NamesAndPageTest(ClassCase):
     def test_hostile_names_round_trip_as_text(self):

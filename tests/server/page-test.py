@@ -20,6 +20,7 @@ import unittest
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from benchpage import BenchPage, chromium  # noqa: E402
@@ -75,6 +76,72 @@ class PageTest(unittest.TestCase):
         page.wait(lambda: "недоступен" in d.find_element(By.ID, "classNotice").text, timeout=5)
         self.assertEqual(page.rows_shown(), rows)
         d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page.png"))
+
+    def test_in_english_the_class_is_worded_in_english_and_the_row_limit_is_the_servers(self):
+        self.driver.quit()
+        self.driver = d = chromium("en-US")
+        self.server.stop()
+        self.server.log.close()
+        self.server = Server(ARGS.program, self.folder, site=ARGS.site, extra=["--max-rows", "2"])
+        page = self.page = BenchPage(d, self.server.port)
+        page.open()
+        page.wait(lambda: page.find("signInTitle").text == "Sign in to a class")
+        self.assertEqual(page.find("signInButton").text, "Sign in")
+        code = page.find("signInCode")
+        code.send_keys("AAAA-AAAA-AAAA")
+        page.click(page.find("signInButton"))
+        page.wait(lambda: page.find("signInProblem").text != "")
+        self.assertEqual(page.find("signInProblem").text,
+                         "Wrong code: no student of the class has this code. Check the code on the sheet")
+        code.clear()
+        code.send_keys(self.codes["<img src=x onerror=alert(1)>"])
+        page.click(page.find("signInButton"))
+        page.wait(lambda: page.find("r1in").get_attribute("value") == "hidden")
+        self.assertEqual(page.find("handIn").text, "Hand in")
+
+        page.switch_on()
+        page.record(1)
+        page.record(2)
+        # The third is over the limit this server was started with.
+        d.find_element(By.TAG_NAME, "body").send_keys(Keys.CONTROL, "r")
+        page.wait(lambda: page.find("errorBox").get_attribute("open") is not None)
+        self.assertEqual(page.find("errorBoxText").text, "The protocol already has 2 rows: the class server records no more")
+        page.click(page.find("errorBoxOk"))
+        self.assertEqual(page.rows_shown(), 2)
+
+        # Two rows are not the exercise: the server's reasons come in English too.
+        page.click(page.find("handIn"))
+        page.wait(lambda: "handed in" in page.status())
+        status = page.status()
+        self.assertTrue(status.startswith("The work is handed in but not accepted: "), status)
+        reasons = status.split(": ", 1)[1]
+        d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page-en.png"))
+        russian = d.execute_script("""
+            const out = [];
+            const walker = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT);
+            while (walker.nextNode()) {
+              const t = walker.currentNode.textContent;
+              if (/[А-Яа-яЁё]/.test(t)) out.push(t.trim());
+            }
+            for (const e of document.querySelectorAll('[aria-label], [title]'))
+              for (const a of ['aria-label', 'title'])
+                if (/[А-Яа-яЁё]/.test(e.getAttribute(a) || '')) out.push(e.getAttribute(a));
+            return out;""")
+        # As on the bench page alone (web/browser-test.py), and the student's group.
+        self.assertEqual(sorted(set(russian)), ["Rн, Ω", "Разделитель / Separator", "Русский", "ЭТ-21", "Язык / Language"])
+        self.assertTrue(reasons and not any("\u0400" <= c <= "\u04ff" for c in reasons), reasons)
+
+        self.server.stop()
+        d.find_element(By.TAG_NAME, "body").send_keys(Keys.CONTROL, "r")
+        page.wait(lambda: page.find("classNotice").text != "", timeout=5)
+        self.assertEqual(page.find("classNotice").text,
+                         "The class server cannot be reached: nothing was recorded. Check the network and try again")
+        # Switched to Russian, the notice is worded again.
+        Select(page.find("language")).select_by_value("ru")
+        self.assertEqual(page.find("classNotice").text,
+                         "Сервер класса недоступен: ничего не записано. Проверьте сеть и повторите")
+        self.assertEqual(page.find("handIn").text, "Сдать работу")
+        d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page-switched.png"))
 
     def test_a_note_edited_on_the_page_is_the_servers(self):
         d, page = self.driver, self.page

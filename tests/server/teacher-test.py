@@ -12,6 +12,7 @@ checked by twoport-readings --verify.
 """
 import argparse
 import csv
+import glob
 import io
 import os
 import shutil
@@ -375,6 +376,93 @@ class ExportsTest(TeacherCase):
                     for cell in row:
                         self.assertTrue(cell["text"] in cells, cell["text"])
         self.assertEqual(t.call("GET", "/api/teacher/students/3/derived")[1]["tables"], [])
+
+
+class EnglishPageTest(TeacherCase):
+    """The teacher's page for a browser in English, and its language switch."""
+
+    def setUp(self):
+        super().setUp()
+        if not ARGS.chromium:
+            self.skipTest("without --chromium")
+        from benchpage import chromium
+        self.driver = chromium("en-US")
+
+    def tearDown(self):
+        if hasattr(self, "driver"):
+            self.driver.quit()
+        super().tearDown()
+
+    def test_the_page_speaks_the_browsers_english_and_switches_to_russian(self):
+        from selenium.webdriver.common.by import By
+        from selenium.webdriver.common.keys import Keys
+        from selenium.webdriver.support.ui import Select
+        wait = lambda condition, timeout=20: PageTest.wait(self, condition, timeout)  # noqa: E731
+        text = lambda id: self.driver.find_element(By.ID, id).text  # noqa: E731
+        codes = self.make(extra=CALCULATION)
+        site = os.path.join(self.tmp, "site")
+        shutil.copytree(ARGS.web, site)
+        english = os.path.join(site, "translations-en.json")
+        if not os.path.exists(english):   # the page's source folder: its English made as the site's build makes it
+            root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+            subprocess.run([sys.executable, os.path.join(root, "web", "translations-to-json.py"), english]
+                           + glob.glob(os.path.join(root, "translations", "*_en.ts")), check=True)
+        server = self.serve(site=site)
+        student = Student(server.port, codes[MISCALCULATED])
+        for n, controls in enumerate((dict(load=False), dict(load=True, short=True))):
+            student.call("POST", "/api/rows", {"id": f"i-{n}", "state": state(**controls)})
+        d = self.driver
+        d.get(f"http://127.0.0.1:{server.port}/teacher")
+        wait(lambda: text("signinTitle") == "Teacher's sign-in")
+        self.assertEqual((d.title, d.find_element(By.TAG_NAME, "html").get_attribute("lang")),
+                         ("Class — the teacher's page", "en"))
+        d.find_element(By.ID, "password").send_keys("wrong-password-9" + Keys.ENTER)
+        wait(lambda: text("signinError") != "")
+        self.assertEqual(text("signinError"), "Wrong password.")
+        d.find_element(By.ID, "password").send_keys(PASSWORD + Keys.ENTER)
+        wait(lambda: text("summary") != "")
+        self.assertEqual(text("summary"),
+                         "Students: 3; not signed in: 2, working: 1, handed in: 0, accepted: 0, not accepted: 0, working again: 0.")
+        self.assertEqual([th.text for th in d.find_elements(By.CSS_SELECTOR, "th.group")], ["Group ЭТ-21", "Group ЭТ-22"])
+        self.assertEqual([th.text for th in d.find_elements(By.CSS_SELECTOR, "#classTable thead th")],
+                         ["Student", "Status", "Rows", "Last row", "Calculation", "Reasons", "Mark"])
+        PageTest.check_axe(self)
+        button = next(b for b in d.find_elements(By.CSS_SELECTOR, "#classTable th button") if b.text == MISCALCULATED)
+        button.send_keys(Keys.ENTER)
+        wait(lambda: len(d.find_elements(By.CSS_SELECTOR, "#derived table caption")) == 5)
+        self.assertEqual(text("studentState"), "Status: working; rows 2")
+        # The tables are the server's, asked for in English.
+        self.assertEqual(d.find_element(By.CSS_SELECTOR, "#derived table caption").text, "Input impedances")
+        d.save_screenshot(os.path.join(ARGS.screenshots or self.tmp, "teacher-page-en.png"))
+        russian = d.execute_script("""
+            const out = [];
+            const walker = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT);
+            while (walker.nextNode()) {
+              const t = walker.currentNode.textContent;
+              if (/[А-Яа-яЁё]/.test(t)) out.push(t.trim());
+            }
+            for (const e of document.querySelectorAll('[aria-label], [title]'))
+              for (const a of ['aria-label', 'title'])
+                if (/[А-Яа-яЁё]/.test(e.getAttribute(a) || '')) out.push(e.getAttribute(a));
+            return out;""")
+        # Nothing in Russian but what the class's list holds, the cells' names (keys, never
+        # translated), the switch that names itself in both and, with the model, the load
+        # characteristic's axis (the desktop's "Rн" in English too).
+        cells = teacher(server.port).call("GET", "/api/teacher/students/2/derived")[1]["calculation"]["cells"]
+        self.assertTrue(cells)
+        allowed = {f"{MISCALCULATED}, ЭТ-21, variant 2", "Group ЭТ-21", "Group ЭТ-22", HONEST, "ЭТ-21", "ЭТ-22",
+                   "Русский", "Язык / Language", "Rн, Ω"} | {c["name"] for c in cells}
+        self.assertEqual(sorted(set(russian) - allowed), [])
+        self.assertIn("Group ЭТ-21", russian)
+
+        Select(d.find_element(By.ID, "language")).select_by_value("ru")
+        wait(lambda: text("studentState") == "Состояние: работает; строк 2")
+        wait(lambda: d.find_element(By.CSS_SELECTOR, "#derived table caption").text == "Входные сопротивления")
+        self.assertEqual(text("classTitle"), "Студенты")
+        self.assertEqual(d.find_element(By.TAG_NAME, "html").get_attribute("lang"), "ru")
+        # The choice is kept over the browser's language.
+        d.refresh()
+        wait(lambda: text("summary").startswith("Студентов 3; не входил: 2"))
 
 
 class PageTest(ExportsTest):
