@@ -98,10 +98,11 @@ void ClassSession::NoteChanged(std::size_t row) {
 void ClassSession::SendNextNote() {
   note_in_flight_ = !unsent_notes_.empty();
   if (!note_in_flight_) return;
-  const auto [number, note] = *unsent_notes_.begin();
-  unsent_notes_.erase(unsent_notes_.begin());
-  const QJsonObject body{{QStringLiteral("note"), QString::fromStdString(note)},
+  // Not a structured binding: a lambda captures `number`.
+  const auto number = unsent_notes_.begin()->first;
+  const QJsonObject body{{QStringLiteral("note"), QString::fromStdString(unsent_notes_.begin()->second)},
                          {QStringLiteral("language"), AnswerLanguage()}};
+  unsent_notes_.erase(unsent_notes_.begin());
   Send("PUT", QStringLiteral("api/rows/%1/note").arg(number), body, [this, number](const Reply& reply) {
     if (reply.answer == Answer::kReply && reply.status == 200) {
       SendNextNote();
