@@ -533,7 +533,8 @@ class PageTest(ExportsTest):
     def work(self, server):
         """On the bench page: the honest student does the whole exercise and
         computes every value right; the other does it too, types a note to
-        the first row and gets five values wrong; the third never starts. The teacher's page follows by itself.
+        the first row and gets five values wrong; the third never starts.
+        The teacher's page follows by itself.
         Gives the reasons the page said."""
         if not self.on_page:
             honest = Student(server.port, self.codes[HONEST])
