@@ -24,6 +24,7 @@
 #include "server/class-exports.h"
 #include "server/class-server.h"
 #include "server/secrets.h"
+#include "server/student-verdict.h"
 #include "tools/assignment-check.h"
 #include "tools/assignments.h"
 #include "tools/class-check.h"
@@ -73,14 +74,14 @@ const char* StatusOf(const ClassStudent& s, bool signed_in, std::int64_t rows) {
   return signed_in || rows > 0 ? "working" : "not_signed_in";
 }
 
+// As the class check's gradebook words it, in the request's language; the
+// reasons as the hand-in kept them.
 std::string Feedback(const ClassStudent& s) {
-  if (!s.handed_in) return "нет протокола";
-  std::string text = s.verdict == "accepted" ? "принят" : "не принят";
-  const json reasons = json::parse(s.reasons.empty() ? "[]" : s.reasons, nullptr, false);
-  if (reasons.is_array())
-    for (std::size_t i = 0; i < reasons.size(); ++i)
-      if (reasons[i].is_string()) text += (i ? "; " : ": ") + reasons[i].get<std::string>();
-  return text;
+  if (!s.handed_in) return GradeFeedback(nullptr);
+  FileVerdict verdict;
+  verdict.kind = s.verdict == "accepted" ? FileVerdictKind::kAccepted : FileVerdictKind::kNotAccepted;
+  verdict.reasons = StoredVerdict(s).reasons;
+  return GradeFeedback(&verdict);
 }
 
 // A folder of the process's own, owner-only, removed with everything in it.

@@ -408,20 +408,6 @@ std::array<std::size_t, 4> Counts(const std::vector<FileVerdict>& verdicts) {
   return counts;
 }
 
-std::string VerdictText(FileVerdictKind kind) {
-  switch (kind) {
-    case FileVerdictKind::kAccepted:
-      return Translated("twoport::Readings", "принят");
-    case FileVerdictKind::kNotAccepted:
-      return Translated("twoport::Readings", "не принят");
-    case FileVerdictKind::kSkipped:
-      return Translated("twoport::Readings", "пропущен");
-    case FileVerdictKind::kUnreadable:
-      break;
-  }
-  return Translated("twoport::Readings", "не читается");
-}
-
 std::string JoinedTexts(const std::vector<VerdictReason>& reasons) {
   std::string joined;
   for (const VerdictReason& reason : reasons) joined += (joined.empty() ? "" : "; ") + reason.text;
@@ -551,7 +537,7 @@ void WriteCsv(const ClassVerdicts& result, std::ostream& out) {
   for (const std::size_t row : result.without_protocol) {
     const Assignment& a = (*result.sheet)[row];
     out << "," << CsvField(a.student) << "," << CsvField(a.group) << "," << a.variant << ",missing,0,"
-        << CsvField(Translated("twoport::Readings", "нет протокола")) << ",no_protocol,," << no_calculation << "\r\n";
+        << CsvField(VerdictText(std::nullopt)) << ",no_protocol,," << no_calculation << "\r\n";
   }
 }
 
@@ -703,6 +689,21 @@ ClassVerdicts CheckClass(const std::vector<ClassFile>& files, const std::vector<
   for (FileVerdict& v : result.files)
     if (v.kind == FileVerdictKind::kAccepted && !v.reasons.empty()) v.kind = FileVerdictKind::kNotAccepted;
   return result;
+}
+
+std::string VerdictText(std::optional<FileVerdictKind> kind) {
+  if (!kind) return Translated("twoport::Readings", "нет протокола");
+  switch (*kind) {
+    case FileVerdictKind::kAccepted:
+      return Translated("twoport::Readings", "принят");
+    case FileVerdictKind::kNotAccepted:
+      return Translated("twoport::Readings", "не принят");
+    case FileVerdictKind::kSkipped:
+      return Translated("twoport::Readings", "пропущен");
+    case FileVerdictKind::kUnreadable:
+      break;
+  }
+  return Translated("twoport::Readings", "не читается");
 }
 
 int ClassExitStatus(const ClassVerdicts& verdicts) {

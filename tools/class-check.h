@@ -124,6 +124,12 @@ std::vector<ClassFile> ProtocolPaths(const std::vector<std::string>& paths,
 ClassVerdicts CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet = nullptr,
                          std::optional<double> require_calculation = std::nullopt);
 
+// A verdict's word in the language in force, as the summary, the CSV and
+// the gradebook say it; no verdict is a student who handed in nothing.
+//   kAccepted -> "принят" ("accepted" in English), kNotAccepted -> "не принят",
+//   std::nullopt -> "нет протокола" ("no protocol")
+std::string VerdictText(std::optional<FileVerdictKind> kind);
+
 // 0 when every file is accepted, 1 when some file is unreadable or there
 // was no protocol to check (the others still checked), else 3
 // (kExitNotTheBench).

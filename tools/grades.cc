@@ -1,6 +1,5 @@
 #include "tools/grades.h"
 
-#include "bench/translation.h"
 #include "tools/person-names.h"
 #include "tools/readings-output.h"
 
@@ -14,15 +13,16 @@ const Student* Listed(const std::vector<Student>& names, const Assignment& a) {
   return nullptr;
 }
 
-std::string Feedback(const FileVerdict& v) {
-  std::string text = v.kind == FileVerdictKind::kAccepted ? Translated("twoport::Readings", "принят")
-                                                          : Translated("twoport::Readings", "не принят");
-  for (const auto* list : {&v.reasons, &v.notes})
-    for (std::size_t i = 0; i < list->size(); ++i) text += (i || list == &v.notes ? "; " : ": ") + (*list)[i].text;
+}  // namespace
+
+std::string GradeFeedback(const FileVerdict* verdict) {
+  if (verdict == nullptr) return VerdictText(std::nullopt);
+  std::string text = VerdictText(verdict->kind);
+  for (const auto* list : {&verdict->reasons, &verdict->notes})
+    for (std::size_t i = 0; i < list->size(); ++i)
+      text += (i || list == &verdict->notes ? "; " : ": ") + (*list)[i].text;
   return text;
 }
-
-}  // namespace
 
 std::string MoodleGradesCsv(const std::vector<GradeRow>& rows, bool id_column, bool email_column) {
   std::string csv;
@@ -70,8 +70,7 @@ void WriteMoodleGrades(const ClassVerdicts& verdicts, const std::vector<Student>
     const std::string grade = chosen == nullptr                            ? grades.missing
                               : chosen->kind == FileVerdictKind::kAccepted ? grades.accepted
                                                                            : grades.not_accepted;
-    const std::string feedback =
-        chosen == nullptr ? Translated("twoport::Readings", "нет протокола") : Feedback(*chosen);
+    const std::string feedback = GradeFeedback(chosen);
     rows.push_back({.id_number = student ? student->id_number : "",
                     .email = student ? student->email : "",
                     .student = a.student,

@@ -46,6 +46,14 @@ struct GradeRow {
 std::string MoodleGradesCsv(const std::vector<GradeRow>& rows, bool id_column, bool email_column);
 std::string MoodleGradesCsv(const std::vector<GradeRow>& rows);
 
+// A row's feedback in the language in force: the verdict's word
+// (VerdictText), then its reasons and notes; no verdict is a student who
+// handed in nothing.
+//   nullptr                                       -> "нет протокола"  ("no protocol" in English)
+//   accepted, notes {"имя набрано иначе"}         -> "принят; имя набрано иначе"
+//   not accepted, reasons {"нет опыта 2кз", "…"}  -> "не принят: нет опыта 2кз; …"
+std::string GradeFeedback(const FileVerdict* verdict);
+
 // Writes the CSV: the ID number and e-mail columns when some student of
 // `names` has one (a student of the sheet is found in `names` as
 // MatchSheet finds names), then the student, the group, the grade and the

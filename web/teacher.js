@@ -237,8 +237,8 @@ async function showStudent(id) {
   $('studentState').textContent = tr(kContext, 'Состояние: %1; строк %2', statusText(s), s.rows)
     + (s.handed_in ? tr(kContext, '; сдан %1', localTime(s.handed_in)) : '');
   // The protocol handed in, as judged; the rows as they stand beside it once more came after.
-  $('protocolLink').href = `/api/teacher/students/${id}/protocol.csv`;
-  $('currentLink').href = `/api/teacher/students/${id}/current.csv`;
+  $('protocolLink').href = worded(`/api/teacher/students/${id}/protocol.csv`);
+  $('currentLink').href = worded(`/api/teacher/students/${id}/current.csv`);
   $('currentLink').hidden = s.status !== 'working_again';
   $('mark').value = s.mark || '';
   $('comment').value = s.comment || '';
@@ -397,6 +397,10 @@ function useLanguage(language, entries) {
   setTranslations(entries, language === 'en');
   translatePage();
   $('language').value = language;
+  // The exports in the page's language: the grades' feedback, the check's reasons.
+  $('gradesLink').href = worded('/api/teacher/grades.csv');
+  $('zipLink').href = worded('/api/teacher/protocols.zip');
+  $('verdictsLink').href = worded('/api/teacher/verdicts.csv');
   shown = '';
   if (students.length) draw();
   if (openStudent !== null && !$('student').hidden) showStudent(openStudent);

@@ -7,6 +7,7 @@ tables' editors, «Проверить» and «Сдать работу» pressed.
     page.sign_in(code)            # the page opened, the variant the server's
     page.switch_on()              # 180 V, ON
     page.whole_exercise()         # the eight rows of the four tests and a load row
+    page.find_note(0).send_keys("лампа мигала", Keys.TAB)   # the first row's note
     page.type_cell("z 1хх", "94,3")
     page.check()                  # -> "Проверка 1: …"
     page.hand_in()                # -> "Работа сдана и принята"
@@ -95,15 +96,14 @@ class BenchPage:
         self.driver.find_element(By.TAG_NAME, "body").send_keys(Keys.CONTROL, "r")
         self.wait(lambda: self.rows_shown() == expected_rows)
 
-    def whole_exercise(self, recorded_before=0):
+    def whole_exercise(self):
         """The eight rows of the four tests (open and short circuit, without
-        and with C0, direct and reverse; the first `recorded_before` of them
-        left out) and one under load; the source on. Gives the rows shown
-        after."""
+        and with C0, direct and reverse) and one under load; the source on.
+        Gives the rows shown after."""
         rows = self.rows_shown()
         tests = [(reverse, c0, load, short) for reverse in (False, True) for c0 in (False, True)
                  for load, short in ((False, False), (True, True))]
-        for reverse, c0, load, short in tests[recorded_before:]:
+        for reverse, c0, load, short in tests:
             self.set_box("obratnoecheck", reverse)
             self.set_box("c0check", c0)
             self.set_box("hhcheck", load)
@@ -116,6 +116,10 @@ class BenchPage:
         rows += 1
         self.record(rows)
         return rows
+
+    def find_note(self, row):
+        """The note editor of row `row` (from 0) of the measurements' table."""
+        return self.driver.find_element(By.CSS_SELECTOR, f'#measurements input[type=text][data-row="{row}"]')
 
     def editor(self, name):
         return self.wait(lambda: self.driver.find_element(By.CSS_SELECTOR, f'input.calculation[data-cell="{name}"]'))

@@ -72,6 +72,18 @@ class TeacherCase(unittest.TestCase):
         self.codes = {name[1:] if name.startswith("'") else name: code for name, code in codes.items()}
         return self.codes
 
+    def site(self):
+        """A copy of --web with its English: the server words its answers in
+        English from the site's translations."""
+        site = os.path.join(self.tmp, "site")
+        shutil.copytree(ARGS.web, site)
+        english = os.path.join(site, "translations-en.json")
+        if not os.path.exists(english):   # the page's source folder: its English made as the site's build makes it
+            root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+            subprocess.run([sys.executable, os.path.join(root, "web", "translations-to-json.py"), english]
+                           + glob.glob(os.path.join(root, "translations", "*_en.ts")), check=True)
+        return site
+
     def serve(self, **kw):
         server = Server(ARGS.program, self.folder, **kw)
         self.servers.append(server)
@@ -295,6 +307,14 @@ class ExportsTest(TeacherCase):
         self.assertEqual(rows[2], ["", "", MISCALCULATED, "ЭТ-21", "0", "не принят: " + "; ".join(reasons)])
         self.assertEqual(rows[3], ["", "never@example.org", "'" + NEVER, "ЭТ-22", "", "нет протокола"])
         plain_grades = grades
+        # The feedback's words in the language asked for; the reasons as the hand-in kept them.
+        for query, accepted, refused, missing in (("", "принят", "не принят", "нет протокола"),
+                                                  ("?language=ru", "принят", "не принят", "нет протокола"),
+                                                  ("?language=en", "accepted", "not accepted", "no protocol")):
+            with self.subTest(query=query):
+                worded = list(csv.reader(io.StringIO(t.call("GET", "/api/teacher/grades.csv" + query)[1])))
+                self.assertEqual([row[5] for row in worded[1:]],
+                                 [accepted, refused + ": " + "; ".join(reasons), missing])
         t.call("PUT", "/api/teacher/students/2/mark", {"mark": "", "comment": "переделать"})
         t.call("PUT", "/api/teacher/students/3/mark", {"mark": "2", "comment": ""})
         rows = list(csv.reader(io.StringIO(t.call("GET", "/api/teacher/grades.csv")[1])))
@@ -347,7 +367,7 @@ class ExportsTest(TeacherCase):
 
     def test_grades_zip_and_verdicts_agree_with_the_server_and_the_class_check(self):
         self.make(LISTED, extra=CALCULATION)
-        server = self.serve()
+        server = self.serve(site=self.site())
         reasons = self.work(server)
         t = teacher(server.port)
         self.check_exports(t, reasons)
@@ -400,14 +420,7 @@ class EnglishPageTest(TeacherCase):
         wait = lambda condition, timeout=20: PageTest.wait(self, condition, timeout)  # noqa: E731
         text = lambda id: self.driver.find_element(By.ID, id).text  # noqa: E731
         codes = self.make(extra=CALCULATION)
-        site = os.path.join(self.tmp, "site")
-        shutil.copytree(ARGS.web, site)
-        english = os.path.join(site, "translations-en.json")
-        if not os.path.exists(english):   # the page's source folder: its English made as the site's build makes it
-            root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-            subprocess.run([sys.executable, os.path.join(root, "web", "translations-to-json.py"), english]
-                           + glob.glob(os.path.join(root, "translations", "*_en.ts")), check=True)
-        server = self.serve(site=site)
+        server = self.serve(site=self.site())
         student = Student(server.port, codes[MISCALCULATED])
         for n, controls in enumerate((dict(load=False), dict(load=True, short=True))):
             student.call("POST", "/api/rows", {"id": f"i-{n}", "state": state(**controls)})
@@ -454,12 +467,17 @@ class EnglishPageTest(TeacherCase):
                    "Русский", "Язык / Language", "Rн, Ω"} | {c["name"] for c in cells}
         self.assertEqual(sorted(set(russian) - allowed), [])
         self.assertIn("Group ЭТ-21", russian)
+        # The grades the page's link gives, in the page's language: no one has handed in.
+        feedback = lambda: [row[-1] for row in csv.reader(io.StringIO(d.execute_async_script(  # noqa: E731
+            "fetch(document.getElementById('gradesLink').href).then(r => r.text()).then(arguments[0])")))][1:]
+        self.assertEqual(feedback(), ["no protocol"] * 3)
 
         Select(d.find_element(By.ID, "language")).select_by_value("ru")
         wait(lambda: text("studentState") == "Состояние: работает; строк 2")
         wait(lambda: d.find_element(By.CSS_SELECTOR, "#derived table caption").text == "Входные сопротивления")
         self.assertEqual(text("classTitle"), "Студенты")
         self.assertEqual(d.find_element(By.TAG_NAME, "html").get_attribute("lang"), "ru")
+        self.assertEqual(feedback(), ["нет протокола"] * 3)
         # The choice is kept over the browser's language.
         d.refresh()
         wait(lambda: text("summary").startswith("Студентов 3; не входил: 2"))
@@ -514,9 +532,9 @@ class PageTest(ExportsTest):
 
     def work(self, server):
         """On the bench page: the honest student does the whole exercise and
-        computes every value right; the other, who recorded the first test
-        with a note earlier, does the rest on the page and gets five values
-        wrong; the third never starts. The teacher's page follows by itself.
+        computes every value right; the other does it too, types a note to
+        the first row and gets five values wrong; the third never starts.
+        The teacher's page follows by itself.
         Gives the reasons the page said."""
         if not self.on_page:
             honest = Student(server.port, self.codes[HONEST])
@@ -524,8 +542,9 @@ class PageTest(ExportsTest):
             self.wait(lambda: self.statuses()[HONEST] == "работает", timeout=10)   # by itself, from the polling
             self.honest_rows, self.notes = "10", [NOTE] * 9
             return super().work(server)
-        self.honest_rows, self.notes = "9", [NOTE] + [""] * 8   # the page sends no note with a row
+        self.honest_rows, self.notes = "9", [NOTE] + [""] * 8
         from benchpage import BenchPage
+        from selenium.webdriver.common.keys import Keys
         t = teacher(server.port)
         page = BenchPage(self.students, server.port)
         page.sign_in(self.codes[HONEST])
@@ -537,12 +556,13 @@ class PageTest(ExportsTest):
         self.assertEqual(page.hand_in(), "Работа сдана и принята")
         page.leave()
 
-        earlier = Student(server.port, self.codes[MISCALCULATED])
-        self.assertEqual(earlier.call("POST", "/api/rows", {"id": "earlier", "note": NOTE, "state": state(load=False)})[0], 200)
         page.sign_in(self.codes[MISCALCULATED])
-        page.wait(lambda: page.rows_shown() == 1)   # the server's row
         page.switch_on()
-        self.assertEqual(page.whole_exercise(recorded_before=1), 9)
+        self.assertEqual(page.whole_exercise(), 9)
+        # The first row's note typed into its editor: the server's once it answers.
+        notes = lambda: [r["note"] for r in t.call("GET", "/api/teacher/students/2/rows")[1]["rows"]]  # noqa: E731
+        page.find_note(0).send_keys(NOTE, Keys.TAB)
+        page.wait(lambda: notes() == self.notes)
         self.type_calculation(page, t, 2, SLIPS)
         self.assertEqual(page.check(1), "Проверка 1: расчёт: 61 из 66 верно; неверно: " + ", ".join(SLIPS))
         said = page.hand_in()
@@ -566,9 +586,7 @@ class PageTest(ExportsTest):
         from selenium.webdriver.common.by import By
         from selenium.webdriver.common.keys import Keys
         self.make(LISTED, extra=CALCULATION)
-        site = os.path.join(self.tmp, "site")
-        shutil.copytree(ARGS.web, site)
-        server = self.serve(site=site)
+        server = self.serve(site=self.site())
         d = self.driver
         d.get(f"http://127.0.0.1:{server.port}/teacher")
         self.wait(lambda: d.find_element(By.ID, "password").is_displayed())
