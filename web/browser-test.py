@@ -28,7 +28,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests"))
-from desktop_diagram import desktop_diagram  # noqa: E402
+from drawn import desktop_diagram, page_diagram, russian_texts  # noqa: E402
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
@@ -813,17 +813,7 @@ class PageTest(unittest.TestCase):
         d = self.driver
         self.record_the_exercise_in(".")
         d.find_element(By.ID, "deleteRows").click()  # nothing picked: no change, no box
-        russian = d.execute_script("""
-            const out = [];
-            const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
-            while (walker.nextNode()) {
-              const t = walker.currentNode.textContent;
-              if (/[А-Яа-яЁё]/.test(t)) out.push(t.trim());
-            }
-            for (const e of document.querySelectorAll('[aria-label], [title]'))
-              for (const a of ['aria-label', 'title'])
-                if (/[А-Яа-яЁё]/.test(e.getAttribute(a) || '')) out.push(e.getAttribute(a));
-            return out;""")
+        russian = russian_texts(d, "document.body")
         # The two lists name themselves in both languages; the chart's axis is
         # the desktop's "Rн" in English too.
         self.assertEqual(sorted(set(russian)), ["Rн, Ω", "Разделитель / Separator", "Русский", "Язык / Language"])
@@ -1264,16 +1254,11 @@ class PageTest(unittest.TestCase):
                 for ink, lines in arrows.items()}
 
     def page_arrows(self):
-        got = self.driver.execute_script("""
-            const svg = document.getElementById('phasorSvg');
-            return {cell: Number(svg.dataset.cell), origin: svg.dataset.origin.split(',').map(Number),
-                    texts: [...svg.querySelectorAll('text')].map(t => t.textContent),
-                    lines: [...svg.querySelectorAll('line.phasor')].map(l => [l.getAttribute('stroke'),
-                      ...['x1', 'y1', 'x2', 'y2'].map(a => Number(l.getAttribute(a)))])};""")
+        drawn, origin, cell, texts = page_diagram(self.driver)
         arrows = {}
-        for ink, *points in got["lines"]:
-            arrows.setdefault(PAGE_INKS[ink], []).append(points)
-        return self.in_divisions(arrows, got["origin"], got["cell"]), got["texts"]
+        for ink, lines in drawn.items():
+            arrows.setdefault(PAGE_INKS[ink], []).extend(lines)
+        return self.in_divisions(arrows, origin, cell), texts
 
     def test_the_diagrams_geometry_is_the_desktops(self):
         if not ARGS.diagram_svg or not Path(ARGS.diagram_svg).exists():

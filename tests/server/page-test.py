@@ -25,6 +25,8 @@ from selenium.webdriver.support.ui import Select
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from benchpage import BenchPage, chromium  # noqa: E402
 from classlib import Server, init_class, teacher  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from drawn import russian_texts  # noqa: E402
 
 ARGS = None
 
@@ -116,17 +118,7 @@ class PageTest(unittest.TestCase):
         self.assertTrue(status.startswith("The work is handed in but not accepted: "), status)
         reasons = status.split(": ", 1)[1]
         d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page-en.png"))
-        russian = d.execute_script("""
-            const out = [];
-            const walker = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT);
-            while (walker.nextNode()) {
-              const t = walker.currentNode.textContent;
-              if (/[А-Яа-яЁё]/.test(t)) out.push(t.trim());
-            }
-            for (const e of document.querySelectorAll('[aria-label], [title]'))
-              for (const a of ['aria-label', 'title'])
-                if (/[А-Яа-яЁё]/.test(e.getAttribute(a) || '')) out.push(e.getAttribute(a));
-            return out;""")
+        russian = russian_texts(d)
         # As on the bench page alone (web/browser-test.py), and the student's group.
         self.assertEqual(sorted(set(russian)), ["Rн, Ω", "Разделитель / Separator", "Русский", "ЭТ-21", "Язык / Language"])
         self.assertTrue(reasons and not any("\u0400" <= c <= "\u04ff" for c in reasons), reasons)

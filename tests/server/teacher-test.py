@@ -28,6 +28,8 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from classlib import (PASSWORD, Server, Student, fetch_bytes, init_class, references, request, slipped, state, teacher,  # noqa: E402
                       whole_exercise)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from drawn import russian_texts  # noqa: E402
 
 ARGS = None
 HONEST = "Иванов Иван"
@@ -447,17 +449,7 @@ class EnglishPageTest(TeacherCase):
         # The tables are the server's, asked for in English.
         self.assertEqual(d.find_element(By.CSS_SELECTOR, "#derived table caption").text, "Input impedances")
         d.save_screenshot(os.path.join(ARGS.screenshots or self.tmp, "teacher-page-en.png"))
-        russian = d.execute_script("""
-            const out = [];
-            const walker = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT);
-            while (walker.nextNode()) {
-              const t = walker.currentNode.textContent;
-              if (/[А-Яа-яЁё]/.test(t)) out.push(t.trim());
-            }
-            for (const e of document.querySelectorAll('[aria-label], [title]'))
-              for (const a of ['aria-label', 'title'])
-                if (/[А-Яа-яЁё]/.test(e.getAttribute(a) || '')) out.push(e.getAttribute(a));
-            return out;""")
+        russian = russian_texts(d)
         # Nothing in Russian but what the class's list holds, the cells' names (keys, never
         # translated), the switch that names itself in both and, with the model, the load
         # characteristic's axis (the desktop's "Rн" in English too).

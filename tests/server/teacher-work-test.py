@@ -29,7 +29,7 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from benchpage import axe_violations, chromium  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from desktop_diagram import desktop_diagram  # noqa: E402
+from drawn import desktop_diagram, page_diagram  # noqa: E402
 from classlib import PASSWORD, Server, Student, init_class, state, teacher  # noqa: E402
 
 ARGS = None
@@ -144,16 +144,8 @@ class TeacherWorkTest(unittest.TestCase):
             str(i + 1), "topographic" if topographic else "origin"))
         self.assertEqual(d.find_element(By.CSS_SELECTOR, f'#rowsTable button[data-row="{i}"]')
                          .get_attribute("aria-pressed"), "true")
-        got = d.execute_script("""
-            const svg = document.getElementById('phasorSvg');
-            return {cell: Number(svg.dataset.cell), origin: svg.dataset.origin.split(',').map(Number),
-                    texts: [...svg.querySelectorAll('text')].map(t => t.textContent),
-                    lines: [...svg.querySelectorAll('line.phasor')].map(l => [l.getAttribute('stroke'),
-                      ...['x1', 'y1', 'x2', 'y2'].map(a => Number(l.getAttribute(a)))])};""")
-        arrows = {}
-        for ink, *points in got["lines"]:
-            arrows.setdefault(ink, []).append(points)
-        return in_divisions(arrows, got["origin"], got["cell"]), got["texts"]
+        arrows, origin, cell, texts = page_diagram(d)
+        return in_divisions(arrows, origin, cell), texts
 
     def assertSameArrows(self, mine, theirs, tolerance, what):
         """Every arrow of one among the other's, within `tolerance` divisions (two phasors on one arrow may
