@@ -342,15 +342,6 @@ class BenchEnglishTest : public QObject {
   std::unique_ptr<BenchProgram> program_;
 };
 
-int main(int argc, char* argv[]) {
-  // The program's data and settings in a folder of this run: no recovered
-  // protocol comes in, none is left behind.
-  QTemporaryDir home;
-  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-  QApplication application(argc, argv);
-  BenchEnglishTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+TWOPORT_PROGRAM_TEST_MAIN(BenchEnglishTest)
 
 #include "bench-english-test.moc"

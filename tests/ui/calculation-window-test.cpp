@@ -24,6 +24,7 @@
 
 #include "exercise/calculation-check.h"
 #include "tests/ui/protocol-test-support.h"
+#include "tests/ui/ui-test-support.h"
 #include "ui/app/start-up.h"
 #include "ui/app/student-variant.h"
 #include "ui/protocol/protocol-book.h"
@@ -387,14 +388,6 @@ class CalculationWindowTest : public QObject {
   std::unique_ptr<BenchProgram> program_;
 };
 
-int main(int argc, char* argv[]) {
-  // The program's data and settings in a folder of this run.
-  QTemporaryDir home;
-  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-  QApplication application(argc, argv);
-  CalculationWindowTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+TWOPORT_PROGRAM_TEST_MAIN(CalculationWindowTest)
 
 #include "calculation-window-test.moc"

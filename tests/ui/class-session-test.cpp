@@ -630,14 +630,6 @@ class ClassSessionTest : public QObject {
   std::unique_ptr<BenchProgram> program_;
 };
 
-int main(int argc, char* argv[]) {
-  // The program's data and settings in a folder of this run.
-  QTemporaryDir home;
-  qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-  QApplication application(argc, argv);
-  ClassSessionTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+TWOPORT_PROGRAM_TEST_MAIN(ClassSessionTest)
 
 #include "class-session-test.moc"

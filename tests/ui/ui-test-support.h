@@ -8,12 +8,14 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPoint>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -92,3 +94,16 @@ T* Child(QObject* window, const char* name) {
   if (child == nullptr) qFatal("no control %s", name);
   return child;
 }
+
+// A Qt Test main for a test of the whole program, which keeps its data and
+// settings in a folder of this run: no recovered protocol comes in, none is
+// left behind.
+#define TWOPORT_PROGRAM_TEST_MAIN(TestClass)                                           \
+  int main(int argc, char* argv[]) {                                                   \
+    QTemporaryDir home;                                                                \
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());     \
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit()); \
+    QApplication application(argc, argv);                                              \
+    TestClass test;                                                                    \
+    return QTest::qExec(&test, argc, argv);                                            \
+  }
