@@ -40,9 +40,7 @@ class CalculationCase(unittest.TestCase):
 
     def tearDown(self):
         for server in self.servers:
-            if server.process.poll() is None:
-                server.stop()
-            server.log.close()
+            server.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def start(self, name, extra, names=NAMES):

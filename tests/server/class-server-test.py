@@ -39,10 +39,7 @@ class ClassCase(unittest.TestCase):
 
     def tearDown(self):
         for server in self.servers:
-            if server.process.poll() is None:
-                server.process.kill()
-                server.process.wait()
-            server.log.close()
+            server.close(signal.SIGKILL)
         subprocess.run(["chmod", "-R", "u+rwX", self.tmp])
         shutil.rmtree(self.tmp, ignore_errors=True)
 

@@ -72,6 +72,11 @@ class Server:
             self.process.send_signal(sig)
         return self.process.wait(timeout=30)
 
+    def close(self, sig=signal.SIGTERM):
+        """Stopped, if it still runs, and its log closed: a test's tearDown."""
+        self.stop(sig)
+        self.log.close()
+
 
 def request(port, method, path, body=None, headers=None, raw=None, timeout=10):
     connection = http.client.HTTPConnection("127.0.0.1", port, timeout=timeout)

@@ -40,9 +40,7 @@ class HandInCase(unittest.TestCase):
 
     def tearDown(self):
         if self.server:
-            if self.server.process.poll() is None:
-                self.server.stop()
-            self.server.log.close()
+            self.server.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def start(self, extra=()):

@@ -43,9 +43,7 @@ class NoteCase(unittest.TestCase):
         self.teacher = teacher(self.server.port)
 
     def tearDown(self):
-        if self.server.process.poll() is None:
-            self.server.stop()
-        self.server.log.close()
+        self.server.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def protocol(self, student):

@@ -42,9 +42,7 @@ class PageTest(unittest.TestCase):
 
     def tearDown(self):
         self.driver.quit()
-        if self.server.process.poll() is None:
-            self.server.stop()
-        self.server.log.close()
+        self.server.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def test_a_whole_exercise_is_handed_in_with_the_servers_rows(self):
@@ -82,8 +80,7 @@ class PageTest(unittest.TestCase):
     def test_in_english_the_class_is_worded_in_english_and_the_row_limit_is_the_servers(self):
         self.driver.quit()
         self.driver = d = chromium("en-US")
-        self.server.stop()
-        self.server.log.close()
+        self.server.close()
         self.server = Server(ARGS.program, self.folder, site=ARGS.site, extra=["--max-rows", "2"])
         page = self.page = BenchPage(d, self.server.port)
         page.open()
@@ -165,8 +162,7 @@ class PageTest(unittest.TestCase):
 
     def test_the_students_calculation_goes_to_the_server_at_each_check_and_hand_in(self):
         # A class of shown values whose students compute the tables themselves.
-        self.server.stop()
-        self.server.log.close()
+        self.server.close()
         folder = os.path.join(self.tmp, "check")
         codes = init_class(ARGS.program, folder, [("Петрова Анна", "ЭТ-21")], hidden=False,
                            extra=["--results", "check"])

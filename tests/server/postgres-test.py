@@ -10,6 +10,7 @@ import argparse
 import concurrent.futures
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -68,10 +69,7 @@ class PostgresTest(unittest.TestCase):
 
     def tearDown(self):
         for server in self.servers:
-            if server.process.poll() is None:
-                server.process.kill()
-                server.process.wait()
-            server.log.close()
+            server.close(signal.SIGKILL)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def test_two_processes_share_one_class(self):

@@ -62,9 +62,7 @@ class TeacherCase(unittest.TestCase):
 
     def tearDown(self):
         for s in self.servers:
-            if s.process.poll() is None:
-                s.stop()
-            s.log.close()
+            s.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def make(self, names=NAMES, extra=()):

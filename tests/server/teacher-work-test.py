@@ -126,8 +126,7 @@ class TeacherWorkTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.driver.quit()
-        cls.server.stop()
-        cls.server.log.close()
+        cls.server.close()
         shutil.rmtree(cls.tmp, ignore_errors=True)
 
     def check_axe(self):
