@@ -2,23 +2,15 @@
 // (diagram/phasor-geometry.h, through WebBench.diagram): the same arrows,
 // scales, grid and label places as the window's for the same bench. Only
 // the SVG elements are made here.
+import { addSvgElement as add, kSvg } from "./svg.js";
 import { tr } from "./texts.js";
 
-const kSvg = "http://www.w3.org/2000/svg";
 const kWidth = 460, kHeight = 460;
 const kFont = '11px "DejaVu Sans", sans-serif';
 const kPad = 8, kLabelGap = 3;  // as the desktop's painter
 // The desktop's inks; the stale one dark enough for a text on white.
 const kVoltageInk = "rgb(0, 90, 170)", kCurrentInk = "rgb(200, 70, 0)", kStaleInk = "rgb(110, 110, 110)";
 const kGridInk = "rgb(225, 225, 225)", kAxisInk = "rgb(90, 90, 90)", kTextInk = "rgb(0, 0, 0)";
-
-function add(parent, name, attributes, text) {
-  const element = document.createElementNS(kSvg, name);
-  for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, String(value));
-  if (text !== undefined) element.textContent = text;
-  parent.append(element);
-  return element;
-}
 
 let measurer = null;
 function textWidth(text) {

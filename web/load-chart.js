@@ -4,22 +4,14 @@
 // coefficients of the four tests and the element values predict as lines.
 // The points are the model's (WebProtocol.loadCharacteristic); only the SVG
 // is made here.
+import { addSvgElement as add } from "./svg.js";
 import { tr, trn } from "./texts.js";
 
-const kSvg = "http://www.w3.org/2000/svg";
 const kPlotWidth = 300, kPlotHeight = 260, kLine = 14, kTicks = 5, kTick = 4;
 const kSideInk = ["#1f5fbf", "#c0392b"];  // direct, reverse
 const kInk = "#202020", kGridInk = "#dcdcdc";
 // Rн, U2, I2, I1, η in a point of the model's.
 const kRn = 0, kU2 = 1, kI2 = 2, kI1 = 3, kEta = 4;
-
-function add(parent, name, attributes, text) {
-  const element = document.createElementNS(kSvg, name);
-  for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, String(value));
-  if (text !== undefined) element.textContent = text;
-  parent.append(element);
-  return element;
-}
 
 // Draws the chart into `svg`; gives the line that says what it shows.
 export function drawLoadChart(svg, model, protocol, hidden, separator) {
