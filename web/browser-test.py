@@ -357,6 +357,10 @@ class PageTest(unittest.TestCase):
         note = d.find_elements(By.CSS_SELECTOR, "#measurements tbody input[type=text]")[1]
         note.send_keys("150 В, «проверка», a,b")
         note.send_keys(Keys.TAB)
+        # The note taken, its editor is the same and the focus went on from it.
+        self.assertTrue(d.execute_script("return arguments[0].isConnected", note))
+        self.assertNotEqual(d.switch_to.active_element.tag_name, "body")
+        self.assertIn("«проверка»", d.execute_script("return localStorage.getItem('twoport-protocol')"))
         d.get(self.url)
         WebDriverWait(d, 10).until(lambda d: d.execute_script("return window.benchReadyAt !== undefined"))
         rows = d.execute_script("""return [...document.querySelectorAll('#measurements tbody tr')].map(

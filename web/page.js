@@ -688,7 +688,7 @@ function measurementTable() {
       return;
     }
     protocol.setNote(i, note.value);
-    protocolChanged();
+    noteChanged();
   });
   return table;
 }
@@ -705,7 +705,14 @@ async function noteInClass(i, editor) {
   }
   editor.removeAttribute("aria-invalid");
   protocol.setNote(i, text);
-  protocolChanged();
+  noteChanged();
+}
+
+// A note is only in its own editor: the tables stay as they are, so the
+// focus, the scrolling and a text being typed in the next editor stay too.
+function noteChanged() {
+  saveProtocol();
+  showUndo();
 }
 
 // --- The student's own calculation: under a variant of results check or
