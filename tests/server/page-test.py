@@ -16,6 +16,7 @@ import shutil
 import sqlite3
 import sys
 import tempfile
+import time
 import unittest
 
 from selenium.webdriver.common.by import By
@@ -159,6 +160,69 @@ class PageTest(unittest.TestCase):
         page.wait(lambda: "недоступен" in d.find_element(By.ID, "classNotice").text, timeout=5)
         self.assertEqual(editor(0).get_attribute("aria-invalid"), "true")
         d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page-note.png"))
+
+    def test_rows_deleted_on_the_page_keep_their_notes_on_the_servers_rows(self):
+        d, page = self.driver, self.page
+        page.sign_in(self.codes["<img src=x onerror=alert(1)>"])
+        page.switch_on()
+        # Three rows at 180, 179 and 178 V (a step of the slider each), told apart by U1.
+        for rows in (1, 2, 3):
+            if rows > 1:
+                before = page.readings()[0]
+                page.find("U1track").send_keys(Keys.ARROW_UP)
+                page.wait(lambda: page.readings()[0] != before)
+            page.record(rows)
+        t = teacher(self.server.port)
+        stored = lambda: t.call("GET", "/api/teacher/students/1/rows")[1]["rows"]  # noqa: E731
+        notes = lambda: [r["note"] for r in stored()]  # noqa: E731
+        voltages = {r["labels"][0]: r["number"] for r in stored()}
+        self.assertEqual(len(voltages), 3)
+        column = [th.text for th in d.find_elements(By.CSS_SELECTOR, "#measurements thead th")].index("U1, В")
+        # The server's number of each row the page shows, read off its U1.
+        shown = lambda: [voltages.get(line.find_elements(By.TAG_NAME, "td")[column].text)  # noqa: E731
+                         for line in d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")]
+        undo = lambda: d.find_element(By.TAG_NAME, "body").send_keys(Keys.CONTROL, "z")  # noqa: E731
+        keeps = "Сервер класса хранит все записанные строки"
+
+        page.click(d.find_element(By.CSS_SELECTOR, '#measurements input.pick[data-row="0"]'))
+        page.click(page.find("deleteRows"))
+        page.wait(lambda: shown() == [2, 3])
+        self.assertIn(keeps, page.status())
+        page.find_note(0).send_keys("первая после удаления", Keys.TAB)
+        page.wait(lambda: notes() == ["", "первая после удаления", ""])
+
+        # A row recorded now joins the page's rows; the deleted one stays away.
+        page.find("U1track").send_keys(Keys.ARROW_UP)
+        time.sleep(0.2)  # the server's answer to the change
+        d.find_element(By.TAG_NAME, "body").send_keys(Keys.CONTROL, "r")
+        page.wait(lambda: len(stored()) == 4)
+        voltages = {r["labels"][0]: r["number"] for r in stored()}
+        page.wait(lambda: shown() == [2, 3, 4])
+        self.assertEqual(page.find_note(0).get_attribute("value"), "первая после удаления")
+
+        # Undone: the row recorded, the note (on the server too), the deletion; row 1 is back as row 1.
+        undo()
+        page.wait(lambda: shown() == [2, 3])
+        undo()
+        page.wait(lambda: notes() == ["", "", "", ""])
+        undo()
+        page.wait(lambda: shown() == [1, 2, 3])
+        page.find_note(0).send_keys("снова первая", Keys.TAB)
+        page.wait(lambda: notes() == ["снова первая", "", "", ""])
+
+        # A new protocol leaves the server's rows there; undone, each row has its number again.
+        page.click(page.find("newProtocol"))
+        page.wait(lambda: page.rows_shown() == 0)
+        self.assertIn(keeps, page.status())
+        undo()
+        page.wait(lambda: shown() == [1, 2, 3])
+        page.find_note(2).send_keys("третья", Keys.TAB)
+        page.wait(lambda: notes() == ["снова первая", "", "третья", ""])
+        # Opened again, the page has the server's rows, all four.
+        page.open()
+        page.wait(lambda: page.rows_shown() == 4)
+        self.assertEqual(shown(), [1, 2, 3, 4])
+        d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page-rows.png"))
 
     def test_the_students_calculation_goes_to_the_server_at_each_check_and_hand_in(self):
         # A class of shown values whose students compute the tables themselves.

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QStatusBar>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "exercise/results-policy.h"
 #include "ui/app/student-variant.h"
 #include "ui/bench/Unit3.h"
+#include "ui/common/announcer.h"
 #include "ui/common/run-handler.h"
 #include "ui/common/translations.h"
 #include "ui/protocol/protocol-book.h"
@@ -62,6 +65,10 @@ ClassSession::ClassSession(TForm3& window, ProtocolCommands& commands, ProtocolB
   connect(&book_, &ProtocolBook::rowInserted, this, &ClassSession::RowInserted);
   connect(&book_, &ProtocolBook::rowAboutToBeRemoved, this, &ClassSession::RowRemoved);
   connect(&book_, &ProtocolBook::noteChanged, this, &ClassSession::NoteChanged);
+  connect(&book_, &ProtocolBook::aboutToBeReplaced, this, [this] {
+    if (signed_in_ && std::any_of(numbers_.begin(), numbers_.end(), [](std::int64_t n) { return n != 0; }))
+      SayServerKeepsRows();
+  });
   connect(&book_, &ProtocolBook::replaced, this, [this] {
     numbers_.assign(book_.records().size(), 0);
     deleted_.clear();
@@ -85,8 +92,24 @@ void ClassSession::RowInserted(std::size_t row) {
 
 void ClassSession::RowRemoved(std::size_t row) {
   if (row >= numbers_.size()) return;
-  if (numbers_[row] != 0) deleted_.emplace_back(book_.records()[row], numbers_[row]);
+  if (numbers_[row] != 0) {
+    deleted_.emplace_back(book_.records()[row], numbers_[row]);
+    if (signed_in_) SayServerKeepsRows();
+  }
   numbers_.erase(numbers_.begin() + static_cast<std::ptrdiff_t>(row));
+}
+
+void ClassSession::SayServerKeepsRows() {
+  if (std::exchange(keeps_rows_said_, true)) return;
+  // Once for all the rows of a step, after what the step says of itself.
+  QTimer::singleShot(0, this, [this] {
+    keeps_rows_said_ = false;
+    const QString said =
+        tr("Сервер класса хранит все записанные строки и по ним проверяет работу: удалённые здесь строки там остаются");
+    ProtocolWindow* window = commands_.window();
+    window->statusBar()->showMessage(said);
+    AnnounceNear(window, said);
+  });
 }
 
 void ClassSession::NoteChanged(std::size_t row) {
@@ -249,6 +272,9 @@ void ClassSession::EndHere() {
   unsent_notes_.clear();
   note_in_flight_ = false;
   signed_in_ = false;
+  // The rows stay, no longer of a session: the next one's are its own.
+  numbers_.assign(numbers_.size(), 0);
+  deleted_.clear();
   csrf_.clear();
   if (transport_) transport_->ForgetCookies();
   commands_.SetRecorder({});
