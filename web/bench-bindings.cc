@@ -905,7 +905,9 @@ class WebProtocol {
                  numbers["length"].as<unsigned>() == records_.size()) {
         for (std::size_t i = 0; i < numbers_.size(); ++i) {
           const val n = numbers[static_cast<unsigned>(i)];
-          numbers_[i] = n.isNumber() && n.as<double>() >= 1 && n.as<double>() < 1e15 ? n.as<std::int64_t>() : 0;
+          numbers_[i] = n.isNumber() && n.as<double>() >= 1 && n.as<double>() < 1e15
+                            ? static_cast<std::int64_t>(n.as<double>())
+                            : 0;
         }
       }
       if (!rows_only) {

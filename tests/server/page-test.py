@@ -224,6 +224,31 @@ class PageTest(unittest.TestCase):
         self.assertEqual(shown(), [1, 2, 3, 4])
         d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page-rows.png"))
 
+    def test_a_tab_that_takes_the_protocol_over_sends_notes_to_the_servers_rows(self):
+        d, page = self.driver, self.page
+        page.sign_in(self.codes["<img src=x onerror=alert(1)>"])
+        page.switch_on()
+        for rows in (1, 2, 3):
+            page.record(rows)
+        page.click(d.find_element(By.CSS_SELECTOR, '#measurements input.pick[data-row="0"]'))
+        page.click(page.find("deleteRows"))
+        page.wait(lambda: page.rows_shown() == 2)
+        first = d.current_window_handle
+        d.switch_to.new_window("tab")
+        page.open()
+        page.wait(lambda: page.find("takeOver").is_displayed())
+        # The first tab's change reaches the second, which then shows its rows.
+        d.switch_to.window(first)
+        page.find_note(0).send_keys("во второй", Keys.TAB)
+        d.switch_to.window(d.window_handles[1])
+        page.wait(lambda: page.rows_shown() == 2 and page.find_note(0).get_attribute("value") == "во второй")
+        page.click(page.find("takeOver"))
+        page.wait(lambda: not page.find("takeOver").is_displayed())
+        page.find_note(1).send_keys("в третьей", Keys.TAB)
+        t = teacher(self.server.port)
+        notes = lambda: [r["note"] for r in t.call("GET", "/api/teacher/students/1/rows")[1]["rows"]]  # noqa: E731
+        page.wait(lambda: notes() == ["", "во второй", "в третьей"])
+
     def test_the_students_calculation_goes_to_the_server_at_each_check_and_hand_in(self):
         # A class of shown values whose students compute the tables themselves.
         self.server.close()
