@@ -16,7 +16,6 @@ import shutil
 import sqlite3
 import sys
 import tempfile
-import time
 import unittest
 
 from selenium.webdriver.common.by import By
@@ -192,8 +191,8 @@ class PageTest(unittest.TestCase):
         page.wait(lambda: notes() == ["", "первая после удаления", ""])
 
         # A row recorded now joins the page's rows; the deleted one stays away.
+        # The row is the server's of the state sent with it: no answer to the step is waited for.
         page.find("U1track").send_keys(Keys.ARROW_UP)
-        time.sleep(0.2)  # the server's answer to the change
         d.find_element(By.TAG_NAME, "body").send_keys(Keys.CONTROL, "r")
         page.wait(lambda: len(stored()) == 4)
         voltages = {r["labels"][0]: r["number"] for r in stored()}
