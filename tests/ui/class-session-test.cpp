@@ -519,6 +519,42 @@ class ClassSessionTest : public QObject {
     QCOMPARE(notes(), (QStringList{QStringLiteral("снова"), QString()}));
   }
 
+  // Two rows of one state are alike in all but their number on the
+  // server: each deleted, then brought back by an undo, is its own number
+  // again, and a note on it reaches that row.
+  void alikeRowsComeBackUnderTheirOwnNumbers() {
+    QCOMPARE(SignIn(shown_->Address(), shown_->code(), false), QString());
+    ProtocolBook& book = program_->protocol;
+    const auto before = static_cast<std::size_t>(shown_->Rows().size());  // the rows of earlier sessions
+    QTRY_COMPARE_WITH_TIMEOUT(book.records().size(), before, 5000);
+    Child<QCheckBox>(&program_->window, "hhcheck")->setChecked(true);
+    Child<QSlider>(&program_->window, "U1track")->setValue(100);
+    QTest::mouseClick(Child<QWidget>(&program_->window, "Button1"), Qt::LeftButton);
+    for (std::size_t n = 1; n <= 2; ++n) {
+      TriggerNow(Child<QAction>(&program_->window, "recordReadings"));
+      QTRY_COMPARE_WITH_TIMEOUT(book.records().size(), before + n, 5000);
+    }
+    QVERIFY(book.records()[before] == book.records()[before + 1]);
+    const auto notes = [this, before] {
+      QStringList texts;
+      for (const auto& row : shown_->Rows()) texts << row.toObject().value(QStringLiteral("note")).toString();
+      return texts.mid(static_cast<qsizetype>(before));
+    };
+    RecordedErrors errors;
+    book.DeleteRows({before});  // the first of the two
+    book.DeleteRows({before});  // then the second
+    book.undo_stack().undo();   // the second back
+    book.SetNote(before, "вторая");
+    QTRY_COMPARE_WITH_TIMEOUT(notes(), (QStringList{QString(), QStringLiteral("вторая")}), 5000);
+    book.undo_stack().undo();  // the note
+    book.undo_stack().undo();  // the first back, before the second
+    QTRY_COMPARE_WITH_TIMEOUT(notes(), (QStringList{QString(), QString()}), 5000);
+    book.SetNote(before, "первая");
+    book.SetNote(before + 1, "снова вторая");
+    QTRY_COMPARE_WITH_TIMEOUT(notes(), (QStringList{QStringLiteral("первая"), QStringLiteral("снова вторая")}), 5000);
+    QVERIFY(errors.texts.empty());
+  }
+
   // Rows of the server's that leave the protocol are still the server's,
   // and the protocol window's status line says so; once signed out the
   // rows are the student's alone and nothing is said of a server.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 #include "bench/errors.h"
@@ -79,12 +80,14 @@ ClassSession::ClassSession(TForm3& window, ProtocolCommands& commands, ProtocolB
 void ClassSession::RowInserted(std::size_t row) {
   std::int64_t number = std::exchange(arriving_, 0);
   if (number == 0) {
-    // A deletion undone brings its row back, note and all.
-    const auto back = std::find_if(deleted_.begin(), deleted_.end(),
+    // A deletion undone brings its row back, note and all. The newest
+    // deleted first: undo goes back in order, and two rows of one state
+    // are alike but for their numbers.
+    const auto back = std::find_if(deleted_.rbegin(), deleted_.rend(),
                                    [&](const auto& gone) { return gone.first == book_.records()[row]; });
-    if (back != deleted_.end()) {
+    if (back != deleted_.rend()) {
       number = back->second;
-      deleted_.erase(back);
+      deleted_.erase(std::next(back).base());
     }
   }
   numbers_.insert(numbers_.begin() + static_cast<std::ptrdiff_t>(row), number);
