@@ -1,5 +1,7 @@
 #include "server/student-verdict.h"
 
+#include "server/answer-language.h"
+
 namespace twoport::server {
 
 using nlohmann::json;
@@ -28,12 +30,28 @@ HandInVerdict VerdictForStudent(const HandInVerdict& verdict, ResultsPolicy resu
 HandInVerdict StoredVerdict(const ClassStudent& student) {
   HandInVerdict verdict{.word = student.verdict, .reasons = {}};
   const json texts = ArrayOf(student.reasons), codes = ArrayOf(student.reason_codes);
+  // The hand-in's wording in the answer's language, where it kept one for
+  // each of its reasons.
+  json worded = json::parse(student.worded_reasons.empty() ? "{}" : student.worded_reasons, nullptr, false);
+  worded = worded.is_object() ? worded.value(AnswerLanguageName(), json()) : json();
+  const bool in_language = worded.is_array() && worded.size() == texts.size();
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (!texts[i].is_string()) continue;
     const bool coded = i < codes.size() && codes[i].is_string();
-    verdict.reasons.push_back({coded ? codes[i].get<std::string>() : "", texts[i].get<std::string>()});
+    const json& text = in_language && worded[i].is_string() ? worded[i] : texts[i];
+    verdict.reasons.push_back({coded ? codes[i].get<std::string>() : "", text.get<std::string>()});
   }
   return verdict;
+}
+
+std::string WordedReasons(const std::map<std::string, std::vector<VerdictReason>>& by_language) {
+  json worded = json::object();
+  for (const auto& [language, reasons] : by_language) {
+    json texts = json::array();
+    for (const VerdictReason& reason : reasons) texts.push_back(reason.text);
+    worded[language] = texts;
+  }
+  return worded.dump();
 }
 
 void PutVerdict(json& reply, const HandInVerdict& verdict) {

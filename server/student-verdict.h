@@ -13,6 +13,7 @@
 //   check, required: not_accepted [calculation_below …]                          -> as it is
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,16 @@ struct HandInVerdict {
 HandInVerdict VerdictForStudent(const HandInVerdict& verdict, ResultsPolicy results, bool calculation_required);
 
 // The verdict the store keeps for the student: its reasons' texts with
-// their codes ("" where a hand-in kept none).
+// their codes ("" where a hand-in kept none), the texts in the answer's
+// language (server/answer-language.h) where the hand-in worded them in it,
+// else as the student was told them.
+//   reasons ["нет опыта под нагрузкой"], worded {"en": ["no test under load"]}, in English -> "no test under load"
+//   the same, in Russian (no "ru" kept)                                                  -> "нет опыта под нагрузкой"
 HandInVerdict StoredVerdict(const ClassStudent& student);
+
+// The reasons' texts by language, as the store keeps them (ClassStudent's
+// worded_reasons): {"en": [no_load_row «no test under load»]} -> {"en":["no test under load"]}
+std::string WordedReasons(const std::map<std::string, std::vector<VerdictReason>>& by_language);
 
 // {"verdict": word, "reasons": [texts], "reason_codes": [codes]} into `reply`.
 void PutVerdict(nlohmann::json& reply, const HandInVerdict& verdict);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <mutex>
 #include <numeric>
 #include <set>
 
@@ -168,20 +169,27 @@ std::string Joined(const std::vector<std::string>& parts, const char* glue = ", 
 // The lowest voltage at which the key of these elements gives every table,
 // the signs told by C0; nothing when none up to the slider's top does.
 std::optional<std::int32_t> LowestWorkingVoltage(const ProtocolRecord& r) {
+  // The class server checks hand-ins on several threads at once.
+  static std::mutex guard;
   static std::map<std::array<std::string, kFieldCount>, std::optional<std::int32_t>> known;
-  const auto [at, fresh] = known.try_emplace(r.fields);
-  if (!fresh) return at->second;
+  {
+    const std::lock_guard lock(guard);
+    if (const auto found = known.find(r.fields); found != known.end()) return found->second;
+  }
+  std::optional<std::int32_t> lowest;
   for (std::int32_t v = 1; v <= kMaxSliderPosition; ++v) {
     const KeyRows key = KeyRecords({r.fields[0], r.fields[1], r.fields[2], r.fields[3]}, v, kInitialRheostat,
                                    r.separator, /*under_load=*/false);
     if (key.error) break;
     std::string why;
     if (Underivable(Derive(key.records), why).empty()) {
-      at->second = v;
+      lowest = v;
       break;
     }
   }
-  return at->second;
+  const std::lock_guard lock(guard);
+  known.emplace(r.fields, lowest);
+  return lowest;
 }
 
 std::optional<VerdictReason> DerivationReason(const std::vector<ProtocolRecord>& records, const HandSigns& signs) {

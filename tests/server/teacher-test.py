@@ -307,14 +307,16 @@ class ExportsTest(TeacherCase):
         self.assertEqual(rows[2], ["", "", MISCALCULATED, "ЭТ-21", "0", "не принят: " + "; ".join(reasons)])
         self.assertEqual(rows[3], ["", "never@example.org", "'" + NEVER, "ЭТ-22", "", "нет протокола"])
         plain_grades = grades
-        # The feedback's words in the language asked for; the reasons as the hand-in kept them.
-        for query, accepted, refused, missing in (("", "принят", "не принят", "нет протокола"),
-                                                  ("?language=ru", "принят", "не принят", "нет протокола"),
-                                                  ("?language=en", "accepted", "not accepted", "no protocol")):
+        # The feedback in the language asked for, the reasons of a Russian hand-in too.
+        english = ["the calculation has 61 of 66 cells right (92.42 %), and at least 95 % is required"]
+        for query, accepted, refused, missing, worded_reasons in (
+                ("", "принят", "не принят", "нет протокола", reasons),
+                ("?language=ru", "принят", "не принят", "нет протокола", reasons),
+                ("?language=en", "accepted", "not accepted", "no protocol", english)):
             with self.subTest(query=query):
                 worded = list(csv.reader(io.StringIO(t.call("GET", "/api/teacher/grades.csv" + query)[1])))
                 self.assertEqual([row[5] for row in worded[1:]],
-                                 [accepted, refused + ": " + "; ".join(reasons), missing])
+                                 [accepted, refused + ": " + "; ".join(worded_reasons), missing])
         t.call("PUT", "/api/teacher/students/2/mark", {"mark": "", "comment": "переделать"})
         t.call("PUT", "/api/teacher/students/3/mark", {"mark": "2", "comment": ""})
         rows = list(csv.reader(io.StringIO(t.call("GET", "/api/teacher/grades.csv")[1])))
