@@ -15,6 +15,7 @@ import csv
 import glob
 import io
 import os
+import re
 import shutil
 import sqlite3
 import stat
@@ -473,6 +474,15 @@ class EnglishPageTest(TeacherCase):
         # The choice is kept over the browser's language.
         d.refresh()
         wait(lambda: text("summary").startswith("Студентов 3; не входил: 2"))
+        # A hand-in in Russian, read on the page in English: its reasons in English.
+        self.assertEqual(student.call("POST", "/api/handin", {"language": "ru"})[1]["verdict"], "not_accepted")
+        wait(lambda: "не принят: 1" in text("summary"))
+        reasons = lambda: [li.get_attribute("textContent")  # noqa: E731
+                           for li in d.find_elements(By.CSS_SELECTOR, "#classTable ul.reasons li")]
+        self.assertIn("нет опыта под нагрузкой", reasons())
+        Select(d.find_element(By.ID, "language")).select_by_value("en")
+        wait(lambda: "no test under load" in reasons())
+        self.assertEqual([r for r in reasons() if re.search("[а-яёА-ЯЁ]", r)], [])
 
 
 class PageTest(ExportsTest):
