@@ -1,6 +1,8 @@
 #include "server/student-verdict.h"
 
+#include "bench/translation.h"
 #include "server/answer-language.h"
+#include "tools/class-check.h"
 
 namespace twoport::server {
 
@@ -13,6 +15,20 @@ constexpr char kCalculationBelow[] = "calculation_below";
 json ArrayOf(const std::string& text) {
   json v = json::parse(text.empty() ? "[]" : text, nullptr, false);
   return v.is_array() ? v : json::array();
+}
+
+// A reason kept in one language alone, in the answer's where its code's
+// texts take nothing from the protocol and it is one of them.
+std::string Reworded(const std::string& code, const std::string& text) {
+  for (const char* source : FixedReasonSources(code)) {
+    std::string english;
+    {
+      const AnswerLanguage in(true);
+      english = Translated("twoport::Readings", source);
+    }
+    if (text == source || text == english) return Translated("twoport::Readings", source);
+  }
+  return text;
 }
 
 }  // namespace
@@ -37,9 +53,10 @@ HandInVerdict StoredVerdict(const ClassStudent& student) {
   const bool in_language = worded.is_array() && worded.size() == texts.size();
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (!texts[i].is_string()) continue;
-    const bool coded = i < codes.size() && codes[i].is_string();
-    const json& text = in_language && worded[i].is_string() ? worded[i] : texts[i];
-    verdict.reasons.push_back({coded ? codes[i].get<std::string>() : "", text.get<std::string>()});
+    const std::string code = i < codes.size() && codes[i].is_string() ? codes[i].get<std::string>() : "";
+    verdict.reasons.push_back({code, in_language && worded[i].is_string()
+                                         ? worded[i].get<std::string>()
+                                         : Reworded(code, texts[i].get<std::string>())});
   }
   return verdict;
 }

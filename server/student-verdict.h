@@ -34,10 +34,13 @@ HandInVerdict VerdictForStudent(const HandInVerdict& verdict, ResultsPolicy resu
 
 // The verdict the store keeps for the student: its reasons' texts with
 // their codes ("" where a hand-in kept none), the texts in the answer's
-// language (server/answer-language.h) where the hand-in worded them in it,
-// else as the student was told them.
-//   reasons ["нет опыта под нагрузкой"], worded {"en": ["no test under load"]}, in English -> "no test under load"
-//   the same, in Russian (no "ru" kept)                                                  -> "нет опыта под нагрузкой"
+// language (server/answer-language.h) where the hand-in worded them in it;
+// else, for a hand-in of an older server, from the code where its text
+// takes nothing from the protocol (FixedReasonSources), and as the student
+// was told it where it does.
+//   worded {"en": ["no test 2OC with C0"]}, in English                -> "no test 2OC with C0"
+//   none kept, no_load_row «нет опыта под нагрузкой», in English     -> "no test under load"
+//   none kept, missing_test «нет опыта 2хх с C0», in English         -> "нет опыта 2хх с C0"
 HandInVerdict StoredVerdict(const ClassStudent& student);
 
 // The reasons' texts by language, as the store keeps them (ClassStudent's

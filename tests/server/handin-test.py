@@ -225,19 +225,33 @@ class LanguageTest(HandInCase):
                     # The student too reads them in the language asked now.
                     self.assertEqual("; ".join(students[name].call("GET", "/api/me" + query)[1]["reasons"]), reasons)
 
-    def test_a_hand_in_kept_in_one_language_alone_keeps_its_texts(self):
-        """A hand-in of a server before the reasons were worded in each
-        language, or one without English: its texts as the student was told them."""
+    def test_a_hand_in_kept_in_one_language_alone_is_worded_from_its_codes_where_they_tell(self):
+        """A hand-in judged before the reasons were worded in each language:
+        a reason whose text takes nothing from the protocol in the reader's
+        language, one that names the tests as its student was told it."""
         students, t = self.start(site=english_site(self.tmp))
-        self.assertEqual(students[SHORT].call("POST", "/api/rows", {"id": "load", "state": state(rheostat=50)})[0], 200)
-        russian = students[SHORT].call("POST", "/api/handin", {"language": "ru"})[1]["reasons"]
+        told_in = {DONE: "ru", MENDING: "en"}
+        told = {}
+        for name, language in told_in.items():
+            for n, controls in enumerate((dict(load=False), dict(load=True, short=True))):
+                self.assertEqual(students[name].call("POST", "/api/rows", {"id": f"r{n}", "state": state(**controls)})[0],
+                                 200)
+            told[name] = students[name].call("POST", "/api/handin", {"language": language})[1]
         db = sqlite3.connect(os.path.join(self.tmp, "class", "class.sqlite"))
         with db:
             db.execute("UPDATE students SET worded_reasons = NULL")
         db.close()
-        english = {s["student"]: s for s in t.call("GET", "/api/teacher/class?language=en")[1]["students"]}
-        self.assertEqual(english[SHORT]["reasons"], russian)
-        self.assertTrue(any("нет опыта" in r for r in russian), russian)
+        # (student, the reader's ?language, the reason under load as read)
+        table = [(DONE, "?language=en", "no test under load"), (DONE, "", "нет опыта под нагрузкой"),
+                 (MENDING, "", "нет опыта под нагрузкой"), (MENDING, "?language=en", "no test under load")]
+        for name, query, under_load in table:
+            with self.subTest(student=name, query=query):
+                view = {s["student"]: s for s in t.call("GET", "/api/teacher/class" + query)[1]["students"]}
+                codes = told[name]["reason_codes"]
+                self.assertEqual(codes[-1], "no_load_row")
+                self.assertEqual(view[name]["reasons"], told[name]["reasons"][:-1] + [under_load])
+        self.assertIn("нет опыта 1хх с C0", told[DONE]["reasons"])
+        self.assertIn("no test 1OC with C0", told[MENDING]["reasons"])
 
 
 def english_site(folder):

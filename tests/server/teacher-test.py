@@ -477,8 +477,9 @@ class EnglishPageTest(TeacherCase):
         # A hand-in in Russian, read on the page in English: its reasons in English.
         self.assertEqual(student.call("POST", "/api/handin", {"language": "ru"})[1]["verdict"], "not_accepted")
         wait(lambda: "не принят: 1" in text("summary"))
-        reasons = lambda: [li.get_attribute("textContent")  # noqa: E731
-                           for li in d.find_elements(By.CSS_SELECTOR, "#classTable ul.reasons li")]
+        # Read in one go: the table is drawn anew at each poll.
+        reasons = lambda: d.execute_script(  # noqa: E731
+            "return [...document.querySelectorAll('#classTable ul.reasons li')].map((li) => li.textContent)")
         self.assertIn("нет опыта под нагрузкой", reasons())
         Select(d.find_element(By.ID, "language")).select_by_value("en")
         wait(lambda: "no test under load" in reasons())
