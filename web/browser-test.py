@@ -102,6 +102,16 @@ STRICT_CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-sr
 NO_WASM_CSP = "default-src 'self'; script-src 'self'; style-src 'self'"
 
 
+# ON pressed the moment the page is ready, as a student's press would come: the
+# time of its readings kept (test_speed).
+PRESS_ON_WHEN_READY = """
+window.addEventListener("benchready", () => setTimeout(() => {
+  document.getElementById("Button1").click();
+  window.firstReadingsAt = performance.now();
+}, 0));
+"""
+
+
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".mjs": "text/javascript", ".js": "text/javascript", ".wasm": "application/wasm",
@@ -1395,11 +1405,16 @@ class PageTest(unittest.TestCase):
             self.assertEqual(status, 200)
 
     def test_speed(self):
-        self.open_page(",")
-        # The first readings the model computes: ON pressed as soon as the page can.
-        ready, first = self.driver.execute_script(
-            "document.getElementById('Button1').click();"
-            "return [window.benchReadyAt, performance.now()];")
+        # The first readings the model computes: ON pressed as soon as the page can, in a
+        # task of its own once the page is ready; not when the test's wait next looks, up
+        # to half a second later.
+        press = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PRESS_ON_WHEN_READY})
+        try:
+            self.open_page(",")
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": press["identifier"]})
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return window.firstReadingsAt !== undefined"))
+        ready, first = self.driver.execute_script("return [window.benchReadyAt, window.firstReadingsAt]")
         state = state_of(",")
         state.update(u1=100, load=True)
         self.check_state(state)
