@@ -523,17 +523,10 @@ class ClassSessionTest : public QObject {
   // server: each deleted, then brought back by an undo, is its own number
   // again, and a note on it reaches that row.
   void alikeRowsComeBackUnderTheirOwnNumbers() {
-    QCOMPARE(SignIn(shown_->Address(), shown_->code(), false), QString());
+    std::size_t before = 0;  // the rows of earlier sessions
+    SignInAndRecordTwoAlikeRows(before);
+    if (QTest::currentTestFailed()) return;
     ProtocolBook& book = program_->protocol;
-    const auto before = static_cast<std::size_t>(shown_->Rows().size());  // the rows of earlier sessions
-    QTRY_COMPARE_WITH_TIMEOUT(book.records().size(), before, 5000);
-    Child<QCheckBox>(&program_->window, "hhcheck")->setChecked(true);
-    Child<QSlider>(&program_->window, "U1track")->setValue(100);
-    QTest::mouseClick(Child<QWidget>(&program_->window, "Button1"), Qt::LeftButton);
-    for (std::size_t n = 1; n <= 2; ++n) {
-      TriggerNow(Child<QAction>(&program_->window, "recordReadings"));
-      QTRY_COMPARE_WITH_TIMEOUT(book.records().size(), before + n, 5000);
-    }
     QVERIFY(book.records()[before] == book.records()[before + 1]);
     const auto notes = [this, before] {
       QStringList texts;
@@ -571,17 +564,10 @@ class ClassSessionTest : public QObject {
   void rowsGoneHereAreTheServersStill() {
     QFETCH(QString, change);
     QFETCH(QString, said);
-    QCOMPARE(SignIn(shown_->Address(), shown_->code(), false), QString());
+    std::size_t before = 0;  // the rows of earlier sessions
+    SignInAndRecordTwoAlikeRows(before);
+    if (QTest::currentTestFailed()) return;
     ProtocolBook& book = program_->protocol;
-    const auto before = static_cast<std::size_t>(shown_->Rows().size());  // the rows of earlier sessions
-    QTRY_COMPARE_WITH_TIMEOUT(book.records().size(), before, 5000);
-    Child<QCheckBox>(&program_->window, "hhcheck")->setChecked(true);
-    Child<QSlider>(&program_->window, "U1track")->setValue(100);
-    QTest::mouseClick(Child<QWidget>(&program_->window, "Button1"), Qt::LeftButton);
-    for (std::size_t n = 1; n <= 2; ++n) {
-      TriggerNow(Child<QAction>(&program_->window, "recordReadings"));
-      QTRY_COMPARE_WITH_TIMEOUT(book.records().size(), before + n, 5000);
-    }
     QStatusBar* status = program_->protocol_commands->window()->statusBar();
     status->clearMessage();
     if (change == QLatin1String("delete")) {
@@ -652,6 +638,22 @@ class ClassSessionTest : public QObject {
   }
 
  private:
+  // Signed in to the shown class, two rows of one state recorded (the open
+  // circuit at 100 V); `before`: the rows the server had from earlier sessions.
+  void SignInAndRecordTwoAlikeRows(std::size_t& before) {
+    QCOMPARE(SignIn(shown_->Address(), shown_->code(), false), QString());
+    ProtocolBook& book = program_->protocol;
+    before = static_cast<std::size_t>(shown_->Rows().size());
+    QTRY_COMPARE_WITH_TIMEOUT(book.records().size(), before, 5000);
+    Child<QCheckBox>(&program_->window, "hhcheck")->setChecked(true);
+    Child<QSlider>(&program_->window, "U1track")->setValue(100);
+    QTest::mouseClick(Child<QWidget>(&program_->window, "Button1"), Qt::LeftButton);
+    for (std::size_t n = 1; n <= 2; ++n) {
+      TriggerNow(Child<QAction>(&program_->window, "recordReadings"));
+      QTRY_COMPARE_WITH_TIMEOUT(book.records().size(), before + n, 5000);
+    }
+  }
+
   // Signs in through «Файл → Войти в класс…», as typed in the dialog; the
   // problem the dialog showed (the dialog then cancelled), or empty when
   // it closed signed in.
