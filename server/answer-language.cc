@@ -15,6 +15,7 @@ namespace {
 
 thread_local bool in_english = false;
 // Written once before the server's threads start, read only after.
+bool english_loaded = false;
 std::map<std::pair<std::string, std::string>, std::string> english;
 
 std::string TranslateAnswer(const char* context, const char* source) {
@@ -35,8 +36,16 @@ bool LoadAnswerTranslations(const std::string& path) {
       english[{entry[0].get<std::string>(), entry[1].get<std::string>()}] = entry[2].get<std::string>();
   }
   InstallTextTranslator(TranslateAnswer);
+  english_loaded = true;
   return true;
 }
+
+std::vector<std::string> AnswerLanguages() {
+  if (!english_loaded) return {"ru"};
+  return {"ru", "en"};
+}
+
+const char* AnswerLanguageName() { return in_english ? "en" : "ru"; }
 
 AnswerLanguage::AnswerLanguage(bool english_wanted) : before_(in_english) { in_english = english_wanted; }
 AnswerLanguage::~AnswerLanguage() { in_english = before_; }

@@ -3,6 +3,7 @@
 #include "bench/circuit-constants.h"
 #include "bench/error-hint.h"
 #include "bench/errors.h"
+#include "bench/translation.h"
 
 namespace twoport::server {
 
@@ -12,29 +13,31 @@ namespace {
 
 const json& Member(const json& object, const char* name, json::value_t type, std::size_t size = 0) {
   const auto found = object.find(name);
-  if (found == object.end()) throw BadRequest(std::string("state: no \"") + name + "\"");
+  if (found == object.end())
+    throw BadRequest(Substituted(Translated("twoport::ClassServer", "state: нет «%1»"), {name}));
   const bool right = found->type() == type || (type == json::value_t::number_integer && found->is_number_integer());
   if (!right || (size && found->size() != size))
-    throw BadRequest(std::string("state: \"") + name + "\" is not of the expected kind");
+    throw BadRequest(Substituted(Translated("twoport::ClassServer", "state: «%1» не того вида"), {name}));
   return *found;
 }
 
 }  // namespace
 
 BenchRequest ParseBenchRequest(const json& body) {
-  if (!body.is_object()) throw BadRequest("state: not an object");
+  if (!body.is_object()) throw BadRequest(Translated("twoport::ClassServer", "state: не объект"));
   BenchRequest request;
   BenchState& state = request.state;
   const json& fields = Member(body, "fields", json::value_t::array, kFieldCount);
   for (std::size_t f = 0; f < kFieldCount; ++f) {
-    if (!fields[f].is_string()) throw BadRequest("state: a field is not a text");
+    if (!fields[f].is_string()) throw BadRequest(Translated("twoport::ClassServer", "state: поле — не текст"));
     // A text longer than a field holds is refused by the bench itself, as on
     // the desktop (kMaxFieldCharacters); the body's limit bounds the request.
     state.fields[static_cast<Field>(f)] = fields[f].get<std::string>();
   }
   const json& switches = Member(body, "switches", json::value_t::array, kSwitchCount);
   for (const json& s : switches)
-    if (!s.is_boolean()) throw BadRequest("state: a switch is not true or false");
+    if (!s.is_boolean())
+      throw BadRequest(Translated("twoport::ClassServer", "state: переключатель — не true и не false"));
   state.short_circuit = switches[Index(Switch::kShortCircuit)].get<bool>();
   state.load = switches[Index(Switch::kLoad)].get<bool>();
   state.c0 = switches[Index(Switch::kC0)].get<bool>();
@@ -42,9 +45,11 @@ BenchRequest ParseBenchRequest(const json& body) {
   const json& sliders = Member(body, "sliders", json::value_t::array, kSliderCount);
   std::array<std::int32_t, kSliderCount> positions{};
   for (std::size_t i = 0; i < kSliderCount; ++i) {
-    if (!sliders[i].is_number_integer()) throw BadRequest("state: a slider is not a whole number");
+    if (!sliders[i].is_number_integer())
+      throw BadRequest(Translated("twoport::ClassServer", "state: движок — не целое число"));
     const auto p = sliders[i].get<std::int64_t>();
-    if (p < 0 || p > kMaxSliderPosition) throw BadRequest("state: a slider is out of its range");
+    if (p < 0 || p > kMaxSliderPosition)
+      throw BadRequest(Translated("twoport::ClassServer", "state: движок вне своего диапазона"));
     positions[i] = static_cast<std::int32_t>(p);
   }
   state.voltage = positions[Index(Slider::kVoltage)];
@@ -57,11 +62,11 @@ BenchRequest ParseBenchRequest(const json& body) {
   } else if (*power == "off") {
     request.power = Power::kOff;
   } else {
-    throw BadRequest("state: \"power\" is neither \"on\", \"off\" nor null");
+    throw BadRequest(Translated("twoport::ClassServer", "state: «power» — не «on», не «off» и не null"));
   }
   const auto separator = body.find("separator");
   if (separator == body.end() || !separator->is_string() || (*separator != "," && *separator != "."))
-    throw BadRequest("state: \"separator\" is neither \",\" nor \".\"");
+    throw BadRequest(Translated("twoport::ClassServer", "state: «separator» — не «,» и не «.»"));
   state.separator = separator->get<std::string>()[0];
   return request;
 }

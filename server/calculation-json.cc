@@ -3,6 +3,7 @@
 #include <limits>
 #include <set>
 
+#include "bench/translation.h"
 #include "exercise/plain-text.h"
 #include "exercise/protocol-file.h"
 #include "exercise/student-value.h"
@@ -28,43 +29,57 @@ bool HasControl(const std::string& text) {
 }  // namespace
 
 StudentCalculation CalculationOfBody(const json& calculation, const std::vector<StudentCell>& cells) {
-  if (!calculation.is_object()) throw BadRequest("calculation: an object of \"texts\", \"checks\" and \"checked\"");
+  if (!calculation.is_object())
+    throw BadRequest(Translated("twoport::ClassServer", "calculation: объект из «texts», «checks» и «checked»"));
   for (const auto& [member, value] : calculation.items())
     if (member != "texts" && member != "checks" && member != "checked")
-      throw BadRequest("calculation." + EscapedControls(member) +
-                       ": not a member (\"texts\", \"checks\" and \"checked\"; the server marks the values itself)");
+      throw BadRequest(Substituted(Translated("twoport::ClassServer",
+                                              "calculation.%1: не член объекта (он из «texts», «checks» и «checked»; "
+                                              "значения отмечает сам сервер)"),
+                                   {EscapedControls(member)}));
   StudentCalculation result;
   const json texts = calculation.value("texts", json::object());
-  if (!texts.is_object()) throw BadRequest("calculation.texts: an object of the cells' names and texts");
+  if (!texts.is_object())
+    throw BadRequest(Translated("twoport::ClassServer", "calculation.texts: объект из имён ячеек и их текстов"));
   if (texts.size() > kMaxCalculationCells)
-    throw BadRequest("calculation.texts: more than " + std::to_string(kMaxCalculationCells) + " cells");
+    throw BadRequest(Substituted(Translated("twoport::ClassServer", "calculation.texts: больше %1 ячеек"),
+                                 {std::to_string(kMaxCalculationCells)}));
   std::set<std::string_view> known;
   for (const StudentCell& cell : cells) known.insert(cell.name);
   for (const auto& [name, text] : texts.items()) {
     const std::string member = "calculation.texts." + EscapedControls(name);
     if (!known.contains(name))
-      throw BadRequest("calculation.texts: no cell «" + EscapedControls(name) + "» in the tables of the rows recorded");
-    if (!text.is_string()) throw BadRequest(member + ": a text");
+      throw BadRequest(Substituted(
+          Translated("twoport::ClassServer", "calculation.texts: в таблицах записанных строк нет ячейки «%1»"),
+          {EscapedControls(name)}));
+    if (!text.is_string()) throw BadRequest(Substituted(Translated("twoport::ClassServer", "%1: не текст"), {member}));
     const std::string typed = text.get<std::string>();
     if (typed.size() > kMaxStudentTextBytes)
-      throw BadRequest(member + ": longer than " + std::to_string(kMaxStudentTextBytes) + " bytes");
-    if (!IsUtf8(typed)) throw BadRequest(member + ": not UTF-8");
-    if (HasControl(typed)) throw BadRequest(member + ": a control character");
+      throw BadRequest(Substituted(Translated("twoport::ClassServer", "%1: длиннее %2 байт"),
+                                   {member, std::to_string(kMaxStudentTextBytes)}));
+    if (!IsUtf8(typed))
+      throw BadRequest(Substituted(Translated("twoport::ClassServer", "%1: не текст в UTF-8"), {member}));
+    if (HasControl(typed))
+      throw BadRequest(Substituted(Translated("twoport::ClassServer", "%1: управляющий символ"), {member}));
     if (!typed.empty()) result.texts[name] = typed;
   }
   const json checks = calculation.value("checks", json(0));
   if (!checks.is_number_integer() || checks.get<std::int64_t>() < 0 ||
       checks.get<std::int64_t>() > std::numeric_limits<std::uint32_t>::max())
-    throw BadRequest("calculation.checks: a whole number from 0");
+    throw BadRequest(Translated("twoport::ClassServer", "calculation.checks: целое число от 0"));
   result.checks = static_cast<std::uint32_t>(checks.get<std::int64_t>());
   // Which texts the student's last check covered: names, no marks.
   const json checked = calculation.value("checked", json::array());
-  if (!checked.is_array()) throw BadRequest("calculation.checked: an array of the cells' names");
+  if (!checked.is_array())
+    throw BadRequest(Translated("twoport::ClassServer", "calculation.checked: массив имён ячеек"));
   for (const json& name : checked) {
-    if (!name.is_string()) throw BadRequest("calculation.checked: an array of the cells' names");
+    if (!name.is_string())
+      throw BadRequest(Translated("twoport::ClassServer", "calculation.checked: массив имён ячеек"));
     const std::string cell = name.get<std::string>();
     if (!result.texts.contains(cell))
-      throw BadRequest("calculation.checked: «" + EscapedControls(cell) + "» is no cell with a text");
+      throw BadRequest(
+          Substituted(Translated("twoport::ClassServer", "calculation.checked: «%1» — не ячейка с текстом"),
+                      {EscapedControls(cell)}));
     result.checked.insert(cell);
   }
   return result;

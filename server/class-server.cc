@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "bench/errors.h"
+#include "bench/translation.h"
 #include "exercise/protocol-file.h"
 #include "exercise/protocol-record.h"
 #include "server/answer-language.h"
@@ -223,6 +224,10 @@ int ClassServer::Run() {
           response.set_content(call.reply.dump(), "application/json");
         }
       };
+      // The answers' language, refusals and faults too: the body's
+      // "language", or ?language=en (a GET has no body).
+      if (!request.body.empty()) call.body = json::parse(request.body, nullptr, false);
+      const AnswerLanguage language(WantsEnglish(call.body) || request.get_param_value("language") == "en");
       try {
         const std::string token = route.access == Access::kAnyone ? "" : CookieValue(request, CookieFor(route.access));
         if (!token.empty()) {
@@ -238,12 +243,8 @@ int ClassServer::Run() {
           call.reply = {{"error", refusal->reason}};
           return answer();
         }
-        if (!request.body.empty()) {
-          call.body = json::parse(request.body, nullptr, false);
-          if (call.body.is_discarded() || !call.body.is_object()) throw BadRequest("the body is not a JSON object");
-        }
-        // The answers' language: the body's "language", or a GET's ?language=en.
-        const AnswerLanguage language(WantsEnglish(call.body) || request.get_param_value("language") == "en");
+        if (!request.body.empty() && (call.body.is_discarded() || !call.body.is_object()))
+          throw BadRequest(Translated("twoport::ClassServer", "тело запроса — не объект JSON"));
         route.handler(call);
       } catch (const BadRequest& fault) {
         call.status = 400;
@@ -254,12 +255,13 @@ int ClassServer::Run() {
         LogLine(std::string("twoport-class: ") + fault.what());
         call.status = 503;
         call.headers.clear();
-        call.reply = {{"error", "the class's database cannot be used now; nothing was stored"}};
+        call.reply = {
+            {"error", Translated("twoport::ClassServer", "база данных класса сейчас недоступна: ничего не сохранено")}};
       } catch (const std::exception& fault) {
         LogLine(std::string("twoport-class: ") + request.method + " " + request.path + ": " + fault.what());
         call.status = 500;
         call.headers.clear();
-        call.reply = {{"error", "internal error; nothing was stored"}};
+        call.reply = {{"error", Translated("twoport::ClassServer", "внутренняя ошибка сервера: ничего не сохранено")}};
       }
       answer();
     };

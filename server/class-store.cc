@@ -12,7 +12,7 @@ constexpr std::int64_t kForgottenSessionMs = 24LL * 60 * 60 * 1000;
 constexpr char kStudentColumns[] =
     "id, name, grp, variant, r1, l1, r2, c1, hidden, code, rows_taken, handed_in, verdict, reasons, id_number, email, "
     "results, tolerance, reason_codes, handed_rows, "
-    "CASE WHEN COALESCE(calculation, '') = COALESCE(handed_calculation, '') THEN 0 ELSE 1 END";
+    "CASE WHEN COALESCE(calculation, '') = COALESCE(handed_calculation, '') THEN 0 ELSE 1 END, worded_reasons";
 
 std::int64_t Number(const std::optional<std::string>& text) { return text ? std::stoll(*text) : 0; }
 
@@ -37,6 +37,7 @@ ClassStudent StudentOf(const Row& row) {
   s.reason_codes = row[18].value_or("");
   if (row[19]) s.handed_rows = Number(row[19]);
   s.calculation_changed = s.handed_rows && Number(row[20]) != 0;
+  s.worded_reasons = row[21].value_or("");
   return s;
 }
 
@@ -212,9 +213,9 @@ void ClassStore::HandIn(std::int64_t student_id, const HandedIn& h) {
   Value calculation = nullptr;
   if (h.calculation) calculation = *h.calculation;
   lease->Query(
-      "UPDATE students SET handed_in = ?, verdict = ?, reasons = ?, reason_codes = ?, handed_protocol = ?, "
-      "handed_rows = ?, handed_calculation = ? WHERE id = ?",
-      {h.at, h.verdict, h.reasons, h.reason_codes, h.protocol, h.rows, calculation, student_id});
+      "UPDATE students SET handed_in = ?, verdict = ?, reasons = ?, reason_codes = ?, worded_reasons = ?, "
+      "handed_protocol = ?, handed_rows = ?, handed_calculation = ? WHERE id = ?",
+      {h.at, h.verdict, h.reasons, h.reason_codes, h.worded_reasons, h.protocol, h.rows, calculation, student_id});
 }
 
 std::optional<std::string> ClassStore::HandedProtocol(std::int64_t student_id) {

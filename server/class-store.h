@@ -37,6 +37,9 @@ struct ClassStudent {
   std::string verdict;                    // "", "accepted", "not_accepted"
   std::string reasons;                    // a JSON array of texts
   std::string reason_codes;               // a JSON array, one code a reason; "" from a hand-in that kept none
+  // A JSON object of the reasons' texts by language, {"ru": […], "en": […]},
+  // each array beside reason_codes; "" from a hand-in that kept none.
+  std::string worded_reasons;
   // The rows in the protocol handed in; nothing from a hand-in that kept no file.
   std::optional<std::int64_t> handed_rows;
   // The calculation saved now is not the one handed in.
@@ -60,6 +63,7 @@ struct HandedIn {
   std::string verdict;  // "accepted", "not_accepted"
   std::string reasons;  // JSON arrays of the reasons' texts and codes
   std::string reason_codes;
+  std::string worded_reasons;              // as ClassStudent's
   std::string protocol;                    // the file's text
   std::int64_t rows = 0;                   // its rows
   std::optional<std::string> calculation;  // the calculation saved then, as the store keeps it

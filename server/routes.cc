@@ -1,5 +1,6 @@
 #include "server/routes.h"
 
+#include "bench/translation.h"
 #include "server/secrets.h"
 
 namespace twoport::server {
@@ -11,14 +12,14 @@ std::optional<Refusal> Admit(const Route& route, const std::optional<Session>& s
   // JSON alone: a form of another site cannot send it without the browser
   // asking first, so no request is made in the user's name by a plain form.
   if (has_body && !content_type.starts_with("application/json"))
-    return Refusal{415, "the body must be application/json"};
+    return Refusal{415, Translated("twoport::ClassServer", "тело запроса должно быть application/json")};
   if (route.access == Access::kAnyone) return std::nullopt;
-  if (!session) return Refusal{401, "not signed in"};
+  if (!session) return Refusal{401, Translated("twoport::ClassServer", "вход не выполнен")};
   const Role needed = route.access == Access::kTeacher ? Role::kTeacher : Role::kStudent;
   if (session->role != needed || (needed == Role::kStudent && !session->student_id))
-    return Refusal{403, "not allowed for this session"};
+    return Refusal{403, Translated("twoport::ClassServer", "этому сеансу это не разрешено")};
   if (route.changes == Changes::kYes && (csrf.empty() || !SameSecret(csrf, session->csrf)))
-    return Refusal{403, "missing or wrong CSRF token"};
+    return Refusal{403, Translated("twoport::ClassServer", "нет CSRF-токена или он не этого сеанса")};
   return std::nullopt;
 }
 

@@ -63,7 +63,7 @@ struct Route {
 
 struct Refusal {
   int status;
-  std::string reason;  // for the JSON answer: {"error": reason}
+  std::string reason;  // for the JSON answer: {"error": reason}, in the answer's language
 };
 
 // Whether a request may reach the route's handler: `session` the one its

@@ -53,6 +53,12 @@ const std::vector<std::vector<const char*>>& Migrations() {
           "ALTER TABLE students ADD COLUMN handed_calculation TEXT",
           "ALTER TABLE students ADD COLUMN reason_codes TEXT",
       },
+      // 6: the verdict's reasons worded in each language of the answers, so
+      // that an export in one gives them in it whoever handed in (a hand-in
+      // made before keeps its texts in its student's language alone).
+      {
+          "ALTER TABLE students ADD COLUMN worded_reasons TEXT",
+      },
   };
   return migrations;
 }

@@ -12,7 +12,7 @@
 
 namespace twoport::server {
 
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 
 // The version a database records; 0 for one without the tables.
 int SchemaVersion(Connection& connection);

@@ -2,11 +2,14 @@
 // recalculations of a hidden variant, the rows, the calculation, the hand-in.
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <map>
 
 #include "bench/errors.h"
 #include "bench/initial-state.h"
+#include "bench/translation.h"
 #include "exercise/calculation-check.h"
 #include "exercise/plain-text.h"
 #include "exercise/protocol-file.h"
@@ -56,7 +59,9 @@ void ClassServer::SignIn(Call& call) {
   if (const std::int64_t wait = throttle_.WaitMs(call.address, now)) {
     call.status = 429;
     call.headers.emplace_back("Retry-After", std::to_string((wait + 999) / 1000));
-    call.reply = {{"error", "too many wrong codes from this address; try again shortly"}, {"wait_ms", wait}};
+    call.reply = {{"error", Translated("twoport::ClassServer",
+                                       "слишком много неверных кодов с этого адреса: повторите чуть позже")},
+                  {"wait_ms", wait}};
     return;
   }
   const json& typed = call.body.is_object() ? call.body.value("code", json()) : json();
@@ -65,7 +70,7 @@ void ClassServer::SignIn(Call& call) {
   if (!student) {
     throttle_.Failed(call.address, now);
     call.status = 401;
-    call.reply = {{"error", "no student has this code"}};
+    call.reply = {{"error", Translated("twoport::ClassServer", "в классе нет студента с таким кодом")}};
     return;
   }
   StartSession(call, Role::kStudent, student->id, kStudentCookie);
@@ -95,7 +100,6 @@ void ClassServer::Me(Call& call) {
 }
 
 void ClassServer::Recalculate(Call& call) {
-  const AnswerLanguage language(WantsEnglish(call.body));
   const ClassStudent student = RecentStudent(call);
   const BenchRequest request = ParseBenchRequest(call.body.value("state", json()));
   const auto fields = HiddenFields(student, request);
@@ -103,17 +107,17 @@ void ClassServer::Recalculate(Call& call) {
 }
 
 void ClassServer::RecordRow(Call& call) {
-  const AnswerLanguage language(WantsEnglish(call.body));
   const ClassStudent student = CallingStudent(call);
   const json id = call.body.value("id", json());
   if (!id.is_string() || id.get<std::string>().empty() || id.get<std::string>().size() > kMaxClientIdBytes ||
       id.get<std::string>().find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
           std::string::npos)
-    throw BadRequest("id: 1 to 64 letters, digits, \"-\" or \"_\"");
+    throw BadRequest(Translated("twoport::ClassServer", "id: от 1 до 64 латинских букв, цифр, «-» или «_»"));
   const json note = call.body.value("note", json(""));
   // What a row of the protocol file holds.
   if (!note.is_string() || CharacterCount(note.get<std::string>()) > kMaxNoteCharacters)
-    throw BadRequest("note: a text up to " + std::to_string(kMaxNoteCharacters) + " characters");
+    throw BadRequest(Substituted(Translated("twoport::ClassServer", "note: текст не длиннее %1 символов"),
+                                 {std::to_string(kMaxNoteCharacters)}));
   const BenchRequest request = ParseBenchRequest(call.body.value("state", json()));
   const auto fields = HiddenFields(student, request);
   // The row is the server's own recalculation of the state; no reading
@@ -131,13 +135,16 @@ void ClassServer::RecordRow(Call& call) {
   try {
     stored_record = WriteProtocol({record});
   } catch (const std::invalid_argument&) {
-    throw BadRequest("note: not UTF-8 text");
+    throw BadRequest(Translated("twoport::ClassServer", "note: не текст в UTF-8"));
   }
   const auto taken = store_.AddRow(student.id, id.get<std::string>(), NowMs(), call.body["state"].dump(), stored_record,
                                    options_.max_rows);
   if (!taken) {
     call.status = 409;
-    call.reply = {{"refused", "full"}};
+    call.reply = {{"refused", "full"},
+                  {"message", Substituted(Translated("twoport::ClassServer",
+                                                     "В протоколе уже %1 строк: больше сервер класса не записывает"),
+                                          {std::to_string(options_.max_rows)})}};
     return;
   }
   call.reply = AnswerJson(answer);
@@ -168,13 +175,15 @@ void ClassServer::SetRowNote(Call& call) {
   const std::int64_t number = std::stoll(call.matches.at(0));
   const json note = call.body.value("note", json());
   if (!note.is_string() || CharacterCount(note.get<std::string>()) > kMaxNoteCharacters)
-    throw BadRequest("note: a text up to " + std::to_string(kMaxNoteCharacters) + " characters");
+    throw BadRequest(Substituted(Translated("twoport::ClassServer", "note: текст не длиннее %1 символов"),
+                                 {std::to_string(kMaxNoteCharacters)}));
   std::optional<std::string> stored;
   for (const StoredRow& row : store_.Rows(student.id))
     if (row.number == number) stored = row.record;
   if (!stored) {
     call.status = 404;
-    call.reply = {{"error", "your protocol has no row " + std::to_string(number)}};
+    call.reply = {{"error", Substituted(Translated("twoport::ClassServer", "в вашем протоколе нет строки %1"),
+                                        {std::to_string(number)})}};
     return;
   }
   // The row's readings stay as the server recorded them; only its note is
@@ -186,7 +195,7 @@ void ClassServer::SetRowNote(Call& call) {
   try {
     rewritten = WriteProtocol(records);
   } catch (const std::invalid_argument&) {
-    throw BadRequest("note: not UTF-8 text");
+    throw BadRequest(Translated("twoport::ClassServer", "note: не текст в UTF-8"));
   }
   if (!store_.ReplaceRecord(student.id, number, rewritten))
     throw DatabaseError("row " + std::to_string(number) + " went while its note was written");
@@ -201,10 +210,13 @@ void ClassServer::SaveCalculation(Call& call) {
   if (student.results == ResultsPolicy::kShown) {
     call.status = 409;
     call.reply = {{"refused", "shown"},
-                  {"error", "the program computes this class's tables (results shown): no calculation is kept"}};
+                  {"error", Translated("twoport::ClassServer",
+                                       "таблицы этого класса рассчитывает программа (результаты показываются): "
+                                       "расчёт студента не хранится")}};
     return;
   }
-  if (!call.body.contains("calculation")) throw BadRequest("calculation: missing");
+  if (!call.body.contains("calculation"))
+    throw BadRequest(Translated("twoport::ClassServer", "calculation: нет в запросе"));
   const std::vector<ProtocolRecord> records = RecordsOf(student);
   const StudentCalculation calculation = CalculationOfBody(call.body["calculation"], StudentCells(Derive(records)));
   store_.SaveCalculation(student.id, CalculationWire(calculation).dump());
@@ -248,12 +260,11 @@ void ClassServer::Protocol(Call& call) {
 }
 
 void ClassServer::HandIn(Call& call) {
-  const AnswerLanguage language(WantsEnglish(call.body));
   const ClassStudent student = CallingStudent(call);
   // The teacher's closing time (server/teacher-view.cc): no hand-in after it.
   if (const auto closes = store_.Meta("closes_at"); closes && !closes->empty() && NowMs() >= std::stoll(*closes)) {
     call.status = 409;
-    call.reply = {{"refused", "closed"}, {"error", "the class is closed for hand-in"}};
+    call.reply = {{"refused", "closed"}, {"error", Translated("twoport::ClassServer", "приём работ в классе закрыт")}};
     return;
   }
   const std::vector<ProtocolRecord> records = RecordsOf(student);
@@ -275,6 +286,9 @@ void ClassServer::HandIn(Call& call) {
   const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   ::close(fd);
   std::vector<FileVerdict> verdicts;
+  // The reasons in each language of the answers: the teacher's exports word
+  // them in theirs, whoever handed in.
+  std::map<std::string, std::vector<VerdictReason>> worded;
   const std::optional<double> required = RequiredCalculation();
   if (written) {
     Assignment assignment;
@@ -286,7 +300,23 @@ void ClassServer::HandIn(Call& call) {
     assignment.results = student.results;
     assignment.tolerance = student.tolerance;
     std::vector<Assignment> sheet{assignment};
-    verdicts = CheckClass({ClassFile{name.data(), false}}, &sheet, required).files;
+    const auto check = [&] { return CheckClass({ClassFile{name.data(), false}}, &sheet, required).files; };
+    verdicts = check();
+    const std::string asked = AnswerLanguageName();
+    for (const std::string& language : AnswerLanguages()) {
+      if (verdicts.size() != 1) break;
+      std::vector<FileVerdict> other;
+      if (language != asked) {
+        const AnswerLanguage in(language);
+        other = check();
+      }
+      const std::vector<VerdictReason>& reasons = language == asked ? verdicts[0].reasons : other.at(0).reasons;
+      // The same reasons, worded otherwise, or none kept in that language.
+      const bool same =
+          std::equal(reasons.begin(), reasons.end(), verdicts[0].reasons.begin(), verdicts[0].reasons.end(),
+                     [](const auto& a, const auto& b) { return a.code == b.code; });
+      if (same) worded[language] = reasons;
+    }
   }
   ::unlink(name.data());
   if (verdicts.size() != 1) throw DatabaseError(std::string(name.data()) + ": the hand-in's file cannot be written");
@@ -301,6 +331,7 @@ void ClassServer::HandIn(Call& call) {
                              .verdict = judged.word,
                              .reasons = kept["reasons"].dump(),
                              .reason_codes = kept["reason_codes"].dump(),
+                             .worded_reasons = WordedReasons(worded),
                              .protocol = text,
                              .rows = static_cast<std::int64_t>(records.size()),
                              .calculation = saved});

@@ -13,6 +13,7 @@
 //   check, required: not_accepted [calculation_below …]                          -> as it is
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,19 @@ struct HandInVerdict {
 HandInVerdict VerdictForStudent(const HandInVerdict& verdict, ResultsPolicy results, bool calculation_required);
 
 // The verdict the store keeps for the student: its reasons' texts with
-// their codes ("" where a hand-in kept none).
+// their codes ("" where a hand-in kept none), the texts in the answer's
+// language (server/answer-language.h) where the hand-in worded them in it;
+// else, for a hand-in of an older server, from the code where its text
+// takes nothing from the protocol (FixedReasonSources), and as the student
+// was told it where it does.
+//   worded {"en": ["no test 2OC with C0"]}, in English                -> "no test 2OC with C0"
+//   none kept, no_load_row «нет опыта под нагрузкой», in English     -> "no test under load"
+//   none kept, missing_test «нет опыта 2хх с C0», in English         -> "нет опыта 2хх с C0"
 HandInVerdict StoredVerdict(const ClassStudent& student);
+
+// The reasons' texts by language, as the store keeps them (ClassStudent's
+// worded_reasons): {"en": [no_load_row «no test under load»]} -> {"en":["no test under load"]}
+std::string WordedReasons(const std::map<std::string, std::vector<VerdictReason>>& by_language);
 
 // {"verdict": word, "reasons": [texts], "reason_codes": [codes]} into `reply`.
 void PutVerdict(nlohmann::json& reply, const HandInVerdict& verdict);

@@ -1,5 +1,6 @@
 // The teacher's routes (server/routes.h admits them): sign-in with the
 // password set at init, the class's students and each one's rows.
+#include "bench/translation.h"
 #include "server/api-json.h"
 #include "server/class-server.h"
 #include "server/secrets.h"
@@ -14,7 +15,8 @@ void ClassServer::TeacherSignIn(Call& call) {
   if (const std::int64_t wait = throttle_.WaitMs(call.address, now)) {
     call.status = 429;
     call.headers.emplace_back("Retry-After", std::to_string((wait + 999) / 1000));
-    call.reply = {{"error", "too many wrong passwords from this address; try again shortly"}};
+    call.reply = {{"error", Translated("twoport::ClassServer",
+                                       "слишком много неверных паролей с этого адреса: повторите чуть позже")}};
     return;
   }
   const json password = call.body.is_object() ? call.body.value("password", json()) : json();
@@ -29,7 +31,7 @@ void ClassServer::TeacherSignIn(Call& call) {
   if (!matches) {
     throttle_.Failed(call.address, now);
     call.status = 401;
-    call.reply = {{"error", "wrong password"}};
+    call.reply = {{"error", Translated("twoport::ClassServer", "неверный пароль")}};
     return;
   }
   StartSession(call, Role::kTeacher, std::nullopt, kTeacherCookie);
@@ -53,7 +55,7 @@ void ClassServer::TeacherRows(Call& call) {
   const auto student = store_.StudentById(std::stoll(call.matches.at(0)));
   if (!student) {
     call.status = 404;
-    call.reply = {{"error", "no such student"}};
+    call.reply = {{"error", Translated("twoport::ClassServer", "в классе нет такого студента")}};
     return;
   }
   json rows = json::array();

@@ -14,6 +14,7 @@
 
 #include "bench/decimal-separator.h"
 #include "bench/errors.h"
+#include "bench/translation.h"
 #include "exercise/calculation-check.h"
 #include "exercise/derivation-tables.h"
 #include "exercise/protocol-derivation.h"
@@ -55,11 +56,12 @@ json StoredJson(const std::optional<std::string>& text) {
 std::string TextField(const json& body, const char* name, std::size_t limit, bool lines = false) {
   const json value = body.value(name, json(""));
   if (!value.is_string() || value.get<std::string>().size() > limit)
-    throw BadRequest(std::string(name) + ": a text up to " + std::to_string(limit) + " bytes");
+    throw BadRequest(
+        Substituted(Translated("twoport::ClassServer", "%1: текст не длиннее %2 байт"), {name, std::to_string(limit)}));
   std::string text = value.get<std::string>();
   for (const char c : text)
     if ((static_cast<unsigned char>(c) < 0x20 && !(lines && c == '\n')) || c == 0x7f)
-      throw BadRequest(std::string(name) + ": a control character");
+      throw BadRequest(Substituted(Translated("twoport::ClassServer", "%1: управляющий символ"), {name}));
   return text;
 }
 
@@ -75,13 +77,21 @@ const char* StatusOf(const ClassStudent& s, bool signed_in, std::int64_t rows) {
 }
 
 // As the class check's gradebook words it, in the request's language; the
-// reasons as the hand-in kept them.
+// reasons as the hand-in worded them in it (server/student-verdict.h).
 std::string Feedback(const ClassStudent& s) {
   if (!s.handed_in) return GradeFeedback(nullptr);
   FileVerdict verdict;
   verdict.kind = s.verdict == "accepted" ? FileVerdictKind::kAccepted : FileVerdictKind::kNotAccepted;
   verdict.reasons = StoredVerdict(s).reasons;
   return GradeFeedback(&verdict);
+}
+
+// The stored verdict's reasons, in the answer's language where the hand-in
+// worded them in it.
+json ReasonTexts(const ClassStudent& s) {
+  json texts = json::array();
+  for (const VerdictReason& reason : StoredVerdict(s).reasons) texts.push_back(reason.text);
+  return texts;
 }
 
 // A folder of the process's own, owner-only, removed with everything in it.
@@ -127,7 +137,7 @@ json ClassServer::CalculationCounts(const ClassStudent& student, std::int64_t ro
 
 ClassStudent ClassServer::PathStudent(const Call& call) {
   const auto student = store_.StudentById(std::stoll(call.matches.at(0)));
-  if (!student) throw BadRequest("no such student");
+  if (!student) throw BadRequest(Translated("twoport::ClassServer", "в классе нет такого студента"));
   return *student;
 }
 
@@ -169,7 +179,7 @@ void ClassServer::TeacherClass(Call& call) {
               {"verdict", s.verdict},
               {"since_hand_in", since ? json{{"rows", since->rows}, {"calculation", since->calculation}} : json()},
               {"calculation", CalculationCounts(s, rows.count)},
-              {"reasons", json::parse(s.reasons.empty() ? "[]" : s.reasons, nullptr, false)},
+              {"reasons", ReasonTexts(s)},
               {"mark", notes.value("mark", "")},
               {"comment", notes.value("comment", "")},
               {"id_number", contact.value("id_number", "")},
@@ -245,10 +255,11 @@ void ClassServer::TeacherEditStudent(Call& call) {
   const ClassStudent student = PathStudent(call);
   const std::string name = TextField(call.body, "student", kMaxNameBytes);
   const std::string group = TextField(call.body, "group", kMaxNameBytes);
-  if (name.find_first_not_of(' ') == std::string::npos) throw BadRequest("student: a name is needed");
+  if (name.find_first_not_of(' ') == std::string::npos)
+    throw BadRequest(Translated("twoport::ClassServer", "student: нужны фамилия и имя"));
   for (const ClassStudent& other : store_.Students())
     if (other.id != student.id && other.name == name && other.group == group)
-      throw BadRequest("student: that name is in the group already");
+      throw BadRequest(Translated("twoport::ClassServer", "student: такой студент в группе уже есть"));
   const json contact = {{"id_number", TextField(call.body, "id_number", kMaxNameBytes)},
                         {"email", TextField(call.body, "email", kMaxNameBytes)}};
   store_.RenameStudent(student.id, name, group);
@@ -259,17 +270,20 @@ void ClassServer::TeacherEditStudent(Call& call) {
 void ClassServer::TeacherAddStudent(Call& call) {
   const std::string name = TextField(call.body, "student", kMaxNameBytes);
   const std::string group = TextField(call.body, "group", kMaxNameBytes);
-  if (name.find_first_not_of(' ') == std::string::npos) throw BadRequest("student: a name is needed");
+  if (name.find_first_not_of(' ') == std::string::npos)
+    throw BadRequest(Translated("twoport::ClassServer", "student: нужны фамилия и имя"));
   const std::vector<ClassStudent> students = store_.Students();
   for (const ClassStudent& other : students)
-    if (other.name == name && other.group == group) throw BadRequest("student: that name is in the group already");
+    if (other.name == name && other.group == group)
+      throw BadRequest(Translated("twoport::ClassServer", "student: такой студент в группе уже есть"));
   // The next variant of the class's draw, as --assign would give the
   // student after the last of a longer list; no one else's changes.
   std::int32_t drawn = 0;
   for (const ClassStudent& other : students) drawn = std::max(drawn, other.variant);
   if (const auto kept = store_.Meta("variants_drawn"); kept && !kept->empty())
     drawn = std::max(drawn, std::stoi(*kept));
-  if (drawn >= kMaxVariants) throw BadRequest("the class has as many variants as it may");
+  if (drawn >= kMaxVariants)
+    throw BadRequest(Translated("twoport::ClassServer", "в классе уже столько вариантов, сколько может быть"));
   const std::uint64_t seed = std::stoull(store_.Meta("seed").value_or("1"));
   const bool hidden = store_.Meta("hidden").value_or("0") == "1";
   const std::vector<Variant> variants = DrawVariants(drawn + 1, seed, kKeyVoltage, DecimalSeparator());
@@ -331,7 +345,7 @@ void ClassServer::TeacherClosing(Call& call) {
   } else if (at.is_number_integer() && at.get<std::int64_t>() > 0) {
     store_.SetMeta("closes_at", std::to_string(at.get<std::int64_t>()));
   } else {
-    throw BadRequest("closes_at: ms since the epoch, or null");
+    throw BadRequest(Translated("twoport::ClassServer", "closes_at: миллисекунды от начала эпохи или null"));
   }
   call.reply = {{"ok", true}};
 }

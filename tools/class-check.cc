@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <mutex>
 #include <numeric>
 #include <set>
 
@@ -65,10 +66,15 @@ bool IsAssignmentSheet(const std::string& path) {
   }
 }
 
+constexpr const char* kNoRows = TWOPORT_TRANSLATABLE("twoport::Readings", "в протоколе нет измерений");
+constexpr const char* kNoLoadRowAtAll = TWOPORT_TRANSLATABLE("twoport::Readings", "нет опыта под нагрузкой");
+constexpr const char* kNoUsableLoadRow = TWOPORT_TRANSLATABLE(
+    "twoport::Readings", "нет строки под нагрузкой с 0 < Rн < ∞ и I2 > 0, по которой проверяется нагрузка");
+
 // The reasons of a read protocol beyond its rows: the tests it lacks.
 std::vector<VerdictReason> MissingTests(const std::vector<ProtocolRecord>& records) {
   std::vector<VerdictReason> missing;
-  if (records.empty()) return {{"no_rows", Translated("twoport::Readings", "в протоколе нет измерений")}};
+  if (records.empty()) return {{"no_rows", Translated("twoport::Readings", kNoRows)}};
   for (const TestKind test : kFourTests) {
     for (const bool c0 : {false, true}) {
       const bool found = std::any_of(records.begin(), records.end(), [&](const ProtocolRecord& r) {
@@ -99,10 +105,7 @@ std::optional<VerdictReason> LoadReason(const std::vector<ProtocolRecord>& recor
     if (IsLoadRow(records[i], rows[i])) return std::nullopt;
     any = any || TestOf(records[i]) == TestKind::kUnderLoad;
   }
-  return VerdictReason{
-      "no_load_row", any ? Translated("twoport::Readings",
-                                      "нет строки под нагрузкой с 0 < Rн < ∞ и I2 > 0, по которой проверяется нагрузка")
-                         : Translated("twoport::Readings", "нет опыта под нагрузкой")};
+  return VerdictReason{"no_load_row", Translated("twoport::Readings", any ? kNoUsableLoadRow : kNoLoadRowAtAll)};
 }
 
 // The element sets of the rows, each with its first row and count.
@@ -168,20 +171,27 @@ std::string Joined(const std::vector<std::string>& parts, const char* glue = ", 
 // The lowest voltage at which the key of these elements gives every table,
 // the signs told by C0; nothing when none up to the slider's top does.
 std::optional<std::int32_t> LowestWorkingVoltage(const ProtocolRecord& r) {
+  // The class server checks hand-ins on several threads at once.
+  static std::mutex guard;
   static std::map<std::array<std::string, kFieldCount>, std::optional<std::int32_t>> known;
-  const auto [at, fresh] = known.try_emplace(r.fields);
-  if (!fresh) return at->second;
+  {
+    const std::lock_guard lock(guard);
+    if (const auto found = known.find(r.fields); found != known.end()) return found->second;
+  }
+  std::optional<std::int32_t> lowest;
   for (std::int32_t v = 1; v <= kMaxSliderPosition; ++v) {
     const KeyRows key = KeyRecords({r.fields[0], r.fields[1], r.fields[2], r.fields[3]}, v, kInitialRheostat,
                                    r.separator, /*under_load=*/false);
     if (key.error) break;
     std::string why;
     if (Underivable(Derive(key.records), why).empty()) {
-      at->second = v;
+      lowest = v;
       break;
     }
   }
-  return at->second;
+  const std::lock_guard lock(guard);
+  known.emplace(r.fields, lowest);
+  return lowest;
 }
 
 std::optional<VerdictReason> DerivationReason(const std::vector<ProtocolRecord>& records, const HandSigns& signs) {
@@ -689,6 +699,12 @@ ClassVerdicts CheckClass(const std::vector<ClassFile>& files, const std::vector<
   for (FileVerdict& v : result.files)
     if (v.kind == FileVerdictKind::kAccepted && !v.reasons.empty()) v.kind = FileVerdictKind::kNotAccepted;
   return result;
+}
+
+std::vector<const char*> FixedReasonSources(std::string_view code) {
+  if (code == "no_rows") return {kNoRows};
+  if (code == "no_load_row") return {kNoLoadRowAtAll, kNoUsableLoadRow};
+  return {};
 }
 
 std::string VerdictText(std::optional<FileVerdictKind> kind) {

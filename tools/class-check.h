@@ -124,6 +124,12 @@ std::vector<ClassFile> ProtocolPaths(const std::vector<std::string>& paths,
 ClassVerdicts CheckClass(const std::vector<ClassFile>& files, const std::vector<Assignment>* sheet = nullptr,
                          std::optional<double> require_calculation = std::nullopt);
 
+// The texts a reason of `code` can have that take nothing from its
+// protocol, as Russian sources in context "twoport::Readings" (Translated
+// words them); none for a code whose texts name rows, tests or values.
+//   "no_rows" -> {"в протоколе нет измерений"}, "no_load_row" -> its two, "missing_test" -> {}
+std::vector<const char*> FixedReasonSources(std::string_view code);
+
 // A verdict's word in the language in force, as the summary, the CSV and
 // the gradebook say it; no verdict is a student who handed in nothing.
 //   kAccepted -> "принят" ("accepted" in English), kNotAccepted -> "не принят",

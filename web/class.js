@@ -58,7 +58,9 @@ async function call(method, path, body) {
     // The server words its answers in the page's language.
     init.body = JSON.stringify({ ...body, language: inEnglishNow() ? "en" : "ru" });
   }
-  const response = await fetch(path, init);  // throws when the server cannot be reached
+  // A GET asks for its answer's language in its address.
+  const worded = body === undefined && inEnglishNow() ? `${path}?language=en` : path;
+  const response = await fetch(worded, init);  // throws when the server cannot be reached
   const reply = await response.json().catch(() => ({}));
   return { status: response.status, reply };
 }

@@ -83,12 +83,18 @@ function showCalculation(c, results) {
   box.append(table);
 }
 
+// Every answer, its refusals too, in the page's language: a body says it,
+// a GET asks in its address.
 async function api(method, path, body) {
   const headers = {};
-  if (method !== 'GET') headers['X-CSRF-Token'] = csrf;
-  if (body !== undefined) headers['Content-Type'] = 'application/json';
-  const response = await fetch(path, {
-    method, headers, credentials: 'same-origin', body: body === undefined ? undefined : JSON.stringify(body),
+  const get = method === 'GET';
+  if (!get) {
+    headers['X-CSRF-Token'] = csrf;
+    headers['Content-Type'] = 'application/json';
+  }
+  const language = inEnglishNow() ? 'en' : 'ru';
+  const response = await fetch(get ? worded(path) : path, {
+    method, headers, credentials: 'same-origin', body: get ? undefined : JSON.stringify({ ...body, language }),
   });
   let reply = {};
   try { reply = await response.json(); } catch { reply = {}; }
@@ -100,7 +106,7 @@ async function api(method, path, body) {
 
 // A GET whose answer the server words (tests' names, tables) in the page's language.
 function worded(path) {
-  return inEnglishNow() ? `${path}?language=en` : path;
+  return inEnglishNow() && !path.includes('?') ? `${path}?language=en` : path;
 }
 
 function signedOut(message) {
@@ -403,6 +409,8 @@ function useLanguage(language, entries) {
   $('verdictsLink').href = worded('/api/teacher/verdicts.csv');
   shown = '';
   if (students.length) draw();
+  // The hand-ins' reasons are the server's, worded in the language asked.
+  if (csrf) refresh();
   if (openStudent !== null && !$('student').hidden) showStudent(openStudent);
 }
 

@@ -595,6 +595,89 @@ class CommandTest(ClassCase):
         self.assertEqual(status, 200)
 
 
+class LanguageTest(ClassCase):
+    def test_refusals_and_faults_are_worded_in_the_requests_language(self):
+        """The API's errors in the language a request asks for (its body's
+        "language", or ?language=en), Russian without one; the statuses and
+        the members a client acts on whatever the language."""
+        self.make()
+        site = os.path.join(self.tmp, "site")
+        os.mkdir(site)
+        root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+        ts = [os.path.join(root, "translations", f) for f in os.listdir(os.path.join(root, "translations"))
+              if f.endswith("_en.ts")]
+        subprocess.run([sys.executable, os.path.join(root, "web", "translations-to-json.py"),
+                        os.path.join(site, "translations-en.json")] + ts, check=True)
+        server = self.serve(site=site, extra=["--max-rows", "5"])
+        port = server.port
+        a = Student(port, self.codes["Иванов Иван"])
+        t = teacher(port)
+        for n in range(5):
+            self.assertEqual(a.call("POST", "/api/rows", {"id": f"r{n}", "state": state()})[0], 200)
+
+        def worded(language, body):
+            return dict(body, language=language) if language else body
+
+        def query(language):
+            return "?language=en" if language == "en" else ""
+
+        def spoil_the_database():
+            db = sqlite3.connect(os.path.join(self.folder, "class.sqlite"))
+            with db:
+                db.execute("INSERT OR REPLACE INTO meta (key, value) VALUES ('require_calculation', 'many')")
+            db.close()
+
+        json_type = {"Content-Type": "application/json"}
+        # Six wrong guesses from this address in all, each answered: the
+        # throttle slows only the next (server/guess-throttle.h).
+        # (what, before it, the request in a language (None: none asked for), status, the member a client reads,
+        #  Russian, English); each "error" unless the member says otherwise
+        table = [
+            ("a wrong code", None,
+             lambda l: request(port, "POST", "/api/signin", worded(l, {"code": "AAAA-AAAA-AAAA-AAAA"}))[:2], 401, {},
+             "в классе нет студента с таким кодом", "no student has this code"),
+            ("no session", None, lambda l: request(port, "GET", "/api/me" + query(l))[:2], 401, {},
+             "вход не выполнен", "not signed in"),
+            ("no CSRF token", None,
+             lambda l: a.call("POST", "/api/rows", worded(l, {"id": "x", "state": state()}), csrf=False), 403, {},
+             "нет CSRF-токена или он не этого сеанса", "missing or wrong CSRF token"),
+            ("a note too long", None,
+             lambda l: a.call("PUT", "/api/rows/1/note", worded(l, {"note": "я" * 101})), 400, {},
+             "note: текст не длиннее 100 символов", "note: a text up to 100 characters"),
+            ("a row not there", None, lambda l: a.call("PUT", "/api/rows/7/note", worded(l, {"note": "x"})), 404, {},
+             "в вашем протоколе нет строки 7", "your protocol has no row 7"),
+            ("a body of no object", None,
+             lambda l: a.call("POST", "/api/recalculate" + query(l), raw=b"[1, 2]", headers=json_type), 400, {},
+             "тело запроса — не объект JSON", "the body is not a JSON object"),
+            ("the row limit", None, lambda l: a.call("POST", "/api/rows", worded(l, {"id": "six", "state": state()})),
+             409, {"refused": "full"}, "В протоколе уже 5 строк: больше сервер класса не записывает",
+             "The protocol already has 5 rows: the class server records no more"),
+            ("a wrong password", None,
+             lambda l: request(port, "POST", "/api/teacher/signin", worded(l, {"password": "guess"}))[:2], 401, {},
+             "неверный пароль", "wrong password"),
+            ("a student without a name", None,
+             lambda l: t.call("POST", "/api/teacher/students", worded(l, {"student": " ", "group": "ЭТ-21"})), 400, {},
+             "student: нужны фамилия и имя", "student: a name is needed"),
+            ("hand-in closed", lambda: t.call("PUT", "/api/teacher/closing", {"closes_at": 1}),
+             lambda l: a.call("POST", "/api/handin", worded(l, {})), 409, {"refused": "closed"},
+             "приём работ в классе закрыт", "the class is closed for hand-in"),
+            ("the database unusable", spoil_the_database, lambda l: a.call("GET", "/api/me" + query(l)), 503, {},
+             "база данных класса сейчас недоступна: ничего не сохранено",
+             "the class's database cannot be used now; nothing was stored"),
+        ]
+        for what, before, call, status, members, russian, english in table:
+            if before:
+                before()
+            for language, said in ((None, russian), ("ru", russian), ("en", english)):
+                with self.subTest(what=what, language=language):
+                    got, reply = call(language)
+                    self.assertEqual(got, status, reply)
+                    text = reply.pop("message" if "message" in reply else "error")
+                    self.assertEqual(text, said)
+                    self.assertEqual(reply, members)
+        self.assertEqual(len(a.call("GET", "/api/rows")[1]["rows"]), 5)
+
+
 def init_codes(folder):
     import csv
     with open(os.path.join(folder, "handout.csv"), encoding="utf-8") as f:

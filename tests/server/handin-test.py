@@ -11,6 +11,7 @@ answer tells neither the share of values right nor whether it was reached.
 """
 import argparse
 import csv
+import glob
 import io
 import os
 import shutil
@@ -43,23 +44,23 @@ class HandInCase(unittest.TestCase):
             self.server.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
-    def start(self, extra=()):
+    def start(self, extra=(), site=None):
         folder = os.path.join(self.tmp, "class")
         codes = init_class(PROGRAM, folder, NAMES, extra=list(extra))
-        self.server = Server(PROGRAM, folder)
+        self.server = Server(PROGRAM, folder, site=site)
         return {name: Student(self.server.port, code) for name, code in codes.items()}, teacher(self.server.port)
 
     def class_view(self, t):
         return {s["student"]: s for s in t.call("GET", "/api/teacher/class")[1]["students"]}
 
-    def verify_zip(self, t, name, extra=()):
+    def verify_zip(self, t, name, extra=(), columns=("verdict", "codes", "rows"), environment=None):
         """--verify --assignments on the unpacked ZIP: each student's verdict, reason codes and rows."""
         folder = os.path.join(self.tmp, name)
         with zipfile.ZipFile(io.BytesIO(fetch_bytes(self.server.port, t.cookie, "/api/teacher/protocols.zip"))) as z:
             z.extractall(folder)
         done = subprocess.run([READINGS, "--verify", folder, "--assignments", os.path.join(folder, "sheet.csv"),
-                               "--format", "csv"] + list(extra), capture_output=True, text=True)
-        return {r["student"]: (r["verdict"], r["codes"], r["rows"]) for r in csv.DictReader(io.StringIO(done.stdout))
+                               "--format", "csv"] + list(extra), capture_output=True, text=True, env=environment)
+        return {r["student"]: tuple(r[c] for c in columns) for r in csv.DictReader(io.StringIO(done.stdout))
                 if r["verdict"] not in ("missing", "skipped")}, folder
 
 
@@ -187,6 +188,81 @@ class OlderHandInTest(HandInCase):
         self.assertEqual((judged[SHORT][0], judged[SHORT][2]), ("not_accepted", "1"))
         me = short.call("GET", "/api/me")[1]
         self.assertEqual((me["verdict"], me["reasons"]), ("handed_in", []))
+
+
+class LanguageTest(HandInCase):
+    def test_the_exports_word_a_hand_ins_reasons_in_their_own_language(self):
+        """Handed in in Russian, exported in English with English reasons, and
+        the other way round; the command line's check of the ZIP in each
+        language is the oracle."""
+        students, t = self.start(site=english_site(self.tmp))
+        told_in = {DONE: "ru", MENDING: "en"}
+        for name, language in told_in.items():
+            # Two rows of a test: tests missing, none under load, each reason with its test's name.
+            for n, controls in enumerate((dict(load=False), dict(load=True, short=True))):
+                self.assertEqual(students[name].call("POST", "/api/rows", {"id": f"r{n}", "state": state(**controls)})[0],
+                                 200)
+            told = students[name].call("POST", "/api/handin", {"language": language})[1]
+            self.assertEqual(told["verdict"], "not_accepted")
+        # (the reader's language, ?language, twoport-readings' environment, the verdict's word, a reason written out)
+        table = [("ru", "", "C.UTF-8", "не принят", "нет опыта под нагрузкой"),
+                 ("en", "?language=en", "en_US.UTF-8", "not accepted", "no test under load")]
+        for language, query, locale, word, reason in table:
+            with self.subTest(language=language):
+                environment = dict(os.environ, LANG=locale, LC_ALL="", LANGUAGE="")
+                oracle = self.verify_zip(t, "zip-" + language, columns=("reasons", "codes"), environment=environment)[0]
+                view = {s["student"]: s for s in t.call("GET", "/api/teacher/class" + query)[1]["students"]}
+                listing = {s["student"]: s for s in t.call("GET", "/api/teacher/students" + query)[1]["students"]}
+                grades = {r["Student"]: r["Feedback"] for r in csv.DictReader(io.StringIO(
+                    t.call("GET", "/api/teacher/grades.csv" + query)[1]))}
+                for name in told_in:
+                    reasons, codes = oracle[name]
+                    self.assertIn(reason, reasons.split("; "))
+                    self.assertEqual("; ".join(view[name]["reasons"]), reasons, name)
+                    self.assertEqual("; ".join(listing[name]["reasons"]), reasons, name)
+                    self.assertEqual(";".join(listing[name]["reason_codes"]), codes.replace("; ", ";"), name)
+                    self.assertEqual(grades[name], f"{word}: {reasons}", name)
+                    # The student too reads them in the language asked now.
+                    self.assertEqual("; ".join(students[name].call("GET", "/api/me" + query)[1]["reasons"]), reasons)
+
+    def test_a_hand_in_kept_in_one_language_alone_is_worded_from_its_codes_where_they_tell(self):
+        """A hand-in judged before the reasons were worded in each language:
+        a reason whose text takes nothing from the protocol in the reader's
+        language, one that names the tests as its student was told it."""
+        students, t = self.start(site=english_site(self.tmp))
+        told_in = {DONE: "ru", MENDING: "en"}
+        told = {}
+        for name, language in told_in.items():
+            for n, controls in enumerate((dict(load=False), dict(load=True, short=True))):
+                self.assertEqual(students[name].call("POST", "/api/rows", {"id": f"r{n}", "state": state(**controls)})[0],
+                                 200)
+            told[name] = students[name].call("POST", "/api/handin", {"language": language})[1]
+        db = sqlite3.connect(os.path.join(self.tmp, "class", "class.sqlite"))
+        with db:
+            db.execute("UPDATE students SET worded_reasons = NULL")
+        db.close()
+        # (student, the reader's ?language, the reason under load as read)
+        table = [(DONE, "?language=en", "no test under load"), (DONE, "", "нет опыта под нагрузкой"),
+                 (MENDING, "", "нет опыта под нагрузкой"), (MENDING, "?language=en", "no test under load")]
+        for name, query, under_load in table:
+            with self.subTest(student=name, query=query):
+                view = {s["student"]: s for s in t.call("GET", "/api/teacher/class" + query)[1]["students"]}
+                codes = told[name]["reason_codes"]
+                self.assertEqual(codes[-1], "no_load_row")
+                self.assertEqual(view[name]["reasons"], told[name]["reasons"][:-1] + [under_load])
+        self.assertIn("нет опыта 1хх с C0", told[DONE]["reasons"])
+        self.assertIn("no test 1OC with C0", told[MENDING]["reasons"])
+
+
+def english_site(folder):
+    """A site holding the server's English alone, made as the site's build makes it."""
+    site = os.path.join(folder, "site")
+    os.mkdir(site)
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    subprocess.run([sys.executable, os.path.join(root, "web", "translations-to-json.py"),
+                    os.path.join(site, "translations-en.json")]
+                   + glob.glob(os.path.join(root, "translations", "*_en.ts")), check=True)
+    return site
 
 
 def data_rows(protocol):

@@ -64,17 +64,17 @@ class RefusalTest(NoteCase):
         json_type = {"Content-Type": "application/json"}
         # (what, path, body, raw bytes, extra call arguments, status, what the error says)
         table = [
-            ("another's row", "/api/rows/2/note", {"note": "x"}, None, {}, 404, "no row 2"),
-            ("row 0", "/api/rows/0/note", {"note": "x"}, None, {}, 404, "no row 0"),
+            ("another's row", "/api/rows/2/note", {"note": "x"}, None, {}, 404, "нет строки 2"),
+            ("row 0", "/api/rows/0/note", {"note": "x"}, None, {}, 404, "нет строки 0"),
             ("a number not a row's", "/api/rows/1x/note", {"note": "x"}, None, {}, 404, ""),
             ("no CSRF token", "/api/rows/1/note", {"note": "x"}, None, {"csrf": False}, 403, "CSRF"),
             ("another's CSRF token", "/api/rows/1/note", {"note": "x"}, None,
              {"csrf": False, "headers": {"X-CSRF-Token": o.csrf}}, 403, "CSRF"),
-            ("101 characters", "/api/rows/1/note", {"note": "я" * 101}, None, {}, 400, "up to 100 characters"),
-            ("not a text", "/api/rows/1/note", {"note": 7}, None, {}, 400, "up to 100 characters"),
+            ("101 characters", "/api/rows/1/note", {"note": "я" * 101}, None, {}, 400, "не длиннее 100 символов"),
+            ("not a text", "/api/rows/1/note", {"note": 7}, None, {}, 400, "не длиннее 100 символов"),
             ("no note", "/api/rows/1/note", {}, None, {}, 400, "note:"),
-            ("not UTF-8", "/api/rows/1/note", None, b'{"note": "\xff\xfe"}', {"headers": json_type}, 400, "not a JSON object"),
-            ("a lone surrogate", "/api/rows/1/note", None, b'{"note": "\\ud800"}', {"headers": json_type}, 400, "not a JSON object"),
+            ("not UTF-8", "/api/rows/1/note", None, b'{"note": "\xff\xfe"}', {"headers": json_type}, 400, "не объект JSON"),
+            ("a lone surrogate", "/api/rows/1/note", None, b'{"note": "\\ud800"}', {"headers": json_type}, 400, "не объект JSON"),
             ("over the body's limit", "/api/rows/1/note", {"note": "x" * (70 * 1024)}, None, {}, 413, ""),
         ]
         for what, path, body, raw, extra, status, said in table:

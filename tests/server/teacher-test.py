@@ -15,6 +15,7 @@ import csv
 import glob
 import io
 import os
+import re
 import shutil
 import sqlite3
 import stat
@@ -307,14 +308,16 @@ class ExportsTest(TeacherCase):
         self.assertEqual(rows[2], ["", "", MISCALCULATED, "ЭТ-21", "0", "не принят: " + "; ".join(reasons)])
         self.assertEqual(rows[3], ["", "never@example.org", "'" + NEVER, "ЭТ-22", "", "нет протокола"])
         plain_grades = grades
-        # The feedback's words in the language asked for; the reasons as the hand-in kept them.
-        for query, accepted, refused, missing in (("", "принят", "не принят", "нет протокола"),
-                                                  ("?language=ru", "принят", "не принят", "нет протокола"),
-                                                  ("?language=en", "accepted", "not accepted", "no protocol")):
+        # The feedback in the language asked for, the reasons of a Russian hand-in too.
+        english = ["the calculation has 61 of 66 cells right (92.42 %), and at least 95 % is required"]
+        for query, accepted, refused, missing, worded_reasons in (
+                ("", "принят", "не принят", "нет протокола", reasons),
+                ("?language=ru", "принят", "не принят", "нет протокола", reasons),
+                ("?language=en", "accepted", "not accepted", "no protocol", english)):
             with self.subTest(query=query):
                 worded = list(csv.reader(io.StringIO(t.call("GET", "/api/teacher/grades.csv" + query)[1])))
                 self.assertEqual([row[5] for row in worded[1:]],
-                                 [accepted, refused + ": " + "; ".join(reasons), missing])
+                                 [accepted, refused + ": " + "; ".join(worded_reasons), missing])
         t.call("PUT", "/api/teacher/students/2/mark", {"mark": "", "comment": "переделать"})
         t.call("PUT", "/api/teacher/students/3/mark", {"mark": "2", "comment": ""})
         rows = list(csv.reader(io.StringIO(t.call("GET", "/api/teacher/grades.csv")[1])))
@@ -471,6 +474,16 @@ class EnglishPageTest(TeacherCase):
         # The choice is kept over the browser's language.
         d.refresh()
         wait(lambda: text("summary").startswith("Студентов 3; не входил: 2"))
+        # A hand-in in Russian, read on the page in English: its reasons in English.
+        self.assertEqual(student.call("POST", "/api/handin", {"language": "ru"})[1]["verdict"], "not_accepted")
+        wait(lambda: "не принят: 1" in text("summary"))
+        # Read in one go: the table is drawn anew at each poll.
+        reasons = lambda: d.execute_script(  # noqa: E731
+            "return [...document.querySelectorAll('#classTable ul.reasons li')].map((li) => li.textContent)")
+        self.assertIn("нет опыта под нагрузкой", reasons())
+        Select(d.find_element(By.ID, "language")).select_by_value("en")
+        wait(lambda: "no test under load" in reasons())
+        self.assertEqual([r for r in reasons() if re.search("[а-яёА-ЯЁ]", r)], [])
 
 
 class PageTest(ExportsTest):

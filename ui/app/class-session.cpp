@@ -126,7 +126,14 @@ ClassSession::~ClassSession() = default;
 void ClassSession::Send(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
                         Handler done) {
   const std::uint64_t generation = generation_;
-  transport_->Send(address_.resolved(QUrl(path)), method, csrf_, body, kTimeoutMilliseconds,
+  // Every answer, its refusals too, in the program's language: a body says
+  // it, a GET asks with ?language=en.
+  QUrl url = address_.resolved(QUrl(path));
+  std::optional<QJsonObject> worded = body;
+  if (worded && !worded->contains(QStringLiteral("language")))
+    worded->insert(QStringLiteral("language"), AnswerLanguage());
+  if (!worded && AnswerLanguage() == QLatin1String("en")) url.setQuery(QStringLiteral("language=en"));
+  transport_->Send(url, method, csrf_, worded, kTimeoutMilliseconds,
                    [this, generation, done = std::move(done)](const Reply& reply) {
                      if (generation != generation_) return;  // a session since left
                      done(reply);
