@@ -102,6 +102,16 @@ STRICT_CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-sr
 NO_WASM_CSP = "default-src 'self'; script-src 'self'; style-src 'self'"
 
 
+# ON pressed the moment the page is ready, as a student's press would come: the
+# time of its readings kept (test_speed).
+PRESS_ON_WHEN_READY = """
+window.addEventListener("benchready", () => setTimeout(() => {
+  document.getElementById("Button1").click();
+  window.firstReadingsAt = performance.now();
+}, 0));
+"""
+
+
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".mjs": "text/javascript", ".js": "text/javascript", ".wasm": "application/wasm",
@@ -143,6 +153,10 @@ class PageTest(unittest.TestCase):
         options.add_experimental_option("prefs", {"download.default_directory": cls.downloads.name,
                                                   "download.prompt_for_download": False,
                                                   "intl.accept_languages": "ru-RU,ru"})
+        # The page's marks in the browser's trace, with the main thread's own clock (main_thread_ms).
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+        options.add_experimental_option("perfLoggingPrefs", {"enableNetwork": False, "enablePage": False,
+                                                             "traceCategories": "blink.user_timing"})
         cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         cls.driver.set_script_timeout(60)
         cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": COLLECT_VIOLATIONS})
@@ -1197,7 +1211,7 @@ class PageTest(unittest.TestCase):
     def test_recording_speed_at_1000_and_10000_rows(self):
         """A record, the tables and the store at 1,000 and 10,000 rows of the
         whole exercise (a fifth of them under load), laid out before the
-        clock stops."""
+        span ends; timed by the page's main thread, whatever else runs."""
         self.open_page(",")
         d = self.driver
         self.record_the_exercise()
@@ -1211,17 +1225,21 @@ class PageTest(unittest.TestCase):
             d.find_element(By.ID, "openProtocol").send_keys(str(big))
             WebDriverWait(d, 30).until(lambda d: self.rows_shown() == rows)
             self.check_state(dict(state_of(","), u1=100, load=True))  # a row under load, a row of table 5 more
+            span = f"record-{rows}"
             times = d.execute_script("""
                 const button = document.getElementById('recordReadings'), times = [];
                 const tables = document.getElementById('tables');
                 for (let i = 0; i < 21; ++i) {
+                  performance.mark(arguments[0] + '-start');
                   const t0 = performance.now();
                   button.click();
                   tables.getBoundingClientRect();
                   tables.lastElementChild.querySelector('tbody tr:last-child').getBoundingClientRect();
                   times.push(performance.now() - t0);
+                  performance.mark(arguments[0] + '-end');
                 }
-                return times;""")
+                return times;""", span)
+            own = self.main_thread_ms(span, len(times))
             self.assertEqual(self.rows_shown(), rows + 21)
             self.assertEqual(self.stored_rows(), rows + 21)
             # What the store holds is the protocol's file as saved.
@@ -1230,17 +1248,41 @@ class PageTest(unittest.TestCase):
             load_rows = d.execute_script(
                 "return document.querySelector('#tables > :last-child table').getAttribute('aria-rowcount') - 1")
             self.assertEqual(load_rows, rows // 5 + 21)
-            medians[rows] = statistics.median(times)
+            medians[rows] = statistics.median(own)
             # The load characteristic follows in a task of its own after a record.
             chart = d.execute_async_script("""
                 const done = arguments[0];
                 document.getElementById('recordReadings').click();
                 const t0 = performance.now();
                 setTimeout(() => setTimeout(() => done(performance.now() - t0), 0), 0);""")
-            print(f"\nweb speed: a record at {rows} rows, median {medians[rows]:.2f} ms over {len(times)}; "
+            print(f"\nweb speed: a record at {rows} rows, median {medians[rows]:.2f} ms of the page's main thread "
+                  f"({statistics.median(times):.2f} ms by the clock) over {len(times)}; "
                   f"the load characteristic after it {chart:.1f} ms", file=sys.stderr)
         self.assertLess(medians[1000], 5.0)
         self.assertLess(medians[10000], 20.0)
+
+    def main_thread_ms(self, span, count):
+        """The CPU time (ms) of the page's main thread within each of the
+        last `count` spans the page marked `span`-start .. `span`-end, read
+        from the browser's trace: the page's own work, which the clock
+        measures too on an idle machine, but not the time a loaded one gives
+        other processes. chromedriver hands the trace over a moment after
+        it is asked."""
+        names = (span + "-start", span + "-end")
+        marks = []
+
+        def collected():
+            for entry in self.driver.get_log("performance"):
+                message = json.loads(entry["message"])["message"]
+                if message["method"] == "Tracing.dataCollected" and message["params"].get("name") in names:
+                    marks.append(message["params"])
+            return sum(m["name"] == names[1] for m in marks) >= count
+
+        WebDriverWait(self.driver, 10).until(lambda d: collected())
+        marks.sort(key=lambda m: m["ts"])
+        starts, ends = marks[0::2][-count:], marks[1::2][-count:]
+        self.assertEqual([m["name"] for m in starts + ends], [names[0]] * count + [names[1]] * count)
+        return [(end["tts"] - start["tts"]) / 1000 for start, end in zip(starts, ends)]
 
     def desktop_arrows(self, options):
         """The arrows of the desktop's own SVG (tests/ui/diagram-svg, the
@@ -1363,11 +1405,16 @@ class PageTest(unittest.TestCase):
             self.assertEqual(status, 200)
 
     def test_speed(self):
-        self.open_page(",")
-        # The first readings the model computes: ON pressed as soon as the page can.
-        ready, first = self.driver.execute_script(
-            "document.getElementById('Button1').click();"
-            "return [window.benchReadyAt, performance.now()];")
+        # The first readings the model computes: ON pressed as soon as the page can, in a
+        # task of its own once the page is ready; not when the test's wait next looks, up
+        # to half a second later.
+        press = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PRESS_ON_WHEN_READY})
+        try:
+            self.open_page(",")
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": press["identifier"]})
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return window.firstReadingsAt !== undefined"))
+        ready, first = self.driver.execute_script("return [window.benchReadyAt, window.firstReadingsAt]")
         state = state_of(",")
         state.update(u1=100, load=True)
         self.check_state(state)

@@ -25,6 +25,7 @@ let students = [];
 let shown = '';  // the last class drawn, to redraw only on a change
 let polling = 0;
 let openStudent = null;
+let opening = 0;  // the latest showStudent: an earlier one's answers are not drawn over it
 let triedSignIn = false;  // a password sent: its answer is the one the page says
 
 const $ = (id) => document.getElementById(id);
@@ -239,6 +240,7 @@ async function showStudent(id) {
   if (!s) return;
   if (openStudent !== id) forgetWork();
   openStudent = id;
+  const mine = ++opening;
   $('studentTitle').textContent = tr(kContext, '%1, %2, вариант %3', s.student, s.group || tr(kContext, 'без группы'), s.variant);
   $('studentState').textContent = tr(kContext, 'Состояние: %1; строк %2', statusText(s), s.rows)
     + (s.handed_in ? tr(kContext, '; сдан %1', localTime(s.handed_in)) : '');
@@ -257,6 +259,7 @@ async function showStudent(id) {
   const body = $('rowsTable').tBodies[0];
   body.replaceChildren();
   const { status, reply } = await api('GET', worded(`/api/teacher/students/${id}/rows`));
+  if (mine !== opening) return;
   if (status === 200) {
     reply.rows.forEach((r, index) => {
       const row = element('tr');
@@ -278,6 +281,7 @@ async function showStudent(id) {
   const derived = $('derived');
   derived.replaceChildren();
   const tables = await api('GET', worded(`/api/teacher/students/${id}/derived`));
+  if (mine !== opening) return;
   if (tables.status === 200) {
     for (const t of tables.reply.tables) {
       const table = element('table');
@@ -304,7 +308,10 @@ async function showStudent(id) {
   }
   // The rows as they stand, as the rows table above lists them.
   const protocolFile = await fetch(`/api/teacher/students/${id}/current.csv`, { credentials: 'same-origin' });
-  if (protocolFile.ok) await showWork(await protocolFile.text(), { mark: s.mark || '' });
+  const file = protocolFile.ok ? await protocolFile.text() : null;
+  if (mine !== opening) return;
+  if (file !== null) await showWork(file, { mark: s.mark || '' });
+  if (mine !== opening) return;
   $('student').hidden = false;
   $('studentTitle').focus();
 }

@@ -12,7 +12,6 @@ tables' editors, «Проверить» and «Сдать работу» pressed.
     page.check()                  # -> "Проверка 1: …"
     page.hand_in()                # -> "Работа сдана и принята"
 """
-import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -108,11 +107,9 @@ class BenchPage:
             self.set_box("c0check", c0)
             self.set_box("hhcheck", load)
             self.set_box("kzcheck", short)
-            time.sleep(0.2)  # the server's answer to the last change
             rows += 1
             self.record(rows)
         self.set_box("kzcheck", False)
-        time.sleep(0.2)
         rows += 1
         self.record(rows)
         return rows

@@ -53,12 +53,13 @@ class PageTest(unittest.TestCase):
 
         page.switch_on()
         rows = page.whole_exercise()
-        shown = page.readings()
 
         t = teacher(self.server.port)
         stored = t.call("GET", "/api/teacher/students/1/rows")[1]["rows"]
         self.assertEqual(len(stored), rows)
-        self.assertEqual(stored[-1]["labels"], shown)  # the row is what the page showed, as the server computed it
+        # The row is what the page shows, as the server computed it: the readings are
+        # the answer to the last change, which may come after the row's.
+        page.wait(lambda: page.readings() == stored[-1]["labels"])
 
         self.assertEqual(page.hand_in(), "Работа сдана и принята")
         db = sqlite3.connect(os.path.join(self.folder, "class.sqlite"))

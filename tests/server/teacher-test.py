@@ -445,7 +445,9 @@ class EnglishPageTest(TeacherCase):
         PageTest.check_axe(self)
         button = next(b for b in d.find_elements(By.CSS_SELECTOR, "#classTable th button") if b.text == MISCALCULATED)
         button.send_keys(Keys.ENTER)
-        wait(lambda: len(d.find_elements(By.CSS_SELECTOR, "#derived table caption")) == 5)
+        # Shown once the whole work is drawn: the tables come a moment before.
+        wait(lambda: d.find_element(By.ID, "student").is_displayed())
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#derived table caption")), 5)
         self.assertEqual(text("studentState"), "Status: working; rows 2")
         # The tables are the server's, asked for in English.
         self.assertEqual(d.find_element(By.CSS_SELECTOR, "#derived table caption").text, "Input impedances")

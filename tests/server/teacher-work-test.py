@@ -110,12 +110,15 @@ class TeacherWorkTest(unittest.TestCase):
     def setUp(self):
         self.open(NAME)
 
+    def drawn(self, name):
+        return self.driver.execute_script(
+            "return document.querySelector('#report [data-report=student]').textContent === arguments[0]"
+            " && document.getElementById('student').classList.contains('with-report')", name)
+
     def open(self, name):
         """The student's work, opened and drawn."""
         d = self.driver
-        drawn = lambda: d.execute_script(  # noqa: E731
-            "return document.querySelector('#report [data-report=student]').textContent === arguments[0]"
-            " && document.getElementById('student').classList.contains('with-report')", name)
+        drawn = lambda: self.drawn(name)  # noqa: E731
         if drawn():
             return
         # Found and pressed in one script: the class's table is redrawn as the page polls.
@@ -298,6 +301,17 @@ class TeacherWorkTest(unittest.TestCase):
         # Back to a student with rows: the newest row's diagram, not a row of the last one's.
         self.open(NAME)
         self.assertEqual(d.find_element(By.ID, "phasorSvg").get_attribute("data-row"), str(len(ROWS)))
+
+    def test_a_student_opened_again_before_the_answers_came_is_shown_once(self):
+        # A double click, or the language switched while the work loads: the
+        # answers to the first press come after the second cleared the view.
+        d = self.driver
+        self.open(OTHER)
+        d.execute_script("const b = [...document.querySelectorAll('#classTable th button')]"
+                         ".find(b => b.textContent === arguments[0]); b.click(); b.click();", NAME)
+        WebDriverWait(d, 20).until(lambda d: self.drawn(NAME))
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#rowsTable tbody tr")), len(ROWS))
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#derived table")), 5)
 
     def test_the_view_runs_under_the_servers_policy_and_shows_markup_as_text(self):
         d = self.driver
