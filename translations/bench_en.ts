@@ -218,6 +218,10 @@ cannot be read or is not one (standard error names the file and the line);
         <source>Примечание строки %1 не записано на сервере класса: %2</source>
         <translation>The note of row %1 is not saved on the class server: %2</translation>
     </message>
+    <message>
+        <source>Сервер класса хранит все записанные строки и по ним проверяет работу: удалённые здесь строки там остаются</source>
+        <translation>The class server keeps every row it recorded and checks the work by them: rows deleted here stay there</translation>
+    </message>
 </context>
 <context>
     <name>ClassSignInDialog</name>

@@ -391,6 +391,16 @@ std::string TypedText(std::string text) {
 // can undo and redo, as the desktop's book does.
 //
 //   p.record(bench) -> "" (row 1);  p.undo() -> 0 rows;  p.redo() -> row 1 again
+//
+// On a class server each row also carries the server's number of it (0
+// for a row of the student's own, recorded or opened here): the server
+// keeps every row it recorded, so a row deleted here is still its number
+// there, a row brought back by an undo is that number again, and a note
+// goes to the number, never to the row's place.
+//
+//   p.restoreRows(server's file of rows 1..3);  p.remove([0]) -> numbers 2, 3
+//   p.takeRecorded(server's file of rows 1..4, 4) -> numbers 2, 3, 4
+//   p.undo() (the row), p.undo() (the deletion) -> numbers 1, 2, 3
 class WebProtocol {
  public:
   // The row of the bench's last recalculation; "" when recorded, else the
@@ -434,8 +444,48 @@ class WebProtocol {
     Step step{.kind = Step::kRemove,
               .name = picked.size() == 1 ? Translated("ProtocolBook", "удаление строки")
                                          : Translated("ProtocolBook", "удаление строк")};
-    for (const std::size_t row : picked) step.rows.push_back({row, records_[row]});
+    for (const std::size_t row : picked) step.rows.push_back({row, records_[row], numbers_[row]});
     Apply(std::move(step));
+  }
+
+  // The class server's number of row i; 0 for a row of the student's own.
+  double number(int i) const { return static_cast<double>(numbers_.at(i)); }
+  // The row that is the server's row `number`; -1 when none is (deleted here).
+  int rowOfNumber(double number) const {
+    const auto found = std::find(numbers_.begin(), numbers_.end(), static_cast<std::int64_t>(number));
+    return number >= 1 && found != numbers_.end() ? static_cast<int>(found - numbers_.begin()) : -1;
+  }
+  // The rows that are the server's, for a page that says when some leave.
+  int serverRows() const {
+    return static_cast<int>(std::count_if(numbers_.begin(), numbers_.end(), [](std::int64_t n) { return n != 0; }));
+  }
+  // Each row's number, for a store that gives them back to restoreNumbered.
+  val numbers() const {
+    val list = val::array();
+    for (const std::int64_t n : numbers_) list.call<void>("push", static_cast<double>(n));
+    return list;
+  }
+
+  // The row the server recorded as `number`, as its file (/api/protocol)
+  // holds it, added at the end as one step («запись показаний»): "" when
+  // taken, else why not. A number the protocol has already is not taken twice.
+  std::string takeRecorded(const std::string& text, double number) {
+    std::vector<ProtocolRecord> records;
+    try {
+      records = ReadProtocol(text);
+    } catch (const ProtocolFileError& fault) {
+      return Substituted(Translated("ClassSession", "Строка %1 записана на сервере, но его протокол не прочитан: %2"),
+                         {std::to_string(static_cast<long long>(number)), fault.what()});
+    }
+    if (number < 1 || number > static_cast<double>(records.size()))
+      return Substituted(Translated("ClassSession", "Строка %1 записана на сервере, но в его протоколе её нет"),
+                         {std::to_string(static_cast<long long>(number))});
+    if (rowOfNumber(number) >= 0) return "";
+    Step step{.kind = Step::kInsert, .name = Translated("ProtocolBook", "запись показаний")};
+    step.rows.push_back(
+        {records_.size(), std::move(records[static_cast<std::size_t>(number) - 1]), static_cast<std::int64_t>(number)});
+    Apply(std::move(step));
+    return "";
   }
 
   // A new protocol: no rows, no signs, nothing calculated, the header and
@@ -551,15 +601,22 @@ class WebProtocol {
   }
   // The same at the start or from another tab's store: no step, the history
   // forgotten.
-  std::string restore(const std::string& text) { return Restore(text, false); }
+  std::string restore(const std::string& text) { return Restore(text, false, val::undefined()); }
   // The same from a class server's file, which has the rows alone: the
-  // calculation stays the page's.
-  std::string restoreRows(const std::string& text) { return Restore(text, true); }
+  // calculation stays the page's; row i is the server's number i + 1.
+  std::string restoreRows(const std::string& text) { return Restore(text, true, val::undefined()); }
+  // The same from a store that kept the rows' numbers beside the file
+  // (numbers()); a list that is not one number a row makes every row the
+  // student's own, whose notes stay here.
+  std::string restoreNumbered(const std::string& text, val numbers) { return Restore(text, true, numbers); }
 
   // Undo and redo: false when there is nothing to; the names of the steps
   // ("" for none), for "Отменить: %1".
   bool undo() { return Move(undo_, redo_, &WebProtocol::Unapply); }
   bool redo() { return Move(redo_, undo_, &WebProtocol::Reapply); }
+  // The row whose note the last undo or redo changed, -1 when it changed
+  // none: a class server is told of it as of a note typed.
+  int noteMoved() const { return note_moved_; }
   std::string undoName() const { return undo_.empty() ? "" : undo_.back().name; }
   std::string redoName() const { return redo_.empty() ? "" : redo_.back().name; }
 
@@ -833,12 +890,26 @@ class WebProtocol {
     return columns;
   }
 
-  std::string Restore(const std::string& text, bool rows_only) {
+  // `numbers`: undefined for the server's own numbering, 1 onwards, under
+  // rows_only; else each row's as numbers() gave them.
+  std::string Restore(const std::string& text, bool rows_only, val numbers) {
     try {
       ProtocolDocument document = ReadProtocolDocument(text);
       header_ = std::move(document.header);
       records_ = std::move(document.records);
       signs_ = document.signs;
+      numbers_.assign(records_.size(), 0);
+      if (rows_only && numbers.isUndefined()) {
+        for (std::size_t i = 0; i < numbers_.size(); ++i) numbers_[i] = static_cast<std::int64_t>(i) + 1;
+      } else if (rows_only && val::global("Array").call<bool>("isArray", numbers) &&
+                 numbers["length"].as<unsigned>() == records_.size()) {
+        for (std::size_t i = 0; i < numbers_.size(); ++i) {
+          const val n = numbers[static_cast<unsigned>(i)];
+          numbers_[i] = n.isNumber() && n.as<double>() >= 1 && n.as<double>() < 1e15
+                            ? static_cast<std::int64_t>(n.as<double>())
+                            : 0;
+        }
+      }
       if (!rows_only) {
         calculation_ = std::move(document.calculation);
         KeepPolicy(calculation_);
@@ -867,15 +938,18 @@ class WebProtocol {
     enum Kind { kInsert, kRemove, kNote, kHeader, kSigns, kReplace, kCell } kind;
     std::string name;
     // kInsert, kRemove: the rows by their index before the removal (after
-    // the insertion), ascending; kNote: the row with its other note.
+    // the insertion), ascending, each with its server's number; kNote: the
+    // row with its other note.
     struct Row {
       std::size_t index;
       ProtocolRecord record;
+      std::int64_t number = 0;
     };
     std::vector<Row> rows;
-    ProtocolHeader header;      // kHeader: the other header
-    HandSigns signs{};          // kSigns: the other signs
-    ProtocolDocument document;  // kReplace: the other protocol
+    ProtocolHeader header;              // kHeader: the other header
+    HandSigns signs{};                  // kSigns: the other signs
+    ProtocolDocument document;          // kReplace: the other protocol
+    std::vector<std::int64_t> numbers;  // kReplace: its rows' numbers
     // kCell: the cell, its other text ("" for none), and whether the last
     // check marked that text.
     std::string cell, text;
@@ -888,8 +962,10 @@ class WebProtocol {
     step.header = std::move(header);
     Apply(std::move(step));
   }
+  // The rows that come are the student's own.
   void ReplaceBy(ProtocolDocument document, std::string name) {
     Step step{.kind = Step::kReplace, .name = std::move(name)};
+    step.numbers.assign(document.records.size(), 0);
     step.document = std::move(document);
     Apply(std::move(step));
   }
@@ -904,6 +980,7 @@ class WebProtocol {
     Step step = std::move(from.back());
     from.pop_back();
     (this->*run)(step);
+    note_moved_ = step.kind == Step::kNote ? static_cast<int>(step.rows[0].index) : -1;
     to.push_back(std::move(step));
     return true;
   }
@@ -911,11 +988,10 @@ class WebProtocol {
   void Reapply(Step& step) {
     switch (step.kind) {
       case Step::kInsert:
-        for (const Step::Row& row : step.rows) records_.insert(records_.begin() + row.index, row.record);
+        Insert(step);
         break;
       case Step::kRemove:
-        for (auto row = step.rows.rbegin(); row != step.rows.rend(); ++row)
-          records_.erase(records_.begin() + row->index);
+        Erase(step);
         break;
       default:
         Swap(step);
@@ -924,14 +1000,26 @@ class WebProtocol {
   void Unapply(Step& step) {
     switch (step.kind) {
       case Step::kInsert:
-        for (auto row = step.rows.rbegin(); row != step.rows.rend(); ++row)
-          records_.erase(records_.begin() + row->index);
+        Erase(step);
         break;
       case Step::kRemove:
-        for (const Step::Row& row : step.rows) records_.insert(records_.begin() + row.index, row.record);
+        Insert(step);
         break;
       default:
         Swap(step);
+    }
+  }
+  // The step's rows into their places, each with its number; out again.
+  void Insert(const Step& step) {
+    for (const Step::Row& row : step.rows) {
+      records_.insert(records_.begin() + row.index, row.record);
+      numbers_.insert(numbers_.begin() + row.index, row.number);
+    }
+  }
+  void Erase(const Step& step) {
+    for (auto row = step.rows.rbegin(); row != step.rows.rend(); ++row) {
+      records_.erase(records_.begin() + row->index);
+      numbers_.erase(numbers_.begin() + row->index);
     }
   }
   void Swap(Step& step) {
@@ -948,6 +1036,7 @@ class WebProtocol {
       case Step::kReplace:
         std::swap(header_, step.document.header);
         std::swap(records_, step.document.records);
+        std::swap(numbers_, step.numbers);
         std::swap(signs_, step.document.signs);
         std::swap(calculation_, step.document.calculation);
         KeepPolicy(calculation_);
@@ -977,11 +1066,13 @@ class WebProtocol {
 
   ProtocolHeader header_;
   std::vector<ProtocolRecord> records_;
+  std::vector<std::int64_t> numbers_;  // the server's number of each row, 0 for the student's own
   HandSigns signs_{};
   StudentCalculation calculation_{};
   std::optional<WebBench::VariantPolicy> variant_policy_;  // the variant's, when one is in force
   std::string calculation_problem_;                        // of the file read or restored last
   std::vector<Step> undo_, redo_;
+  int note_moved_ = -1;
   // What derivedChanges sent last.
   bool shown_hidden_ = false;
   std::vector<std::string> shown_marks_;
@@ -1066,6 +1157,13 @@ EMSCRIPTEN_BINDINGS(twoport_bench) {
       .function("read", &WebProtocol::read)
       .function("restore", &WebProtocol::restore)
       .function("restoreRows", &WebProtocol::restoreRows)
+      .function("restoreNumbered", &WebProtocol::restoreNumbered)
+      .function("number", &WebProtocol::number)
+      .function("rowOfNumber", &WebProtocol::rowOfNumber)
+      .function("serverRows", &WebProtocol::serverRows)
+      .function("numbers", &WebProtocol::numbers)
+      .function("takeRecorded", &WebProtocol::takeRecorded)
+      .function("noteMoved", &WebProtocol::noteMoved)
       .function("recordedSeparator", &WebProtocol::recordedSeparator)
       .function("derivedChanges", &WebProtocol::derivedChanges)
       .function("loadCharacteristic", &WebProtocol::loadCharacteristic)

@@ -139,9 +139,10 @@ classroom.start = async function start() {
   classroom.active = true;
   classroom.remote = me.hidden;
   document.body.classList.add("in-class");
-  // The server keeps the protocol: nothing of it is changed here alone.
-  for (const id of ["deleteRows", "newProtocol", "openProtocol", "openProtocolButton", "openVariant", "openVariantButton",
-    "undo", "redo"]) if ($(id)) $(id).disabled = true;
+  // The variant and the header are the server's. The rows are the page's
+  // to delete, undo and replace, as on the desktop; the server keeps every
+  // row it recorded (keepsRowsText).
+  for (const id of ["openVariant", "openVariantButton"]) if ($(id)) $(id).disabled = true;
   for (const id of ["headerStudent", "headerGroup", "headerVariant", "headerDate"]) if ($(id)) $(id).readOnly = true;
   addHandIn();
   return variantFile(me);
@@ -238,6 +239,10 @@ classroom.setNote = function setNote(number, note) {
   });
   return notesSent;
 };
+
+// Said when rows the server recorded leave the page (deleted, a new
+// protocol, a file opened): the server still has them and judges by them.
+classroom.keepsRowsText = () => tr("ClassSession", "Сервер класса хранит все записанные строки и по ним проверяет работу: удалённые здесь строки там остаются");
 
 // Why the server recorded no row, in the words the page gives the bench's
 // own refusals.

@@ -359,7 +359,8 @@ function saveProtocol(appended = false) {
     fileText = protocol.file();
     rowsText = fileText.slice(0, fileText.length - tail.length);
   }
-  const fault = protocolStore.save(fileText);
+  // On a class server the rows' numbers there go beside the file, for a tab that takes it over.
+  const fault = protocolStore.save(fileText, classroom.active ? protocol.numbers() : null);
   if (!fault) {
     if (storeFailure) {
       storeFailure = null;
@@ -400,20 +401,23 @@ function protocolTakenAway() {
 }
 // The protocol as stored, without its history: "" when read, else why not.
 // A class server's file has the rows alone: the calculation stays the page's.
-function restoreProtocol(text) {
+// `numbers`: the server's number of each row as another tab stored them;
+// none for the server's own file, whose rows are its rows 1, 2, …
+function restoreProtocol(text, numbers = null) {
   fileText = rowsText = "";
   refusedTexts.clear();
-  return classroom.active ? protocol.restoreRows(text) : protocol.restore(text);
+  if (!classroom.active) return protocol.restore(text);
+  return numbers ? protocol.restoreNumbered(text, numbers) : protocol.restoreRows(text);
 }
 function protocolChangedElsewhere(text) {
-  restoreProtocol(text);
+  restoreProtocol(text, protocolStore.loadNumbers());
   showProtocol();
 }
 $("takeOver").addEventListener("click", async () => {
   await protocolStore.claim(true);
   // The other tab wrote its last change before it let go.
   const saved = protocolStore.load();
-  if (saved) restoreProtocol(saved);
+  if (saved) restoreProtocol(saved, protocolStore.loadNumbers());
   protocolLost = false;
   showNotice();
   showProtocol();
@@ -428,11 +432,18 @@ function owning(command) {
 }
 
 // After every change: stored, shown, and the undo buttons named. `done`
-// names a step that dropped rows, for the status line.
-function protocolChanged(done = "", appended = false) {
+// names a step that dropped rows, for the status line; `serverRows` the
+// class server's rows the protocol had before it.
+function protocolChanged(done = "", appended = false, serverRows = 0) {
   saveProtocol(appended);
   showProtocol(appended);
-  if (done) $("protocolStatus").textContent = tr("Page", "%1: сделано. Ctrl+Z отменит", done);
+  if (done) $("protocolStatus").textContent = withServersRows(tr("Page", "%1: сделано. Ctrl+Z отменит", done), serverRows);
+}
+
+// `said`, and when rows of the class server's have left the page since it
+// had `before` of them, that the server keeps them all.
+function withServersRows(said, before) {
+  return protocol.serverRows() < before ? `${said} ${classroom.keepsRowsText()}` : said;
 }
 
 function showUndo() {
@@ -446,10 +457,15 @@ function showUndo() {
 function undoOrRedo(redo) {
   if (!protocolStore.owner) return;
   const name = redo ? protocol.redoName() : protocol.undoName();
+  const serverRows = protocol.serverRows();
   if (!(redo ? protocol.redo() : protocol.undo())) return;
   saveProtocol();
   showProtocol();
-  $("protocolStatus").textContent = redo ? tr("Page", "Повторено: %1", name) : tr("Page", "Отменено: %1", name);
+  $("protocolStatus").textContent = withServersRows(
+    redo ? tr("Page", "Повторено: %1", name) : tr("Page", "Отменено: %1", name), serverRows);
+  // A note undone or redone on one of the server's rows is the server's too.
+  const row = protocol.noteMoved();
+  if (classroom.active && row >= 0 && protocol.number(row) !== 0) classroom.setNote(protocol.number(row), protocol.note(row));
 }
 $("undo").addEventListener("click", () => undoOrRedo(false));
 $("redo").addEventListener("click", () => undoOrRedo(true));
@@ -693,18 +709,29 @@ function measurementTable() {
   return table;
 }
 
-// On a class server a note is the protocol's once the server keeps it:
-// until then the editor holds the text typed and says it is not saved.
+// On a class server a note of one of its rows goes to that row's number
+// there, and is the protocol's once the server keeps it: until then the
+// editor holds the text typed and says it is not saved. A row of the
+// student's own keeps its note here, as on the desktop.
 async function noteInClass(i, editor) {
   const text = editor.value;
-  const saved = await classroom.setNote(i + 1, text);
+  const number = protocol.number(i);
+  if (number === 0) {
+    protocol.setNote(i, text);
+    noteChanged();
+    return;
+  }
+  const saved = await classroom.setNote(number, text);
   editor.classList.toggle("unsaved", !saved);
   if (!saved) {
     editor.setAttribute("aria-invalid", "true");
     return;
   }
   editor.removeAttribute("aria-invalid");
-  protocol.setNote(i, text);
+  // Where the row is now: rows may have come or gone while the server answered.
+  const row = protocol.rowOfNumber(number);
+  if (row < 0) return;
+  protocol.setNote(row, text);
   noteChanged();
 }
 
@@ -985,15 +1012,24 @@ function showReportDiagrams() {
   $("reportDiagrams").replaceChildren(...figures);
 }
 
-// On a class server the server records the row from the controls and
-// keeps the protocol; the page shows the server's.
+// On a class server the server records the row from the controls; the
+// page adds it as the server holds it, under its number there, and the
+// rows deleted here stay deleted.
 async function recordInClass() {
   const result = await classroom.record(controlsOf(null));
   if (result.refusal) {
     showErrorBox(result.message || classroom.refusalText(result.refusal, lastError), "");
   } else if (!result.offline) {
-    if (result.file && !restoreProtocol(result.file)) showProtocol();
-    $("protocolStatus").textContent = `${tr("ProtocolCommands", "Записать показания")}: № ${result.number}`;
+    const problem = result.file === null
+      ? tr("ClassSession", "Строка %1 записана на сервере, но не получена с него: %2", result.number,
+        tr("ClassServer", "Сервер класса недоступен: проверьте сеть и повторите"))
+      : protocol.takeRecorded(result.file, result.number);
+    if (problem) {
+      showErrorBox(problem, "");
+      return;
+    }
+    protocolChanged("", true);
+    $("protocolStatus").textContent = `${tr("ProtocolCommands", "Записать показания")}: № ${protocol.size()}`;
   }
 }
 
@@ -1057,12 +1093,13 @@ $("openProtocol").addEventListener("change", async (e) => {
   e.target.value = "";
   if (!file || !owning(tr("ProtocolWindow", "Открыть протокол…"))) return;
   // The bytes as they are: the reader checks the UTF-8 itself.
+  const serverRows = protocol.serverRows();
   const problem = protocol.read(new Uint8Array(await file.arrayBuffer()));
   if (problem) {
     showErrorBox(`${file.name}: ${problem}`, "");
     return;
   }
-  protocolChanged(tr("ProtocolWindow", "Открыть протокол"));
+  protocolChanged(tr("ProtocolWindow", "Открыть протокол"), false, serverRows);
   const damaged = protocol.calculationProblem();
   if (damaged) $("protocolStatus").textContent = `${file.name}: ${damaged}`;
 });
@@ -1071,13 +1108,15 @@ $("deleteRows").addEventListener("click", () => {
   if (!owning(tr("ProtocolWindow", "Удалить строки"))) return;
   const rows = [...pickedRows];
   if (rows.length === 0) return;
+  const serverRows = protocol.serverRows();
   protocol.remove(rows);
-  protocolChanged(tr("ProtocolWindow", "Удалить строки"));
+  protocolChanged(tr("ProtocolWindow", "Удалить строки"), false, serverRows);
 });
 $("newProtocol").addEventListener("click", () => {
   if (!owning(tr("ProtocolWindow", "Новый протокол"))) return;
+  const serverRows = protocol.serverRows();
   protocol.clear();
-  protocolChanged(tr("ProtocolWindow", "Новый протокол"));
+  protocolChanged(tr("ProtocolWindow", "Новый протокол"), false, serverRows);
 });
 $("print").addEventListener("click", () => window.print());
 $("saveChartSvg").addEventListener("click", () =>

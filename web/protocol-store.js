@@ -7,9 +7,12 @@
 //   await store.claim()        -> true in the first tab, false in a second
 //   await store.claim(true)    -> true: taken over; the first tab's onLost runs
 //   store.save(text)           -> null, or the reason the browser refused
+//   store.save(text, [2, 3])   -> the same, the rows' numbers on a class server kept beside it
+//   store.loadNumbers()        -> [2, 3], or null when none were kept
 
 const kLockName = "twoport-protocol";
 export const kProtocolKey = "twoport-protocol";
+const kNumbersKey = "twoport-protocol-numbers";
 
 export class ProtocolStore {
   // onLost(): another tab took the protocol over. onChanged(text): the
@@ -58,11 +61,23 @@ export class ProtocolStore {
     }
   }
 
+  loadNumbers() {
+    try {
+      const numbers = JSON.parse(localStorage.getItem(kNumbersKey));
+      return Array.isArray(numbers) ? numbers : null;
+    } catch {
+      return null;
+    }
+  }
+
   // Writes the protocol when this tab owns it: null when written (or not
-  // this tab's to write), else the browser's reason.
-  save(text) {
+  // this tab's to write), else the browser's reason. The numbers go first:
+  // a tab told of the new protocol finds its numbers already there.
+  save(text, numbers = null) {
     if (!this.owner) return null;
     try {
+      if (numbers) localStorage.setItem(kNumbersKey, JSON.stringify(numbers));
+      else localStorage.removeItem(kNumbersKey);
       localStorage.setItem(kProtocolKey, text);
       return null;
     } catch (fault) {

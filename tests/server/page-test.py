@@ -161,6 +161,94 @@ class PageTest(unittest.TestCase):
         self.assertEqual(editor(0).get_attribute("aria-invalid"), "true")
         d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page-note.png"))
 
+    def test_rows_deleted_on_the_page_keep_their_notes_on_the_servers_rows(self):
+        d, page = self.driver, self.page
+        page.sign_in(self.codes["<img src=x onerror=alert(1)>"])
+        page.switch_on()
+        # Three rows at 180, 179 and 178 V (a step of the slider each), told apart by U1.
+        for rows in (1, 2, 3):
+            if rows > 1:
+                before = page.readings()[0]
+                page.find("U1track").send_keys(Keys.ARROW_UP)
+                page.wait(lambda: page.readings()[0] != before)
+            page.record(rows)
+        t = teacher(self.server.port)
+        stored = lambda: t.call("GET", "/api/teacher/students/1/rows")[1]["rows"]  # noqa: E731
+        notes = lambda: [r["note"] for r in stored()]  # noqa: E731
+        voltages = {r["labels"][0]: r["number"] for r in stored()}
+        self.assertEqual(len(voltages), 3)
+        column = [th.text for th in d.find_elements(By.CSS_SELECTOR, "#measurements thead th")].index("U1, В")
+        # The server's number of each row the page shows, read off its U1.
+        shown = lambda: [voltages.get(line.find_elements(By.TAG_NAME, "td")[column].text)  # noqa: E731
+                         for line in d.find_elements(By.CSS_SELECTOR, "#measurements tbody tr")]
+        undo = lambda: d.find_element(By.TAG_NAME, "body").send_keys(Keys.CONTROL, "z")  # noqa: E731
+        keeps = "Сервер класса хранит все записанные строки"
+
+        page.click(d.find_element(By.CSS_SELECTOR, '#measurements input.pick[data-row="0"]'))
+        page.click(page.find("deleteRows"))
+        page.wait(lambda: shown() == [2, 3])
+        self.assertIn(keeps, page.status())
+        page.find_note(0).send_keys("первая после удаления", Keys.TAB)
+        page.wait(lambda: notes() == ["", "первая после удаления", ""])
+
+        # A row recorded now joins the page's rows; the deleted one stays away.
+        # The row is the server's of the state sent with it: no answer to the step is waited for.
+        page.find("U1track").send_keys(Keys.ARROW_UP)
+        d.find_element(By.TAG_NAME, "body").send_keys(Keys.CONTROL, "r")
+        page.wait(lambda: len(stored()) == 4)
+        voltages = {r["labels"][0]: r["number"] for r in stored()}
+        page.wait(lambda: shown() == [2, 3, 4])
+        self.assertEqual(page.find_note(0).get_attribute("value"), "первая после удаления")
+
+        # Undone: the row recorded, the note (on the server too), the deletion; row 1 is back as row 1.
+        undo()
+        page.wait(lambda: shown() == [2, 3])
+        undo()
+        page.wait(lambda: notes() == ["", "", "", ""])
+        undo()
+        page.wait(lambda: shown() == [1, 2, 3])
+        page.find_note(0).send_keys("снова первая", Keys.TAB)
+        page.wait(lambda: notes() == ["снова первая", "", "", ""])
+
+        # A new protocol leaves the server's rows there; undone, each row has its number again.
+        page.click(page.find("newProtocol"))
+        page.wait(lambda: page.rows_shown() == 0)
+        self.assertIn(keeps, page.status())
+        undo()
+        page.wait(lambda: shown() == [1, 2, 3])
+        page.find_note(2).send_keys("третья", Keys.TAB)
+        page.wait(lambda: notes() == ["снова первая", "", "третья", ""])
+        # Opened again, the page has the server's rows, all four.
+        page.open()
+        page.wait(lambda: page.rows_shown() == 4)
+        self.assertEqual(shown(), [1, 2, 3, 4])
+        d.save_screenshot(os.path.join(ARGS.screenshot_dir or self.tmp, "class-page-rows.png"))
+
+    def test_a_tab_that_takes_the_protocol_over_sends_notes_to_the_servers_rows(self):
+        d, page = self.driver, self.page
+        page.sign_in(self.codes["<img src=x onerror=alert(1)>"])
+        page.switch_on()
+        for rows in (1, 2, 3):
+            page.record(rows)
+        page.click(d.find_element(By.CSS_SELECTOR, '#measurements input.pick[data-row="0"]'))
+        page.click(page.find("deleteRows"))
+        page.wait(lambda: page.rows_shown() == 2)
+        first = d.current_window_handle
+        d.switch_to.new_window("tab")
+        page.open()
+        page.wait(lambda: page.find("takeOver").is_displayed())
+        # The first tab's change reaches the second, which then shows its rows.
+        d.switch_to.window(first)
+        page.find_note(0).send_keys("во второй", Keys.TAB)
+        d.switch_to.window(d.window_handles[1])
+        page.wait(lambda: page.rows_shown() == 2 and page.find_note(0).get_attribute("value") == "во второй")
+        page.click(page.find("takeOver"))
+        page.wait(lambda: not page.find("takeOver").is_displayed())
+        page.find_note(1).send_keys("в третьей", Keys.TAB)
+        t = teacher(self.server.port)
+        notes = lambda: [r["note"] for r in t.call("GET", "/api/teacher/students/1/rows")[1]["rows"]]  # noqa: E731
+        page.wait(lambda: notes() == ["", "во второй", "в третьей"])
+
     def test_the_students_calculation_goes_to_the_server_at_each_check_and_hand_in(self):
         # A class of shown values whose students compute the tables themselves.
         self.server.close()

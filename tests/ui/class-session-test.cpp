@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@
 #include "ui/app/start-up.h"
 #include "ui/app/student-variant.h"
 #include "ui/protocol/protocol-book.h"
+#include "ui/protocol/protocol-window.h"
 
 namespace {
 
@@ -515,6 +517,86 @@ class ClassSessionTest : public QObject {
              qPrintable(said));
     shown_->Start();
     QCOMPARE(notes(), (QStringList{QStringLiteral("снова"), QString()}));
+  }
+
+  // Two rows of one state are alike in all but their number on the
+  // server: each deleted, then brought back by an undo, is its own number
+  // again, and a note on it reaches that row.
+  void alikeRowsComeBackUnderTheirOwnNumbers() {
+    QCOMPARE(SignIn(shown_->Address(), shown_->code(), false), QString());
+    ProtocolBook& book = program_->protocol;
+    const auto before = static_cast<std::size_t>(shown_->Rows().size());  // the rows of earlier sessions
+    QTRY_COMPARE_WITH_TIMEOUT(book.records().size(), before, 5000);
+    Child<QCheckBox>(&program_->window, "hhcheck")->setChecked(true);
+    Child<QSlider>(&program_->window, "U1track")->setValue(100);
+    QTest::mouseClick(Child<QWidget>(&program_->window, "Button1"), Qt::LeftButton);
+    for (std::size_t n = 1; n <= 2; ++n) {
+      TriggerNow(Child<QAction>(&program_->window, "recordReadings"));
+      QTRY_COMPARE_WITH_TIMEOUT(book.records().size(), before + n, 5000);
+    }
+    QVERIFY(book.records()[before] == book.records()[before + 1]);
+    const auto notes = [this, before] {
+      QStringList texts;
+      for (const auto& row : shown_->Rows()) texts << row.toObject().value(QStringLiteral("note")).toString();
+      return texts.mid(static_cast<qsizetype>(before));
+    };
+    RecordedErrors errors;
+    book.DeleteRows({before});  // the first of the two
+    book.DeleteRows({before});  // then the second
+    book.undo_stack().undo();   // the second back
+    book.SetNote(before, "вторая");
+    QTRY_COMPARE_WITH_TIMEOUT(notes(), (QStringList{QString(), QStringLiteral("вторая")}), 5000);
+    book.undo_stack().undo();  // the note
+    book.undo_stack().undo();  // the first back, before the second
+    QTRY_COMPARE_WITH_TIMEOUT(notes(), (QStringList{QString(), QString()}), 5000);
+    book.SetNote(before, "первая");
+    book.SetNote(before + 1, "снова вторая");
+    QTRY_COMPARE_WITH_TIMEOUT(notes(), (QStringList{QStringLiteral("первая"), QStringLiteral("снова вторая")}), 5000);
+    QVERIFY(errors.texts.empty());
+  }
+
+  // Rows of the server's that leave the protocol are still the server's,
+  // and the protocol window's status line says so; once signed out the
+  // rows are the student's alone and nothing is said of a server.
+  void rowsGoneHereAreTheServersStill_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("said");
+    const QString keeps = QStringLiteral(
+        "Сервер класса хранит все записанные строки и по ним проверяет работу: удалённые здесь строки там остаются");
+    QTest::newRow("both rows deleted") << QStringLiteral("delete") << keeps;
+    QTest::newRow("a new protocol") << QStringLiteral("new") << keeps;
+    QTest::newRow("the last row undone") << QStringLiteral("undo") << keeps;
+    QTest::newRow("signed out, a row deleted") << QStringLiteral("signed out") << QString();
+  }
+  void rowsGoneHereAreTheServersStill() {
+    QFETCH(QString, change);
+    QFETCH(QString, said);
+    QCOMPARE(SignIn(shown_->Address(), shown_->code(), false), QString());
+    ProtocolBook& book = program_->protocol;
+    const auto before = static_cast<std::size_t>(shown_->Rows().size());  // the rows of earlier sessions
+    QTRY_COMPARE_WITH_TIMEOUT(book.records().size(), before, 5000);
+    Child<QCheckBox>(&program_->window, "hhcheck")->setChecked(true);
+    Child<QSlider>(&program_->window, "U1track")->setValue(100);
+    QTest::mouseClick(Child<QWidget>(&program_->window, "Button1"), Qt::LeftButton);
+    for (std::size_t n = 1; n <= 2; ++n) {
+      TriggerNow(Child<QAction>(&program_->window, "recordReadings"));
+      QTRY_COMPARE_WITH_TIMEOUT(book.records().size(), before + n, 5000);
+    }
+    QStatusBar* status = program_->protocol_commands->window()->statusBar();
+    status->clearMessage();
+    if (change == QLatin1String("delete")) {
+      book.DeleteRows({before, before + 1});
+    } else if (change == QLatin1String("new")) {
+      book.Clear();
+    } else if (change == QLatin1String("undo")) {
+      book.undo_stack().undo();
+    } else {
+      program_->session->SignOut();
+      book.DeleteRows({before});
+    }
+    QTest::qWait(50);
+    QCOMPARE(status->currentMessage(), said);
+    QCOMPARE(shown_->Rows().size(), static_cast<qsizetype>(before + 2));
   }
 
   // Under the policy check, «Проверить» saves the texts typed, the count

@@ -3,10 +3,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QStatusBar>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 #include "bench/errors.h"
@@ -15,6 +18,7 @@
 #include "exercise/results-policy.h"
 #include "ui/app/student-variant.h"
 #include "ui/bench/Unit3.h"
+#include "ui/common/announcer.h"
 #include "ui/common/run-handler.h"
 #include "ui/common/translations.h"
 #include "ui/protocol/protocol-book.h"
@@ -62,6 +66,10 @@ ClassSession::ClassSession(TForm3& window, ProtocolCommands& commands, ProtocolB
   connect(&book_, &ProtocolBook::rowInserted, this, &ClassSession::RowInserted);
   connect(&book_, &ProtocolBook::rowAboutToBeRemoved, this, &ClassSession::RowRemoved);
   connect(&book_, &ProtocolBook::noteChanged, this, &ClassSession::NoteChanged);
+  connect(&book_, &ProtocolBook::aboutToBeReplaced, this, [this] {
+    if (signed_in_ && std::any_of(numbers_.begin(), numbers_.end(), [](std::int64_t n) { return n != 0; }))
+      SayServerKeepsRows();
+  });
   connect(&book_, &ProtocolBook::replaced, this, [this] {
     numbers_.assign(book_.records().size(), 0);
     deleted_.clear();
@@ -72,12 +80,14 @@ ClassSession::ClassSession(TForm3& window, ProtocolCommands& commands, ProtocolB
 void ClassSession::RowInserted(std::size_t row) {
   std::int64_t number = std::exchange(arriving_, 0);
   if (number == 0) {
-    // A deletion undone brings its row back, note and all.
-    const auto back = std::find_if(deleted_.begin(), deleted_.end(),
+    // A deletion undone brings its row back, note and all. The newest
+    // deleted first: undo goes back in order, and two rows of one state
+    // are alike but for their numbers.
+    const auto back = std::find_if(deleted_.rbegin(), deleted_.rend(),
                                    [&](const auto& gone) { return gone.first == book_.records()[row]; });
-    if (back != deleted_.end()) {
+    if (back != deleted_.rend()) {
       number = back->second;
-      deleted_.erase(back);
+      deleted_.erase(std::next(back).base());
     }
   }
   numbers_.insert(numbers_.begin() + static_cast<std::ptrdiff_t>(row), number);
@@ -85,8 +95,24 @@ void ClassSession::RowInserted(std::size_t row) {
 
 void ClassSession::RowRemoved(std::size_t row) {
   if (row >= numbers_.size()) return;
-  if (numbers_[row] != 0) deleted_.emplace_back(book_.records()[row], numbers_[row]);
+  if (numbers_[row] != 0) {
+    deleted_.emplace_back(book_.records()[row], numbers_[row]);
+    if (signed_in_) SayServerKeepsRows();
+  }
   numbers_.erase(numbers_.begin() + static_cast<std::ptrdiff_t>(row));
+}
+
+void ClassSession::SayServerKeepsRows() {
+  if (std::exchange(keeps_rows_said_, true)) return;
+  // Once for all the rows of a step, after what the step says of itself.
+  QTimer::singleShot(0, this, [this] {
+    keeps_rows_said_ = false;
+    const QString said =
+        tr("Сервер класса хранит все записанные строки и по ним проверяет работу: удалённые здесь строки там остаются");
+    ProtocolWindow* window = commands_.window();
+    window->statusBar()->showMessage(said);
+    AnnounceNear(window, said);
+  });
 }
 
 void ClassSession::NoteChanged(std::size_t row) {
@@ -256,6 +282,9 @@ void ClassSession::EndHere() {
   unsent_notes_.clear();
   note_in_flight_ = false;
   signed_in_ = false;
+  // The rows stay, no longer of a session: the next one's are its own.
+  numbers_.assign(numbers_.size(), 0);
+  deleted_.clear();
   csrf_.clear();
   if (transport_) transport_->ForgetCookies();
   commands_.SetRecorder({});

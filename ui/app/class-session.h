@@ -17,6 +17,10 @@
 //     too) is sent to the server, one after another, the newest of a row
 //     last; a row of the student's own, or one the server never answered,
 //     keeps its note here;
+//   - rows of the server's deleted here, or gone with a new protocol or a
+//     file opened, are still the server's: the protocol window's status
+//     line says that the server keeps every row it recorded and judges the
+//     work by them;
 //   - «Проверить» and the hand-in save the student's calculation on the
 //     server when the variant's results are to be checked or hidden.
 // What goes wrong is said through the bench's error box (RunHandler).
@@ -121,6 +125,8 @@ class ClassSession : public QObject, public twoport::ReadingSource {
   void RowRemoved(std::size_t row);
   void NoteChanged(std::size_t row);
   void SendNextNote();
+  // In the protocol window's status line, once for the rows of one step.
+  void SayServerKeepsRows();
   void SaveCalculation(const std::function<void()>& then = {});
   void PostHandIn();
   void EndHere();
@@ -154,4 +160,5 @@ class ClassSession : public QObject, public twoport::ReadingSource {
   // Notes waiting to be sent, by row number; one is sent at a time.
   std::map<std::int64_t, std::string> unsent_notes_;
   bool note_in_flight_ = false;
+  bool keeps_rows_said_ = false;  // said at the end of the step under way
 };
