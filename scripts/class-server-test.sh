@@ -5,9 +5,19 @@
 # running server in headless Chromium, and three students on the page
 # while the teacher's page follows them, its exports checked, and one
 # student's diagrams, chart and report on it. Builds the site (cmake --preset web).
-#   scripts/class-server-test.sh [NATIVE-BUILD-FOLDER]   (default build/dev)
+# --only load or --only pages runs one of the two parts (.ci/run runs the
+# load alone, apart from the pages, which it runs beside its builds).
+#   scripts/class-server-test.sh [--only load|pages] [NATIVE-BUILD-FOLDER]   (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+parts="load pages"
+if [ "${1:-}" = --only ]; then
+  case "${2:-}" in
+    load | pages) parts=$2 ;;
+    *) echo "class server test: --only takes load or pages" >&2; exit 2 ;;
+  esac
+  shift 2
+fi
 native=${1:-build/dev}
 program=$native/server/twoport-class
 if [ ! -x "$program" ]; then
@@ -15,8 +25,11 @@ if [ ! -x "$program" ]; then
   exit 1
 fi
 
-echo "-- load: 300 students, 100 recalculations and 5 rows each within 15 s"
-scripts/class-load.sh "$native" 300 100 5 15
+if [[ " $parts " == *" load "* ]]; then
+  echo "-- load: 300 students, 100 recalculations and 5 rows each within 15 s"
+  scripts/class-load.sh "$native" 300 100 5 15
+fi
+[[ " $parts " == *" pages "* ]] || exit 0
 
 python=
 for candidate in python3 /usr/bin/python3; do
