@@ -232,40 +232,48 @@ TextTable DerivedParameterTable(const Derivation& d, char separator, ElementColu
   return table;
 }
 
-TextTable LoadCheckTable(const Derivation& d, char separator) {
-  TextTable table{
+TextTable LoadCheckTableHead() {
+  return {
       Translated("twoport::Derivation", "Проверка под нагрузкой"),
       {Translated("twoport::Derivation", "№"), Translated("twoport::Derivation", "Опыт"),
        Translated("twoport::Derivation", "U1 по прибору"), Translated("twoport::Derivation", "U1 расчётное"), "δU1",
        Translated("twoport::Derivation", "I1 по прибору"), Translated("twoport::Derivation", "I1 расчётный"), "δI1",
        Translated("twoport::Derivation", "P по прибору"), Translated("twoport::Derivation", "P расчётная"), "δP", "η"},
       {}};
-  const std::string note = ByHandNote(d, kCoefficientTests);
-  for (const LoadCheck& c : d.load_checks) {
-    std::string test = Substituted(c.connection == Connection::kReverse
-                                       ? Translated("twoport::Derivation", "Rн = %1 Ом, обратное включение")
-                                       : Translated("twoport::TestKind", "Rн = %1 Ом"),
-                                   {std::to_string(c.rheostat)});
-    std::vector<TextCell> row{Cell(std::to_string(c.row + 1)), Cell(Marked(std::move(test), note))};
-    for (const auto& [reading, unit] :
-         {std::pair{&c.U1, Unit(kVolt)}, std::pair{&c.I1, Unit(kAmpere)}, std::pair{&c.P, Unit(kWatt)}}) {
-      // The meter as the bench showed it, all its digits ("282,35", not a
-      // derived value's four), in the table's separator.
-      TextCell meter = NumberCell(reading->measured, separator, unit);
-      if (reading->measured.known() && !reading->label.empty()) {
-        std::string label = reading->label;
-        std::replace(label.begin(), label.end(), c.separator, separator);
-        meter.text = label + " " + std::string(unit);
-      }
-      row.push_back(std::move(meter));
-      row.push_back(NumberCell(reading->calculated, separator, unit));
-      row.push_back(PercentCell(reading->difference_percent, separator));
+}
+
+std::string LoadCheckNote(const Derivation& d) { return ByHandNote(d, kCoefficientTests); }
+
+std::vector<TextCell> LoadCheckRow(const LoadCheck& c, const std::string& note, char separator) {
+  std::string test = Substituted(c.connection == Connection::kReverse
+                                     ? Translated("twoport::Derivation", "Rн = %1 Ом, обратное включение")
+                                     : Translated("twoport::TestKind", "Rн = %1 Ом"),
+                                 {std::to_string(c.rheostat)});
+  std::vector<TextCell> row{Cell(std::to_string(c.row + 1)), Cell(Marked(std::move(test), note))};
+  for (const auto& [reading, unit] :
+       {std::pair{&c.U1, Unit(kVolt)}, std::pair{&c.I1, Unit(kAmpere)}, std::pair{&c.P, Unit(kWatt)}}) {
+    // The meter as the bench showed it, all its digits ("282,35", not a
+    // derived value's four), in the table's separator.
+    TextCell meter = NumberCell(reading->measured, separator, unit);
+    if (reading->measured.known() && !reading->label.empty()) {
+      std::string label = reading->label;
+      std::replace(label.begin(), label.end(), c.separator, separator);
+      meter.text = label + " " + std::string(unit);
     }
-    KnownReal efficiency = c.efficiency;
-    if (efficiency.known()) *efficiency.value *= 100;
-    row.push_back(PercentCell(efficiency, separator));
-    table.rows.push_back(std::move(row));
+    row.push_back(std::move(meter));
+    row.push_back(NumberCell(reading->calculated, separator, unit));
+    row.push_back(PercentCell(reading->difference_percent, separator));
   }
+  KnownReal efficiency = c.efficiency;
+  if (efficiency.known()) *efficiency.value *= 100;
+  row.push_back(PercentCell(efficiency, separator));
+  return row;
+}
+
+TextTable LoadCheckTable(const Derivation& d, char separator) {
+  TextTable table = LoadCheckTableHead();
+  const std::string note = LoadCheckNote(d);
+  for (const LoadCheck& c : d.load_checks) table.rows.push_back(LoadCheckRow(c, note, separator));
   return table;
 }
 

@@ -58,5 +58,12 @@ TextTable CoefficientTable(const Derivation& d, char separator, ElementColumns e
 TextTable DerivedParameterTable(const Derivation& d, char separator, ElementColumns elements = ElementColumns::kShown);
 // Table 5: №, test, U1 measured / calculated / δ %, I1 …, P …, η.
 TextTable LoadCheckTable(const Derivation& d, char separator);
+// Table 5 in parts, for a page that makes again only the rows whose check
+// changed: its title and header without rows; the mark every row's test
+// carries ("" or "знак φ 1кз задан вручную"); the row of check c.
+//   LoadCheckRow(c, "", ',') -> "9", "Rн = 100 Ом", "79,74 В", … as LoadCheckTable's row of c
+TextTable LoadCheckTableHead();
+std::string LoadCheckNote(const Derivation& d);
+std::vector<TextCell> LoadCheckRow(const LoadCheck& c, const std::string& note, char separator);
 
 }  // namespace twoport

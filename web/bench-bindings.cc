@@ -10,6 +10,7 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -331,6 +332,22 @@ struct ShownStudentCell {
   }
 };
 
+// Whether two checks under load make the same row of table 5: every value
+// with its sign, as -0 and 0 are written apart (a NaN is never the same).
+bool SameValue(const Known<double>& a, const Known<double>& b) {
+  return a.reason == b.reason && a.value.has_value() == b.value.has_value() &&
+         (!a.value || (*a.value == *b.value && std::signbit(*a.value) == std::signbit(*b.value)));
+}
+bool SameReading(const CheckedReading& a, const CheckedReading& b) {
+  return SameValue(a.measured, b.measured) && SameValue(a.calculated, b.calculated) &&
+         SameValue(a.difference_percent, b.difference_percent) && a.label == b.label;
+}
+bool SameCheck(const LoadCheck& a, const LoadCheck& b) {
+  return a.row == b.row && a.connection == b.connection && a.rheostat == b.rheostat && SameReading(a.U1, b.U1) &&
+         SameReading(a.I1, b.I1) && SameReading(a.P, b.P) && a.separator == b.separator &&
+         SameValue(a.efficiency, b.efficiency);
+}
+
 // A derived table as sent to the page; `students` by row, none for a table
 // of the program's own values.
 struct ShownTable {
@@ -638,6 +655,7 @@ class WebProtocol {
     if (whole || hidden != shown_hidden_) {
       shown_marks_.clear();
       shown_tables_.clear();
+      shown_checks_.clear();
     }
     shown_hidden_ = hidden;
     val v = val::object();
@@ -663,13 +681,16 @@ class WebProtocol {
         }
         tables.push_back(std::move(shown));
       }
+      shown_checks_.clear();
     } else {
       const auto program = [&](TextTable table) { tables.push_back({.table = std::move(table), .students = {}}); };
       program(InputImpedanceTable(d, separator));
       program(ImpedanceCheckTable(d, separator));
       program(CoefficientTable(d, separator, elements));
       program(DerivedParameterTable(d, separator, elements));
-      program(LoadCheckTable(d, separator));
+      program(LoadTable(d, separator));
+      shown_checks_ = d.load_checks;
+      shown_separator_ = separator;
     }
     static const std::vector<ShownStudentCell> kNone;
     const auto students_of = [](const ShownTable& t, std::size_t i) -> const std::vector<ShownStudentCell>& {
@@ -1073,10 +1094,35 @@ class WebProtocol {
   std::string calculation_problem_;                        // of the file read or restored last
   std::vector<Step> undo_, redo_;
   int note_moved_ = -1;
+  // Table 5, the rows of checks unchanged since derivedChanges made the
+  // last one taken from it: a record at 10,000 rows formats its own row,
+  // not the 2,000 under load.
+  TextTable LoadTable(const Derivation& d, char separator) {
+    TextTable table = LoadCheckTableHead();
+    const std::string note = LoadCheckNote(d);
+    const TextTable* before = shown_tables_.size() == 5 && !shown_checks_.empty() ? &shown_tables_[4].table : nullptr;
+    const bool reuse = before != nullptr && separator == shown_separator_ && before->title == table.title &&
+                       before->header == table.header && before->rows.size() == shown_checks_.size();
+    table.rows.reserve(d.load_checks.size());
+    for (std::size_t i = 0; i < d.load_checks.size(); ++i) {
+      const LoadCheck& c = d.load_checks[i];
+      // The note is in the test's cell, so a changed one makes every row again.
+      if (reuse && i < shown_checks_.size() && SameCheck(c, shown_checks_[i]) && note == shown_note_)
+        table.rows.push_back(before->rows[i]);
+      else
+        table.rows.push_back(LoadCheckRow(c, note, separator));
+    }
+    shown_note_ = note;
+    return table;
+  }
+
   // What derivedChanges sent last.
   bool shown_hidden_ = false;
   std::vector<std::string> shown_marks_;
   std::vector<ShownTable> shown_tables_;
+  std::vector<LoadCheck> shown_checks_;  // table 5's rows' checks, when it is the program's
+  char shown_separator_ = '.';
+  std::string shown_note_;
 };
 
 // Places the diagram's labels where the desktop's painter would
