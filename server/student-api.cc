@@ -305,17 +305,17 @@ void ClassServer::HandIn(Call& call) {
     const std::string asked = AnswerLanguageName();
     for (const std::string& language : AnswerLanguages()) {
       if (verdicts.size() != 1) break;
-      std::vector<FileVerdict> other;
-      if (language != asked) {
-        const AnswerLanguage in(language);
-        other = check();
+      if (language == asked) {
+        worded[language] = verdicts[0].reasons;
+        continue;
       }
-      const std::vector<VerdictReason>& reasons = language == asked ? verdicts[0].reasons : other.at(0).reasons;
+      const AnswerLanguage in(language);
+      const std::vector<FileVerdict> other = check();
       // The same reasons, worded otherwise, or none kept in that language.
-      const bool same =
-          std::equal(reasons.begin(), reasons.end(), verdicts[0].reasons.begin(), verdicts[0].reasons.end(),
-                     [](const auto& a, const auto& b) { return a.code == b.code; });
-      if (same) worded[language] = reasons;
+      if (other.size() == 1 &&
+          std::equal(other[0].reasons.begin(), other[0].reasons.end(), verdicts[0].reasons.begin(),
+                     verdicts[0].reasons.end(), [](const auto& a, const auto& b) { return a.code == b.code; }))
+        worded[language] = other[0].reasons;
     }
   }
   ::unlink(name.data());
